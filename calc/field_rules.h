@@ -1,0 +1,28 @@
+#pragma once
+
+// What a change of a field's text sets off, the same for every sheet: the wire-size helper
+// (m1 -> m2) and the rounding of the end lengths tl2 and zl2 to whole millimetres.
+
+#include "calc/fields.h"
+#include "calc/result_sheet.h"
+
+#include <string>
+#include <string_view>
+
+namespace threadcalc {
+
+// Runs the rule of a field whose text has just changed; fields without a rule are left alone.
+void applyFieldRule(ResultSheet& sheet, Field changed);
+
+// The theoretical best wire diameter for a pitch text, as the helper shows it in m2: the pitch
+// divided by twice the cosine of half the 60 degree flank angle, to three decimals. A text that is
+// not a number text gives empty text.
+std::string theoreticalWireText(std::string_view pitchText);
+
+// The opening state of the window's inputs: grade "6" and wire "0.118".
+void openSheet(ResultSheet& sheet);
+
+// Empties the 47 outputs in the clear order; inputs and the helper fields are not touched.
+void clearSheet(ResultSheet& sheet);
+
+} // namespace threadcalc

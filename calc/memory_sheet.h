@@ -1,0 +1,30 @@
+#pragma once
+
+// A sheet held in memory, for the command line, the benchmarks and the tests.
+
+#include "calc/result_sheet.h"
+
+#include <array>
+#include <string>
+
+namespace threadcalc {
+
+class MemorySheet final : public ResultSheet {
+public:
+    std::string text(Field field) const override { return m_texts[index(field)]; }
+    const std::string& textRef(Field field) const { return m_texts[index(field)]; }
+    void setText(Field field, std::string_view text) override;
+
+    Position position() const override { return m_position; }
+    void setPosition(Position position) { m_position = position; }
+
+    // How many times a field's text has changed, for tests of the change rule.
+    int changeCount(Field field) const { return m_changes[index(field)]; }
+
+private:
+    std::array<std::string, kFieldCount> m_texts{};
+    std::array<int, kFieldCount> m_changes{};
+    Position m_position = Position::H;
+};
+
+} // namespace threadcalc

@@ -1,0 +1,27 @@
+#pragma once
+
+// The sheet of named text fields that the calculate command reads and writes. The window binds
+// its widgets to this interface; the command line and the tests hold the texts in memory.
+
+#include "calc/fields.h"
+
+#include <string>
+#include <string_view>
+
+namespace threadcalc {
+
+class ResultSheet {
+public:
+    virtual ~ResultSheet() = default;
+
+    virtual std::string text(Field field) const = 0;
+
+    // Stores the text. When it differs from the text the field holds, the field's change rule
+    // (applyFieldRule) runs before this returns; writing the text the field already holds does
+    // nothing at all.
+    virtual void setText(Field field, std::string_view text) = 0;
+
+    virtual Position position() const = 0;
+};
+
+} // namespace threadcalc

@@ -1,0 +1,160 @@
+#include "calc/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace threadcalc {
+namespace {
+
+struct NumberTextCase {
+    const char* name;
+    std::string text;
+    bool isNumber;
+};
+
+TEST(NumberText, RecognisesNumberTexts) {
+    const NumberTextCase cases[] = {
+        {"plain integer", "10", true},
+        {"blanks around", " 10 ", true},
+        {"tabs around", "\t1.5\t", true},
+        {"plus sign", "+10", true},
+        {"minus sign", "-10", true},
+        {"trailing point", "10.", true},
+        {"leading point", ".5", true},
+        {"exponent", "1e1", true},
+        {"signed exponent", "1.5E-1", true},
+        {"plus exponent", "2e+3", true},
+        {"underflow reads as zero", "1e-400", true},
+        {"largest double", "1.7976931348623157e308", true},
+        {"empty", "", false},
+        {"blank", " ", false},
+        {"lone minus", "-", false},
+        {"lone point", ".", false},
+        {"signed point", "+.", false},
+        {"two points", "1.2.3", false},
+        {"inner blank", "1 0", false},
+        {"unit", "10mm", false},
+        {"letters", "abc", false},
+        {"exponent without digits", "1e", false},
+        {"exponent sign only", "1e+", false},
+        {"overflow", "1e309", false},
+        {"comma decimal", "1,5", false},
+        {"full-width digits", "\xEF\xBC\x91\xEF\xBC\x90", false},
+        {"hexadecimal", "0x10", false},
+        {"infinity", "inf", false},
+        {"not a number", "nan", false},
+        {"double sign", "--1", false},
+        {"newline", "1\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isNumberText(c.text), c.isNumber) << c.name << ": \"" << c.text << '"';
+}
+
+TEST(NumberText, ReadsValues) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1e1", 10.0}, {" 2.50 ", 2.5}, {"0.20", 0.2},  {".2", 0.2},
+        {"2e-1", 0.2}, {"+1.5", 1.5},   {"-0.5", -0.5}, {"1.50", 1.5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(inputValue(c.text), c.value) << c.text;
+        EXPECT_EQ(textToNumber(c.text), c.value) << c.text;
+    }
+    EXPECT_NE(textToNumber("0.2000001"), 0.2);
+    EXPECT_FALSE(textToNumber("").has_value());
+    EXPECT_FALSE(textToNumber("abc").has_value());
+    EXPECT_EQ(inputValue("  12abc"), 12.0);
+}
+
+TEST(NumberText, WritesPlainDecimalsAtFifteenDigits) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.026, "0.026"},
+        {10, "10"},
+        {10 - 0.64952 * 1.5, "9.02572"},
+        {62.5, "62.5"},
+        {0.1 + 0.2, "0.3"},
+        {-2 * 0.011, "-0.022"},
+        {0.5, "0.5"},
+        {-0.5, "-0.5"},
+        {100, "100"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1e20, "100000000000000000000"},
+        {1e-5, "0.00001"},
+        {123456789012345678.0, "123456789012346000"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {9.9999999999999999, "10"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numberToText(c.value), c.text) << c.value;
+    EXPECT_EQ(numberToText(Maybe{}), "");
+    EXPECT_EQ(numberToText(std::numeric_limits<double>::infinity()), "");
+    EXPECT_EQ(numberToText(std::nan("")), "");
+}
+
+TEST(NumberText, AppliesDisplayPatterns) {
+    const struct {
+        const char* text;
+        Pattern pattern;
+        const char* shown;
+    } cases[] = {
+        {"9.02572", Pattern::Thousandths, "9.026"},
+        {"8.5", Pattern::Whole, "9"},
+        {"20.5", Pattern::Whole, "21"},
+        {"4.25", Pattern::Whole, "4"},
+        {"0.81195", Pattern::Hundredths, "0.81"},
+        {"8.41", Pattern::Tenths, "8.4"},
+        {"9.0435", Pattern::TenThousands, "9.0435"},
+        {"-0.022", Pattern::Thousandths, "-0.022"},
+        {"0.3", Pattern::SignedThousandths, "+0.300"},
+        {"0", Pattern::Whole, "0"},
+        {"", Pattern::Thousandths, ""},
+        {"12.75", Pattern::Whole, "13"},
+        {"5.5", Pattern::Whole, "6"},
+        {"0.0315", Pattern::SignedThousandths, "+0.032"},
+        {"0.04", Pattern::Thousandths, "0.040"},
+        {"2.8505", Pattern::Thousandths, "2.851"},
+        {"10.3425", Pattern::Thousandths, "10.343"},
+        {"9.5225", Pattern::Thousandths, "9.523"},
+        {"-2.5", Pattern::Whole, "-3"},
+        {"0.4", Pattern::Whole, "0"},
+        {"0.5", Pattern::Whole, "1"},
+        {"9.9996", Pattern::Thousandths, "10.000"},
+        {"999.5", Pattern::Whole, "1000"},
+        {"0.0005", Pattern::Thousandths, "0.001"},
+        {"0.00049", Pattern::Thousandths, "0.000"},
+        {"1e-20", Pattern::TenThousands, "0.0000"},
+        {" 12.75 ", Pattern::Whole, "13"},
+        {"1.5e1", Pattern::Tenths, "15.0"},
+        {"abc", Pattern::Thousandths, "abc"},
+        {"12.", Pattern::Whole, "12"},
+        {"-0", Pattern::Whole, "0"},
+        {"-0.0004", Pattern::Thousandths, "0.000"},
+        {"-0.0004", Pattern::SignedThousandths, "+0.000"},
+        {"-0.012", Pattern::SignedThousandths, "-0.012"},
+        {"-0.4", Pattern::Whole, "0"},
+        // More than 15 significant digits: the 15-digit form is rounded, not the binary value.
+        {"2.85049999999999999", Pattern::Thousandths, "2.851"},
+        {"0.1234567890123456789", Pattern::TenThousands, "0.1235"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = applyPattern(c.text, c.pattern);
+        EXPECT_EQ(shown, c.shown) << '"' << c.text << "\" with " << patternText(c.pattern);
+        EXPECT_EQ(applyPattern(shown, c.pattern), shown)
+            << "applied twice to \"" << c.text << "\" with " << patternText(c.pattern);
+    }
+    EXPECT_EQ(applyPattern(0.3, Pattern::SignedThousandths), "+0.300");
+    EXPECT_EQ(applyPattern(10.3425, Pattern::Thousandths), "10.343");
+    EXPECT_EQ(applyPattern(-0.0, Pattern::Thousandths), "0.000");
+}
+
+} // namespace
+} // namespace threadcalc
