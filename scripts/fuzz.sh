@@ -52,7 +52,8 @@ echo "== fuzzing each target for $seconds s"
 pids=()
 for t in "${targets[@]}"; do
   "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
+    -rss_limit_mb=2048 -print_final_stats=1 -dict="fuzz/$t.dict" \
+    -artifact_prefix="$build/findings/$t-" \
     "$build/corpus/$t" >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
