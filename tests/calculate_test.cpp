@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace threadcalc {
 namespace {
@@ -84,6 +86,363 @@ TEST(Calculate, SameInputsGiveTheSameSheetTwice) {
     ASSERT_EQ(calculate(sheet), std::nullopt);
     for (Field field : kOutputFields)
         EXPECT_EQ(sheet.text(field), first.text(field)) << fieldName(field);
+}
+
+} // namespace
+} // namespace threadcalc
+
+namespace threadcalc {
+namespace {
+
+struct SheetCase {
+    const char* name;
+    const char* d;
+    const char* P;
+    const char* grade;
+    Position position;
+    const char* wire;
+    Expected expected;
+};
+
+TEST(Calculate, WholeSheetsOfOtherThreads) {
+    const SheetCase cases[] = {
+        {"M12x1.75 6G",
+         "12",
+         "1.75",
+         "6",
+         Position::G,
+         "0.866",
+         {{Field::m6, "12"},
+          {Field::m7, "10.863"},
+          {Field::m30, "+0.234"},
+          {Field::m9, "10.106"},
+          {Field::m10, "+0.369"},
+          {Field::m11, "10.1"},
+          {Field::m12, "23"},
+          {Field::m13, "13"},
+          {Field::m14, "0.95"},
+          {Field::m15, "0.28"},
+          {Field::EI, "+0.034"},
+          {Field::EI1, "+0.034"},
+          {Field::l, "103"},
+          {Field::dd1, "11"},
+          {Field::tl2, "15"},
+          {Field::zl2, "10"}}},
+        {"M6x1 6H",
+         "6",
+         "1",
+         "6",
+         Position::H,
+         "0.572",
+         {{Field::m7, "5.350"},
+          {Field::m30, "+0.150"},
+          {Field::m9, "4.917"},
+          {Field::m10, "+0.236"},
+          {Field::m11, "5.0"},
+          {Field::m12, "16"},
+          {Field::m13, "6"},
+          {Field::m14, "0.54"},
+          {Field::m15, "0.16"},
+          {Field::m22, "4.918"},
+          {Field::tl2, "9"},
+          {Field::zl2, "6"}}},
+        {"M24x3: special minor factor and the tie of the end lengths",
+         "24",
+         "3",
+         "6",
+         Position::H,
+         "1.732",
+         {{Field::m9, "20.752"}, {Field::m11, "20.8"}, {Field::tl2, "26"}, {Field::zl2, "17"}}},
+        {"grade 9 runs with TD1 and TD2 unset",
+         "10",
+         "1.5",
+         "9",
+         Position::H,
+         "0.866",
+         {{Field::Text61, ""},
+          {Field::Text54, ""},
+          {Field::m10, "+0.000"},
+          {Field::m30, "+0.000"},
+          {Field::Text67, "0.000"},
+          {Field::Text68, "0.006"}}},
+        {"grade with a trailing blank is no grade",
+         "10",
+         "1.5",
+         "6 ",
+         Position::G,
+         "0.866",
+         {{Field::Text61, ""}, {Field::m10, "+0.032"}, {Field::m30, "+0.032"}}},
+        {"G with a formula deviation keeps all digits for M",
+         "10",
+         "0.65",
+         "6",
+         Position::G,
+         "0.866",
+         {{Field::EI, "+0.022"}, {Field::Text62, "0.022"}, {Field::m18, "9.6107"}}},
+        {"G at a pitch without a table deviation",
+         "10",
+         "0.9",
+         "6",
+         Position::H,
+         "0.866",
+         {{Field::m10, "+0.214"}}},
+        {"TD2 above 0.67 leaves the gauge tolerances unset",
+         "200",
+         "8",
+         "8",
+         Position::H,
+         "4.773",
+         {{Field::Text67, ""},
+          {Field::Text57, ""},
+          {Field::Text68, ""},
+          {Field::Text56, ""},
+          {Field::Text60, ""},
+          {Field::Text55, ""},
+          {Field::m17, "0.000"},
+          {Field::m16, "200.000"},
+          {Field::Text61, "0.750"}}},
+        {"a typed 10.0 keeps m6 plain",
+         "10.0",
+         "1.50",
+         "6",
+         Position::H,
+         "0.866",
+         {{Field::m6, "10"}, {Field::m7, "9.026"}, {Field::Text63, "9.026"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySheet sheet = sheetFor(c.d, c.P, c.grade, c.position, c.wire);
+        EXPECT_EQ(calculate(sheet), std::nullopt);
+        expectSheet(sheet, c.expected);
+    }
+}
+
+// Records every write the command makes, in order, before the sheet's own rules run.
+class RecordingSheet final : public ResultSheet {
+public:
+    explicit RecordingSheet(MemorySheet sheet) : m_sheet(std::move(sheet)) {}
+    std::string text(Field field) const override { return m_sheet.text(field); }
+    void setText(Field field, std::string_view text) override {
+        m_writes.emplace_back(field, std::string(text));
+        m_sheet.setText(field, text);
+    }
+    Position position() const override { return m_sheet.position(); }
+
+    // The first text written into a field, before the display pass rounds it.
+    std::string firstWrite(Field field) const {
+        for (const auto& [written, text] : m_writes)
+            if (written == field)
+                return text;
+        return "(never written)";
+    }
+
+private:
+    MemorySheet m_sheet;
+    std::vector<std::pair<Field, std::string>> m_writes;
+};
+
+TEST(Calculate, FieldsAreWrittenWithAllTheirDigitsBeforeTheDisplayPass) {
+    const struct {
+        const char* name;
+        const char* P;
+        Position position;
+        Field field;
+        const char* written;
+    } cases[] = {
+        {"D2", "1.5", Position::H, Field::m7, "9.02572"},
+        {"GO M, a tie for the display", "1.5", Position::H, Field::m20, "10.3425"},
+        {"NOT GO major, a tie for the display", "1.5", Position::H, Field::m23, "9.5225"},
+        {"GO M with G", "1.5", Position::G, Field::m20, "10.3745"},
+        {"GO pitch diameter with a formula deviation", "0.65", Position::G, Field::m18, "9.61065"},
+        {"GO M from the unrounded GO pitch diameter", "0.65", Position::G, Field::m20, "11.64575"},
+        {"deviation from the formula", "0.9", Position::G, Field::EI, "0.0249"},
+        {"deviation copied unformatted", "0.9", Position::G, Field::Text62, "0.0249"},
+        {"GO end length before its rounding", "1.5", Position::H, Field::tl2, "12.75"},
+    };
+    for (const auto& c : cases) {
+        RecordingSheet sheet(sheetFor("10", c.P, "6", c.position, "0.866"));
+        EXPECT_EQ(calculate(sheet), std::nullopt) << c.name;
+        EXPECT_EQ(sheet.firstWrite(c.field), c.written) << c.name << ": " << fieldName(c.field);
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* d;
+    const char* P;
+    const char* grade;
+    const char* wire;
+    Message message;
+};
+
+TEST(Calculate, RefusedRunsChangeNoField) {
+    const RefusalCase cases[] = {
+        {"both empty", "", "", "6", "0.866", Message::EnterDiameter},
+        {"diameter not a number", "abc", "1.5", "6", "0.866", Message::EnterDiameter},
+        {"diameter zero", "0", "1.5", "6", "0.866", Message::EnterDiameter},
+        {"diameter negative", "-10", "1.5", "6", "0.866", Message::EnterDiameter},
+        {"diameter minus zero", "-0", "1.5", "6", "0.866", Message::EnterDiameter},
+        {"pitch empty", "10", "", "6", "0.866", Message::EnterPitch},
+        {"pitch zero with grade 4", "10", "0", "4", "0.866", Message::EnterPitch},
+        {"pitch negative", "10", "-1", "4", "0.866", Message::EnterPitch},
+        {"wire empty", "10", "1.5", "6", "", Message::EnterWire},
+        {"wire a word", "10", "1.5", "6", "abc", Message::EnterWire},
+        {"wire zero", "10", "1.5", "6", "0", Message::EnterWire},
+        {"diameter checked before pitch and wire", "x", "y", "6", "z", Message::EnterDiameter},
+        {"pitch checked before wire", "10", "y", "6", "z", Message::EnterPitch},
+        {"grade 5 at 0.2", "10", "0.2", "5", "0.866", Message::NoParameters},
+        {"grade 6 at 0.275", "10", "0.275", "6", "0.866", Message::NoParameters},
+        {"grade 7 at 0.45", "10", "0.45", "7", "0.866", Message::NoParameters},
+        {"grade 8 at 0.75", "10", "0.75", "8", "0.866", Message::NoParameters},
+        {"pitch overflows 8.5 P", "10", "1e308", "4", "0.866", Message::EnterPitch},
+        {"diameter overflows 1.05 d", "1.75e308", "1.5", "6", "0.866", Message::EnterDiameter},
+        {"largest double rounds past the range", "1.7976931348623157e308", "1.5", "6", "0.866",
+         Message::EnterDiameter},
+        {"wire overflows 3 w", "10", "1.5", "6", "1e308", Message::EnterWire},
+        {"wire tips a large diameter over", "1.7e308", "1.5", "6", "1e307", Message::EnterWire},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.866");
+        ASSERT_EQ(calculate(sheet), std::nullopt);
+        sheet.setText(Field::txta, c.d);
+        sheet.setText(Field::txtb, c.P);
+        sheet.setText(Field::Combo4, c.grade);
+        sheet.setText(Field::txtd02, c.wire);
+        sheet.setPosition(Position::G);
+        const MemorySheet before = sheet;
+        EXPECT_EQ(calculate(sheet), c.message);
+        for (Field field : kOutputFields)
+            EXPECT_EQ(sheet.text(field), before.text(field)) << fieldName(field);
+    }
+}
+
+TEST(Calculate, AcceptedBoundaryPitches) {
+    const struct {
+        const char* grade;
+        const char* P;
+    } cases[] = {{"5", "0.225"}, {"6", "0.3"},    {"7", "0.5"},   {"8", "0.8"},
+                 {"4", "0.01"},  {"4", "4e-320"}, {"4", "1e300"}, {"4", "1e-300"}};
+    for (const auto& c : cases) {
+        MemorySheet sheet = sheetFor("10", c.P, c.grade, Position::H, "0.866");
+        EXPECT_EQ(calculate(sheet), std::nullopt) << "grade " << c.grade << " P " << c.P;
+        for (Field field : kOutputFields) {
+            const std::string text = sheet.text(field);
+            EXPECT_EQ(text.find_first_of("eEin"), std::string::npos)
+                << fieldName(field) << " = " << text;
+        }
+    }
+}
+
+TEST(Calculate, StopInTheToleranceStepWritesOnlyTheDeviations) {
+    for (Position position : {Position::H, Position::G}) {
+        MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.866");
+        ASSERT_EQ(calculate(sheet), std::nullopt);
+        const MemorySheet before = sheet;
+        sheet.setText(Field::txta, "30");
+        sheet.setText(Field::txtb, "1");
+        sheet.setText(Field::Combo4, "8");
+        sheet.setPosition(position);
+        EXPECT_EQ(calculate(sheet), Message::NoParameters);
+        const std::string deviation = position == Position::H ? "0" : "0.026";
+        for (Field field : kOutputFields) {
+            const bool deviationField = field == Field::EI || field == Field::EI1;
+            EXPECT_EQ(sheet.text(field), deviationField ? deviation : before.text(field))
+                << fieldName(field);
+        }
+    }
+}
+
+TEST(Calculate, BodyDimensionsStayWhenNoRowApplies) {
+    MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.866");
+    ASSERT_EQ(calculate(sheet), std::nullopt);
+    sheet.setText(Field::txta, "110");
+    sheet.setText(Field::txtb, "2");
+    ASSERT_EQ(calculate(sheet), std::nullopt);
+    EXPECT_EQ(sheet.text(Field::l), "90");
+    EXPECT_EQ(sheet.text(Field::dd1), "9");
+    EXPECT_EQ(sheet.text(Field::tl2), "17");
+    EXPECT_EQ(sheet.text(Field::zl2), "11");
+    EXPECT_EQ(sheet.text(Field::m6), "110");
+
+    clearSheet(sheet);
+    ASSERT_EQ(calculate(sheet), std::nullopt);
+    EXPECT_EQ(sheet.text(Field::l), "");
+    EXPECT_EQ(sheet.text(Field::dd1), "");
+}
+
+TEST(Calculate, SecondRunOverwritesTheFirst) {
+    MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.866");
+    ASSERT_EQ(calculate(sheet), std::nullopt);
+    sheet.setText(Field::txta, "12");
+    sheet.setText(Field::txtb, "1.75");
+    sheet.setPosition(Position::G);
+    ASSERT_EQ(calculate(sheet), std::nullopt);
+    MemorySheet fresh = sheetFor("12", "1.75", "6", Position::G, "0.866");
+    ASSERT_EQ(calculate(fresh), std::nullopt);
+    for (Field field : kOutputFields)
+        EXPECT_EQ(sheet.text(field), fresh.text(field)) << fieldName(field);
+}
+
+TEST(FieldRules, WireSizeHelperFollowsEveryChange) {
+    const struct {
+        const char* m1;
+        const char* m2;
+    } cases[] = {
+        {"1.5", "0.866"}, {"1", "0.577"},    {"1.", "0.577"}, {"0.5", "0.289"}, {"2", "1.155"},
+        {"3", "1.732"},   {"1.75", "1.010"}, {"", ""},        {"-", ""},        {"abc", ""},
+    };
+    for (const auto& c : cases) {
+        MemorySheet sheet;
+        sheet.setText(Field::m2, "stale");
+        sheet.setText(Field::m1, c.m1);
+        if (std::string_view(c.m1).empty())
+            applyFieldRule(sheet, Field::m1);
+        EXPECT_EQ(sheet.text(Field::m2), c.m2) << "m1 = \"" << c.m1 << '"';
+    }
+}
+
+TEST(FieldRules, EndLengthsRoundTheirOwnText) {
+    const struct {
+        const char* written;
+        const char* shown;
+    } cases[] = {{"12.75", "13"}, {"8.5", "9"}, {"4.25", "4"},  {"5.5", "6"},
+                 {"12.", "12"},   {"", ""},     {"abc", "abc"}, {"-2.5", "-3"}};
+    for (Field field : {Field::tl2, Field::zl2}) {
+        for (const auto& c : cases) {
+            MemorySheet sheet;
+            sheet.setText(field, "1");
+            sheet.setText(field, c.written);
+            EXPECT_EQ(sheet.text(field), c.shown) << fieldName(field) << " \"" << c.written << '"';
+        }
+    }
+}
+
+TEST(FieldRules, WritingTheSameTextRaisesNoChange) {
+    MemorySheet sheet;
+    sheet.setText(Field::tl2, "12.75");
+    EXPECT_EQ(sheet.changeCount(Field::tl2), 2); // the write and the rounding to 13
+    sheet.setText(Field::tl2, "13");
+    EXPECT_EQ(sheet.changeCount(Field::tl2), 2);
+    sheet.setText(Field::tl2, "13.2");
+    EXPECT_EQ(sheet.text(Field::tl2), "13");
+    EXPECT_EQ(sheet.changeCount(Field::tl2), 4);
+}
+
+TEST(FieldRules, ClearEmptiesOutputsOnly) {
+    MemorySheet sheet = sheetFor("10", "1.5", "6", Position::G, "0.866");
+    sheet.setText(Field::m1, "1.5");
+    ASSERT_EQ(calculate(sheet), std::nullopt);
+    clearSheet(sheet);
+    for (Field field : kOutputFields)
+        EXPECT_EQ(sheet.text(field), "") << fieldName(field);
+    EXPECT_EQ(sheet.text(Field::txta), "10");
+    EXPECT_EQ(sheet.text(Field::txtb), "1.5");
+    EXPECT_EQ(sheet.text(Field::Combo4), "6");
+    EXPECT_EQ(sheet.text(Field::txtd02), "0.866");
+    EXPECT_EQ(sheet.text(Field::m1), "1.5");
+    EXPECT_EQ(sheet.text(Field::m2), "0.866");
+    EXPECT_EQ(sheet.position(), Position::G);
 }
 
 } // namespace
