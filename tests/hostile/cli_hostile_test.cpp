@@ -1,0 +1,515 @@
+// Hostile input for the real thread-sheet program: huge texts, control characters, emoji,
+// right-to-left marks, full-width digits, a decimal comma, a comma-decimal process locale, and
+// batch files that are broken, empty, enormous or very long. Every case must end with the clear
+// message the rules give (or the results the "." rules give), and a batch must lose no row and
+// stream in bounded memory.
+
+#include "tests/hostile/child_process.h"
+#include "tests/hostile/csv_lines.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOSTILE_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HOSTILE_UNDER_ASAN 1
+#endif
+
+namespace hostile {
+namespace {
+
+using nlohmann::json;
+using namespace std::string_literals;
+
+constexpr const char* kEnterDiameter = "请输入公称直径";
+constexpr const char* kEnterPitch = "请输入螺距";
+constexpr const char* kEnterWire = "请输入三针直径";
+
+// A streaming program stays far below this whatever the number of its rows; a single line of
+// 10 MB may take a few copies of itself besides. Under AddressSanitizer freed memory is held back
+// in quarantine, so the bounds are not checked there.
+constexpr long kPeakRssBoundKib = 64 * 1024;
+constexpr long kPeakRssBoundTenMegabyteLineKib = 96 * 1024;
+
+void expectBoundedMemory(const ChildResult& run, const char* what, long boundKib) {
+#ifdef HOSTILE_UNDER_ASAN
+    std::printf(
+        "[ info ] %s: peak RSS %ld KiB (bound %ld KiB not checked under AddressSanitizer)\n", what,
+        run.peakRssKib, boundKib);
+#else
+    EXPECT_LT(run.peakRssKib, boundKib) << what << ": peak RSS " << run.peakRssKib << " KiB";
+    std::printf("[ info ] %s: peak RSS %ld KiB\n", what, run.peakRssKib);
+#endif
+}
+
+ChildResult threadSheet(const std::vector<std::string>& arguments, ChildOptions options = {}) {
+    return runChild(THREAD_SHEET, arguments, options);
+}
+
+std::string repeat(std::string_view piece, std::size_t times) {
+    std::string s;
+    s.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+void writeFile(const std::string& path, std::string_view content) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), f), content.size());
+    std::fclose(f);
+}
+
+struct Inputs {
+    std::string diameter = "10";
+    std::string pitch = "1.5";
+    std::string grade = "6";
+    std::string position = "H";
+    std::string wire = "0.866";
+};
+
+std::vector<std::string> argumentsFor(const Inputs& in, std::string_view format) {
+    return {"--diameter", in.diameter, "--pitch", in.pitch, "--grade",  in.grade,
+            "--position", in.position, "--wire",  in.wire,  "--format", std::string(format)};
+}
+
+// The JSON answer of one run; a parse failure is a test failure.
+json jsonRun(const Inputs& in, int expectedStatus, const std::string& label) {
+    const ChildResult run = threadSheet(argumentsFor(in, "json"));
+    EXPECT_EQ(run.signal, 0) << label;
+    EXPECT_EQ(run.exitStatus, expectedStatus) << label << "\nstderr: " << run.err.substr(0, 500);
+    EXPECT_TRUE(isUtf8(run.out)) << label << ": the output is not UTF-8";
+    try {
+        return json::parse(run.out);
+    } catch (const json::exception& e) {
+        ADD_FAILURE() << label << ": no JSON (" << e.what() << "): " << run.out.substr(0, 300);
+        return json::object();
+    }
+}
+
+const json& referenceFields() {
+    static const json fields = jsonRun(Inputs{}, 0, "reference M10x1.5")["fields"];
+    return fields;
+}
+
+// What a run must give: a message, or the fields of the reference M10x1.5 run, or (for a grade
+// that is no grade) a completed run without tolerances.
+enum class Expect { Reference, NoTolerances, Message };
+
+struct TextCase {
+    const char* name;
+    Inputs inputs;
+    Expect expect;
+    const char* message = nullptr;
+};
+
+Inputs with(std::string Inputs::*member, std::string value) {
+    Inputs in;
+    in.*member = std::move(value);
+    return in;
+}
+
+void checkCase(const TextCase& c) {
+    SCOPED_TRACE(c.name);
+    const json answer = jsonRun(c.inputs, c.expect == Expect::Message ? 1 : 0, c.name);
+    if (!answer.contains("fields"))
+        return;
+    switch (c.expect) {
+    case Expect::Message:
+        EXPECT_EQ(answer["message"], c.message);
+        // A refused run writes no field.
+        for (const auto& [name, text] : answer["fields"].items())
+            EXPECT_EQ(text, "") << name;
+        break;
+    case Expect::Reference:
+        EXPECT_TRUE(answer["message"].is_null());
+        EXPECT_EQ(answer["fields"], referenceFields());
+        break;
+    case Expect::NoTolerances:
+        EXPECT_TRUE(answer["message"].is_null());
+        EXPECT_EQ(answer["fields"]["Text61"], "");
+        EXPECT_EQ(answer["fields"]["m30"], "+0.000");
+        EXPECT_EQ(answer["fields"]["m7"], referenceFields()["m7"]);
+        break;
+    }
+    // The other formats take the same texts without harm.
+    for (const char* format : {"text", "csv"}) {
+        const ChildResult run = threadSheet(argumentsFor(c.inputs, format));
+        EXPECT_EQ(run.signal, 0) << format;
+        EXPECT_EQ(run.exitStatus, c.expect == Expect::Message ? 1 : 0) << format;
+        if (c.message) {
+            EXPECT_NE(run.out.find(c.message), std::string::npos) << format;
+        }
+    }
+}
+
+TEST(CommandLineHostile, HundredThousandCharacterTexts) {
+    const std::size_t n = 100'000;
+    const TextCase cases[] = {
+        {"diameter of 100,000 digits overflows", with(&Inputs::diameter, repeat("1", n)),
+         Expect::Message, kEnterDiameter},
+        {"diameter 10 with 100,000 zeros", with(&Inputs::diameter, "10." + repeat("0", n - 3)),
+         Expect::Reference},
+        {"diameter of 100,000 letters", with(&Inputs::diameter, repeat("x", n)), Expect::Message,
+         kEnterDiameter},
+        {"pitch 1.5 with 100,000 zeros", with(&Inputs::pitch, "1.5" + repeat("0", n - 3)),
+         Expect::Reference},
+        {"pitch of 100,000 digits overflows", with(&Inputs::pitch, repeat("7", n)), Expect::Message,
+         kEnterPitch},
+        {"pitch of 100,000 emoji", with(&Inputs::pitch, repeat("\U0001F529", n / 4)),
+         Expect::Message, kEnterPitch},
+        {"wire 0.866 with 100,000 zeros", with(&Inputs::wire, "0.866" + repeat("0", n - 5)),
+         Expect::Reference},
+        {"wire of 100,000 digits overflows", with(&Inputs::wire, repeat("9", n)), Expect::Message,
+         kEnterWire},
+        {"grade of 100,000 sixes", with(&Inputs::grade, repeat("6", n)), Expect::NoTolerances},
+        {"diameter of 100,000 blanks", with(&Inputs::diameter, repeat(" ", n)), Expect::Message,
+         kEnterDiameter},
+    };
+    for (const TextCase& c : cases)
+        checkCase(c);
+}
+
+TEST(CommandLineHostile, HundredThousandCharacterOptionsThatAreNoChoice) {
+    const std::string huge = repeat("H", 100'000);
+    const std::vector<std::vector<std::string>> usages = {
+        {"--diameter", "10", "--pitch", "1.5", "--position", huge},
+        {"--diameter", "10", "--pitch", "1.5", "--format", huge},
+        {"--batch", huge},
+        {huge},
+    };
+    for (const auto& arguments : usages) {
+        const ChildResult run = threadSheet(arguments);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, 2) << arguments.front();
+        EXPECT_EQ(run.out, "") << arguments.front();
+        EXPECT_FALSE(run.err.empty()) << arguments.front();
+    }
+}
+
+TEST(CommandLineHostile, ControlCharactersEmojiAndRightToLeftMarks) {
+    const TextCase cases[] = {
+        {"start of heading before the digits",
+         with(&Inputs::diameter, "\x01"
+                                 "10"),
+         Expect::Message, kEnterDiameter},
+        {"delete after the digits", with(&Inputs::diameter, "10\x7f"), Expect::Message,
+         kEnterDiameter},
+        {"escape sequence", with(&Inputs::diameter, "\x1b[31m10\x1b[0m"), Expect::Message,
+         kEnterDiameter},
+        {"line feed inside", with(&Inputs::diameter, "1\n0"), Expect::Message, kEnterDiameter},
+        {"carriage return after", with(&Inputs::diameter, "10\r"), Expect::Message, kEnterDiameter},
+        {"right-to-left mark after", with(&Inputs::diameter, "10\u200f"), Expect::Message,
+         kEnterDiameter},
+        {"right-to-left override before", with(&Inputs::diameter, "\u202e10"), Expect::Message,
+         kEnterDiameter},
+        {"zero-width space inside", with(&Inputs::diameter, "1\u200b0"), Expect::Message,
+         kEnterDiameter},
+        {"no-break space after", with(&Inputs::diameter, "10\u00a0"), Expect::Message,
+         kEnterDiameter},
+        {"emoji after the digits", with(&Inputs::diameter, "10\U0001F600"), Expect::Message,
+         kEnterDiameter},
+        {"byte order mark before", with(&Inputs::diameter, "\ufeff10"), Expect::Message,
+         kEnterDiameter},
+        {"invalid UTF-8", with(&Inputs::diameter, "\xff\xfe"), Expect::Message, kEnterDiameter},
+        {"full-width digits", with(&Inputs::diameter, "\uff11\uff10"), Expect::Message,
+         kEnterDiameter},
+        {"Arabic-Indic digits", with(&Inputs::diameter, "\u0661\u0660"), Expect::Message,
+         kEnterDiameter},
+        {"blanks and tabs around are fine", with(&Inputs::diameter, " \t10\t "), Expect::Reference},
+        {"comma as decimal point in the pitch", with(&Inputs::pitch, "1,5"), Expect::Message,
+         kEnterPitch},
+        {"full-width point in the pitch", with(&Inputs::pitch, "1\uff0e5"), Expect::Message,
+         kEnterPitch},
+        {"right-to-left mark in the pitch", with(&Inputs::pitch, "\u200f1.5"), Expect::Message,
+         kEnterPitch},
+        {"comma as decimal point in the wire", with(&Inputs::wire, "0,866"), Expect::Message,
+         kEnterWire},
+        {"emoji as the wire", with(&Inputs::wire, "\U0001F9F5"), Expect::Message, kEnterWire},
+        {"full-width grade is no grade", with(&Inputs::grade, "\uff16"), Expect::NoTolerances},
+        {"grade with a right-to-left mark is no grade", with(&Inputs::grade, "6\u200f"),
+         Expect::NoTolerances},
+        {"grade with a control character is no grade", with(&Inputs::grade, "6\x07"),
+         Expect::NoTolerances},
+    };
+    for (const TextCase& c : cases)
+        checkCase(c);
+}
+
+ChildOptions inLocale(const std::vector<std::string>& environment) {
+    ChildOptions options;
+    options.environment = environment;
+    return options;
+}
+
+bool localeInstalled(const char* name) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const bool ok = std::setlocale(LC_ALL, name) != nullptr;
+    std::setlocale(LC_ALL, previous.c_str());
+    return ok;
+}
+
+TEST(CommandLineHostile, CommaDecimalLocaleGivesTheDotResults) {
+    ASSERT_TRUE(localeInstalled("de_DE.UTF-8")) << "the de_DE.UTF-8 locale is missing";
+    const std::vector<std::string> dot = {"LC_ALL=C", "LANG=C"};
+    const std::vector<std::string> comma = {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8",
+                                            "LC_NUMERIC=de_DE.UTF-8"};
+    Inputs g;
+    g.position = "G";
+    Inputs fine;
+    fine.diameter = "2.5";
+    fine.pitch = "0.35";
+    fine.grade = "5";
+    fine.wire = "0.201";
+    Inputs commaPitch;
+    commaPitch.pitch = "1,5";
+    for (const Inputs& in : {Inputs{}, g, fine, commaPitch}) {
+        for (const char* format : {"text", "json", "csv"}) {
+            SCOPED_TRACE(in.diameter + " x " + in.pitch + " " + in.position + " " + format);
+            const ChildResult c = threadSheet(argumentsFor(in, format), inLocale(dot));
+            const ChildResult de = threadSheet(argumentsFor(in, format), inLocale(comma));
+            EXPECT_EQ(de.exitStatus, c.exitStatus);
+            EXPECT_EQ(de.out, c.out);
+        }
+    }
+    // And the "." results themselves, not merely the same ones twice.
+    const ChildResult de = threadSheet(argumentsFor(Inputs{}, "json"), inLocale(comma));
+    const json answer = json::parse(de.out);
+    EXPECT_EQ(answer["fields"]["m20"], "10.343");
+    EXPECT_EQ(answer["fields"]["m18"], "9.0435");
+    const ChildResult refused = threadSheet(argumentsFor(commaPitch, "json"), inLocale(comma));
+    EXPECT_EQ(json::parse(refused.out)["message"], kEnterPitch);
+
+    // A batch under the comma locale, too.
+    TempDir dir;
+    const std::string file = dir.file("in.csv");
+    writeFile(file, "diameter,pitch,grade,position,wire\n10,1.5,6,G,0.866\n10,\"1,5\",6,H,0.866\n");
+    const ChildResult batchC = threadSheet({"--batch", file}, inLocale(dot));
+    const ChildResult batchDe = threadSheet({"--batch", file}, inLocale(comma));
+    EXPECT_EQ(batchDe.exitStatus, batchC.exitStatus);
+    EXPECT_EQ(batchDe.out, batchC.out);
+}
+
+// The output of a batch, split into rows of cells, with the column of each name.
+struct BatchOutput {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    std::size_t column(std::string_view name) const {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == name)
+                return i;
+        }
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+    const std::string& cell(std::size_t row, std::string_view name) const {
+        return rows.at(row).at(column(name));
+    }
+};
+
+BatchOutput parseBatch(const std::string& out) {
+    BatchOutput b;
+    auto records = csvRecords(out);
+    if (records.empty()) {
+        ADD_FAILURE() << "no output at all";
+        return b;
+    }
+    b.header = std::move(records.front());
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].size(), b.header.size()) << "row " << i;
+        b.rows.push_back(std::move(records[i]));
+    }
+    return b;
+}
+
+ChildResult runBatchFile(const std::string& content, const char* what) {
+    TempDir dir;
+    const std::string file = dir.file("in.csv");
+    writeFile(file, content);
+    ChildResult run = threadSheet({"--batch", file});
+    EXPECT_EQ(run.signal, 0) << what;
+    EXPECT_TRUE(isUtf8(run.out)) << what << ": the output is not UTF-8";
+    EXPECT_TRUE(isUtf8(run.err)) << what << ": the messages are not UTF-8";
+    return run;
+}
+
+TEST(BatchHostile, InvalidUtf8RowsGetAMessageAndTheOthersGoOn) {
+    const std::string content = "diameter,pitch,grade,position,wire\n"
+                                "10,1.5,6,H,0.866\n"
+                                "10\xff,1.5,6,H,0.866\n"           // a byte that UTF-8 never has
+                                "10,1.5,\xe4\xb8,H,0.866\n"        // a cut sequence
+                                "\xc0\xb1\xc0\xb0,1.5,6,H,0.866\n" // an overlong "10"
+                                "10,1.5,6,H,\xed\xa0\x80\n"        // a surrogate
+                                "10,1.5,6,G,0.866\n";
+    const ChildResult run = runBatchFile(content, "invalid UTF-8");
+    EXPECT_EQ(run.exitStatus, 1);
+    const BatchOutput out = parseBatch(run.out);
+    ASSERT_EQ(out.rows.size(), 6u);
+    for (std::size_t row : {0u, 5u}) {
+        EXPECT_EQ(out.cell(row, "message"), "") << "row " << row;
+        EXPECT_EQ(out.cell(row, "m18"), row == 0 ? "9.0435" : "9.0755");
+    }
+    for (std::size_t row = 1; row <= 4; ++row) {
+        EXPECT_NE(out.cell(row, "message"), "") << "row " << row;
+        EXPECT_EQ(out.cell(row, "m18"), "") << "row " << row;
+        const std::string line = "line " + std::to_string(row + 2);
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << " not named in: " << run.err;
+    }
+}
+
+TEST(BatchHostile, BrokenFilesCompleteWithAMessage) {
+    const struct {
+        const char* name;
+        std::string content;
+        std::size_t rows;
+        std::size_t rowsWithMessage;
+        bool fileMessage; // a message about the file itself on standard error
+        int status = 1;
+    } cases[] = {
+        {"empty file", "", 0, 0, true},
+        {"blank lines only", "\n\r\n\n", 0, 0, true},
+        {"byte order mark only", "\xef\xbb\xbf", 0, 0, true},
+        {"missing header", "10,1.5\n12,1.75,6,G,0.866\n", 2, 0, true},
+        {"header without the pitch column", "diameter,grade\n10,6\n", 1, 1, false},
+        {"rows with the wrong number of cells", "diameter,pitch\n10\n10,1.5,6\n10,1.5\n", 3, 2,
+         false},
+        {"quote that is never closed", "diameter,pitch\n\"10,1.5\n10,1.5\n", 1, 1, false},
+        {"nul byte in a cell",
+         "diameter,pitch\n1\0"
+         "0,1.5\n10,1.5\n"s,
+         2, 1, false},
+        {"control characters and emoji",
+         "diameter,pitch,grade\n\x01\x02,\U0001F600,\u200f6\n\u202e10,1.5,6\n10,1.5,6\n", 3, 2,
+         false},
+        {"header only, no line feed: no rows and nothing to say", "diameter,pitch", 0, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        const ChildResult run = runBatchFile(c.content, c.name);
+        EXPECT_EQ(run.exitStatus, c.status) << c.name;
+        if (c.fileMessage) {
+            EXPECT_NE(run.err, "") << c.name << ": no message";
+        }
+        const BatchOutput out = parseBatch(run.out);
+        EXPECT_EQ(out.header.back(), "message") << c.name;
+        ASSERT_EQ(out.rows.size(), c.rows) << c.name;
+        std::size_t withMessage = 0;
+        for (std::size_t row = 0; row < out.rows.size(); ++row) {
+            const bool message = !out.cell(row, "message").empty();
+            withMessage += message;
+            // A row either has its results or says why not.
+            EXPECT_NE(message, !out.cell(row, "m7").empty()) << c.name << " row " << row;
+        }
+        EXPECT_EQ(withMessage, c.rowsWithMessage) << c.name;
+    }
+}
+
+// The child's peak memory counts the memory of the process that started it, so each huge file is
+// made and dropped before the run.
+TEST(BatchHostile, TenMegabyteLines) {
+    constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+    const struct {
+        const char* name;
+        std::string before;
+        std::string_view repeated; // repeated to make a 10 MB piece
+        std::string after;
+        std::size_t hugeRow;
+    } cases[] = {
+        {"a 10 MB diameter", "diameter,pitch\n", "1", ",1.5\n10,1.5\n", 0},
+        {"a 10 MB quoted cell", "diameter,pitch\n\"", "1", "\",1.5\n10,1.5\n", 0},
+        {"a 10 MB line of cells", "diameter,pitch\n", "1,", "\n10,1.5\n", 0},
+        {"a 10 MB line of emoji", "diameter,pitch\n", "\U0001F600", ",1.5\n10,1.5\n", 0},
+        {"a 10 MB last line without a line feed", "diameter,pitch\n10,1.5\n", "1", "", 1},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string file = dir.file("in.csv");
+        writeFile(file, c.before + repeat(c.repeated, kTenMegabytes / c.repeated.size()) + c.after);
+        const ChildResult run = threadSheet({"--batch", file});
+        EXPECT_EQ(run.signal, 0) << c.name;
+        EXPECT_EQ(run.exitStatus, 1) << c.name;
+        const BatchOutput out = parseBatch(run.out);
+        ASSERT_EQ(out.rows.size(), 2u) << c.name;
+        // The huge row is refused with a message, the ordinary row is calculated.
+        EXPECT_NE(out.cell(c.hugeRow, "message"), "") << c.name;
+        EXPECT_EQ(out.cell(1 - c.hugeRow, "message"), "") << c.name;
+        EXPECT_EQ(out.cell(1 - c.hugeRow, "m7"), "9.026") << c.name;
+        expectBoundedMemory(run, c.name, kPeakRssBoundTenMegabyteLineKib);
+    }
+}
+
+// Row i of the million: a diameter text that names the row, and every thousandth row one that
+// is no number.
+std::string millionRowDiameter(std::size_t i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s10.%07zu", i % 1000 == 999 ? "x" : "", i);
+    return text;
+}
+
+TEST(BatchHostile, MillionRowsStreamWithoutLosingARow) {
+    constexpr std::size_t kRows = 1'000'000;
+    TempDir dir;
+    const std::string file = dir.file("million.csv");
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("diameter,pitch,grade,position,wire\n", f);
+        for (std::size_t i = 0; i < kRows; ++i)
+            std::fprintf(f, "%s,1.5,6,%c,0.866\n", millionRowDiameter(i).c_str(),
+                         i % 2 ? 'G' : 'H');
+        std::fclose(f);
+    }
+
+    std::size_t lineCount = 0;
+    std::size_t messages = 0;
+    std::size_t misplaced = 0;
+    std::string partial;
+    std::size_t messageColumn = 0;
+    const auto onLine = [&](std::string_view line) {
+        const auto cells = splitCsvLine(line);
+        if (lineCount++ == 0) {
+            messageColumn = cells.size() - 1;
+            return;
+        }
+        const std::size_t row = lineCount - 2;
+        if (cells.empty() || cells.front() != millionRowDiameter(row))
+            ++misplaced;
+        if (cells.size() > messageColumn && !cells[messageColumn].empty())
+            ++messages;
+    };
+    ChildOptions options;
+    options.onOutput = [&](std::string_view piece) {
+        while (!piece.empty()) {
+            const std::size_t end = piece.find('\n');
+            if (end == std::string_view::npos) {
+                partial.append(piece);
+                return;
+            }
+            partial.append(piece.substr(0, end));
+            onLine(partial);
+            partial.clear();
+            piece.remove_prefix(end + 1);
+        }
+    };
+    const ChildResult run = threadSheet({"--batch", file}, options);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(partial, "") << "the last row has no line feed";
+    EXPECT_EQ(lineCount, kRows + 1) << "header and one row per input row";
+    EXPECT_EQ(misplaced, 0u) << "rows out of order or lost";
+    EXPECT_EQ(messages, kRows / 1000) << "exactly the rows whose diameter is no number";
+    expectBoundedMemory(run, "a million rows", kPeakRssBoundKib);
+}
+
+} // namespace
+} // namespace hostile
