@@ -128,7 +128,8 @@ void MainWindow::buildControls() {
         QWidget* parent = spec.parent.empty() ? this : containers.value(qtText(spec.parent));
         QWidget* control = createControl(spec, parent);
         control->setObjectName(qtText(spec.name));
-        control->setAccessibleName(qtText(spec.caption));
+        control->setAccessibleName(
+            qtText(spec.accessibleName.empty() ? spec.caption : spec.accessibleName));
         if (!spec.tooltip.empty())
             control->setToolTip(qtText(spec.tooltip));
         if (spec.fontPoints > 0)
@@ -159,8 +160,7 @@ void MainWindow::buildControls() {
             label->arrange(rect, lines, twipsToPixels(roomToTheRight(spec, textHeight)));
             break;
         }
-        case ControlKind::OptionButton:
-        case ControlKind::CommandButton: {
+        case ControlKind::OptionButton: {
             // A caption that needs more than the design width takes the room beside it.
             const int room = twipsToPixels(roomToTheRight(spec, spec.height));
             const int width = std::max(rect.width(), std::min(control->sizeHint().width(), room));

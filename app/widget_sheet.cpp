@@ -46,8 +46,11 @@ std::string WidgetSheet::text(Field field) const {
 }
 
 void WidgetSheet::setText(Field field, std::string_view text) {
-    m_editors[index(field)]->setText(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QLineEdit* edit = m_editors[index(field)];
+    const QString newText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // QLineEdit would move the cursor to the end even for the text it already holds.
+    if (edit->text() != newText)
+        edit->setText(newText);
 }
 
 Position WidgetSheet::position() const {

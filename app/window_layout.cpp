@@ -49,8 +49,8 @@ constexpr std::array kControls = std::to_array<ControlSpec>({
 
     // Tolerance grade and position.
     {"Combo4",      ComboBox,      "Frame3(19)", 180,  330,  645,  360, "选择公差级别", {}, kGradePoints},
-    {"OpH",         OptionButton,  "Frame3(19)", 960,  360,  375,  285, "H"},
-    {"OpG",         OptionButton,  "Frame3(19)",1410,  360,  375,  285, "G"},
+    {"OpH",         OptionButton,  "Frame3(19)", 960,  360,  375,  285, "H", {}, 0, std::nullopt, "公差带位置H"},
+    {"OpG",         OptionButton,  "Frame3(19)",1410,  360,  375,  285, "G", {}, 0, std::nullopt, "公差带位置G"},
 
     // Internal thread limits: each diameter with its upper deviation above and its lower
     // deviation below, to its right.
@@ -118,40 +118,40 @@ constexpr std::array kControls = std::to_array<ControlSpec>({
     // the sign and factor of its term.
     {"lblMD(69)",   Label,         "Frame3(5)",   90, 3510,  615,  345, "通规大径=D"},
     {"Text65",      TextBox,       "Frame3(5)",  690, 3540,  645,  270, "通规大径=D"},
-    {"lblMD(68)",   Label,         "Frame3(5)", 1410, 3570,  240,  210, "+EI"},
+    {"lblMD(68)",   Label,         "Frame3(5)", 1410, 3570,  240,  210, "+EI", {}, 0, std::nullopt, "通规大径+EI"},
     {"Text66",      TextBox,       "Frame3(5)", 1710, 3540,  675,  270, "通规大径+EI"},
-    {"lblMD(67)",   Label,         "Frame3(5)", 2460, 3570,  420,  210, "+ZPL"},
+    {"lblMD(67)",   Label,         "Frame3(5)", 2460, 3570,  420,  210, "+ZPL", {}, 0, std::nullopt, "通规大径+ZPL"},
     {"Text67",      TextBox,       "Frame3(5)", 2940, 3540,  645,  270, "通规大径+ZPL"},
-    {"lblMD(66)",   Label,         "Frame3(5)", 3720, 3570,  420,  210, "+TPL"},
+    {"lblMD(66)",   Label,         "Frame3(5)", 3720, 3570,  420,  210, "+TPL", {}, 0, std::nullopt, "通规大径+TPL"},
     {"Text68",      TextBox,       "Frame3(5)", 4260, 3540,  645,  270, "通规大径+TPL"},
 
     {"lblMD(42)",   Label,         "Frame3(5)",   90, 3990,  615,  345, "通规中径=D2"},
     {"Text64",      TextBox,       "Frame3(5)",  690, 4020,  645,  270, "通规中径=D2"},
-    {"lblMD(52)",   Label,         "Frame3(5)", 1410, 4050,  240,  210, "+EI"},
+    {"lblMD(52)",   Label,         "Frame3(5)", 1410, 4050,  240,  210, "+EI", {}, 0, std::nullopt, "通规中径+EI"},
     {"Text58",      TextBox,       "Frame3(5)", 1710, 4020,  675,  270, "通规中径+EI"},
-    {"lblMD(55)",   Label,         "Frame3(5)", 2460, 4050,  420,  210, "+ZPL"},
+    {"lblMD(55)",   Label,         "Frame3(5)", 2460, 4050,  420,  210, "+ZPL", {}, 0, std::nullopt, "通规中径+ZPL"},
     {"Text57",      TextBox,       "Frame3(5)", 2940, 4020,  645,  270, "通规中径+ZPL"},
-    {"lblMD(56)",   Label,         "Frame3(5)", 3720, 4050,  810,  210, "+0.5*TPL"},
+    {"lblMD(56)",   Label,         "Frame3(5)", 3720, 4050,  810,  210, "+0.5*TPL", {}, 0, std::nullopt, "通规中径+0.5*TPL"},
     {"Text56",      TextBox,       "Frame3(5)", 4530, 4020,  645,  270, "通规中径+0.5*TPL"},
 
     {"lblMD(25)",   Label,         "Frame3(5)",   90, 4560,  615,  345, "止规大径=D2"},
     {"Text63",      TextBox,       "Frame3(5)",  690, 4590,  645,  270, "止规大径=D2"},
-    {"lblMD(34)",   Label,         "Frame3(5)", 1410, 4620,  240,  210, "+EI"},
+    {"lblMD(34)",   Label,         "Frame3(5)", 1410, 4620,  240,  210, "+EI", {}, 0, std::nullopt, "止规大径+EI"},
     {"Text62",      TextBox,       "Frame3(5)", 1710, 4590,  675,  270, "止规大径+EI"},
-    {"lblMD(26)",   Label,         "Frame3(5)", 2430, 4620,  420,  210, "+TD2"},
+    {"lblMD(26)",   Label,         "Frame3(5)", 2430, 4620,  420,  210, "+TD2", {}, 0, std::nullopt, "止规大径+TD2"},
     {"Text61",      TextBox,       "Frame3(5)", 2820, 4590,  645,  270, "止规大径+TD2"},
-    {"lblMD(27)",   Label,         "Frame3(5)", 3510, 4620,  750,  210, "+1.5*TPL"},
+    {"lblMD(27)",   Label,         "Frame3(5)", 3510, 4620,  750,  210, "+1.5*TPL", {}, 0, std::nullopt, "止规大径+1.5*TPL"},
     {"Text60",      TextBox,       "Frame3(5)", 4260, 4590,  645,  270, "止规大径+1.5*TPL"},
-    {"lblMD(39)",   Label,         "Frame3(5)", 4920, 4650,  420,  210, "+2*F1"},
+    {"lblMD(39)",   Label,         "Frame3(5)", 4920, 4650,  420,  210, "+2*F1", {}, 0, std::nullopt, "止规大径+2*F1"},
     {"Text59",      TextBox,       "Frame3(5)", 5400, 4590,  645,  270, "止规大径+2*F1"},
 
     {"lblMD(49)",   Label,         "Frame3(5)",   90, 5040,  615,  345, "止规中径=D2"},
     {"Text52",      TextBox,       "Frame3(5)",  690, 5070,  645,  270, "止规中径=D2"},
-    {"lblMD(48)",   Label,         "Frame3(5)", 1410, 5100,  240,  210, "+EI"},
+    {"lblMD(48)",   Label,         "Frame3(5)", 1410, 5100,  240,  210, "+EI", {}, 0, std::nullopt, "止规中径+EI"},
     {"Text53",      TextBox,       "Frame3(5)", 1710, 5070,  675,  270, "止规中径+EI"},
-    {"lblMD(44)",   Label,         "Frame3(5)", 2430, 5100,  420,  210, "+TD2"},
+    {"lblMD(44)",   Label,         "Frame3(5)", 2430, 5100,  420,  210, "+TD2", {}, 0, std::nullopt, "止规中径+TD2"},
     {"Text54",      TextBox,       "Frame3(5)", 2820, 5070,  645,  270, "止规中径+TD2"},
-    {"lblMD(43)",   Label,         "Frame3(5)", 3720, 5100,  450,  210, "+TPL"},
+    {"lblMD(43)",   Label,         "Frame3(5)", 3720, 5100,  450,  210, "+TPL", {}, 0, std::nullopt, "止规中径+TPL"},
     {"Text55",      TextBox,       "Frame3(5)", 4260, 5070,  645,  270, "止规中径+TPL"},
 });
 

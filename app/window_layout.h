@@ -33,6 +33,8 @@ struct ControlSpec {
     std::string_view tooltip = {};
     double fontPoints = 0; // a font of its own, "宋体" at this size; 0 takes the container's
     std::optional<Rgb> textColour = std::nullopt;
+    // What screen readers announce where the caption alone says too little; else the caption.
+    std::string_view accessibleName = {};
 };
 
 struct SketchLine {
