@@ -4,7 +4,6 @@
 // design height holds, each line one font size high and drawn from the top. A caption wider than
 // the room it has is condensed horizontally, so that it keeps its font size and is never clipped.
 
-#include <QFont>
 #include <QLabel>
 #include <QStringList>
 
@@ -20,7 +19,8 @@ public:
     void arrange(const QRect& designRect, int lineCount, int roomWidth);
 
     const QStringList& lines() const { return m_lines; }
-    const QFont& drawingFont() const { return m_drawingFont; }
+    // How much the caption is condensed: 1 when it fits its room as it is.
+    qreal horizontalScale() const { return m_scale; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,7 +29,7 @@ private:
     qreal emPixels() const;
 
     QStringList m_lines;
-    QFont m_drawingFont;
+    qreal m_scale = 1;
 };
 
 } // namespace threadcalc

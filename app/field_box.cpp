@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <cmath>
 
 namespace threadcalc {
@@ -15,6 +16,8 @@ namespace {
 constexpr int kTextMargin = 2;
 constexpr int kCursorWidth = 1;
 constexpr int kNarrowestStretch = 60;
+// In steps, so that the few condensed fonts are shared by all fields.
+constexpr int kStretchStep = 5;
 
 } // namespace
 
@@ -25,31 +28,40 @@ FieldBox::FieldBox(QWidget* parent) : QLineEdit(parent) {
 
 void FieldBox::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
+    measureRoom();
     fitText();
 }
 
 void FieldBox::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !m_fitting)
+    if (m_fitting)
+        return;
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        measureRoom();
         fitText();
+    }
+}
+
+void FieldBox::measureRoom() {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    m_room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() -
+             2 * kTextMargin - kCursorWidth;
 }
 
 void FieldBox::fitText() {
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    const int room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() -
-                     2 * kTextMargin - kCursorWidth;
     QFont fitted = font();
     fitted.setStretch(QFont::AnyStretch);
-    const qreal width = QFontMetricsF(fitted).horizontalAdvance(text());
-    if (width > room && room > 0) {
-        int stretch = static_cast<int>(std::floor(100.0 * room / width));
-        for (; stretch > kNarrowestStretch; --stretch) {
-            fitted.setStretch(stretch);
-            if (QFontMetricsF(fitted).horizontalAdvance(text()) <= room)
-                break;
-        }
-        fitted.setStretch(stretch);
+    // Field texts are numbers, whose characters do not kern: their width is the sum of the
+    // characters' widths, which needs no text shaping on every change.
+    const QFontMetricsF metrics(fitted);
+    qreal width = 0;
+    for (QChar character : text())
+        width += metrics.horizontalAdvance(character);
+    if (width > m_room && m_room > 0) {
+        const int stretch =
+            static_cast<int>(std::floor(100.0 * m_room / width / kStretchStep)) * kStretchStep;
+        fitted.setStretch(std::max(stretch, kNarrowestStretch));
     }
     if (fitted.stretch() != font().stretch()) {
         m_fitting = true;

@@ -17,8 +17,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void measureRoom();
     void fitText();
 
+    int m_room = 0; // pixels for the text inside the frame and margins
     bool m_fitting = false;
 };
 

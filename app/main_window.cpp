@@ -37,6 +37,9 @@ QRect pixelRect(const ControlSpec& spec) {
             twipsToPixels(spec.height)};
 }
 
+// The size of the frames' font, which the other controls take.
+constexpr double kFramePoints = 10.5;
+
 QFont designFont(double points) {
     QFont font(qtText(kDesignFontFamily));
     font.setPointSizeF(points);
@@ -60,7 +63,7 @@ public:
     }
 };
 
-QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
+QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* optionStyle) {
     const QString caption = qtText(spec.caption);
     switch (spec.kind) {
     case ControlKind::Frame:
@@ -79,9 +82,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::OptionButton: {
         auto* button = new QRadioButton(caption, parent);
-        auto* style = new OptionButtonStyle;
-        style->setParent(button);
-        button->setStyle(style);
+        button->setStyle(optionStyle);
         return button;
     }
     case ControlKind::CommandButton:
@@ -112,6 +113,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(qtText(kWindow.caption));
     setWindowIcon(plugGaugeIcon());
     setFixedSize(twipsToPixels(kWindow.clientWidth), twipsToPixels(kWindow.clientHeight));
+    // The window's own font is the frames' font, so that no other font is ever loaded. Captions
+    // and numbers need no complex text shaping, which is slow in the large CJK fonts; every
+    // control inherits that from the window.
+    QFont windowFont = designFont(kFramePoints);
+    windowFont.setStyleStrategy(QFont::PreferNoShaping);
+    windowFont.setHintingPreference(QFont::PreferFullHinting);
+    setFont(windowFont);
 
     buildControls();
     m_sheet = std::make_unique<WidgetSheet>(*this);
@@ -123,10 +131,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
+    auto* optionStyle = new OptionButtonStyle;
     QHash<QString, QWidget*> containers;
     for (const ControlSpec& spec : windowControls()) {
         QWidget* parent = spec.parent.empty() ? this : containers.value(qtText(spec.parent));
-        QWidget* control = createControl(spec, parent);
+        QWidget* control = createControl(spec, parent, optionStyle);
         control->setObjectName(qtText(spec.name));
         control->setAccessibleName(
             qtText(spec.accessibleName.empty() ? spec.caption : spec.accessibleName));
@@ -173,6 +182,8 @@ void MainWindow::buildControls() {
         }
     }
     fillLists(*this);
+    // The window's last child, so that it goes after the buttons that use it.
+    optionStyle->setParent(this);
 }
 
 void MainWindow::connectCommands() {
