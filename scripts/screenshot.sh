@@ -17,14 +17,15 @@ mkdir -p "$(dirname "$out")"
 
 runtime=$(mktemp -d)
 chmod 0700 "$runtime"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number and writes it to the file once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
-for _ in $(seq 100); do
-  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+for _ in $(seq 200); do
+  [ -s "$runtime/display" ] && break
   sleep 0.05
 done
+display=:$(head -n1 "$runtime/display")
 
 DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$helper" "$out"
 echo "wrote $out"
