@@ -78,7 +78,8 @@ std::string_view positionName(Position position) {
 }
 
 bool needsQuotes(std::string_view cell) {
-    return cell.find_first_of(",\"\r\n") != std::string_view::npos;
+    return std::any_of(cell.begin(), cell.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
 } // namespace
@@ -210,9 +211,8 @@ void appendJson(std::string& out, const SheetInputs& inputs, const MemorySheet& 
                 std::string_view message) {
     nlohmann::ordered_json json;
     json["inputs"] = {
-        {"diameter", inputs.diameter}, {"pitch", inputs.pitch},
-        {"grade", inputs.grade},       {"position", inputs.position},
-        {"wire", inputs.wire},
+        {"diameter", inputs.diameter}, {"pitch", inputs.pitch}, {"grade", inputs.grade},
+        {"position", inputs.position}, {"wire", inputs.wire},
     };
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (Field field : threadcalc::kOutputFields)

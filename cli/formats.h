@@ -47,8 +47,8 @@ void appendJson(std::string& out, const SheetInputs& inputs, const threadcalc::M
 void appendCsvHeader(std::string& out);
 // One row; without a sheet (a refused row) the 47 output cells are empty. An empty message leaves
 // the message cell empty.
-void appendCsvRow(std::string& out, const SheetInputs& inputs,
-                  const threadcalc::MemorySheet* sheet, std::string_view message);
+void appendCsvRow(std::string& out, const SheetInputs& inputs, const threadcalc::MemorySheet* sheet,
+                  std::string_view message);
 // One cell, quoted when it holds a comma, a quote or a line break.
 void appendCsvCell(std::string& out, std::string_view cell);
 
