@@ -416,8 +416,8 @@ int Batch::run() {
         if (m_reader.failed())
             m_message = "reading the input failed";
         else
-            lineMessage(m_reader.line()) += "the input is empty; it starts with a header such as "
-                                            "diameter,pitch,grade,position,wire";
+            lineMessage(1) += "the input is empty; it starts with a header such as "
+                              "diameter,pitch,grade,position,wire";
         report();
     } else {
         readHeader();
