@@ -1,10 +1,13 @@
 #include "calc/number_text.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 namespace threadcalc {
 
@@ -85,12 +88,16 @@ Scanned scanNumber(std::string_view text) {
     return s;
 }
 
-// A decimal number with at most a few significant digits: value = 0.d1 d2 ... dn * 10^pointPos.
-// No leading or trailing zeros are kept among the digits; zero has no digits.
+// A decimal number: value = 0.d1 d2 ... dn * 10^pointPos. No leading or trailing zeros count
+// among the n digits; zero has none. Only the first 15 digits are kept: a form with more is never
+// written out, it only tells that the text needs a trip through its double.
 struct Decimal {
     bool negative = false;
-    std::string digits;
+    std::size_t count = 0;
+    std::array<char, kSignificantDigits> digits{};
     std::int64_t pointPos = 0;
+
+    std::string_view kept() const { return {digits.data(), std::min(count, digits.size())}; }
 };
 
 // Leading zeros skipped, trailing zeros dropped, and the point moved accordingly.
@@ -98,23 +105,136 @@ Decimal decimalFromScan(const Scanned& s) {
     Decimal d;
     d.negative = s.negative;
     std::int64_t pointPos = static_cast<std::int64_t>(s.integerDigits.size()) + s.exponent;
-    std::string digits;
-    bool leading = true;
+    std::size_t count = 0;
+    std::size_t lastNonZero = 0;
     for (std::string_view part : {s.integerDigits, s.fractionDigits}) {
         for (char c : part) {
-            if (leading && c == '0') {
+            if (count == 0 && c == '0') {
                 --pointPos;
                 continue;
             }
-            leading = false;
-            digits.push_back(c);
+            if (count < d.digits.size())
+                d.digits[count] = c;
+            ++count;
+            if (c != '0')
+                lastNonZero = count;
         }
     }
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    d.digits = std::move(digits);
-    d.pointPos = d.digits.empty() ? 0 : pointPos;
+    d.count = lastNonZero;
+    d.pointPos = d.count == 0 ? 0 : pointPos;
     return d;
+}
+
+// The decimal form of a text written as numberToText writes numbers: an optional minus, digits,
+// and an optional point with more digits, with no blanks, plus sign or exponent. It reads the
+// text in one pass; any other text gives false and takes the way through scanNumber.
+bool decimalFromPlainText(std::string_view text, Decimal& d) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && text[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    // As in decimalFromScan: leading zeros move the point, trailing zeros do not count.
+    std::int64_t pointPos = 0;
+    std::size_t count = 0;
+    std::size_t lastNonZero = 0;
+    const auto take = [&](char c) {
+        if (count == 0 && c == '0') {
+            --pointPos;
+            return;
+        }
+        if (count < d.digits.size())
+            d.digits[count] = c;
+        ++count;
+        if (c != '0')
+            lastNonZero = count;
+    };
+    const std::size_t integerStart = i;
+    for (; i < n && isDigit(text[i]); ++i) {
+        ++pointPos;
+        take(text[i]);
+    }
+    if (i == integerStart)
+        return false;
+    if (i < n && text[i] == '.') {
+        for (++i; i < n && isDigit(text[i]); ++i)
+            take(text[i]);
+    }
+    if (i != n)
+        return false;
+    d.count = lastNonZero;
+    d.pointPos = d.count == 0 ? 0 : pointPos;
+    return true;
+}
+
+// Powers of ten up to 10^22 as 128-bit integers: m * 10^q stays below 2^127 for a 53-bit m.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr int kLargestScale = 22;
+
+constexpr std::array<Wide, kLargestScale + 1> makePowersOfTen() {
+    std::array<Wide, kLargestScale + 1> powers{};
+    Wide power = 1;
+    for (auto& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}
+
+constexpr std::array<Wide, kLargestScale + 1> kPowersOfTen = makePowersOfTen();
+constexpr std::uint64_t kFifteenDigits = 1'000'000'000'000'000; // 10^15
+constexpr std::array<std::pair<std::uint64_t, std::size_t>, 4> kTrailingZeroSteps = {{
+    {100'000'000, 8},
+    {10'000, 4},
+    {100, 2},
+    {10, 1},
+}};
+
+// The 15-digit decimal form of a positive double between 1e-7 and 1e15 in exact integer
+// arithmetic: the double is m * 2^e, and m * 10^q / 2^-e is rounded to a whole number of 15
+// digits, a tie going to the even neighbour as std::to_chars rounds. False outside that range.
+bool exactDecimal(double magnitude, Decimal& d) {
+    if (!(magnitude >= 1e-7 && magnitude < 1e15))
+        return false;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = static_cast<int>(bits >> 52) - 1075; // magnitude = m * 2^e, with e < 0 here
+    const int shift = -e;
+    // floor(log10(2^(e + 52))), which is floor(log10(magnitude)) or one less.
+    const int lowerExponent = ((e + 52) * 78913) >> 18;
+    int q = 14 - lowerExponent;
+    Wide scaled = Wide{m} * kPowersOfTen[static_cast<std::size_t>(q)];
+    if ((scaled >> shift) >= kFifteenDigits) {
+        --q;
+        scaled = Wide{m} * kPowersOfTen[static_cast<std::size_t>(q)];
+    }
+    auto whole = static_cast<std::uint64_t>(scaled >> shift);
+    const Wide rest = scaled & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0))
+        ++whole;
+    std::int64_t pointPos = 15 - q;
+    if (whole == kFifteenDigits) {
+        whole /= 10;
+        ++pointPos;
+    }
+    // Trailing zeros go first, in steps of 8, 4, 2 and 1 (there are at most 14 of them).
+    std::size_t length = d.digits.size();
+    for (const auto& [power, zeros] : kTrailingZeroSteps) {
+        if (whole % power == 0) {
+            whole /= power;
+            length -= zeros;
+        }
+    }
+    for (std::size_t i = length; i-- > 0;) {
+        d.digits[i] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    d.count = length;
+    d.pointPos = pointPos;
+    return true;
 }
 
 // The decimal form of a finite double at 15 significant digits, as std::to_chars rounds it.
@@ -123,17 +243,18 @@ Decimal decimalFromDouble(double value) {
     d.negative = std::signbit(value);
     if (value == 0.0)
         return d;
+    if (exactDecimal(std::fabs(value), d))
+        return d;
     std::array<char, 32> buf{};
     const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
                                       std::chars_format::scientific, kSignificantDigits - 1);
     // "d.dddddddddddddde+XX"
     const char* p = buf.data();
-    d.digits.reserve(kSignificantDigits);
-    d.digits.push_back(*p++);
+    d.digits[d.count++] = *p++;
     if (*p == '.')
         ++p;
-    while (p < result.ptr && *p != 'e')
-        d.digits.push_back(*p++);
+    while (p < result.ptr && *p != 'e' && d.count < d.digits.size())
+        d.digits[d.count++] = *p++;
     int exponent = 0;
     if (p < result.ptr && *p == 'e') {
         ++p;
@@ -144,8 +265,8 @@ Decimal decimalFromDouble(double value) {
         if (expNegative)
             exponent = -exponent;
     }
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
     d.pointPos = exponent + 1;
     return d;
 }
@@ -186,25 +307,30 @@ std::optional<Parsed> parseNumberText(std::string_view text) {
 }
 
 std::string plainText(const Decimal& d) {
-    if (d.digits.empty())
+    if (d.count == 0)
         return "0";
-    const auto count = static_cast<std::int64_t>(d.digits.size());
-    std::string out;
+    const std::string_view digits = d.kept();
+    const auto count = static_cast<std::int64_t>(digits.size());
+    // A double's decimal point lies within 330 places of its first digit.
+    std::array<char, 360> buffer; // only the part up to p is ever read
+    char* p = buffer.data();
     if (d.negative)
-        out.push_back('-');
+        *p++ = '-';
     if (d.pointPos <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-d.pointPos), '0');
-        out += d.digits;
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, static_cast<std::size_t>(-d.pointPos), '0');
+        p = std::copy(digits.begin(), digits.end(), p);
     } else if (d.pointPos >= count) {
-        out += d.digits;
-        out.append(static_cast<std::size_t>(d.pointPos - count), '0');
+        p = std::copy(digits.begin(), digits.end(), p);
+        p = std::fill_n(p, static_cast<std::size_t>(d.pointPos - count), '0');
     } else {
-        out.append(d.digits, 0, static_cast<std::size_t>(d.pointPos));
-        out.push_back('.');
-        out.append(d.digits, static_cast<std::size_t>(d.pointPos));
+        const auto integerLength = static_cast<std::size_t>(d.pointPos);
+        p = std::copy_n(digits.begin(), integerLength, p);
+        *p++ = '.';
+        p = std::copy(digits.begin() + static_cast<std::ptrdiff_t>(integerLength), digits.end(), p);
     }
-    return out;
+    return std::string(buffer.data(), p);
 }
 
 int decimalsOf(Pattern pattern) {
@@ -225,54 +351,64 @@ int decimalsOf(Pattern pattern) {
 }
 
 // Rounds the decimal form to the pattern's decimals on its digits, a dropped part of one half or
-// more going away from zero, and writes it with exactly that many decimals.
+// more going away from zero, and writes it with exactly that many decimals. The form holds at most
+// 15 digits and its point lies within the range of doubles.
 std::string patternText(const Decimal& d, Pattern pattern) {
     const int decimals = decimalsOf(pattern);
-    const auto count = static_cast<std::int64_t>(d.digits.size());
-    const std::int64_t keep = d.digits.empty() ? 0 : d.pointPos + decimals;
+    const std::string_view digits = d.kept();
+    const auto count = static_cast<std::int64_t>(digits.size());
+    const std::int64_t keep = count == 0 ? 0 : d.pointPos + decimals;
 
-    // The digits of the whole number |value| * 10^decimals after rounding.
-    std::string scaled;
+    // The digits of the whole number |value| * 10^decimals after rounding, with room in front for
+    // a carry and for the zeros before the point.
+    constexpr std::size_t kRoom = 8;
+    std::array<char, kRoom + 400> buffer; // only the part between first and last is ever read
+    char* const start = buffer.data() + kRoom;
+    char* first = start;
+    char* last = start;
     if (keep >= count) {
-        scaled = d.digits;
-        scaled.append(static_cast<std::size_t>(keep - count), '0');
+        last = std::copy(digits.begin(), digits.end(), first);
+        last = std::fill_n(last, static_cast<std::size_t>(keep - count), '0');
     } else if (keep >= 0) {
-        scaled.assign(d.digits, 0, static_cast<std::size_t>(keep));
-        if (d.digits[static_cast<std::size_t>(keep)] >= '5') {
-            auto it = scaled.rbegin();
-            for (; it != scaled.rend() && *it == '9'; ++it)
-                *it = '0';
-            if (it == scaled.rend())
-                scaled.insert(scaled.begin(), '1');
+        last = std::copy_n(digits.begin(), static_cast<std::size_t>(keep), first);
+        if (digits[static_cast<std::size_t>(keep)] >= '5') {
+            char* it = last;
+            while (it != first && *(it - 1) == '9')
+                *--it = '0';
+            if (it == first)
+                *--first = '1';
             else
-                ++*it;
+                ++*(it - 1);
         }
     }
-    const bool isZero = scaled.find_first_not_of('0') == std::string::npos;
-    if (scaled.size() < static_cast<std::size_t>(decimals) + 1)
-        scaled.insert(0, static_cast<std::size_t>(decimals) + 1 - scaled.size(), '0');
+    const bool isZero = std::all_of(first, last, [](char c) { return c == '0'; });
+    while (last - first < decimals + 1)
+        *--first = '0';
 
-    std::string out;
-    if (d.negative && !isZero)
-        out.push_back('-');
-    else if (pattern == Pattern::SignedThousandths)
-        out.push_back('+');
-    const std::size_t integerLength = scaled.size() - static_cast<std::size_t>(decimals);
-    out.append(scaled, 0, integerLength);
     if (decimals > 0) {
-        out.push_back('.');
-        out.append(scaled, integerLength);
+        std::copy_backward(last - decimals, last, last + 1);
+        *(last - decimals) = '.';
+        ++last;
     }
-    return out;
+    if (d.negative && !isZero)
+        *--first = '-';
+    else if (pattern == Pattern::SignedThousandths)
+        *--first = '+';
+    return std::string(first, last);
 }
 
-// The 15-digit decimal form of a number text's value. A text of at most 15 significant digits in
-// the normal range of doubles already is that form (it survives the trip through a double
-// unchanged), so it is used as it stands; any other text goes through its double.
+// A text of at most 15 significant digits in the normal range of doubles already is the 15-digit
+// decimal form of its value (it survives the trip through a double unchanged), and its value
+// cannot overflow, so it needs no conversion at all.
+bool isOwnDecimalForm(const Decimal& d) {
+    return d.count <= d.digits.size() && d.pointPos > -290 && d.pointPos < 290;
+}
+
+// The 15-digit decimal form of a number text's value; any text that is not its own decimal form
+// goes through its double.
 Decimal decimalOfNumberText(const Parsed& parsed) {
     Decimal d = decimalFromScan(parsed.scan);
-    if (static_cast<int>(d.digits.size()) <= kSignificantDigits && d.pointPos > -290 &&
-        d.pointPos < 290)
+    if (isOwnDecimalForm(d))
         return d;
     return decimalFromDouble(parsed.value);
 }
@@ -328,6 +464,18 @@ std::string numberToText(Maybe value) {
 }
 
 std::string applyPattern(std::string_view text, Pattern pattern) {
+    // The display pass formats texts that the run has just written: plain decimals of at most 15
+    // digits, which need no trip through a double.
+    Decimal plain;
+    if (decimalFromPlainText(text, plain) && isOwnDecimalForm(plain))
+        return patternText(plain, pattern);
+    const std::string_view trimmed = trimBlanks(text);
+    const Scanned s = scanNumber(trimmed);
+    if (s.length == 0 || s.length != trimmed.size())
+        return std::string(text);
+    const Decimal d = decimalFromScan(s);
+    if (isOwnDecimalForm(d))
+        return patternText(d, pattern);
     const auto parsed = parseNumberText(text);
     if (!parsed)
         return std::string(text);

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace threadcalc {
 namespace {
@@ -98,6 +106,78 @@ TEST(NumberText, WritesPlainDecimalsAtFifteenDigits) {
     EXPECT_EQ(numberToText(Maybe{}), "");
     EXPECT_EQ(numberToText(std::numeric_limits<double>::infinity()), "");
     EXPECT_EQ(numberToText(std::nan("")), "");
+}
+
+// The significant digits and the place of the point of a plain or scientific decimal text, with
+// leading and trailing zeros dropped: "0.0250" and "2.5e-02" both give {"25", -1}.
+std::pair<std::string, int> digitsAndPoint(std::string_view text) {
+    std::string digits;
+    int point = 0;
+    bool seenPoint = false;
+    int exponent = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            seenPoint = true;
+        } else if (c == 'e') {
+            exponent = std::stoi(std::string(text.substr(i + 1)));
+            break;
+        } else if (c >= '0' && c <= '9') {
+            if (digits.empty() && c == '0') {
+                if (seenPoint)
+                    --point;
+                continue;
+            }
+            digits.push_back(c);
+            if (!seenPoint)
+                ++point;
+        }
+    }
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return {digits, point + exponent};
+}
+
+// numberToText must give the digits that std::to_chars gives at 15 significant digits (rounding
+// the exact binary value, a tie to even), whichever way it computes them.
+TEST(NumberText, WritesTheDigitsOfToCharsAtFifteenDigits) {
+    std::vector<double> values = {
+        123456789012345.5,  // an exact tie at the 16th digit, rounded to even: up
+        123456789012344.5,  // and down
+        999999999999999.9,  // rounds past a power of ten
+        999999999999999.4,  // just below 1e15
+        1e15,               // the first value above the integer way
+        9.9999999999999995, // rounds up to 10
+        0.1 + 0.2,          // 0.30000000000000004
+        1e-7,               // the smallest value of the integer way
+        std::nextafter(1e-7, 0.0),
+        5e-324, // the smallest subnormal
+        2.2250738585072014e-308,
+        1.7976931348623157e308,
+        10.3425,
+        10 - 0.64952 * 1.5,
+        1.0000000000000002,
+    };
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> exponent(-9.0, 17.0);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(std::pow(10.0, exponent(random)));
+        const double bits = std::bit_cast<double>(random());
+        if (std::isfinite(bits))
+            values.push_back(bits);
+    }
+    int mismatches = 0;
+    for (double value : values) {
+        std::array<char, 40> buffer{};
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::scientific, 14)
+                             .ptr;
+        const auto expected = digitsAndPoint(std::string_view(buffer.data(), end));
+        const std::string text = numberToText(value);
+        if (digitsAndPoint(text) != expected && ++mismatches <= 10)
+            ADD_FAILURE() << std::setprecision(17) << value << " gives " << text;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(NumberText, AppliesDisplayPatterns) {

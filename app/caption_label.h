@@ -1,0 +1,35 @@
+#pragma once
+
+// A label that shows its caption like the design's labels: one line, or as many lines as its
+// design height holds, each line one font size high and drawn from the top. A caption wider than
+// the room it has is condensed horizontally, so that it keeps its font size and is never clipped.
+
+#include <QLabel>
+#include <QStringList>
+
+namespace threadcalc {
+
+class CaptionLabel final : public QLabel {
+public:
+    CaptionLabel(const QString& caption, QWidget* parent);
+
+    // Places the label at its design rectangle (logical pixels) and lays out its caption in the
+    // lines that rectangle holds, within `roomWidth` pixels to the right of its left edge. The
+    // label grows where its caption needs more than the design rectangle.
+    void arrange(const QRect& designRect, int lineCount, int roomWidth);
+
+    const QStringList& lines() const { return m_lines; }
+    // How much the caption is condensed: 1 when it fits its room as it is.
+    qreal horizontalScale() const { return m_scale; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal emPixels() const;
+
+    QStringList m_lines;
+    qreal m_scale = 1;
+};
+
+} // namespace threadcalc

@@ -1,0 +1,44 @@
+#include "app/design_frame.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace threadcalc {
+
+namespace {
+
+// CJK fonts draw their ideographs in an em box whose top is 0.88 em above the baseline.
+constexpr qreal kEmBoxAscent = 0.88;
+// Where the caption starts, and the gap kept clear around it, in pixels.
+constexpr qreal kCaptionLeft = 8;
+constexpr qreal kCaptionGap = 2;
+
+} // namespace
+
+DesignFrame::DesignFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void DesignFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const qreal em = QFontInfo(font()).pointSizeF() * logicalDpiY() / 72.0;
+    const int lineY = static_cast<int>(std::floor(em / 2));
+
+    // Etched border: a shadow line with a light line just inside and below it.
+    const QRect border = rect().adjusted(0, lineY, -2, -2);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(border);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(border.translated(1, 1));
+
+    const QFontMetricsF metrics(font());
+    const qreal captionWidth = metrics.horizontalAdvance(title());
+    painter.fillRect(
+        QRectF(kCaptionLeft - kCaptionGap, 0, captionWidth + 2 * kCaptionGap, std::ceil(em)),
+        palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QPointF(kCaptionLeft, kEmBoxAscent * em), title());
+}
+
+} // namespace threadcalc

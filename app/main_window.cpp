@@ -1,0 +1,242 @@
+#include "app/main_window.h"
+
+#include "app/caption_label.h"
+#include "app/design_frame.h"
+#include "app/field_box.h"
+#include "app/fonts.h"
+#include "app/gauge_sketch.h"
+#include "app/printing.h"
+#include "app/window_icon.h"
+#include "app/window_layout.h"
+#include "calc/calculate.h"
+#include "calc/field_rules.h"
+#include "tables/measuring_wires.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace threadcalc {
+
+namespace {
+
+QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect pixelRect(const ControlSpec& spec) {
+    return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width),
+            twipsToPixels(spec.height)};
+}
+
+// The size of the frames' font, which the other controls take.
+constexpr double kFramePoints = 10.5;
+
+QFont designFont(double points) {
+    QFont font(qtText(kDesignFontFamily));
+    font.setPointSizeF(points);
+    return font;
+}
+
+// The number of caption lines a label's design height holds, one font size per line.
+int captionLines(const ControlSpec& spec, const QFont& font) {
+    const double emTwips = font.pointSizeF() * 20.0;
+    return std::max(1, static_cast<int>(std::lround(spec.height / emTwips)));
+}
+
+// Option buttons keep their caption close to the indicator, as the design's narrow buttons need.
+class OptionButtonStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_RadioButtonLabelSpacing)
+            return 3;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* optionStyle) {
+    const QString caption = qtText(spec.caption);
+    switch (spec.kind) {
+    case ControlKind::Frame:
+        return new DesignFrame(caption, parent);
+    case ControlKind::Label:
+        return new CaptionLabel(caption, parent);
+    case ControlKind::TextBox:
+        return new FieldBox(parent);
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        // The typed text is the field's text: no completion, and nothing is added to the list.
+        combo->setCompleter(nullptr);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        return combo;
+    }
+    case ControlKind::OptionButton: {
+        auto* button = new QRadioButton(caption, parent);
+        button->setStyle(optionStyle);
+        return button;
+    }
+    case ControlKind::CommandButton:
+        return new QPushButton(caption, parent);
+    }
+    return nullptr;
+}
+
+void fillLists(QWidget& window) {
+    auto* grades = window.findChild<QComboBox*>(QStringLiteral("Combo4"));
+    for (std::string_view grade : kGradeList)
+        grades->addItem(qtText(grade), qtText(grade).toInt());
+    auto* wires = window.findChild<QComboBox*>(QStringLiteral("txtd02"));
+    for (std::string_view wire : kMeasuringWires)
+        wires->addItem(qtText(wire));
+    // No item is chosen until the window opens; the opening sets the texts.
+    for (QComboBox* combo : {grades, wires}) {
+        combo->setMaxVisibleItems(combo == wires ? 20 : 5);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+    registerSongStyleFonts();
+    setObjectName(qtText(kWindow.name));
+    setWindowTitle(qtText(kWindow.caption));
+    setWindowIcon(plugGaugeIcon());
+    setFixedSize(twipsToPixels(kWindow.clientWidth), twipsToPixels(kWindow.clientHeight));
+    // The window's own font is the frames' font, so that no other font is ever loaded. Captions
+    // and numbers need no complex text shaping, which is slow in the large CJK fonts; every
+    // control inherits that from the window.
+    QFont windowFont = designFont(kFramePoints);
+    windowFont.setStyleStrategy(QFont::PreferNoShaping);
+    windowFont.setHintingPreference(QFont::PreferFullHinting);
+    setFont(windowFont);
+
+    buildControls();
+    m_sheet = std::make_unique<WidgetSheet>(*this);
+    connectCommands();
+    orderTabs();
+    open();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls() {
+    auto* optionStyle = new OptionButtonStyle;
+    QHash<QString, QWidget*> containers;
+    for (const ControlSpec& spec : windowControls()) {
+        QWidget* parent = spec.parent.empty() ? this : containers.value(qtText(spec.parent));
+        QWidget* control = createControl(spec, parent, optionStyle);
+        control->setObjectName(qtText(spec.name));
+        control->setAccessibleName(
+            qtText(spec.accessibleName.empty() ? spec.caption : spec.accessibleName));
+        if (!spec.tooltip.empty())
+            control->setToolTip(qtText(spec.tooltip));
+        if (spec.fontPoints > 0)
+            control->setFont(designFont(spec.fontPoints));
+        if (spec.textColour) {
+            QPalette palette = control->palette();
+            palette.setColor(
+                QPalette::WindowText,
+                QColor(spec.textColour->red, spec.textColour->green, spec.textColour->blue));
+            control->setPalette(palette);
+        }
+
+        const QRect rect = pixelRect(spec);
+        switch (spec.kind) {
+        case ControlKind::Frame:
+            containers.insert(control->objectName(), control);
+            control->setGeometry(rect);
+            if (spec.name == kSketchFrame) {
+                auto* sketch = new GaugeSketch(sketchLines(), control);
+                sketch->setObjectName(QStringLiteral("Line5"));
+                sketch->setAccessibleName(QStringLiteral("螺纹塞规简图"));
+            }
+            break;
+        case ControlKind::Label: {
+            auto* label = static_cast<CaptionLabel*>(control);
+            const int lines = captionLines(spec, label->font());
+            const int textHeight = static_cast<int>(lines * label->font().pointSizeF() * 20.0);
+            label->arrange(rect, lines, twipsToPixels(roomToTheRight(spec, textHeight)));
+            break;
+        }
+        case ControlKind::OptionButton: {
+            // A caption that needs more than the design width takes the room beside it.
+            const int room = twipsToPixels(roomToTheRight(spec, spec.height));
+            const int width = std::max(rect.width(), std::min(control->sizeHint().width(), room));
+            control->setGeometry(rect.left(), rect.top(), width, rect.height());
+            break;
+        }
+        default:
+            control->setGeometry(rect);
+            break;
+        }
+    }
+    fillLists(*this);
+    // The window's last child, so that it goes after the buttons that use it.
+    optionStyle->setParent(this);
+}
+
+void MainWindow::connectCommands() {
+    const auto button = [this](const char* name) {
+        return findChild<QPushButton*>(QLatin1String(name));
+    };
+    connect(button("Command1"), &QPushButton::clicked, this, &MainWindow::calculateClicked);
+    connect(button("Command5"), &QPushButton::clicked, this, &MainWindow::clearClicked);
+    connect(button("Command2"), &QPushButton::clicked, this, &MainWindow::printClicked);
+}
+
+void MainWindow::orderTabs() {
+    QWidget* previous = nullptr;
+    for (std::string_view name : kTabOrder) {
+        QWidget* next = findChild<QWidget*>(qtText(name));
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void MainWindow::open() {
+    openSheet(*m_sheet);
+    findChild<QRadioButton*>(QStringLiteral("OpH"))->setChecked(true);
+    m_sheet->editor(Field::txta)->setFocus();
+}
+
+void MainWindow::calculateClicked() {
+    if (const auto message = calculate(*m_sheet))
+        showMessage(qtText(messageText(*message)));
+}
+
+void MainWindow::clearClicked() {
+    clearSheet(*m_sheet);
+}
+
+void MainWindow::printClicked() {
+    switch (printWindow(*this)) {
+    case PrintOutcome::Printed:
+        break;
+    case PrintOutcome::NoPrinter:
+        showMessage(kNoPrinterMessage);
+        break;
+    case PrintOutcome::Failed:
+        showMessage(kPrintFailedMessage);
+        break;
+    }
+}
+
+void MainWindow::showMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::NoButton, this);
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+} // namespace threadcalc

@@ -1,0 +1,72 @@
+// thread-calc-screenshot OUT.png: opens the calculator's window on the current display, fills in
+// the worked example (diameter 10, pitch 1.5, grade 6, position H, wire 0.866 picked from the
+// list), clicks "后计算" and saves what the screen shows of the window.
+
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+// Sends the key presses of `text` to the widget, as typing does.
+void type(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, character.unicode(), Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, character.unicode(), Qt::NoModifier,
+                          QString(character));
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+void waitFor(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png\n");
+        return 2;
+    }
+    threadcalc::MainWindow window;
+    window.show();
+
+    QElapsedTimer timer;
+    timer.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+           timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    type(window.findChild<QLineEdit*>(QStringLiteral("txta")), QStringLiteral("10"));
+    type(window.findChild<QLineEdit*>(QStringLiteral("txtb")), QStringLiteral("1.5"));
+    auto* wires = window.findChild<QComboBox*>(QStringLiteral("txtd02"));
+    wires->setCurrentIndex(wires->findText(QStringLiteral("0.866")));
+    window.findChild<QLineEdit*>(QStringLiteral("m1"))->setFocus();
+    type(window.findChild<QLineEdit*>(QStringLiteral("m1")), QStringLiteral("1.5"));
+    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    window.findChild<QLineEdit*>(QStringLiteral("txta"))->setFocus();
+    waitFor(500);
+
+    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "could not save %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

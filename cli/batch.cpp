@@ -1,0 +1,449 @@
+#include "cli/batch.h"
+
+#include "calc/calculate.h"
+#include "calc/memory_sheet.h"
+#include "calc/messages.h"
+#include "cli/formats.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+namespace threadsheet {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool endsCell(char c) {
+    return c == ',' || c == '"' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+CsvReader::CsvReader(std::FILE* in) : m_in(in), m_buffer(kReadBlock) {}
+
+bool CsvReader::available() {
+    if (m_pos < m_end)
+        return true;
+    if (m_atEnd)
+        return false;
+    const bool first = !m_started;
+    m_started = true;
+    m_pos = 0;
+    m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_in);
+    if (m_end == 0) {
+        m_atEnd = true;
+        m_failed = std::ferror(m_in) != 0;
+        return false;
+    }
+    // A byte order mark, as some spreadsheet programs write it, is no part of the first cell.
+    if (first && m_end >= kByteOrderMark.size() &&
+        std::memcmp(m_buffer.data(), kByteOrderMark.data(), kByteOrderMark.size()) == 0) {
+        m_pos = kByteOrderMark.size();
+        return available();
+    }
+    return true;
+}
+
+std::string& CsvReader::startCell() {
+    if (m_count == m_cells.size())
+        m_cells.emplace_back();
+    std::string& cell = m_cells[m_count++];
+    cell.clear();
+    return cell;
+}
+
+void CsvReader::endLine(char terminator) {
+    ++m_line;
+    m_skipLineFeed = terminator == '\r';
+}
+
+void CsvReader::setError(std::string_view error) {
+    if (m_error.empty())
+        m_error = error;
+}
+
+bool CsvReader::next() {
+    m_count = 0;
+    m_error = {};
+    m_blank = false;
+    if (m_skipLineFeed) {
+        m_skipLineFeed = false;
+        if (available() && m_buffer[m_pos] == '\n')
+            ++m_pos;
+    }
+    if (!available())
+        return false;
+    m_recordLine = m_line;
+
+    enum class State { CellStart, Unquoted, Quoted, QuoteInQuoted };
+    State state = State::CellStart;
+    std::string* cell = &startCell();
+    bool content = false; // anything besides the line end
+
+    while (available()) {
+        const char* data = m_buffer.data();
+        switch (state) {
+        case State::CellStart:
+            if (data[m_pos] == '"') {
+                ++m_pos;
+                content = true;
+                m_afterCarriageReturn = false;
+                state = State::Quoted;
+            } else {
+                state = State::Unquoted;
+            }
+            break;
+        case State::Unquoted: {
+            std::size_t i = m_pos;
+            while (i < m_end && !endsCell(data[i]))
+                ++i;
+            if (i > m_pos) {
+                cell->append(data + m_pos, i - m_pos);
+                content = true;
+            }
+            m_pos = i;
+            if (i == m_end)
+                break;
+            const char c = data[m_pos++];
+            if (c == ',') {
+                content = true;
+                cell = &startCell();
+                state = State::CellStart;
+            } else if (c == '"') {
+                setError("a quote inside a cell that does not start with one");
+                cell->push_back(c);
+                content = true;
+            } else {
+                endLine(c);
+                m_blank = !content;
+                return true;
+            }
+            break;
+        }
+        case State::Quoted: {
+            // Line breaks inside quotes belong to the cell but still count as lines of the input.
+            std::size_t i = m_pos;
+            for (; i < m_end && data[i] != '"'; ++i) {
+                if (data[i] == '\r')
+                    ++m_line;
+                else if (data[i] == '\n' && !m_afterCarriageReturn)
+                    ++m_line;
+                m_afterCarriageReturn = data[i] == '\r';
+            }
+            cell->append(data + m_pos, i - m_pos);
+            m_pos = i;
+            if (i < m_end) {
+                ++m_pos;
+                state = State::QuoteInQuoted;
+            }
+            break;
+        }
+        case State::QuoteInQuoted: {
+            const char c = data[m_pos];
+            if (c == '"') {
+                ++m_pos;
+                cell->push_back('"');
+                m_afterCarriageReturn = false;
+                state = State::Quoted;
+            } else if (c == ',') {
+                ++m_pos;
+                cell = &startCell();
+                state = State::CellStart;
+            } else if (c == '\n' || c == '\r') {
+                ++m_pos;
+                endLine(c);
+                return true;
+            } else {
+                setError("text after the closing quote of a cell");
+                state = State::Unquoted;
+            }
+            break;
+        }
+        }
+    }
+    if (state == State::Quoted)
+        setError("a quoted cell is not closed before the end of the input");
+    return true;
+}
+
+bool OutputBuffer::flush() {
+    if (!m_data.empty() && !m_failed) {
+        if (std::fwrite(m_data.data(), 1, m_data.size(), m_out) != m_data.size())
+            m_failed = true;
+    }
+    m_data.clear();
+    if (!m_failed && std::fflush(m_out) != 0)
+        m_failed = true;
+    return !m_failed;
+}
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
+        if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
+            return false;
+        if (length == 4 && (code < 0x10000 || code > 0x10FFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+namespace {
+
+// The input columns, in the order a row without a header gives them.
+enum Column : std::size_t { Diameter, Pitch, Grade, PositionColumn, Wire, kColumnCount };
+
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"diameter", "pitch", "grade",
+                                                                     "position", "wire"};
+constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
+// Without a header a row gives the diameter and the pitch, then optionally the rest in order.
+constexpr std::size_t kFewestCells = 2;
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<Column> columnFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
+        if (kColumnNames[i] == name)
+            return static_cast<Column>(i);
+    }
+    return std::nullopt;
+}
+
+void appendNumber(std::string& out, std::size_t value) {
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+class Batch {
+public:
+    Batch(std::FILE* in, std::FILE* out, std::FILE* err) : m_reader(in), m_out(out), m_err(err) {
+        m_columns.fill(kAbsent);
+    }
+
+    int run();
+
+private:
+    void readHeader();
+    void processRecord();
+    std::string_view input(Column column, std::string_view absent) const;
+    SheetInputs inputs() const;
+
+    // Starts a message about the given line in m_message.
+    std::string& lineMessage(long line);
+    // Reports m_message on the error stream; a row message also goes into the row's last cell.
+    void report();
+    void refuse(const SheetInputs& inputs);
+
+    CsvReader m_reader;
+    OutputBuffer m_out;
+    std::FILE* m_err;
+
+    std::array<std::size_t, kColumnCount> m_columns{}; // cell index of each column, or kAbsent
+    bool m_headerless = false;
+    std::size_t m_headerCells = 0;
+    std::string_view m_missingColumn; // a required column that the header lacks
+
+    std::string m_message;
+    bool m_anyMessage = false;
+};
+
+std::string& Batch::lineMessage(long line) {
+    m_message.assign("line ");
+    appendNumber(m_message, static_cast<std::size_t>(line));
+    m_message += ": ";
+    return m_message;
+}
+
+void Batch::report() {
+    m_anyMessage = true;
+    std::fprintf(m_err, "thread-sheet: %s\n", m_message.c_str());
+}
+
+void Batch::refuse(const SheetInputs& inputs) {
+    report();
+    appendCsvRow(m_out.data(), inputs, nullptr, m_message);
+}
+
+void Batch::readHeader() {
+    bool named = false;
+    for (std::size_t i = 0; i < m_reader.size(); ++i)
+        named = named || columnFromName(trimBlanks(m_reader.cell(i)));
+    if (!named) {
+        m_headerless = true;
+        for (std::size_t i = 0; i < kColumnCount; ++i)
+            m_columns[i] = i;
+        lineMessage(m_reader.line()) +=
+            "no header; the rows are read as diameter,pitch,grade,position,wire in this order";
+        report();
+        processRecord();
+        return;
+    }
+    if (!m_reader.error().empty()) {
+        lineMessage(m_reader.line()) += m_reader.error();
+        report();
+    }
+    m_headerCells = m_reader.size();
+    for (std::size_t i = 0; i < m_reader.size(); ++i) {
+        const std::string_view name = trimBlanks(m_reader.cell(i));
+        const auto column = columnFromName(name);
+        if (column && m_columns[*column] == kAbsent) {
+            m_columns[*column] = i;
+            continue;
+        }
+        auto& message = lineMessage(m_reader.line());
+        message += column ? "column \"" : "unknown column \"";
+        message += isValidUtf8(name) ? name : std::string_view("?");
+        message += column ? "\" appears twice; the second is ignored" : "\" is ignored";
+        report();
+    }
+    for (Column required : {Diameter, Pitch}) {
+        if (m_columns[required] == kAbsent && m_missingColumn.empty())
+            m_missingColumn = kColumnNames[required];
+    }
+}
+
+std::string_view Batch::input(Column column, std::string_view absent) const {
+    const std::size_t i = m_columns[column];
+    if (i == kAbsent || (m_headerless && i >= m_reader.size()))
+        return absent;
+    return i < m_reader.size() ? m_reader.cell(i) : std::string_view();
+}
+
+SheetInputs Batch::inputs() const {
+    return SheetInputs{input(Diameter, ""), input(Pitch, ""), input(Grade, kDefaultGrade),
+                       input(PositionColumn, kDefaultPosition), input(Wire, kDefaultWire)};
+}
+
+void Batch::processRecord() {
+    const long line = m_reader.line();
+    const std::size_t cells = m_reader.size();
+    SheetInputs given = inputs();
+
+    if (!m_reader.error().empty()) {
+        lineMessage(line) += m_reader.error();
+        return refuse(given);
+    }
+    if (m_headerless ? (cells < kFewestCells || cells > kColumnCount) : cells != m_headerCells) {
+        auto& message = lineMessage(line);
+        appendNumber(message, cells);
+        message += cells == 1 ? " cell" : " cells";
+        if (m_headerless) {
+            message += "; without a header a row has 2 to 5 (diameter,pitch,grade,position,wire)";
+        } else {
+            message += ", but the header has ";
+            appendNumber(message, m_headerCells);
+        }
+        return refuse(given);
+    }
+    for (std::size_t i = 0; i < cells; ++i) {
+        if (!isValidUtf8(m_reader.cell(i))) {
+            lineMessage(line) += "the row is not valid UTF-8";
+            return refuse(SheetInputs{});
+        }
+    }
+    if (!m_missingColumn.empty()) {
+        auto& message = lineMessage(line);
+        message += "the header has no ";
+        message += m_missingColumn;
+        message += " column";
+        return refuse(given);
+    }
+    const auto position = positionFromText(given.position);
+    if (!position) {
+        auto& message = lineMessage(line);
+        message += "the position \"";
+        message += given.position;
+        message += "\" is neither H nor G";
+        return refuse(given);
+    }
+
+    threadcalc::MemorySheet sheet;
+    enterInputs(sheet, given, *position);
+    const auto result = threadcalc::calculate(sheet);
+    if (result)
+        m_anyMessage = true;
+    appendCsvRow(m_out.data(), given, &sheet,
+                 result ? threadcalc::messageText(*result) : std::string_view());
+}
+
+int Batch::run() {
+    appendCsvHeader(m_out.data());
+    bool found = false;
+    while (!found && m_reader.next())
+        found = !m_reader.blank();
+    if (!found) {
+        if (m_reader.failed())
+            m_message = "reading the input failed";
+        else
+            lineMessage(1) += "the input is empty; it starts with a header such as "
+                              "diameter,pitch,grade,position,wire";
+        report();
+    } else {
+        readHeader();
+        while (m_reader.next()) {
+            if (m_reader.blank())
+                continue;
+            processRecord();
+            m_out.flushIfFull();
+        }
+        if (m_reader.failed()) {
+            lineMessage(m_reader.line()) += "reading the input failed here";
+            report();
+        }
+    }
+    if (!m_out.flush()) {
+        std::fprintf(m_err, "thread-sheet: writing the output failed\n");
+        return 1;
+    }
+    return m_anyMessage ? 1 : 0;
+}
+
+} // namespace
+
+int runBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
+    Batch batch(in, out, err);
+    return batch.run();
+}
+
+} // namespace threadsheet

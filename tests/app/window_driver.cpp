@@ -1,0 +1,87 @@
+#include "window_driver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace threadcalc::test {
+
+namespace {
+
+QString nameOf(Field field) {
+    const std::string_view name = fieldName(field);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+} // namespace
+
+QLineEdit* editor(QWidget& window, const QString& name) {
+    if (auto* combo = window.findChild<QComboBox*>(name))
+        return combo->lineEdit();
+    return window.findChild<QLineEdit*>(name);
+}
+
+QString fieldText(QWidget& window, Field field) {
+    QLineEdit* edit = editor(window, nameOf(field));
+    return edit ? edit->text() : QStringLiteral("<no field %1>").arg(nameOf(field));
+}
+
+void typeInto(QWidget& window, const QString& name, const QString& text) {
+    QLineEdit* edit = editor(window, name);
+    QTEST_ASSERT(edit);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+void chooseFromList(QComboBox& combo, const QString& item) {
+    const int row = combo.findText(item);
+    QTEST_ASSERT(row >= 0);
+    combo.showPopup();
+    QAbstractItemView* view = combo.view();
+    QTEST_ASSERT(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex index = view->model()->index(row, combo.modelColumn());
+    view->scrollTo(index);
+    const QPoint centre = view->visualRect(index).center();
+    QTest::mouseMove(view->viewport(), centre);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+void clickControl(QWidget& window, const QString& name) {
+    auto* button = window.findChild<QAbstractButton*>(name);
+    QTEST_ASSERT(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+std::map<Field, QString> outputTexts(QWidget& window) {
+    std::map<Field, QString> texts;
+    for (Field field : kOutputFields)
+        texts[field] = fieldText(window, field);
+    return texts;
+}
+
+MessageBoxWatcher::MessageBoxWatcher() {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start();
+}
+
+void MessageBoxWatcher::answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible())
+        return;
+    SeenBox seen{box->windowTitle(), box->text(), {}, box->icon(), box->isModal()};
+    for (QAbstractButton* button : box->buttons())
+        seen.buttons << button->text();
+    m_boxes << seen;
+    box->buttons().constFirst()->click();
+}
+
+} // namespace threadcalc::test

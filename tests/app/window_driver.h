@@ -1,0 +1,60 @@
+#pragma once
+
+// Drives the calculator's window the way a user does, for the GUI tests: typing into fields,
+// picking from a combo box's list, clicking, and answering the modal message boxes.
+
+#include "calc/fields.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <map>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace threadcalc::test {
+
+// The text box, or the editor of the combo box, with the design name `name`.
+QLineEdit* editor(QWidget& window, const QString& name);
+QString fieldText(QWidget& window, Field field);
+
+// Gives the field the focus, selects its text and types `text` over it key by key; an empty
+// text deletes what the field held.
+void typeInto(QWidget& window, const QString& name, const QString& text);
+
+// Opens the list of the combo box and clicks the item with the text `item`.
+void chooseFromList(QComboBox& combo, const QString& item);
+
+void clickControl(QWidget& window, const QString& name);
+
+// The texts of all 47 outputs.
+std::map<Field, QString> outputTexts(QWidget& window);
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool modal = false;
+};
+
+// While it lives, answers every modal message box that opens by clicking its first button, and
+// records what the box showed.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher();
+    const QList<SeenBox>& boxes() const { return m_boxes; }
+
+private:
+    void answer();
+
+    QTimer m_timer;
+    QList<SeenBox> m_boxes;
+};
+
+} // namespace threadcalc::test

@@ -1,0 +1,502 @@
+// The calculator's window driven as a user drives it: its opening state, the design's controls,
+// the keyboard order, the worked example key by key, the messages of refused runs, the clear
+// command, the wire-size helper and the end-length fields as they are typed into.
+
+#include "window_driver.h"
+
+#include "app/main_window.h"
+#include "app/window_layout.h"
+#include "calc/calculate.h"
+#include "calc/memory_sheet.h"
+#include "tables/measuring_wires.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace threadcalc;
+using namespace threadcalc::test;
+
+namespace {
+
+QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The sheet after the worked example (d 10, P 1.5, grade 6, wire 0.866) for position H and G.
+struct WorkedField {
+    Field field;
+    const char* withH;
+    const char* withG;
+};
+
+constexpr WorkedField kWorkedExample[] = {
+    {Field::EI, "0", "+0.032"},
+    {Field::EI1, "0", "+0.032"},
+    {Field::l, "90", "90"},
+    {Field::dd1, "9", "9"},
+    {Field::tl2, "13", "13"},
+    {Field::zl2, "8", "8"},
+    {Field::m6, "10", "10"},
+    {Field::m7, "9.026", "9.026"},
+    {Field::m9, "8.376", "8.376"},
+    {Field::m10, "+0.300", "+0.332"},
+    {Field::m11, "8.4", "8.4"},
+    {Field::m12, "21", "21"},
+    {Field::m13, "11", "11"},
+    {Field::m14, "0.81", "0.81"},
+    {Field::m15, "0.24", "0.24"},
+    {Field::m16, "10.023", "10.055"},
+    {Field::m17, "-0.022", "-0.022"},
+    {Field::m18, "9.0435", "9.0755"},
+    {Field::m19, "-0.011", "-0.011"},
+    {Field::m20, "10.343", "10.375"},
+    {Field::m21, "-0.023", "-0.023"},
+    {Field::m22, "8.376", "8.408"},
+    {Field::m23, "9.523", "9.555"},
+    {Field::m24, "-0.022", "-0.022"},
+    {Field::m25, "9.2170", "9.2490"},
+    {Field::m26, "-0.011", "-0.011"},
+    {Field::m27, "10.516", "10.548"},
+    {Field::m28, "-0.017", "-0.017"},
+    {Field::m29, "8.376", "8.408"},
+    {Field::m30, "+0.180", "+0.212"},
+    {Field::Text63, "9.026", "9.026"},
+    {Field::Text62, "0", "0.032"},
+    {Field::Text61, "0.180", "0.180"},
+    {Field::Text60, "0.011", "0.011"},
+    {Field::Text59, "0.150", "0.150"},
+    {Field::Text52, "9.026", "9.026"},
+    {Field::Text53, "0", "0.032"},
+    {Field::Text54, "0.180", "0.180"},
+    {Field::Text55, "0.011", "0.011"},
+    {Field::Text65, "10.000", "10.000"},
+    {Field::Text66, "0", "0.032"},
+    {Field::Text67, "0.012", "0.012"},
+    {Field::Text68, "0.011", "0.011"},
+    {Field::Text64, "9.026", "9.026"},
+    {Field::Text58, "0", "0.032"},
+    {Field::Text57, "0.012", "0.012"},
+    {Field::Text56, "0.011", "0.011"},
+};
+static_assert(std::size(kWorkedExample) == kOutputCount);
+
+// Song-style fonts that the design font may resolve to.
+const QStringList kSongStyleFamilies = {"Noto Serif CJK SC", "Source Han Serif SC",
+                                        "Noto Serif CJK TC", "Noto Serif CJK JP", "AR PL UMing CN"};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithGradeSixWireFirstAndEmptyBoxes();
+    void showsEveryDesignControlAtItsPlace();
+    void usesSongStyleDesignFonts();
+    void tabMovesThroughInputsInReadingOrder();
+    void calculatesWorkedExampleTypedKeyByKey_data();
+    void calculatesWorkedExampleTypedKeyByKey();
+    void refusedRunShowsMessageAndKeepsFields_data();
+    void refusedRunShowsMessageAndKeepsFields();
+    void clearEmptiesOutputsOnly();
+    void wireHelperFollowsEveryKey_data();
+    void wireHelperFollowsEveryKey();
+    void endLengthRoundsWhileTyping_data();
+    void endLengthRoundsWhileTyping();
+    void secondCalculationOverwritesFirst();
+
+private:
+    void typeWorkedExample(const QString& position);
+    QComboBox* combo(const char* name) { return m_window->findChild<QComboBox*>(name); }
+    QRadioButton* option(const char* name) { return m_window->findChild<QRadioButton*>(name); }
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void WindowTest::init() {
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void WindowTest::cleanup() {
+    m_window.reset();
+}
+
+void WindowTest::typeWorkedExample(const QString& position) {
+    typeInto(*m_window, "txta", "10");
+    typeInto(*m_window, "txtb", "1.5");
+    chooseFromList(*combo("txtd02"), "0.866");
+    clickControl(*m_window, position == "G" ? "OpG" : "OpH");
+}
+
+void WindowTest::opensWithGradeSixWireFirstAndEmptyBoxes() {
+    QCOMPARE(m_window->windowTitle(), QString("米制普通内螺纹参数计算"));
+    QCOMPARE(m_window->objectName(), QString("Form1"));
+    QVERIFY(!m_window->windowIcon().isNull());
+    QCOMPARE(m_window->size(), QSize(474, 683));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+
+    QCOMPARE(combo("Combo4")->currentText(), QString("6"));
+    QCOMPARE(combo("txtd02")->currentText(), QString("0.118"));
+    QVERIFY(option("OpH")->isChecked());
+    QVERIFY(!option("OpG")->isChecked());
+    for (QLineEdit* box : m_window->findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(box->parentWidget()) == nullptr)
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+    }
+    QCOMPARE(QApplication::focusWidget(), editor(*m_window, "txta"));
+
+    QComboBox* grades = combo("Combo4");
+    QCOMPARE(grades->count(), 5);
+    for (int i = 0; i < grades->count(); ++i) {
+        QCOMPARE(grades->itemText(i), QString::number(4 + i));
+        QCOMPARE(grades->itemData(i).toInt(), 4 + i);
+    }
+    QComboBox* wires = combo("txtd02");
+    QCOMPARE(wires->count(), static_cast<int>(kMeasuringWires.size()));
+    for (int i = 0; i < wires->count(); ++i)
+        QCOMPARE(wires->itemText(i), qtText(kMeasuringWires[static_cast<std::size_t>(i)]));
+}
+
+void WindowTest::showsEveryDesignControlAtItsPlace() {
+    for (const ControlSpec& spec : windowControls()) {
+        const QString name = qtText(spec.name);
+        auto* control = m_window->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable("missing " + name));
+        const QString parent = spec.parent.empty() ? QString("Form1") : qtText(spec.parent);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QVERIFY2(control->isVisible(), qPrintable(name));
+
+        // Captions may take more room than their design box, but nothing moves.
+        const QRect design(twipsToPixels(spec.left), twipsToPixels(spec.top),
+                           twipsToPixels(spec.width), twipsToPixels(spec.height));
+        QCOMPARE(control->pos(), design.topLeft());
+        if (spec.kind == ControlKind::Label || spec.kind == ControlKind::OptionButton) {
+            QVERIFY2(control->width() >= design.width() && control->height() >= design.height(),
+                     qPrintable(name));
+        } else {
+            QCOMPARE(control->size(), design.size());
+        }
+
+        const QString accessible = control->accessibleName();
+        QVERIFY2(!accessible.isEmpty(), qPrintable(name));
+        QVERIFY2(std::any_of(accessible.begin(), accessible.end(),
+                             [](QChar c) { return c.script() == QChar::Script_Han; }),
+                 qPrintable(name + ": " + accessible));
+    }
+    auto* label = m_window->findChild<QWidget*>("Label1(6)");
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 192, 0));
+    QCOMPARE(label->toolTip(), QString("选择的实际三针直径要≥理论三针直径"));
+    QCOMPARE(m_window->findChild<QWidget*>("Label1(4)")->toolTip(), label->toolTip());
+    for (QLineEdit* box : m_window->findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(box->parentWidget()) == nullptr)
+            QCOMPARE(box->alignment(), Qt::AlignCenter);
+    }
+}
+
+void WindowTest::usesSongStyleDesignFonts() {
+    for (const ControlSpec& spec : windowControls()) {
+        auto* control = m_window->findChild<QWidget*>(qtText(spec.name));
+        const double expected = spec.name == "Combo4" ? 12 : 10.5;
+        QCOMPARE(control->font().pointSizeF(), expected);
+        const QString family = QFontInfo(control->font()).family();
+        QVERIFY2(kSongStyleFamilies.contains(family),
+                 qPrintable(qtText(spec.name) + " shows " + family));
+    }
+}
+
+void WindowTest::tabMovesThroughInputsInReadingOrder() {
+    const QStringList expected = {"txtb",     "txtd02",   "Combo4",   "OpH",
+                                  "Command5", "Command1", "Command2", "m1"};
+    QStringList seen;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // The editor of a combo box stands for the combo box.
+        if (qobject_cast<QComboBox*>(focus->parentWidget()))
+            focus = focus->parentWidget();
+        seen << focus->objectName();
+    }
+    QCOMPARE(seen, expected);
+}
+
+void WindowTest::calculatesWorkedExampleTypedKeyByKey_data() {
+    QTest::addColumn<QString>("position");
+    QTest::newRow("position H") << "H";
+    QTest::newRow("position G") << "G";
+}
+
+void WindowTest::calculatesWorkedExampleTypedKeyByKey() {
+    QFETCH(QString, position);
+    typeWorkedExample(position);
+    QCOMPARE(combo("txtd02")->currentText(), QString("0.866"));
+    MessageBoxWatcher watcher;
+    clickControl(*m_window, "Command1");
+    QVERIFY(watcher.boxes().isEmpty());
+
+    for (const WorkedField& expected : kWorkedExample) {
+        const QString want = position == "G" ? expected.withG : expected.withH;
+        const QString got = fieldText(*m_window, expected.field);
+        QVERIFY2(got == want, qPrintable(QString("%1: expected \"%2\", shows \"%3\"")
+                                             .arg(qtText(fieldName(expected.field)), want, got)));
+    }
+    // The inputs stay as typed.
+    QCOMPARE(editor(*m_window, "txta")->text(), QString("10"));
+    QCOMPARE(editor(*m_window, "txtb")->text(), QString("1.5"));
+    QCOMPARE(combo("Combo4")->currentText(), QString("6"));
+}
+
+void WindowTest::refusedRunShowsMessageAndKeepsFields_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("pitch");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("deviationText"); // what EI and EI1 then show; empty: unchanged
+
+    QTest::newRow("empty diameter") << ""
+                                    << "1.5"
+                                    << "6"
+                                    << "0.866"
+                                    << "H"
+                                    << "请输入公称直径"
+                                    << "";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "6"
+                                << "0.866"
+                                << "H"
+                                << "请输入公称直径"
+                                << "";
+    QTest::newRow("pitch not a number") << "10"
+                                        << "1,5"
+                                        << "6"
+                                        << "0.866"
+                                        << "H"
+                                        << "请输入螺距"
+                                        << "";
+    QTest::newRow("grade 5 refuses pitch 0.2") << "10"
+                                               << "0.2"
+                                               << "5"
+                                               << "0.866"
+                                               << "H"
+                                               << "螺纹无参数"
+                                               << "";
+    QTest::newRow("wire not a number") << "10"
+                                       << "1.5"
+                                       << "6"
+                                       << "abc"
+                                       << "H"
+                                       << "请输入三针直径"
+                                       << "";
+    QTest::newRow("grade 8 d 30 P 1, H: only EI and EI1 written") << "30"
+                                                                  << "1"
+                                                                  << "8"
+                                                                  << "0.866"
+                                                                  << "H"
+                                                                  << "螺纹无参数"
+                                                                  << "0";
+    QTest::newRow("grade 8 d 30 P 1, G: only EI and EI1 written") << "30"
+                                                                  << "1"
+                                                                  << "8"
+                                                                  << "0.866"
+                                                                  << "G"
+                                                                  << "螺纹无参数"
+                                                                  << "0.026";
+}
+
+void WindowTest::refusedRunShowsMessageAndKeepsFields() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, pitch);
+    QFETCH(QString, grade);
+    QFETCH(QString, wire);
+    QFETCH(QString, position);
+    QFETCH(QString, message);
+    QFETCH(QString, deviationText);
+
+    // A previous result on the sheet, which a refused run must leave alone.
+    typeWorkedExample("G");
+    clickControl(*m_window, "Command1");
+    const auto before = outputTexts(*m_window);
+    QCOMPARE(before.at(Field::m20), QString("10.375"));
+
+    typeInto(*m_window, "txta", diameter);
+    typeInto(*m_window, "txtb", pitch);
+    typeInto(*m_window, "Combo4", grade);
+    typeInto(*m_window, "txtd02", wire);
+    clickControl(*m_window, position == "G" ? "OpG" : "OpH");
+    // Changing the inputs computes nothing by itself.
+    QCOMPARE(outputTexts(*m_window), before);
+
+    MessageBoxWatcher watcher;
+    clickControl(*m_window, "Command1");
+    QCOMPARE(watcher.boxes().size(), 1);
+    const SeenBox& box = watcher.boxes().constFirst();
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.title, QString("米制普通内螺纹参数计算"));
+    QCOMPARE(box.buttons, QStringList{"确定"});
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QVERIFY(box.modal);
+
+    auto expected = before;
+    if (!deviationText.isEmpty()) {
+        expected[Field::EI] = deviationText;
+        expected[Field::EI1] = deviationText;
+    }
+    const auto after = outputTexts(*m_window);
+    for (Field field : kOutputFields) {
+        QVERIFY2(
+            after.at(field) == expected.at(field),
+            qPrintable(QString("%1: expected \"%2\", shows \"%3\"")
+                           .arg(qtText(fieldName(field)), expected.at(field), after.at(field))));
+    }
+    QCOMPARE(editor(*m_window, "txta")->text(), diameter);
+    QCOMPARE(combo("txtd02")->currentText(), wire);
+}
+
+void WindowTest::clearEmptiesOutputsOnly() {
+    typeWorkedExample("G");
+    typeInto(*m_window, "m1", "1.5");
+    clickControl(*m_window, "Command1");
+    QCOMPARE(fieldText(*m_window, Field::m7), QString("9.026"));
+
+    clickControl(*m_window, "Command5");
+    for (Field field : kOutputFields)
+        QVERIFY2(fieldText(*m_window, field).isEmpty(), qPrintable(qtText(fieldName(field))));
+    QCOMPARE(editor(*m_window, "txta")->text(), QString("10"));
+    QCOMPARE(editor(*m_window, "txtb")->text(), QString("1.5"));
+    QCOMPARE(combo("Combo4")->currentText(), QString("6"));
+    QCOMPARE(combo("txtd02")->currentText(), QString("0.866"));
+    QVERIFY(option("OpG")->isChecked());
+    QCOMPARE(editor(*m_window, "m1")->text(), QString("1.5"));
+    QCOMPARE(editor(*m_window, "m2")->text(), QString("0.866"));
+
+    // The next calculation writes every output again.
+    clickControl(*m_window, "Command1");
+    for (const WorkedField& expected : kWorkedExample)
+        QCOMPARE(fieldText(*m_window, expected.field), QString(expected.withG));
+}
+
+void WindowTest::wireHelperFollowsEveryKey_data() {
+    QTest::addColumn<QString>("keys"); // '<' stands for Backspace
+    QTest::addColumn<QStringList>("wireAfterEachKey");
+    QTest::newRow("1.5") << "1.5" << QStringList{"0.577", "0.577", "0.866"};
+    QTest::newRow("1.75") << "1.75" << QStringList{"0.577", "0.577", "0.981", "1.010"};
+    QTest::newRow("0.5") << "0.5" << QStringList{"0.000", "0.000", "0.289"};
+    QTest::newRow("3") << "3" << QStringList{"1.732"};
+    QTest::newRow("deleted again") << "2<" << QStringList{"1.155", ""};
+}
+
+void WindowTest::wireHelperFollowsEveryKey() {
+    QFETCH(QString, keys);
+    QFETCH(QStringList, wireAfterEachKey);
+    QLineEdit* pitch = editor(*m_window, "m1");
+    pitch->setFocus();
+    QStringList seen;
+    for (QChar key : keys) {
+        if (key == '<')
+            QTest::keyClick(pitch, Qt::Key_Backspace);
+        else
+            QTest::keyClick(pitch, key.toLatin1());
+        seen << editor(*m_window, "m2")->text();
+    }
+    QCOMPARE(seen, wireAfterEachKey);
+    // The helper touches nothing of the calculation.
+    for (Field field : kOutputFields)
+        QVERIFY(fieldText(*m_window, field).isEmpty());
+}
+
+void WindowTest::endLengthRoundsWhileTyping_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("cursorAt");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::newRow("tl2: point after 12 vanishes") << "tl2"
+                                                  << "12" << 2 << "."
+                                                  << "12" << 2;
+    QTest::newRow("zl2: point after 8 vanishes") << "zl2"
+                                                 << "8" << 1 << "."
+                                                 << "8" << 1;
+    QTest::newRow("tl2: point inside 125 rounds 12.5") << "tl2"
+                                                       << "125" << 2 << "."
+                                                       << "13" << 2;
+    QTest::newRow("tl2: digit inside keeps cursor") << "tl2"
+                                                    << "13" << 1 << "2"
+                                                    << "123" << 2;
+    QTest::newRow("zl2: typing 8.5 key by key") << "zl2"
+                                                << "" << 0 << "8.5"
+                                                << "85" << 2;
+}
+
+void WindowTest::endLengthRoundsWhileTyping() {
+    QFETCH(QString, field);
+    QFETCH(QString, start);
+    QFETCH(int, cursorAt);
+    QFETCH(QString, typed);
+    QFETCH(QString, shows);
+    QFETCH(int, cursorAfter);
+    QLineEdit* box = editor(*m_window, field);
+    typeInto(*m_window, field, start);
+    QCOMPARE(box->text(), start);
+    box->setCursorPosition(cursorAt);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), shows);
+    QCOMPARE(box->cursorPosition(), cursorAfter);
+}
+
+void WindowTest::secondCalculationOverwritesFirst() {
+    typeWorkedExample("H");
+    clickControl(*m_window, "Command1");
+    const auto first = outputTexts(*m_window);
+
+    typeInto(*m_window, "txta", "12");
+    typeInto(*m_window, "txtb", "1.75");
+    typeInto(*m_window, "Combo4", "7");
+    chooseFromList(*combo("txtd02"), "1.008");
+    clickControl(*m_window, "OpG");
+    MessageBoxWatcher watcher;
+    clickControl(*m_window, "Command1");
+    QVERIFY(watcher.boxes().isEmpty());
+
+    // The same two runs on the core's own sheet.
+    MemorySheet reference;
+    for (const auto& [field, text] : {std::pair{Field::txta, "10"},
+                                      {Field::txtb, "1.5"},
+                                      {Field::Combo4, "6"},
+                                      {Field::txtd02, "0.866"}})
+        reference.setText(field, text);
+    QVERIFY(!calculate(reference));
+    for (const auto& [field, text] : {std::pair{Field::txta, "12"},
+                                      {Field::txtb, "1.75"},
+                                      {Field::Combo4, "7"},
+                                      {Field::txtd02, "1.008"}})
+        reference.setText(field, text);
+    reference.setPosition(Position::G);
+    QVERIFY(!calculate(reference));
+
+    int changed = 0;
+    for (Field field : kOutputFields) {
+        const QString want = QString::fromStdString(reference.text(field));
+        const QString got = fieldText(*m_window, field);
+        QVERIFY2(got == want, qPrintable(QString("%1: expected \"%2\", shows \"%3\"")
+                                             .arg(qtText(fieldName(field)), want, got)));
+        changed += got != first.at(field) ? 1 : 0;
+    }
+    QVERIFY(changed > 40);
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,403 @@
+// thread-sheet as a script sees it: arguments in, text out, an exit status.
+
+#include "calc/fields.h"
+#include "cli/batch.h"
+#include "run_program.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace threadsheet::test {
+namespace {
+
+using nlohmann::ordered_json;
+using Arguments = std::vector<std::string>;
+
+const Arguments kWorkedExample = {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866"};
+
+Arguments with(Arguments arguments, const Arguments& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+std::vector<std::string> outputNames() {
+    std::vector<std::string> names;
+    for (threadcalc::Field field : threadcalc::kOutputFields)
+        names.emplace_back(threadcalc::fieldName(field));
+    return names;
+}
+
+std::vector<std::string> keysOf(const ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& item : object.items())
+        keys.push_back(item.key());
+    return keys;
+}
+
+// All records of a CSV text, each as its cells.
+std::vector<std::vector<std::string>> parseCsv(std::string text) {
+    std::FILE* in = fmemopen(text.data(), text.size(), "r");
+    std::vector<std::vector<std::string>> rows;
+    CsvReader reader(in);
+    while (reader.next()) {
+        EXPECT_TRUE(reader.error().empty()) << "line " << reader.line() << ": " << reader.error();
+        std::vector<std::string> row;
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            row.emplace_back(reader.cell(i));
+        rows.push_back(std::move(row));
+    }
+    std::fclose(in);
+    return rows;
+}
+
+std::vector<std::string> csvHeader() {
+    std::vector<std::string> header = {"diameter", "pitch", "grade", "position", "wire"};
+    for (const auto& name : outputNames())
+        header.push_back(name);
+    header.push_back("message");
+    return header;
+}
+
+// The cell of a named column in a row of the batch layout.
+std::string cellOf(const std::vector<std::string>& row, std::string_view column) {
+    const auto header = csvHeader();
+    for (std::size_t i = 0; i < header.size() && i < row.size(); ++i) {
+        if (header[i] == column)
+            return row[i];
+    }
+    ADD_FAILURE() << "no column " << column;
+    return {};
+}
+
+TEST(ThreadSheetJson, GivesInputsAllFieldsInOutputOrderAndMessage) {
+    const ProgramRun run =
+        runThreadSheet(with(kWorkedExample, {"--position", "G", "--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = ordered_json::parse(run.out);
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"inputs", "fields", "message"}));
+    EXPECT_EQ(json["inputs"],
+              ordered_json::parse(R"({"diameter": "10", "pitch": "1.5", "grade": "6",
+                                                      "position": "G", "wire": "0.866"})"));
+    EXPECT_EQ(keysOf(json["inputs"]),
+              (std::vector<std::string>{"diameter", "pitch", "grade", "position", "wire"}));
+    EXPECT_EQ(keysOf(json["fields"]), outputNames());
+    EXPECT_TRUE(json["message"].is_null());
+    EXPECT_EQ(json["fields"]["EI"], "+0.032");
+    EXPECT_EQ(json["fields"]["m20"], "10.375");
+}
+
+TEST(ThreadSheetJson, PassesTextsToTheCalculationUnchanged) {
+    // "6 " is no grade of the list, just as in the window: the run completes without TD1 and TD2,
+    // exactly like grade "9". Blanks around a diameter are allowed by the number texts.
+    const auto fieldsFor = [](const Arguments& more) {
+        const ProgramRun run =
+            runThreadSheet(with(kWorkedExample, with(more, {"--format", "json"})));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ordered_json::parse(run.out);
+    };
+    const auto blankGrade = fieldsFor({"--grade", "6 "});
+    EXPECT_EQ(blankGrade["inputs"]["grade"], "6 ");
+    EXPECT_EQ(blankGrade["fields"], fieldsFor({"--grade", "9"})["fields"]);
+    EXPECT_EQ(blankGrade["fields"]["Text61"], "");
+
+    const ProgramRun blanks =
+        runThreadSheet({"--diameter", " 10 ", "--pitch", "1.50", "--format", "json"});
+    const auto json = ordered_json::parse(blanks.out);
+    EXPECT_EQ(json["inputs"]["diameter"], " 10 ");
+    EXPECT_EQ(json["fields"]["m6"], "10");
+    EXPECT_EQ(json["fields"]["l"], "90"); // 1.50 is the pitch 1.5 of the body table
+}
+
+TEST(ThreadSheetJson, ShowsTheMessageOfARefusedRun) {
+    // A negative diameter is a text for the calculation to refuse, not an option to the parser.
+    const ProgramRun run = runThreadSheet({"--diameter", "-5", "--pitch", "1", "--format", "json"});
+    EXPECT_EQ(run.status, 1);
+    const auto json = ordered_json::parse(run.out);
+    EXPECT_EQ(json["message"], "请输入公称直径");
+    for (const auto& [name, text] : json["fields"].items())
+        EXPECT_EQ(text, "") << name;
+}
+
+TEST(ThreadSheetCsv, GivesTheHeaderAndOneRowWithTheFieldsOfTheJson) {
+    for (const char* position : {"H", "G"}) {
+        SCOPED_TRACE(position);
+        const Arguments arguments = with(kWorkedExample, {"--position", position});
+        const ProgramRun csv = runThreadSheet(with(arguments, {"--format", "csv"}));
+        const ProgramRun json = runThreadSheet(with(arguments, {"--format", "json"}));
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const auto rows = parseCsv(csv.out);
+        ASSERT_EQ(rows.size(), 2u) << csv.out;
+        EXPECT_EQ(rows[0], csvHeader());
+        const auto fields = ordered_json::parse(json.out)["fields"];
+        std::vector<std::string> expected = {"10", "1.5", "6", position, "0.866"};
+        for (const auto& item : fields.items())
+            expected.push_back(item.value());
+        expected.push_back("");
+        EXPECT_EQ(rows[1], expected);
+    }
+}
+
+TEST(ThreadSheetText, ShowsTheWindowFramesAligned) {
+    const ProgramRun run = runThreadSheet(kWorkedExample);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, R"(米制普通内螺纹参数计算
+
+输入螺纹尺寸(牙形角60°代号：M)
+  公称直径      10
+  螺距          1.5
+  选择实际三针  0.866
+选择公差级别
+  6  H
+
+内螺纹参数
+  大径D:≥  10
+  中径D2   9.026  +0.180
+                  0
+  小径     8.376  +0.300
+                  0
+
+攻丝要素
+  底孔直径  8.4
+  底孔深度  21
+  螺孔深度  11
+  牙形高度  0.81
+  刀尖宽度  0.24
+
+螺纹规参数
+  总长 l      90
+  柄径 dd1    9
+  通端长 tl2  13
+  止端长 zl2  8
+
+            螺通规          螺止规
+  大径      10.023  -0.022  9.523   -0.022
+  中径      9.0435  -0.011  9.2170  -0.011
+  三针M值   10.343          10.516
+  磨损尺寸  -0.023          -0.017
+  小径:≤    8.376           8.376
+
+  通规大径=D   10.000  +EI  0  +ZPL  0.012  +TPL      0.011
+  通规中径=D2  9.026   +EI  0  +ZPL  0.012  +0.5*TPL  0.011
+  止规大径=D2  9.026   +EI  0  +TD2  0.180  +1.5*TPL  0.011  +2*F1  0.150
+  止规中径=D2  9.026   +EI  0  +TD2  0.180  +TPL      0.011
+)");
+}
+
+TEST(ThreadSheetText, EndsWithTheMessageOfAStoppedRun) {
+    const ProgramRun run =
+        runThreadSheet({"--diameter", "30", "--pitch", "1", "--grade", "8", "--position", "G"});
+    EXPECT_EQ(run.status, 1);
+    // Only EI and EI1 were written, and as the run wrote them: no display pattern yet.
+    EXPECT_NE(run.out.find("内螺纹参数\n"
+                           "  大径D:≥\n"
+                           "  中径D2\n"
+                           "             0.026\n"
+                           "  小径\n"
+                           "             0.026\n"),
+              std::string::npos)
+        << run.out;
+    const std::string ending = "\n\n螺纹无参数\n";
+    ASSERT_GE(run.out.size(), ending.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending);
+}
+
+TEST(ThreadSheet, ExitStatus) {
+    const TemporaryFile batch("diameter,pitch\n10,1.5\n");
+    const struct {
+        const char* name;
+        Arguments arguments;
+        int status;
+        const char* onError; // expected in the standard error, or nullptr when it stays empty
+    } cases[] = {
+        {"completed", kWorkedExample, 0, nullptr},
+        {"completed batch", {"--batch", batch.path()}, 0, nullptr},
+        {"help", {"--help"}, 0, nullptr},
+        {"refused", {"--diameter", "abc", "--pitch", "1.5"}, 1, nullptr},
+        {"stopped", {"--diameter", "30", "--pitch", "1", "--grade", "8"}, 1, nullptr},
+        {"no arguments", {}, 2, "--diameter and --pitch are required"},
+        {"no pitch", {"--diameter", "10"}, 2, "--diameter and --pitch are required"},
+        {"position of another kind", with(kWorkedExample, {"--position", "X"}), 2, "--position"},
+        {"lower-case position", with(kWorkedExample, {"--position", "h"}), 2, "--position"},
+        {"unknown format", with(kWorkedExample, {"--format", "xml"}), 2, "--format"},
+        {"unknown option", with(kWorkedExample, {"--colour"}), 2, "--colour"},
+        {"stray argument", with(kWorkedExample, {"M10"}), 2, "M10"},
+        {"option without its text", {"--diameter", "10", "--pitch"}, 2, "--pitch"},
+        {"batch and an input", {"--batch", batch.path(), "--grade", "7"}, 2, "--grade"},
+        {"batch as JSON", {"--batch", batch.path(), "--format", "json"}, 2, "--format json"},
+        {"batch file missing", {"--batch", "/nonexistent/sizes.csv"}, 2, "/nonexistent/sizes.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runThreadSheet(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (!c.onError) {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_NE(run.err.find(c.onError), std::string::npos) << run.err;
+        // A usage error shows how to use the program, a missing file just says so.
+        if (c.status == 2 && std::string_view(c.name) != "batch file missing") {
+            EXPECT_NE(run.err.find("Usage: thread-sheet [OPTIONS]"), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_NE(runThreadSheet({"--help"}).out.find("Usage: thread-sheet"), std::string::npos);
+}
+
+// One batch with every kind of row: completed, stopped, refused by the calculation, refused for
+// its layout. Columns come in another order, position is absent, lines end in CRLF.
+constexpr std::string_view kMixedBatch = "pitch,diameter,wire,grade\r\n"
+                                         "1.5,10,0.866,6\r\n"        // line 2: completed
+                                         "2,110,0.118,6\r\n"         // line 3: no body row
+                                         "1,30,0.118,8\r\n"          // line 4: stops in step 6
+                                         "1.5,abc,0.118,6\r\n"       // line 5: refused
+                                         "\r\n"                      // line 6: blank, skipped
+                                         "1.5,10,0.866\r\n"          // line 7: a cell short
+                                         "1.5,10,0.866,\"6,5\"\r\n"; // line 8: grade text "6,5"
+
+TEST(ThreadSheetBatch, GivesOneRowPerInputRowAndGoesOnAfterEachProblem) {
+    const ProgramRun run = runThreadSheet({"--batch", "-"}, kMixedBatch);
+    EXPECT_EQ(run.status, 1);
+    const auto rows = parseCsv(run.out);
+    ASSERT_EQ(rows.size(), 7u) << run.out;
+    EXPECT_EQ(rows[0], csvHeader());
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].size(), csvHeader().size()) << "row " << i;
+
+    // Completed, with the defaults of the absent position column.
+    EXPECT_EQ(cellOf(rows[1], "position"), "H");
+    EXPECT_EQ(cellOf(rows[1], "m20"), "10.343");
+    EXPECT_EQ(cellOf(rows[1], "message"), "");
+    // Each row starts on an empty sheet: no body row for d = 110 leaves l and dd1 empty.
+    EXPECT_EQ(cellOf(rows[2], "l"), "");
+    EXPECT_EQ(cellOf(rows[2], "dd1"), "");
+    EXPECT_EQ(cellOf(rows[2], "tl2"), "17");
+    // Stopped in the tolerance step: EI and EI1 as written, nothing else.
+    EXPECT_EQ(cellOf(rows[3], "message"), "螺纹无参数");
+    EXPECT_EQ(cellOf(rows[3], "EI"), "0");
+    EXPECT_EQ(cellOf(rows[3], "EI1"), "0");
+    EXPECT_EQ(cellOf(rows[3], "l"), "");
+    EXPECT_EQ(cellOf(rows[3], "m7"), "");
+    // Refused by the calculation: nothing written.
+    EXPECT_EQ(cellOf(rows[4], "diameter"), "abc");
+    EXPECT_EQ(cellOf(rows[4], "message"), "请输入公称直径");
+    EXPECT_EQ(cellOf(rows[4], "EI"), "");
+    // A row with a cell too few: refused with a message naming its line.
+    EXPECT_EQ(cellOf(rows[5], "message"), "line 7: 3 cells, but the header has 4");
+    EXPECT_EQ(cellOf(rows[5], "diameter"), "10");
+    EXPECT_EQ(cellOf(rows[5], "EI"), "");
+    // A quoted grade with a comma is one cell, passed on and written back as it was.
+    EXPECT_EQ(cellOf(rows[6], "grade"), "6,5");
+    EXPECT_EQ(cellOf(rows[6], "message"), "");
+    EXPECT_EQ(cellOf(rows[6], "Text61"), "");
+
+    EXPECT_EQ(run.err, "thread-sheet: line 7: 3 cells, but the header has 4\n");
+}
+
+TEST(ThreadSheetBatch, ReadsAFileAsItReadsStandardInput) {
+    const TemporaryFile file(kMixedBatch);
+    const ProgramRun fromFile = runThreadSheet({"--batch", file.path()});
+    const ProgramRun fromInput = runThreadSheet({"--batch", "-"}, kMixedBatch);
+    EXPECT_EQ(fromFile.status, fromInput.status);
+    EXPECT_EQ(fromFile.out, fromInput.out);
+    EXPECT_EQ(fromFile.err, fromInput.err);
+}
+
+TEST(ThreadSheetBatch, ReportsLayoutProblemsNamingTheLine) {
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> messages; // the message cell of each output row
+        const char* onError;               // expected in the standard error, or ""
+        int status;
+    } cases[] = {
+        {"empty input", "", {}, "line 1: the input is empty", 1},
+        {"blank lines only", "\n\n", {}, "the input is empty", 1},
+        {"header only", "diameter,pitch\n", {}, "", 0},
+        {"no header: columns in the usual order",
+         "10,1.5,6,G,0.866\n12,1.75\n",
+         {"", ""},
+         "line 1: no header",
+         1},
+        {"no header, a row too long",
+         "10,1.5\n10,1.5,6,H,0.866,x\n",
+         {"", "line 2: 6 cells; without a header a row has 2 to 5 "
+              "(diameter,pitch,grade,position,wire)"},
+         "line 1: no header",
+         1},
+        {"unknown column is ignored",
+         "diameter,pitch,colour\n10,1.5,red\n",
+         {""},
+         "line 1: unknown column \"colour\" is ignored",
+         1},
+        {"column named twice",
+         "diameter,pitch,pitch\n10,1.5,2\n",
+         {""},
+         "line 1: column \"pitch\" appears twice; the second is ignored",
+         1},
+        {"header without a pitch",
+         "diameter,grade\n10,6\n12,7\n",
+         {"line 2: the header has no pitch column", "line 3: the header has no pitch column"},
+         "line 2: the header has no pitch column",
+         1},
+        {"position of another kind",
+         "diameter,pitch,position\n10,1.5,X\n10,1.5,g\n10,1.5,G\n",
+         {"line 2: the position \"X\" is neither H nor G",
+          "line 3: the position \"g\" is neither H nor G", ""},
+         "line 3: the position \"g\"",
+         1},
+        {"row too long",
+         "diameter,pitch\n10,1.5,6\n",
+         {"line 2: 3 cells, but the header has 2"},
+         "line 2: 3 cells",
+         1},
+        {"quote never closed",
+         "diameter,pitch\n10,\"1.5\n12,1.75\n",
+         {"line 2: a quoted cell is not closed before the end of the input"},
+         "line 2: a quoted cell",
+         1},
+        {"text after a closing quote",
+         "diameter,pitch\n\"10\"x,1.5\n12,1.75\n",
+         {"line 2: text after the closing quote of a cell", ""},
+         "line 2: text after",
+         1},
+        {"line numbers count the lines inside quotes",
+         "diameter,pitch,grade\n10,1.5,\"6\n\"\n10,1.5\n",
+         {"", "line 4: 2 cells, but the header has 3"},
+         "line 4:",
+         1},
+        {"not UTF-8",
+         "diameter,pitch,grade\n10,1.5,\xB0\n",
+         {"line 2: the row is not valid UTF-8"},
+         "line 2: the row is not valid UTF-8",
+         1},
+        {"spreadsheet header with a byte order mark and blanks",
+         "\xEF\xBB\xBF"
+         "diameter , pitch\r\n10,1.5\r\n",
+         {""},
+         "",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runThreadSheet({"--batch", "-"}, c.input);
+        EXPECT_EQ(run.status, c.status);
+        const auto rows = parseCsv(run.out);
+        ASSERT_EQ(rows.size(), c.messages.size() + 1) << run.out;
+        EXPECT_EQ(rows[0], csvHeader());
+        for (std::size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_EQ(cellOf(rows[i + 1], "message"), c.messages[i]) << "row " << i + 1;
+        if (*c.onError) {
+            EXPECT_NE(run.err.find(c.onError), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+} // namespace
+} // namespace threadsheet::test
