@@ -49,11 +49,15 @@ bool CsvReader::available() {
 }
 
 std::string& CsvReader::startCell() {
-    if (m_count == m_cells.size())
-        m_cells.emplace_back();
-    std::string& cell = m_cells[m_count++];
-    cell.clear();
-    return cell;
+    std::string* cell = &m_dropped;
+    if (m_count < kKeptCells) {
+        if (m_count == m_cells.size())
+            m_cells.emplace_back();
+        cell = &m_cells[m_count];
+    }
+    ++m_count;
+    cell->clear();
+    return *cell;
 }
 
 void CsvReader::endLine(char terminator) {

@@ -23,7 +23,16 @@ public:
     bool next();
 
     std::size_t size() const { return m_count; }
-    std::string_view cell(std::size_t i) const { return m_cells[i]; }
+    // The text of cell i; a cell beyond the first kKeptCells of a record reads as empty.
+    std::string_view cell(std::size_t i) const {
+        return i < kKeptCells ? std::string_view(m_cells[i]) : std::string_view();
+    }
+
+    // A record keeps the texts of at most this many cells and only counts the rest, so that a
+    // line of millions of cells takes no more memory than a line of a few. No layout of the batch
+    // comes near it.
+    static constexpr std::size_t kKeptCells = 1024;
+
     // The line on which the record starts, counting from 1.
     long line() const { return m_recordLine; }
     // True for an empty line, which holds no cell at all.
@@ -50,6 +59,7 @@ private:
     bool m_afterCarriageReturn = false;
 
     std::vector<std::string> m_cells; // kept between records so that their buffers are reused
+    std::string m_dropped;            // the text of a cell beyond kKeptCells, never read
     std::size_t m_count = 0;
     long m_line = 1;
     long m_recordLine = 1;
