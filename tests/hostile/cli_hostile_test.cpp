@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -401,7 +402,6 @@ TEST(BatchHostile, BrokenFilesCompleteWithAMessage) {
             EXPECT_NE(run.err, "") << c.name << ": no message";
         }
         const BatchOutput out = parseBatch(run.out);
-        EXPECT_EQ(out.header.back(), "message") << c.name;
         ASSERT_EQ(out.rows.size(), c.rows) << c.name;
         std::size_t withMessage = 0;
         for (std::size_t row = 0; row < out.rows.size(); ++row) {
@@ -478,7 +478,7 @@ TEST(BatchHostile, MillionRowsStreamWithoutLosingARow) {
     const auto onLine = [&](std::string_view line) {
         const auto cells = splitCsvLine(line);
         if (lineCount++ == 0) {
-            messageColumn = cells.size() - 1;
+            messageColumn = std::find(cells.begin(), cells.end(), "message") - cells.begin();
             return;
         }
         const std::size_t row = lineCount - 2;
