@@ -257,7 +257,8 @@ void appendNumber(std::string& out, std::size_t value) {
 
 class Batch {
 public:
-    Batch(std::FILE* in, std::FILE* out, std::FILE* err) : m_reader(in), m_out(out), m_err(err) {
+    Batch(std::FILE* in, std::FILE* out, std::FILE* err, std::string_view defaultWire)
+        : m_reader(in), m_out(out), m_err(err), m_defaultWire(defaultWire) {
         m_columns.fill(kAbsent);
     }
 
@@ -278,6 +279,7 @@ private:
     CsvReader m_reader;
     OutputBuffer m_out;
     std::FILE* m_err;
+    std::string_view m_defaultWire;
 
     std::array<std::size_t, kColumnCount> m_columns{}; // cell index of each column, or kAbsent
     bool m_headerless = false;
@@ -352,7 +354,7 @@ std::string_view Batch::input(Column column, std::string_view absent) const {
 
 SheetInputs Batch::inputs() const {
     return SheetInputs{input(Diameter, ""), input(Pitch, ""), input(Grade, kDefaultGrade),
-                       input(PositionColumn, kDefaultPosition), input(Wire, kDefaultWire)};
+                       input(PositionColumn, kDefaultPosition), input(Wire, m_defaultWire)};
 }
 
 void Batch::processRecord() {
@@ -398,6 +400,7 @@ void Batch::processRecord() {
         return refuse(given);
     }
 
+    given.wire = chosenWire(given.wire, given.pitch);
     threadcalc::MemorySheet sheet;
     enterInputs(sheet, given, *position);
     const auto result = threadcalc::calculate(sheet);
@@ -441,8 +444,8 @@ int Batch::run() {
 
 } // namespace
 
-int runBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
-    Batch batch(in, out, err);
+int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, std::string_view defaultWire) {
+    Batch batch(in, out, err, defaultWire);
     return batch.run();
 }
 
