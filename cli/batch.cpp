@@ -233,14 +233,6 @@ constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 // Without a header a row gives the diameter and the pitch, then optionally the rest in order.
 constexpr std::size_t kFewestCells = 2;
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<Column> columnFromName(std::string_view name) {
     for (std::size_t i = 0; i < kColumnCount; ++i) {
         if (kColumnNames[i] == name)

@@ -81,14 +81,6 @@ std::string_view positionName(Position position) {
     return position == Position::G ? "G" : "H";
 }
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The standard kind as a person reads it in the summary table.
 std::string_view standardCaption(std::string_view standard) {
     if (standard == threadcalc::standardText(threadcalc::StandardKind::Coarse))
@@ -168,6 +160,14 @@ std::size_t displayWidth(std::string_view utf8) {
         i += length;
     }
     return width;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
 }
 
 std::string_view chosenWire(std::string_view wire, std::string_view pitch) {

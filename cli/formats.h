@@ -93,6 +93,9 @@ void appendCsvRow(std::string& out, const SheetInputs& inputs, const threadcalc:
 // One cell, quoted when it holds a comma, a quote or a line break.
 void appendCsvCell(std::string& out, std::string_view cell);
 
+// The text without the blanks and tabs around it.
+std::string_view trimBlanks(std::string_view text);
+
 // Columns a text takes on a monospace terminal: East Asian wide characters take two.
 std::size_t displayWidth(std::string_view utf8);
 
