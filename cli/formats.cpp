@@ -77,10 +77,6 @@ private:
     std::vector<std::vector<std::string_view>> m_rows;
 };
 
-std::string_view positionName(Position position) {
-    return position == Position::G ? "G" : "H";
-}
-
 // The standard kind as a person reads it in the summary table.
 std::string_view standardCaption(std::string_view standard) {
     if (standard == threadcalc::standardText(threadcalc::StandardKind::Coarse))
@@ -184,6 +180,10 @@ std::string_view standardOf(std::string_view diameter, std::string_view pitch) {
     return threadcalc::standardText(threadcalc::standardKind(*d, *P));
 }
 
+std::string_view positionText(Position position) {
+    return position == Position::G ? "G" : "H";
+}
+
 std::optional<Position> positionFromText(std::string_view text) {
     if (text == "H")
         return Position::H;
@@ -215,7 +215,7 @@ void appendText(std::string& out, const SheetInputs& inputs, const MemorySheet& 
     input.appendTo(out);
     out += "选择公差级别\n";
     TextTable grade;
-    grade.addRow({inputs.grade, positionName(sheet.position())});
+    grade.addRow({inputs.grade, positionText(sheet.position())});
     grade.appendTo(out);
     out += '\n';
     out += standardLine(standardOf(inputs.diameter, inputs.pitch));

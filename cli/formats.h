@@ -42,6 +42,8 @@ std::string_view standardOf(std::string_view diameter, std::string_view pitch);
 
 // The tolerance position named by "H" or "G"; nothing for any other text.
 std::optional<threadcalc::Position> positionFromText(std::string_view text);
+// "H" or "G".
+std::string_view positionText(threadcalc::Position position);
 
 // Puts the inputs onto a sheet in the window's opening state. The texts go in unchanged.
 void enterInputs(threadcalc::MemorySheet& sheet, const SheetInputs& inputs,

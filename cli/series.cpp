@@ -29,10 +29,6 @@ std::string_view seriesCaption(Series series) {
     return "";
 }
 
-std::string_view positionText(threadcalc::Position position) {
-    return position == threadcalc::Position::G ? "G" : "H";
-}
-
 } // namespace
 
 std::optional<Series> seriesFromText(std::string_view text) {

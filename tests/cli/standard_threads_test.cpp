@@ -95,6 +95,7 @@ TEST(ThreadSheetSeries, RowsOfTheTableInItsOrderWithinTheRange) {
         for (std::size_t i = 1; i < rows.size(); ++i) {
             ASSERT_EQ(rows[i].size(), csvHeader().size()) << "row " << i;
             EXPECT_EQ(cellOf(rows[i], "grade"), "4") << threadOf(rows[i]);
+            EXPECT_NE(cellOf(rows[i], "standard"), "") << threadOf(rows[i]);
             EXPECT_EQ(cellOf(rows[i], "message"), "") << threadOf(rows[i]);
             EXPECT_NE(cellOf(rows[i], "m20"), "") << threadOf(rows[i]);
         }
