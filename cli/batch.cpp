@@ -237,14 +237,6 @@ constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 // Without a header a row gives the diameter and the pitch, then optionally the rest in order.
 constexpr std::size_t kFewestCells = 2;
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<Column> columnFromName(std::string_view name) {
     for (std::size_t i = 0; i < kColumnCount; ++i) {
         if (kColumnNames[i] == name)
@@ -261,7 +253,8 @@ void appendNumber(std::string& out, std::size_t value) {
 
 class Batch {
 public:
-    Batch(std::FILE* in, std::FILE* out, std::FILE* err) : m_reader(in), m_out(out), m_err(err) {
+    Batch(std::FILE* in, std::FILE* out, std::FILE* err, std::string_view defaultWire)
+        : m_reader(in), m_out(out), m_err(err), m_defaultWire(defaultWire) {
         m_columns.fill(kAbsent);
     }
 
@@ -282,6 +275,7 @@ private:
     CsvReader m_reader;
     OutputBuffer m_out;
     std::FILE* m_err;
+    std::string_view m_defaultWire;
 
     std::array<std::size_t, kColumnCount> m_columns{}; // cell index of each column, or kAbsent
     bool m_headerless = false;
@@ -356,7 +350,7 @@ std::string_view Batch::input(Column column, std::string_view absent) const {
 
 SheetInputs Batch::inputs() const {
     return SheetInputs{input(Diameter, ""), input(Pitch, ""), input(Grade, kDefaultGrade),
-                       input(PositionColumn, kDefaultPosition), input(Wire, kDefaultWire)};
+                       input(PositionColumn, kDefaultPosition), input(Wire, m_defaultWire)};
 }
 
 void Batch::processRecord() {
@@ -402,6 +396,7 @@ void Batch::processRecord() {
         return refuse(given);
     }
 
+    given.wire = chosenWire(given.wire, given.pitch);
     threadcalc::MemorySheet sheet;
     enterInputs(sheet, given, *position);
     const auto result = threadcalc::calculate(sheet);
@@ -445,8 +440,8 @@ int Batch::run() {
 
 } // namespace
 
-int runBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
-    Batch batch(in, out, err);
+int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, std::string_view defaultWire) {
+    Batch batch(in, out, err, defaultWire);
     return batch.run();
 }
 

@@ -3,6 +3,8 @@
 // The batch mode of thread-sheet: CSV in (RFC 4180, UTF-8), one calculation per row, CSV out.
 // Input and output stream through fixed buffers; the input is never held as a whole.
 
+#include "cli/formats.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -97,6 +99,11 @@ bool isValidUtf8(std::string_view text);
 // Runs the batch: reads the input CSV, writes the result CSV, and reports problems with the
 // input's layout on the error stream, each naming its line. Gives the exit status: 0 when every
 // row was calculated to its end, 1 when any row or the header drew a message.
-int runBatch(std::FILE* in, std::FILE* out, std::FILE* err);
+//
+// The wire of a row without a wire cell (no wire column, or a short row without a header) is
+// defaultWire. A wire text "auto", from a cell or from defaultWire, takes the automatic wire
+// choice of the row's pitch, and the output row shows the chosen wire.
+int runBatch(std::FILE* in, std::FILE* out, std::FILE* err,
+             std::string_view defaultWire = kDefaultWire);
 
 } // namespace threadsheet

@@ -1,6 +1,9 @@
 #include "cli/formats.h"
 
 #include "calc/field_rules.h"
+#include "calc/number_text.h"
+#include "tables/iso261_series.h"
+#include "tables/wire_choice.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +48,7 @@ bool isWide(char32_t c) {
 class TextTable {
 public:
     void addRow(std::initializer_list<std::string_view> cells) { m_rows.emplace_back(cells); }
+    void addRow(std::vector<std::string_view> cells) { m_rows.push_back(std::move(cells)); }
 
     void appendTo(std::string& out) const {
         std::vector<std::size_t> widths;
@@ -73,8 +77,46 @@ private:
     std::vector<std::vector<std::string_view>> m_rows;
 };
 
-std::string_view positionName(Position position) {
-    return position == Position::G ? "G" : "H";
+// The standard kind as a person reads it in the summary table.
+std::string_view standardCaption(std::string_view standard) {
+    if (standard == threadcalc::standardText(threadcalc::StandardKind::Coarse))
+        return "粗牙";
+    if (standard == threadcalc::standardText(threadcalc::StandardKind::Fine))
+        return "细牙";
+    return "";
+}
+
+// The line of the text sheet that says whether the thread is a standard one.
+std::string_view standardLine(std::string_view standard) {
+    if (standard == threadcalc::standardText(threadcalc::StandardKind::Coarse))
+        return "标准螺纹：粗牙";
+    if (standard == threadcalc::standardText(threadcalc::StandardKind::Fine))
+        return "标准螺纹：细牙";
+    return "非标准螺纹（不在 ISO 261 系列中）";
+}
+
+nlohmann::ordered_json sheetJson(const SheetInputs& inputs, const MemorySheet& sheet,
+                                 std::string_view message) {
+    nlohmann::ordered_json json;
+    json["inputs"] = {
+        {"diameter", inputs.diameter}, {"pitch", inputs.pitch}, {"grade", inputs.grade},
+        {"position", inputs.position}, {"wire", inputs.wire},
+    };
+    json["standard"] = standardOf(inputs.diameter, inputs.pitch);
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (Field field : threadcalc::kOutputFields)
+        fields[std::string(threadcalc::fieldName(field))] = sheet.textRef(field);
+    json["fields"] = std::move(fields);
+    if (message.empty())
+        json["message"] = nullptr;
+    else
+        json["message"] = message;
+    return json;
+}
+
+// Texts typed on the command line need not be valid UTF-8; such bytes show as U+FFFD.
+std::string dumpJson(const nlohmann::ordered_json& json) {
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool needsQuotes(std::string_view cell) {
@@ -116,6 +158,32 @@ std::size_t displayWidth(std::string_view utf8) {
     return width;
 }
 
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view chosenWire(std::string_view wire, std::string_view pitch) {
+    if (trimBlanks(wire) != kAutomaticWire)
+        return wire;
+    return threadcalc::automaticWire(pitch).value_or(std::string_view());
+}
+
+std::string_view standardOf(std::string_view diameter, std::string_view pitch) {
+    const auto d = threadcalc::textToNumber(diameter);
+    const auto P = threadcalc::textToNumber(pitch);
+    if (!d || !P)
+        return threadcalc::standardText(threadcalc::StandardKind::None);
+    return threadcalc::standardText(threadcalc::standardKind(*d, *P));
+}
+
+std::string_view positionText(Position position) {
+    return position == Position::G ? "G" : "H";
+}
+
 std::optional<Position> positionFromText(std::string_view text) {
     if (text == "H")
         return Position::H;
@@ -147,8 +215,11 @@ void appendText(std::string& out, const SheetInputs& inputs, const MemorySheet& 
     input.appendTo(out);
     out += "选择公差级别\n";
     TextTable grade;
-    grade.addRow({inputs.grade, positionName(sheet.position())});
+    grade.addRow({inputs.grade, positionText(sheet.position())});
     grade.appendTo(out);
+    out += '\n';
+    out += standardLine(standardOf(inputs.diameter, inputs.pitch));
+    out += '\n';
 
     // Each diameter with its upper deviation beside it and its lower deviation below.
     out += "\n内螺纹参数\n";
@@ -209,22 +280,46 @@ void appendText(std::string& out, const SheetInputs& inputs, const MemorySheet& 
 
 void appendJson(std::string& out, const SheetInputs& inputs, const MemorySheet& sheet,
                 std::string_view message) {
-    nlohmann::ordered_json json;
-    json["inputs"] = {
-        {"diameter", inputs.diameter}, {"pitch", inputs.pitch}, {"grade", inputs.grade},
-        {"position", inputs.position}, {"wire", inputs.wire},
-    };
-    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    for (Field field : threadcalc::kOutputFields)
-        fields[std::string(threadcalc::fieldName(field))] = sheet.textRef(field);
-    json["fields"] = std::move(fields);
-    if (message.empty())
-        json["message"] = nullptr;
-    else
-        json["message"] = message;
-    // Texts typed on the command line need not be valid UTF-8; such bytes show as U+FFFD.
-    out += json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out += dumpJson(sheetJson(inputs, sheet, message));
     out += '\n';
+}
+
+void JsonArray::add(std::string& out, const SheetInputs& inputs, const MemorySheet& sheet,
+                    std::string_view message) {
+    out += m_empty ? "[\n  " : ",\n  ";
+    m_empty = false;
+    // Each line of the object one level deeper, as inside an array.
+    for (char c : dumpJson(sheetJson(inputs, sheet, message))) {
+        out += c;
+        if (c == '\n')
+            out += "  ";
+    }
+}
+
+void JsonArray::close(std::string& out) const {
+    out += m_empty ? "[]\n" : "\n]\n";
+}
+
+void SummaryTable::add(const SheetInputs& inputs, const MemorySheet& sheet,
+                       std::string_view message) {
+    const auto t = [&sheet](Field field) { return sheet.textRef(field); };
+    m_rows.push_back({std::string(inputs.diameter), std::string(inputs.pitch),
+                      std::string(standardCaption(standardOf(inputs.diameter, inputs.pitch))),
+                      std::string(inputs.wire), t(Field::m7), t(Field::m30), t(Field::EI),
+                      t(Field::m9), t(Field::m10), t(Field::EI1), t(Field::m18), t(Field::m25),
+                      t(Field::m20), t(Field::m27), std::string(message)});
+}
+
+void SummaryTable::appendTo(std::string& out) const {
+    // The pitch diameters and three-wire values of the two gauges stand under the captions of the
+    // window's gauge frame, the deviations of D2 and D1 beside their limits as in the window.
+    TextTable table;
+    table.addRow({"", "", "", "", "", "", "", "", "", "", "中径", "", "三针M值"});
+    table.addRow({"公称直径", "螺距", "标准", "实际三针", "中径D2", "上偏差", "下偏差", "小径",
+                  "上偏差", "下偏差", "螺通规", "螺止规", "螺通规", "螺止规", "提示"});
+    for (const auto& row : m_rows)
+        table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
+    table.appendTo(out);
 }
 
 void appendCsvCell(std::string& out, std::string_view cell) {
@@ -242,7 +337,7 @@ void appendCsvCell(std::string& out, std::string_view cell) {
 }
 
 void appendCsvHeader(std::string& out) {
-    out += "diameter,pitch,grade,position,wire";
+    out += "diameter,pitch,grade,position,wire,standard";
     for (Field field : threadcalc::kOutputFields) {
         out += ',';
         out += threadcalc::fieldName(field);
@@ -257,6 +352,8 @@ void appendCsvRow(std::string& out, const SheetInputs& inputs, const MemorySheet
         appendCsvCell(out, input);
         out += ',';
     }
+    out += standardOf(inputs.diameter, inputs.pitch);
+    out += ',';
     if (sheet) {
         for (Field field : threadcalc::kOutputFields) {
             appendCsvCell(out, sheet->textRef(field));

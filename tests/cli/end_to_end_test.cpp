@@ -1,14 +1,12 @@
 // thread-sheet as a script sees it: arguments in, text out, an exit status.
 
-#include "calc/fields.h"
-#include "cli/batch.h"
+#include "program_output.h"
 #include "run_program.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,70 +14,16 @@ namespace threadsheet::test {
 namespace {
 
 using nlohmann::ordered_json;
-using Arguments = std::vector<std::string>;
 
 const Arguments kWorkedExample = {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866"};
-
-Arguments with(Arguments arguments, const Arguments& more) {
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
-std::vector<std::string> outputNames() {
-    std::vector<std::string> names;
-    for (threadcalc::Field field : threadcalc::kOutputFields)
-        names.emplace_back(threadcalc::fieldName(field));
-    return names;
-}
-
-std::vector<std::string> keysOf(const ordered_json& object) {
-    std::vector<std::string> keys;
-    for (const auto& item : object.items())
-        keys.push_back(item.key());
-    return keys;
-}
-
-// All records of a CSV text, each as its cells.
-std::vector<std::vector<std::string>> parseCsv(std::string text) {
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    std::vector<std::vector<std::string>> rows;
-    CsvReader reader(in);
-    while (reader.next()) {
-        EXPECT_TRUE(reader.error().empty()) << "line " << reader.line() << ": " << reader.error();
-        std::vector<std::string> row;
-        for (std::size_t i = 0; i < reader.size(); ++i)
-            row.emplace_back(reader.cell(i));
-        rows.push_back(std::move(row));
-    }
-    std::fclose(in);
-    return rows;
-}
-
-std::vector<std::string> csvHeader() {
-    std::vector<std::string> header = {"diameter", "pitch", "grade", "position", "wire"};
-    for (const auto& name : outputNames())
-        header.push_back(name);
-    header.push_back("message");
-    return header;
-}
-
-// The cell of a named column in a row of the batch layout.
-std::string cellOf(const std::vector<std::string>& row, std::string_view column) {
-    const auto header = csvHeader();
-    for (std::size_t i = 0; i < header.size() && i < row.size(); ++i) {
-        if (header[i] == column)
-            return row[i];
-    }
-    ADD_FAILURE() << "no column " << column;
-    return {};
-}
 
 TEST(ThreadSheetJson, GivesInputsAllFieldsInOutputOrderAndMessage) {
     const ProgramRun run =
         runThreadSheet(with(kWorkedExample, {"--position", "G", "--format", "json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto json = ordered_json::parse(run.out);
-    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"inputs", "fields", "message"}));
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"inputs", "standard", "fields", "message"}));
+    EXPECT_EQ(json["standard"], "coarse");
     EXPECT_EQ(json["inputs"],
               ordered_json::parse(R"({"diameter": "10", "pitch": "1.5", "grade": "6",
                                                       "position": "G", "wire": "0.866"})"));
@@ -134,7 +78,7 @@ TEST(ThreadSheetCsv, GivesTheHeaderAndOneRowWithTheFieldsOfTheJson) {
         ASSERT_EQ(rows.size(), 2u) << csv.out;
         EXPECT_EQ(rows[0], csvHeader());
         const auto fields = ordered_json::parse(json.out)["fields"];
-        std::vector<std::string> expected = {"10", "1.5", "6", position, "0.866"};
+        std::vector<std::string> expected = {"10", "1.5", "6", position, "0.866", "coarse"};
         for (const auto& item : fields.items())
             expected.push_back(item.value());
         expected.push_back("");
@@ -153,6 +97,8 @@ TEST(ThreadSheetText, ShowsTheWindowFramesAligned) {
   选择实际三针  0.866
 选择公差级别
   6  H
+
+标准螺纹：粗牙
 
 内螺纹参数
   大径D:≥  10
@@ -228,8 +174,40 @@ TEST(ThreadSheet, ExitStatus) {
         {"stray argument", with(kWorkedExample, {"M10"}), 2, "M10"},
         {"option without its text", {"--diameter", "10", "--pitch"}, 2, "--pitch"},
         {"batch and an input", {"--batch", batch.path(), "--grade", "7"}, 2, "--grade"},
+        {"batch with a default wire", {"--batch", batch.path(), "--wire", "auto"}, 0, nullptr},
         {"batch as JSON", {"--batch", batch.path(), "--format", "json"}, 2, "--format json"},
         {"batch file missing", {"--batch", "/nonexistent/sizes.csv"}, 2, "/nonexistent/sizes.csv"},
+        {"completed series", {"--series", "coarse", "--min", "4", "--max", "64"}, 0, nullptr},
+        {"stopped series", {"--series", "fine", "--grade", "8"}, 1, nullptr},
+        {"series of another kind", {"--series", "medium"}, 2, "--series"},
+        {"series and a diameter",
+         {"--series", "all", "--diameter", "10"},
+         2,
+         "--diameter does not apply"},
+        {"series and a pitch", {"--series", "all", "--pitch", "1.5"}, 2, "--pitch does not apply"},
+        {"series and a batch",
+         {"--series", "all", "--batch", batch.path()},
+         2,
+         "--batch does not apply"},
+        {"minimum no number",
+         {"--series", "all", "--min", "ten"},
+         2,
+         "--min \"ten\" is not a number"},
+        {"maximum with a decimal comma",
+         {"--series", "all", "--max", "1,5"},
+         2,
+         "--max \"1,5\" is not a number"},
+        {"maximum empty", {"--series", "all", "--max", ""}, 2, "--max \"\" is not a number"},
+        {"minimum above maximum",
+         {"--series", "all", "--min", "20", "--max", "10"},
+         2,
+         "--min 20 is above --max 10"},
+        {"minimum without a series", with(kWorkedExample, {"--min", "8"}), 2,
+         "--min applies to --series only"},
+        {"maximum with a batch",
+         {"--batch", batch.path(), "--max", "8"},
+         2,
+         "--max applies to --series only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

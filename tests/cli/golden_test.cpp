@@ -7,6 +7,7 @@
 //     grade<TAB>6
 //     position<TAB>H
 //     wire<TAB>0.866
+//     standard<TAB>coarse      coarse, fine, or nothing for a thread outside ISO 261
 //     message<TAB>             the message of a stopped run, or nothing
 //     EI<TAB>0                 then all 47 output fields
 //
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ std::vector<std::string> goldenSheets() {
 
 struct GoldenSheet {
     std::vector<std::string> arguments;
+    std::optional<std::string> standard;
     std::string message;
     std::map<std::string, std::string> fields;
 };
@@ -68,6 +71,8 @@ GoldenSheet readGoldenSheet(const std::string& name) {
         if (std::find(std::begin(kInputs), std::end(kInputs), key) != std::end(kInputs)) {
             sheet.arguments.push_back("--" + key);
             sheet.arguments.push_back(text);
+        } else if (key == "standard") {
+            sheet.standard = text;
         } else if (key == "message") {
             sheet.message = text;
         } else if (threadcalc::fieldFromName(key)) {
@@ -92,6 +97,11 @@ TEST_P(GoldenSheetTest, MatchesThreadSheet) {
 
     const std::string message = json["message"].is_null() ? "" : json["message"].get<std::string>();
     EXPECT_EQ(message, golden.message) << name << ": message";
+    if (golden.standard) {
+        EXPECT_EQ(json["standard"], *golden.standard) << name << ": standard";
+    } else {
+        ADD_FAILURE() << name << ": the sheet does not list standard";
+    }
     for (threadcalc::Field field : threadcalc::kOutputFields) {
         const std::string fieldName(threadcalc::fieldName(field));
         const auto expected = golden.fields.find(fieldName);

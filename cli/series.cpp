@@ -1,0 +1,107 @@
+#include "cli/series.h"
+
+#include "calc/calculate.h"
+#include "calc/memory_sheet.h"
+#include "calc/messages.h"
+#include "calc/number_text.h"
+#include "cli/batch.h"
+#include "cli/formats.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+namespace threadsheet {
+
+using threadcalc::Series;
+
+namespace {
+
+std::string_view seriesCaption(Series series) {
+    switch (series) {
+    case Series::Coarse:
+        return "粗牙";
+    case Series::Fine:
+        return "细牙";
+    case Series::All:
+        return "粗牙和细牙";
+    }
+    return "";
+}
+
+} // namespace
+
+std::optional<Series> seriesFromText(std::string_view text) {
+    if (text == "coarse")
+        return Series::Coarse;
+    if (text == "fine")
+        return Series::Fine;
+    if (text == "all")
+        return Series::All;
+    return std::nullopt;
+}
+
+int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
+    const auto threads = threadcalc::seriesThreads(
+        threadcalc::seriesRows(request.minD, request.maxD), request.series);
+
+    OutputBuffer output(out);
+    std::string& data = output.data();
+    JsonArray json;
+    SummaryTable table;
+    if (request.format == OutputFormat::Csv)
+        appendCsvHeader(data);
+
+    bool anyMessage = false;
+    for (const threadcalc::SeriesThread& thread : threads) {
+        // The core gets the table's numbers as the number texts a person would type.
+        const std::string diameter = threadcalc::numberToText(thread.d);
+        const std::string pitch = threadcalc::numberToText(thread.P);
+        const SheetInputs inputs{diameter, pitch, request.grade, positionText(request.position),
+                                 chosenWire(request.wire, pitch)};
+        threadcalc::MemorySheet sheet;
+        enterInputs(sheet, inputs, request.position);
+        const auto result = threadcalc::calculate(sheet);
+        anyMessage = anyMessage || result.has_value();
+        const std::string_view message = result ? threadcalc::messageText(*result) : "";
+
+        switch (request.format) {
+        case OutputFormat::Csv:
+            appendCsvRow(data, inputs, &sheet, message);
+            break;
+        case OutputFormat::Json:
+            json.add(data, inputs, sheet, message);
+            break;
+        case OutputFormat::Text:
+            table.add(inputs, sheet, message);
+            break;
+        }
+        output.flushIfFull();
+    }
+
+    if (request.format == OutputFormat::Json) {
+        json.close(data);
+    } else if (request.format == OutputFormat::Text) {
+        data += "米制普通内螺纹参数计算\n\n标准螺纹系列（ISO 261）：";
+        data += seriesCaption(request.series);
+        data += "，公差 ";
+        data += request.grade;
+        data += positionText(request.position);
+        data += "，共 ";
+        std::array<char, 24> count{};
+        data.append(count.data(),
+                    std::to_chars(count.data(), count.data() + count.size(), threads.size()).ptr);
+        data += " 个螺纹\n";
+        if (!threads.empty()) {
+            data += '\n';
+            table.appendTo(data);
+        }
+    }
+    if (!output.flush()) {
+        std::fprintf(err, "thread-sheet: writing the output failed\n");
+        return 1;
+    }
+    return anyMessage ? 1 : 0;
+}
+
+} // namespace threadsheet

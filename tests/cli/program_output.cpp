@@ -1,0 +1,67 @@
+#include "program_output.h"
+
+#include "calc/fields.h"
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace threadsheet::test {
+
+Arguments with(Arguments arguments, const Arguments& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+std::vector<std::string> outputNames() {
+    std::vector<std::string> names;
+    for (threadcalc::Field field : threadcalc::kOutputFields)
+        names.emplace_back(threadcalc::fieldName(field));
+    return names;
+}
+
+std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& item : object.items())
+        keys.push_back(item.key());
+    return keys;
+}
+
+std::vector<std::vector<std::string>> parseCsv(std::string text) {
+    std::vector<std::vector<std::string>> rows;
+    if (text.empty())
+        return rows; // fmemopen refuses an empty buffer
+    std::FILE* in = fmemopen(text.data(), text.size(), "r");
+    CsvReader reader(in);
+    while (reader.next()) {
+        EXPECT_TRUE(reader.error().empty()) << "line " << reader.line() << ": " << reader.error();
+        std::vector<std::string> row;
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            row.emplace_back(reader.cell(i));
+        rows.push_back(std::move(row));
+    }
+    std::fclose(in);
+    return rows;
+}
+
+std::vector<std::string> csvHeader() {
+    std::vector<std::string> header = {"diameter", "pitch", "grade",
+                                       "position", "wire",  "standard"};
+    for (const auto& name : outputNames())
+        header.push_back(name);
+    header.push_back("message");
+    return header;
+}
+
+std::string cellOf(const std::vector<std::string>& row, std::string_view column) {
+    const auto header = csvHeader();
+    for (std::size_t i = 0; i < header.size() && i < row.size(); ++i) {
+        if (header[i] == column)
+            return row[i];
+    }
+    ADD_FAILURE() << "no column " << column;
+    return {};
+}
+
+} // namespace threadsheet::test
