@@ -20,3 +20,9 @@ ctest --test-dir build --output-on-failure -j "$jobs" --no-tests=error
 echo "== core and command-line tests under a comma-decimal locale"
 LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs" \
   -L 'core|cli' --no-tests=error
+
+echo "== sanitizer build: every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+./scripts/sanitize.sh
+
+echo "== fuzzing: each target for 60 s on top of the seed corpus"
+FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh
