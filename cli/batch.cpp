@@ -4,9 +4,9 @@
 #include "calc/memory_sheet.h"
 #include "calc/messages.h"
 #include "cli/formats.h"
+#include "cli/messages.h"
 
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -118,7 +118,7 @@ bool CsvReader::next() {
                 cell = &startCell();
                 state = State::CellStart;
             } else if (c == '"') {
-                setError("a quote inside a cell that does not start with one");
+                setError(messages::kQuoteInsideCell);
                 cell->push_back(c);
                 content = true;
             } else {
@@ -162,7 +162,7 @@ bool CsvReader::next() {
                 endLine(c);
                 return true;
             } else {
-                setError("text after the closing quote of a cell");
+                setError(messages::kTextAfterClosingQuote);
                 state = State::Unquoted;
             }
             break;
@@ -170,7 +170,7 @@ bool CsvReader::next() {
         }
     }
     if (state == State::Quoted)
-        setError("a quoted cell is not closed before the end of the input");
+        setError(messages::kQuoteNotClosed);
     return true;
 }
 
@@ -245,12 +245,6 @@ std::optional<Column> columnFromName(std::string_view name) {
     return std::nullopt;
 }
 
-void appendNumber(std::string& out, std::size_t value) {
-    std::array<char, 24> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    out.append(digits.data(), result.ptr);
-}
-
 class Batch {
 public:
     Batch(std::FILE* in, std::FILE* out, std::FILE* err, std::string_view defaultWire)
@@ -266,11 +260,9 @@ private:
     std::string_view input(Column column, std::string_view absent) const;
     SheetInputs inputs() const;
 
-    // Starts a message about the given line in m_message.
-    std::string& lineMessage(long line);
-    // Reports m_message on the error stream; a row message also goes into the row's last cell.
-    void report();
-    void refuse(const SheetInputs& inputs);
+    // Reports the message on the error stream; a row message also goes into the row's last cell.
+    void report(const std::string& message);
+    void refuse(const SheetInputs& inputs, std::string_view what);
 
     CsvReader m_reader;
     OutputBuffer m_out;
@@ -282,25 +274,19 @@ private:
     std::size_t m_headerCells = 0;
     std::string_view m_missingColumn; // a required column that the header lacks
 
-    std::string m_message;
     bool m_anyMessage = false;
 };
 
-std::string& Batch::lineMessage(long line) {
-    m_message.assign("line ");
-    appendNumber(m_message, static_cast<std::size_t>(line));
-    m_message += ": ";
-    return m_message;
-}
-
-void Batch::report() {
+void Batch::report(const std::string& message) {
     m_anyMessage = true;
-    std::fprintf(m_err, "thread-sheet: %s\n", m_message.c_str());
+    messages::writeError(m_err, message);
 }
 
-void Batch::refuse(const SheetInputs& inputs) {
-    report();
-    appendCsvRow(m_out.data(), inputs, nullptr, m_message);
+// Refuses the current row with a message naming its line.
+void Batch::refuse(const SheetInputs& inputs, std::string_view what) {
+    const std::string message = messages::atLine(m_reader.line(), what);
+    report(message);
+    appendCsvRow(m_out.data(), inputs, nullptr, message);
 }
 
 void Batch::readHeader() {
@@ -311,16 +297,13 @@ void Batch::readHeader() {
         m_headerless = true;
         for (std::size_t i = 0; i < kColumnCount; ++i)
             m_columns[i] = i;
-        lineMessage(m_reader.line()) +=
-            "no header; the rows are read as diameter,pitch,grade,position,wire in this order";
-        report();
+        report(messages::atLine(m_reader.line(), messages::noHeader()));
         processRecord();
         return;
     }
-    if (!m_reader.error().empty()) {
-        lineMessage(m_reader.line()) += m_reader.error();
-        report();
-    }
+    const long line = m_reader.line();
+    if (!m_reader.error().empty())
+        report(messages::atLine(line, m_reader.error()));
     m_headerCells = m_reader.size();
     for (std::size_t i = 0; i < m_reader.size(); ++i) {
         const std::string_view name = trimBlanks(m_reader.cell(i));
@@ -329,11 +312,9 @@ void Batch::readHeader() {
             m_columns[*column] = i;
             continue;
         }
-        auto& message = lineMessage(m_reader.line());
-        message += column ? "column \"" : "unknown column \"";
-        message += isValidUtf8(name) ? name : std::string_view("?");
-        message += column ? "\" appears twice; the second is ignored" : "\" is ignored";
-        report();
+        const std::string_view shown = isValidUtf8(name) ? name : std::string_view("?");
+        report(messages::atLine(line, column ? messages::repeatedColumn(shown)
+                                             : messages::unknownColumn(shown)));
     }
     for (Column required : {Diameter, Pitch}) {
         if (m_columns[required] == kAbsent && m_missingColumn.empty())
@@ -354,47 +335,24 @@ SheetInputs Batch::inputs() const {
 }
 
 void Batch::processRecord() {
-    const long line = m_reader.line();
     const std::size_t cells = m_reader.size();
     SheetInputs given = inputs();
 
-    if (!m_reader.error().empty()) {
-        lineMessage(line) += m_reader.error();
-        return refuse(given);
-    }
-    if (m_headerless ? (cells < kFewestCells || cells > kColumnCount) : cells != m_headerCells) {
-        auto& message = lineMessage(line);
-        appendNumber(message, cells);
-        message += cells == 1 ? " cell" : " cells";
-        if (m_headerless) {
-            message += "; without a header a row has 2 to 5 (diameter,pitch,grade,position,wire)";
-        } else {
-            message += ", but the header has ";
-            appendNumber(message, m_headerCells);
-        }
-        return refuse(given);
-    }
+    if (!m_reader.error().empty())
+        return refuse(given, m_reader.error());
+    if (m_headerless && (cells < kFewestCells || cells > kColumnCount))
+        return refuse(given, messages::headerlessCellCount(cells, kFewestCells, kColumnCount));
+    if (!m_headerless && cells != m_headerCells)
+        return refuse(given, messages::cellCount(cells, m_headerCells));
     for (std::size_t i = 0; i < cells; ++i) {
-        if (!isValidUtf8(m_reader.cell(i))) {
-            lineMessage(line) += "the row is not valid UTF-8";
-            return refuse(SheetInputs{});
-        }
+        if (!isValidUtf8(m_reader.cell(i)))
+            return refuse(SheetInputs{}, messages::kNotUtf8);
     }
-    if (!m_missingColumn.empty()) {
-        auto& message = lineMessage(line);
-        message += "the header has no ";
-        message += m_missingColumn;
-        message += " column";
-        return refuse(given);
-    }
+    if (!m_missingColumn.empty())
+        return refuse(given, messages::missingColumn(m_missingColumn));
     const auto position = positionFromText(given.position);
-    if (!position) {
-        auto& message = lineMessage(line);
-        message += "the position \"";
-        message += given.position;
-        message += "\" is neither H nor G";
-        return refuse(given);
-    }
+    if (!position)
+        return refuse(given, messages::unknownPosition(given.position));
 
     given.wire = chosenWire(given.wire, given.pitch);
     threadcalc::MemorySheet sheet;
@@ -413,11 +371,9 @@ int Batch::run() {
         found = !m_reader.blank();
     if (!found) {
         if (m_reader.failed())
-            m_message = "reading the input failed";
+            report(std::string(messages::kReadingFailed));
         else
-            lineMessage(1) += "the input is empty; it starts with a header such as "
-                              "diameter,pitch,grade,position,wire";
-        report();
+            report(messages::atLine(1, messages::emptyInput()));
     } else {
         readHeader();
         while (m_reader.next()) {
@@ -426,13 +382,11 @@ int Batch::run() {
             processRecord();
             m_out.flushIfFull();
         }
-        if (m_reader.failed()) {
-            lineMessage(m_reader.line()) += "reading the input failed here";
-            report();
-        }
+        if (m_reader.failed())
+            report(messages::atLine(m_reader.line(), messages::kReadingFailed));
     }
     if (!m_out.flush()) {
-        std::fprintf(m_err, "thread-sheet: writing the output failed\n");
+        messages::writeError(m_err, messages::kWritingFailed);
         return 1;
     }
     return m_anyMessage ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "calc/number_text.h"
 #include "cli/batch.h"
 #include "cli/formats.h"
+#include "cli/messages.h"
 #include "cli/series.h"
 #include "tables/iso261_series.h"
 
@@ -20,8 +21,11 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-int usageError(const CLI::App& app, const std::string& problem) {
-    std::fprintf(stderr, "thread-sheet: %s\n\n%s", problem.c_str(), app.help().c_str());
+namespace messages = threadsheet::messages;
+
+int usageError(const CLI::App& app, std::string_view problem) {
+    messages::writeError(stderr, problem);
+    std::fprintf(stderr, "\n%s", app.help().c_str());
     return kUsageError;
 }
 
@@ -30,7 +34,7 @@ int runBatchFile(const std::string& path, std::string_view defaultWire) {
         return threadsheet::runBatch(stdin, stdout, stderr, defaultWire);
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
-        std::fprintf(stderr, "thread-sheet: cannot open the batch file \"%s\"\n", path.c_str());
+        messages::writeError(stderr, messages::cannotOpenBatch(path));
         return kUsageError;
     }
     const int status = threadsheet::runBatch(in, stdout, stderr, defaultWire);
@@ -49,23 +53,9 @@ threadsheet::OutputFormat formatFromText(const std::string& format) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Calculates a metric ISO internal thread (positions H and G, grades 4 to 8), its "
-                 "tapping data and its GO and NOT GO thread plug gauges, as the window does. Every "
-                 "text is passed to the calculation exactly as given.",
-                 "thread-sheet"};
-    app.footer("With --batch FILE (- for standard input) every row of a CSV file is calculated. "
-               "Its header names the columns diameter and pitch and, if wanted, grade, position "
-               "and wire, in any order; absent columns take the defaults above, and --wire sets "
-               "the wire of rows without a wire cell. The result is CSV: the inputs, the "
-               "standard kind, the 47 fields and a message.\n\n"
-               "With --series coarse|fine|all every thread of the ISO 261 table (nominal "
-               "diameters 1 to 300) from --min to --max, both included, is calculated in the "
-               "table's order, each on a fresh sheet.\n\n"
-               "--wire auto (or a wire cell \"auto\") takes the smallest listed measuring wire "
-               "that is at least the theoretical best wire of the pitch. Every output says "
-               "whether the thread is a standard one: coarse, fine, or empty.\n\n"
-               "Exit status: 0 when every calculation ran to its end, 1 when any stopped with a "
-               "message, 2 for a usage error.");
+    CLI::App app{messages::help::kDescription, "thread-sheet"};
+    app.set_help_flag("-h,--help", messages::help::kHelp);
+    app.footer(messages::help::kFooter);
     app.get_formatter()->column_width(26);
 
     std::string diameter;
@@ -76,35 +66,25 @@ int main(int argc, char** argv) {
     std::string format = "text";
     std::string batch;
 
-    auto* diameterOption =
-        app.add_option("--diameter", diameter, "nominal diameter d in mm, such as 10");
-    auto* pitchOption = app.add_option("--pitch", pitch, "pitch P in mm, such as 1.5");
+    auto* diameterOption = app.add_option("--diameter", diameter, messages::help::kDiameter);
+    auto* pitchOption = app.add_option("--pitch", pitch, messages::help::kPitch);
     auto* gradeOption =
-        app.add_option("--grade", grade, "tolerance grade, 4 to 8")->capture_default_str();
-    auto* positionOption = app.add_option("--position", position, "tolerance position, H or G")
+        app.add_option("--grade", grade, messages::help::kGrade)->capture_default_str();
+    auto* positionOption = app.add_option("--position", position, messages::help::kPosition)
                                ->check(CLI::IsMember({"H", "G"}))
                                ->capture_default_str();
-    app.add_option("--wire", wire,
-                   "diameter of the measuring wires in mm, or auto for the listed wire "
-                   "that fits the pitch")
-        ->capture_default_str();
-    auto* formatOption = app.add_option("--format", format, "output: text, json or csv")
+    app.add_option("--wire", wire, messages::help::kWire)->capture_default_str();
+    auto* formatOption = app.add_option("--format", format, messages::help::kFormat)
                              ->check(CLI::IsMember({"text", "json", "csv"}))
                              ->capture_default_str();
-    auto* batchOption = app.add_option("--batch", batch, "CSV file of inputs, - for standard input")
-                            ->type_name("FILE");
+    auto* batchOption = app.add_option("--batch", batch, messages::help::kBatch)->type_name("FILE");
     std::string series;
     std::string minText;
     std::string maxText;
-    auto* seriesOption =
-        app.add_option("--series", series, "every standard thread: coarse, fine or all")
-            ->check(CLI::IsMember({"coarse", "fine", "all"}));
-    auto* minOption =
-        app.add_option("--min", minText, "smallest nominal diameter of the series in mm")
-            ->type_name("D");
-    auto* maxOption =
-        app.add_option("--max", maxText, "largest nominal diameter of the series in mm")
-            ->type_name("D");
+    auto* seriesOption = app.add_option("--series", series, messages::help::kSeries)
+                             ->check(CLI::IsMember({"coarse", "fine", "all"}));
+    auto* minOption = app.add_option("--min", minText, messages::help::kMin)->type_name("D");
+    auto* maxOption = app.add_option("--max", maxText, messages::help::kMax)->type_name("D");
 
     try {
         app.parse(argc, argv);
@@ -117,9 +97,7 @@ int main(int argc, char** argv) {
     if (seriesOption->count() > 0) {
         for (const auto* single : {diameterOption, pitchOption, batchOption}) {
             if (single->count() > 0)
-                return usageError(app, "--series takes the diameters and pitches from the ISO 261 "
-                                       "table; " +
-                                           single->get_name() + " does not apply");
+                return usageError(app, messages::notWithSeries(single->get_name()));
         }
         threadsheet::SeriesRequest request;
         request.series = *threadsheet::seriesFromText(series);
@@ -131,13 +109,12 @@ int main(int argc, char** argv) {
         const auto minD = bound(minOption, minText, threadcalc::kSeries.front().d);
         const auto maxD = bound(maxOption, maxText, threadcalc::kSeries.back().d);
         if (!minD)
-            return usageError(app, "--min \"" + minText + "\" is not a number, such as 10 or 1.5");
+            return usageError(app, messages::notANumber("--min", minText));
         if (!maxD)
-            return usageError(app, "--max \"" + maxText + "\" is not a number, such as 10 or 1.5");
+            return usageError(app, messages::notANumber("--max", maxText));
         if (*minD > *maxD)
-            return usageError(app, "--min " + threadcalc::numberToText(*minD) + " is above --max " +
-                                       threadcalc::numberToText(*maxD) +
-                                       "; the range holds no diameter");
+            return usageError(app, messages::emptyRange(threadcalc::numberToText(*minD),
+                                                        threadcalc::numberToText(*maxD)));
         request.minD = *minD;
         request.maxD = *maxD;
         request.grade = grade;
@@ -148,23 +125,21 @@ int main(int argc, char** argv) {
     }
     for (const auto* seriesOnly : {minOption, maxOption}) {
         if (seriesOnly->count() > 0)
-            return usageError(app, seriesOnly->get_name() + " applies to --series only");
+            return usageError(app, messages::seriesOnly(seriesOnly->get_name()));
     }
     if (batchOption->count() > 0) {
         for (const auto* single : {diameterOption, pitchOption, gradeOption, positionOption}) {
             if (single->count() > 0)
-                return usageError(app, "--batch takes its inputs from the file; " +
-                                           single->get_name() + " does not apply");
+                return usageError(app, messages::notWithBatch(single->get_name()));
         }
         if (formatOption->count() > 0 && format != "csv")
-            return usageError(app, "--batch writes CSV; --format " + format + " does not apply");
+            return usageError(app, messages::batchWritesCsv(format));
         if (batch.empty())
-            return usageError(app, "--batch needs a file name, or - for standard input");
+            return usageError(app, messages::kBatchNeedsFile);
         return runBatchFile(batch, wire);
     }
     if (diameterOption->count() == 0 || pitchOption->count() == 0)
-        return usageError(app,
-                          "--diameter and --pitch are required (or --batch FILE, or --series)");
+        return usageError(app, messages::kDiameterAndPitchRequired);
 
     const threadsheet::SheetInputs inputs{diameter, pitch, grade, position,
                                           threadsheet::chosenWire(wire, pitch)};
@@ -184,7 +159,7 @@ int main(int argc, char** argv) {
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "thread-sheet: writing the output failed\n");
+        messages::writeError(stderr, messages::kWritingFailed);
         return 1;
     }
     return result ? 1 : 0;

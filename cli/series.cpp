@@ -6,6 +6,7 @@
 #include "calc/number_text.h"
 #include "cli/batch.h"
 #include "cli/formats.h"
+#include "cli/messages.h"
 
 #include <array>
 #include <charconv>
@@ -98,7 +99,7 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
         }
     }
     if (!output.flush()) {
-        std::fprintf(err, "thread-sheet: writing the output failed\n");
+        messages::writeError(err, messages::kWritingFailed);
         return 1;
     }
     return anyMessage ? 1 : 0;

@@ -350,7 +350,7 @@ TEST(ThreadSheetWire, BatchTakesAutoFromACellOrFromTheOption) {
          {},
          "diameter,pitch,position,wire\n10,1.5,X,auto\n",
          {"auto"},
-         {"line 2: the position \"X\" is neither H nor G"},
+         {"第 2 行：公差位置 \"X\" 既不是 H 也不是 G"},
          1},
     };
     for (const auto& c : cases) {

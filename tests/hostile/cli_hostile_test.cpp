@@ -364,7 +364,7 @@ TEST(BatchHostile, InvalidUtf8RowsGetAMessageAndTheOthersGoOn) {
     for (std::size_t row = 1; row <= 4; ++row) {
         EXPECT_NE(out.cell(row, "message"), "") << "row " << row;
         EXPECT_EQ(out.cell(row, "m18"), "") << "row " << row;
-        const std::string line = "line " + std::to_string(row + 2);
+        const std::string line = "第 " + std::to_string(row + 2) + " 行：";
         EXPECT_NE(run.err.find(line), std::string::npos) << line << " not named in: " << run.err;
     }
 }

@@ -1,0 +1,131 @@
+#include "cli/messages.h"
+
+#include <array>
+#include <charconv>
+
+namespace threadsheet::messages {
+
+namespace {
+
+// The columns of a batch in the order a file without a header gives them.
+constexpr std::string_view kColumnOrder = "diameter,pitch,grade,position,wire";
+
+void appendNumber(std::string& out, std::size_t value) {
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+std::string quoted(std::string_view before, std::string_view text, std::string_view after) {
+    std::string out(before);
+    out += '"';
+    out += text;
+    out += '"';
+    out += after;
+    return out;
+}
+
+std::string joined(std::string_view a, std::string_view b, std::string_view c) {
+    std::string out(a);
+    out += b;
+    out += c;
+    return out;
+}
+
+} // namespace
+
+void writeError(std::FILE* err, std::string_view message) {
+    std::string line = "thread-sheet: ";
+    line += message;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), err);
+}
+
+std::string atLine(long line, std::string_view what) {
+    std::string out = "第 ";
+    appendNumber(out, static_cast<std::size_t>(line));
+    out += " 行：";
+    out += what;
+    return out;
+}
+
+std::string cellCount(std::size_t cells, std::size_t headerCells) {
+    std::string out = "有 ";
+    appendNumber(out, cells);
+    out += " 个单元格，表头有 ";
+    appendNumber(out, headerCells);
+    out += " 列";
+    return out;
+}
+
+std::string headerlessCellCount(std::size_t cells, std::size_t fewest, std::size_t most) {
+    std::string out = "有 ";
+    appendNumber(out, cells);
+    out += " 个单元格，没有表头时一行应有 ";
+    appendNumber(out, fewest);
+    out += " 到 ";
+    appendNumber(out, most);
+    out += " 个（";
+    out += kColumnOrder;
+    out += "）";
+    return out;
+}
+
+std::string missingColumn(std::string_view column) {
+    return joined("表头没有 ", column, " 列");
+}
+
+std::string unknownPosition(std::string_view position) {
+    return quoted("公差位置 ", position, " 既不是 H 也不是 G");
+}
+
+std::string noHeader() {
+    return joined("没有表头，各行按 ", kColumnOrder, " 的顺序读取");
+}
+
+std::string emptyInput() {
+    return joined("输入为空，第一行应是表头，例如 ", kColumnOrder, "");
+}
+
+std::string unknownColumn(std::string_view name) {
+    return quoted("未知列 ", name, " 被忽略");
+}
+
+std::string repeatedColumn(std::string_view name) {
+    return quoted("列 ", name, " 重复出现，只使用第一个");
+}
+
+std::string cannotOpenBatch(std::string_view path) {
+    return quoted("无法打开批量文件 ", path, "");
+}
+
+std::string notWithSeries(std::string_view option) {
+    return joined("--series 的直径和螺距取自 ISO 261 表，不能与 ", option, " 同用");
+}
+
+std::string notWithBatch(std::string_view option) {
+    return joined("--batch 从文件读取输入，不能与 ", option, " 同用");
+}
+
+std::string batchWritesCsv(std::string_view format) {
+    return joined("--batch 输出 CSV，不能与 --format ", format, " 同用");
+}
+
+std::string seriesOnly(std::string_view option) {
+    return joined(option, " 只能与 --series 同用", "");
+}
+
+std::string notANumber(std::string_view option, std::string_view text) {
+    return quoted(joined(option, " ", ""), text, " 不是数字，应写成 10 或 1.5 这样的数");
+}
+
+std::string emptyRange(std::string_view minD, std::string_view maxD) {
+    std::string out = "--min ";
+    out += minD;
+    out += " 大于 --max ";
+    out += maxD;
+    out += "，范围内没有直径";
+    return out;
+}
+
+} // namespace threadsheet::messages

@@ -1,0 +1,86 @@
+#pragma once
+
+// Every text that thread-sheet itself shows: the messages about a batch file's layout, which land
+// in a row's message cell and on standard error, the usage errors, and the help text. The
+// calculation's own messages come from the core ("calc/messages.h").
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace threadsheet::messages {
+
+// Writes "thread-sheet: " and the message as one line on the error stream.
+void writeError(std::FILE* err, std::string_view message);
+
+// "第 7 行：" and what is wrong on that line of the input.
+std::string atLine(long line, std::string_view what);
+
+// What the CSV reader finds wrong with a record.
+inline constexpr std::string_view kQuoteInsideCell = "不以引号开头的单元格中含有引号";
+inline constexpr std::string_view kTextAfterClosingQuote = "单元格的结束引号后还有文字";
+inline constexpr std::string_view kQuoteNotClosed = "带引号的单元格在输入结束前没有闭合";
+
+// What a batch finds wrong with a record, to follow atLine.
+inline constexpr std::string_view kNotUtf8 = "不是有效的 UTF-8 文本";
+inline constexpr std::string_view kReadingFailed = "读取输入失败";
+// "有 3 个单元格，表头有 4 列".
+std::string cellCount(std::size_t cells, std::size_t headerCells);
+// A row of a file without a header that has fewer or more cells than there are columns.
+std::string headerlessCellCount(std::size_t cells, std::size_t fewest, std::size_t most);
+// "表头没有 pitch 列".
+std::string missingColumn(std::string_view column);
+// "公差位置 \"X\" 既不是 H 也不是 G".
+std::string unknownPosition(std::string_view position);
+// The first line names no column at all, so it is read as a row.
+std::string noHeader();
+std::string emptyInput();
+
+// The header names a column the batch does not know, or one it already has.
+std::string unknownColumn(std::string_view name);
+std::string repeatedColumn(std::string_view name);
+
+inline constexpr std::string_view kWritingFailed = "写入输出失败";
+std::string cannotOpenBatch(std::string_view path);
+
+// Usage errors; option names are given as "--diameter".
+inline constexpr std::string_view kDiameterAndPitchRequired =
+    "需要 --diameter 和 --pitch（或者 --batch FILE，或者 --series）";
+inline constexpr std::string_view kBatchNeedsFile = "--batch 需要文件名，或用 - 表示标准输入";
+std::string notWithSeries(std::string_view option);
+std::string notWithBatch(std::string_view option);
+std::string batchWritesCsv(std::string_view format);
+std::string seriesOnly(std::string_view option);
+std::string notANumber(std::string_view option, std::string_view text);
+std::string emptyRange(std::string_view minD, std::string_view maxD);
+
+// The help text: what the program does, each option, and the footer about the modes.
+namespace help {
+inline constexpr const char* kDescription =
+    "计算米制普通内螺纹（公差位置 H 和 G，公差等级 4 到 8）、攻丝要素以及螺纹通规和止规，"
+    "与窗口的计算相同。每个输入文字都原样交给计算。";
+inline constexpr const char* kFooter =
+    "使用 --batch FILE（- 表示标准输入）时，计算 CSV 文件的每一行。表头列出 diameter 和 pitch "
+    "列，可另加 grade、position 和 wire 列，顺序不限；缺少的列取上面的默认值，--wire 设定没有 "
+    "wire 单元格的行所用的三针。结果为 CSV：输入、标准类型、47 个字段和提示。\n\n"
+    "使用 --series coarse|fine|all 时，按表中顺序计算 ISO 261 表（公称直径 1 到 300）中从 --min "
+    "到 --max（含两端）的每个螺纹，每个螺纹都从空白的计算表开始计算。\n\n"
+    "--wire auto（或 wire 单元格为 \"auto\"）选用列表中不小于该螺距理论最佳三针的最小三针。"
+    "每个输出都注明螺纹是否为标准螺纹：coarse（粗牙）、fine（细牙）或空。\n\n"
+    "退出状态：全部计算都完成为 0，有计算因提示而停止为 1，用法错误为 2。";
+inline constexpr const char* kHelp = "显示本帮助并退出";
+inline constexpr const char* kDiameter = "公称直径 d，单位 mm，例如 10";
+inline constexpr const char* kPitch = "螺距 P，单位 mm，例如 1.5";
+inline constexpr const char* kGrade = "公差等级，4 到 8";
+inline constexpr const char* kPosition = "公差位置，H 或 G";
+inline constexpr const char* kWire = "三针直径，单位 mm；auto 表示按螺距选用列表中合适的三针";
+inline constexpr const char* kFormat = "输出格式：text、json 或 csv";
+inline constexpr const char* kBatch = "输入的 CSV 文件，- 表示标准输入";
+inline constexpr const char* kSeries =
+    "计算全部标准螺纹：coarse（粗牙）、fine（细牙）或 all（全部）";
+inline constexpr const char* kMin = "系列的最小公称直径，单位 mm";
+inline constexpr const char* kMax = "系列的最大公称直径，单位 mm";
+} // namespace help
+
+} // namespace threadsheet::messages
