@@ -245,6 +245,10 @@ std::optional<Column> columnFromName(std::string_view name) {
     return std::nullopt;
 }
 
+// A header with many unknown or repeated names gets a line for each of the first of them and then
+// one line that counts the rest, so that a header of millions of cells cannot flood the errors.
+constexpr std::size_t kReportedColumns = 10;
+
 class Batch {
 public:
     Batch(std::FILE* in, std::FILE* out, std::FILE* err, std::string_view defaultWire)
@@ -305,6 +309,9 @@ void Batch::readHeader() {
     if (!m_reader.error().empty())
         report(messages::atLine(line, m_reader.error()));
     m_headerCells = m_reader.size();
+    std::size_t reported = 0;
+    std::size_t moreUnknown = 0;
+    std::size_t moreRepeated = 0;
     for (std::size_t i = 0; i < m_reader.size(); ++i) {
         const std::string_view name = trimBlanks(m_reader.cell(i));
         const auto column = columnFromName(name);
@@ -312,10 +319,17 @@ void Batch::readHeader() {
             m_columns[*column] = i;
             continue;
         }
+        if (reported == kReportedColumns) {
+            ++(column ? moreRepeated : moreUnknown);
+            continue;
+        }
+        ++reported;
         const std::string_view shown = isValidUtf8(name) ? name : std::string_view("?");
         report(messages::atLine(line, column ? messages::repeatedColumn(shown)
                                              : messages::unknownColumn(shown)));
     }
+    if (moreUnknown > 0 || moreRepeated > 0)
+        report(messages::atLine(line, messages::moreColumnsIgnored(moreUnknown, moreRepeated)));
     for (Column required : {Diameter, Pitch}) {
         if (m_columns[required] == kAbsent && m_missingColumn.empty())
             m_missingColumn = kColumnNames[required];

@@ -95,6 +95,22 @@ std::string repeatedColumn(std::string_view name) {
     return quoted("列 ", name, " 重复出现，只使用第一个");
 }
 
+std::string moreColumnsIgnored(std::size_t unknown, std::size_t repeated) {
+    std::string out = "另有 ";
+    if (unknown > 0) {
+        appendNumber(out, unknown);
+        out += " 个未知列";
+    }
+    if (unknown > 0 && repeated > 0)
+        out += "和 ";
+    if (repeated > 0) {
+        appendNumber(out, repeated);
+        out += " 个重复列";
+    }
+    out += "被忽略";
+    return out;
+}
+
 std::string cannotOpenBatch(std::string_view path) {
     return quoted("无法打开批量文件 ", path, "");
 }

@@ -40,6 +40,8 @@ std::string emptyInput();
 // The header names a column the batch does not know, or one it already has.
 std::string unknownColumn(std::string_view name);
 std::string repeatedColumn(std::string_view name);
+// After the first few of these, one line tells how many more there are.
+std::string moreColumnsIgnored(std::size_t unknown, std::size_t repeated);
 
 inline constexpr std::string_view kWritingFailed = "写入输出失败";
 std::string cannotOpenBatch(std::string_view path);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,77 @@ TEST(ThreadSheetBatch, ReportsLayoutProblemsNamingTheLine) {
         } else {
             EXPECT_EQ(run.err, "");
         }
+    }
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// The header cells "x<first>" to "x<last>", which name no column.
+std::vector<std::string> unknownNames(int first, int last) {
+    std::vector<std::string> out;
+    for (int i = first; i <= last; ++i)
+        out.push_back("x" + std::to_string(i));
+    return out;
+}
+
+// The message line of each of them.
+std::vector<std::string> unknownNameLines(int first, int last) {
+    std::vector<std::string> out;
+    for (const auto& name : unknownNames(first, last))
+        out.push_back("第 1 行：未知列 \"" + name + "\" 被忽略");
+    return out;
+}
+
+// A header of many unknown or repeated names names the first ten of them, one line each, and then
+// counts the rest in one line, so that a header of millions of cells cannot flood the errors.
+// The rows are calculated all the same.
+TEST(ThreadSheetBatch, NamesTheFirstTenIgnoredColumnsAndCountsTheRest) {
+    const std::string repeatedPitch = "第 1 行：列 \"pitch\" 重复出现，只使用第一个";
+    const struct {
+        const char* name;
+        std::vector<std::string> ignored; // the header cells after diameter,pitch
+        std::vector<std::string> errors;  // every line of the standard error, without the prefix
+    } cases[] = {
+        {"fifty unknown columns", unknownNames(1, 50),
+         joined({unknownNameLines(1, 10), {"第 1 行：另有 40 个未知列被忽略"}})},
+        {"exactly ten: no count", unknownNames(1, 10), unknownNameLines(1, 10)},
+        {"repeated columns among the first ten and among the rest",
+         joined({unknownNames(1, 3),
+                 {"pitch"},
+                 unknownNames(4, 9),
+                 {"diameter", "x10", "pitch", "x11"}}),
+         joined({unknownNameLines(1, 3),
+                 {repeatedPitch},
+                 unknownNameLines(4, 9),
+                 {"第 1 行：另有 2 个未知列和 2 个重复列被忽略"}})},
+        {"only repeated columns beyond the first ten", joined({unknownNames(1, 10), {"pitch"}}),
+         joined({unknownNameLines(1, 10), {"第 1 行：另有 1 个重复列被忽略"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string input = "diameter,pitch";
+        std::string row = "10,1.5";
+        for (const auto& cell : c.ignored) {
+            input += "," + cell;
+            row += ",";
+        }
+        input += "\n" + row + "\n";
+        std::string errors;
+        for (const auto& line : c.errors)
+            errors += "thread-sheet: " + line + "\n";
+
+        const ProgramRun run = runThreadSheet({"--batch", "-"}, input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, errors);
+        const auto rows = parseCsv(run.out);
+        ASSERT_EQ(rows.size(), 2u) << run.out;
+        EXPECT_EQ(cellOf(rows[1], "message"), "");
+        EXPECT_EQ(cellOf(rows[1], "m7"), "9.026");
     }
 }
 
