@@ -87,20 +87,23 @@ void CaptionLabel::arrange(const QRect& designRect, int lineCount, int roomWidth
     const qreal width = widestLine(m_lines, metrics);
     // In steps, so that labels condensed alike share their glyphs.
     m_scale = width > roomWidth ? std::floor(kScaleSteps * roomWidth / width) / kScaleSteps : 1.0;
-    const int height = static_cast<int>(std::ceil(m_lines.size() * emPixels()));
-    setGeometry(designRect.left(), designRect.top(),
-                std::max(designRect.width(), static_cast<int>(std::ceil(width * m_scale))),
-                std::max(designRect.height(), height));
+    setGeometry(designRect);
 }
 
 void CaptionLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    // The frame draws the caption, unclipped by the label's rectangle.
+}
+
+void CaptionLabel::paintCaption(QPainter& painter) const {
+    painter.save();
+    painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     // Condensing by a transform keeps one font for every label.
     painter.scale(m_scale, 1);
     const qreal em = emPixels();
     for (qsizetype i = 0; i < m_lines.size(); ++i)
         painter.drawText(QPointF(0, (static_cast<qreal>(i) + kEmBoxAscent) * em), m_lines[i]);
+    painter.restore();
 }
 
 } // namespace threadcalc

@@ -1,5 +1,7 @@
 #include "app/design_frame.h"
 
+#include "app/caption_label.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -39,6 +41,16 @@ void DesignFrame::paintEvent(QPaintEvent*) {
         palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QPointF(kCaptionLeft, kEmBoxAscent * em), title());
+
+    // The captions of the frame's labels, which may reach a little past their rectangles.
+    for (const CaptionLabel* label : findChildren<CaptionLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->isVisibleTo(this)) {
+            painter.save();
+            painter.translate(label->pos());
+            label->paintCaption(painter);
+            painter.restore();
+        }
+    }
 }
 
 } // namespace threadcalc

@@ -57,8 +57,11 @@ class OptionButtonStyle final : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
+        // A small indicator close to the caption, so that "H" and "G" fit the design width.
         if (metric == PM_RadioButtonLabelSpacing)
-            return 3;
+            return 2;
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight)
+            return 12;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
@@ -167,13 +170,6 @@ void MainWindow::buildControls() {
             const int lines = captionLines(spec, label->font());
             const int textHeight = static_cast<int>(lines * label->font().pointSizeF() * 20.0);
             label->arrange(rect, lines, twipsToPixels(roomToTheRight(spec, textHeight)));
-            break;
-        }
-        case ControlKind::OptionButton: {
-            // A caption that needs more than the design width takes the room beside it.
-            const int room = twipsToPixels(roomToTheRight(spec, spec.height));
-            const int width = std::max(rect.width(), std::min(control->sizeHint().width(), room));
-            control->setGeometry(rect.left(), rect.top(), width, rect.height());
             break;
         }
         default:

@@ -177,16 +177,9 @@ void WindowTest::showsEveryDesignControlAtItsPlace() {
         QCOMPARE(control->parentWidget()->objectName(), parent);
         QVERIFY2(control->isVisible(), qPrintable(name));
 
-        // Captions may take more room than their design box, but nothing moves.
         const QRect design(twipsToPixels(spec.left), twipsToPixels(spec.top),
                            twipsToPixels(spec.width), twipsToPixels(spec.height));
-        QCOMPARE(control->pos(), design.topLeft());
-        if (spec.kind == ControlKind::Label || spec.kind == ControlKind::OptionButton) {
-            QVERIFY2(control->width() >= design.width() && control->height() >= design.height(),
-                     qPrintable(name));
-        } else {
-            QCOMPARE(control->size(), design.size());
-        }
+        QCOMPARE(control->geometry(), design);
 
         const QString accessible = control->accessibleName();
         QVERIFY2(!accessible.isEmpty(), qPrintable(name));
