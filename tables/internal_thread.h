@@ -10,11 +10,13 @@ constexpr double pitchDiameter(double d, double P) {
     return d - 0.64952 * P;
 }
 
-// D1 = d - 1.0825 P: the basic minor diameter; the pitches 1 and 3 take the factor 1.0826666.
+// The factor of the basic minor diameter, 5/8 sqrt(3) = 1.0825317547305482 as the nearest double
+// (the basic profile's minor diameter lies 5/8 H below the major one, H = sqrt(3)/2 P).
+inline constexpr double kBasicMinorFactor = 1.0825317547305482;
+
+// D1 = d - 5/8 sqrt(3) P: the basic minor diameter, for every pitch.
 constexpr double minorDiameter(double d, double P) {
-    if (P == 3 || P == 1)
-        return d - 1.0826666 * P;
-    return d - 1.0825 * P;
+    return d - kBasicMinorFactor * P;
 }
 
 // Tap drill: d - P up to a pitch of 1 (included), d - 1.06 P above it.
