@@ -10,8 +10,9 @@ constexpr double pitchDiameter(double d, double P) {
     return d - 0.64952 * P;
 }
 
-// The factor of the basic minor diameter, 5/8 sqrt(3) = 1.0825317547305482 as the nearest double
-// (the basic profile's minor diameter lies 5/8 H below the major one, H = sqrt(3)/2 P).
+// The factor of the basic minor diameter: the basic profile is 5/8 H deep on each side, with the
+// fundamental triangle height H = sqrt(3)/2 P, so D1 = d - 2 * 5/8 H = d - 5/8 sqrt(3) P. The
+// literal is the double nearest to 5/8 sqrt(3).
 inline constexpr double kBasicMinorFactor = 1.0825317547305482;
 
 // D1 = d - 5/8 sqrt(3) P: the basic minor diameter, for every pitch.
