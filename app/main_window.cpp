@@ -208,7 +208,7 @@ void MainWindow::open() {
 }
 
 void MainWindow::calculateClicked() {
-    if (const auto message = calculate(*m_sheet))
+    if (const auto message = calculate(*m_sheet).message)
         showMessage(qtText(messageText(*message)));
 }
 

@@ -30,7 +30,7 @@ void BM_Calculate(benchmark::State& state) {
     MemorySheet sheet;
     enterWorkedExample(sheet);
     for (auto _ : state) {
-        auto message = threadcalc::calculate(sheet);
+        auto message = threadcalc::calculate(sheet).message;
         benchmark::DoNotOptimize(message);
         benchmark::ClobberMemory();
     }
@@ -42,7 +42,7 @@ void BM_CalculateFreshSheet(benchmark::State& state) {
     for (auto _ : state) {
         MemorySheet sheet;
         enterWorkedExample(sheet);
-        auto message = threadcalc::calculate(sheet);
+        auto message = threadcalc::calculate(sheet).message;
         benchmark::DoNotOptimize(message);
         benchmark::DoNotOptimize(sheet);
     }

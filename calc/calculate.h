@@ -10,9 +10,14 @@
 
 namespace threadcalc {
 
-// Runs one calculation on the sheet. Gives the message of a refused or stopped run, or nothing
-// when the sheet was filled. A refused run changes no field; a run stopped because the standard
-// has no tolerance for the grade has written EI and EI1 only.
-std::optional<Message> calculate(ResultSheet& sheet);
+struct CalcOutcome {
+    std::optional<Message> message; // a refused or stopped run
+    std::optional<Warning> warning; // a completed run whose wire cannot measure the thread
+};
+
+// Runs one calculation on the sheet. A refused run changes no field; a run stopped because the
+// standard has no tolerance for the grade has written EI and EI1 only. A completed run has no
+// message and may carry a warning; every output is written all the same.
+CalcOutcome calculate(ResultSheet& sheet);
 
 } // namespace threadcalc

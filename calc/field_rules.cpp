@@ -1,26 +1,9 @@
 #include "calc/field_rules.h"
 
-#include "calc/number_text.h"
+#include "number_text/number_text.h"
 #include "tables/measuring_wires.h"
 
-#include <cmath>
-
 namespace threadcalc {
-
-namespace {
-
-// Half of the 60 degree flank angle in radians, with pi taken as 3.1415 as the helper always has.
-const double kHalfFlankCosine = std::cos((60.0 / 2.0) * 3.1415 / 180.0);
-
-} // namespace
-
-std::string theoreticalWireText(std::string_view pitchText) {
-    const auto pitch = textToNumber(pitchText);
-    if (!pitch)
-        return {};
-    const double wire = *pitch / (2.0 * kHalfFlankCosine);
-    return applyPattern(numberToText(wire), Pattern::Thousandths);
-}
 
 void applyFieldRule(ResultSheet& sheet, Field changed) {
     switch (changed) {

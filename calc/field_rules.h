@@ -5,6 +5,7 @@
 
 #include "calc/fields.h"
 #include "calc/result_sheet.h"
+#include "tables/measuring_wires.h" // theoreticalWireText, which the helper m2 shows
 
 #include <string>
 #include <string_view>
@@ -13,11 +14,6 @@ namespace threadcalc {
 
 // Runs the rule of a field whose text has just changed; fields without a rule are left alone.
 void applyFieldRule(ResultSheet& sheet, Field changed);
-
-// The theoretical best wire diameter for a pitch text, as the helper shows it in m2: the pitch
-// divided by twice the cosine of half the 60 degree flank angle, to three decimals. A text that is
-// not a number text gives empty text.
-std::string theoreticalWireText(std::string_view pitchText);
 
 // The opening state of the window's inputs: grade "6" and wire "0.118".
 void openSheet(ResultSheet& sheet);

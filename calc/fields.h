@@ -2,6 +2,8 @@
 
 // The named text fields of the sheet, with the names the window gives them.
 
+#include "tables/grade.h" // Position
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -74,13 +76,11 @@ constexpr std::size_t index(Field field) {
     return static_cast<std::size_t>(field);
 }
 
-// The tolerance position, from the option buttons OpH and OpG.
-enum class Position { H, G };
-
 std::string_view fieldName(Field field);
 std::optional<Field> fieldFromName(std::string_view name);
 
-// The outputs in the order in which a run writes them.
+// The outputs in the order in which a run writes them (the order of kOutputs in
+// calc/output_table.h, which also gives their names).
 extern const std::array<Field, kOutputCount> kOutputFields;
 
 // The outputs in the order in which the clear command empties them.

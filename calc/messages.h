@@ -1,6 +1,7 @@
 #pragma once
 
-// The messages with which the calculate command refuses or stops a run.
+// The messages with which the calculate command refuses or stops a run, and the warnings it
+// gives with a completed run.
 
 #include <string_view>
 
@@ -10,6 +11,7 @@ enum class Message {
     EnterDiameter, // the nominal diameter is no number, not above 0, or out of range
     EnterPitch,    // the pitch is no number, not above 0, or out of range
     EnterWire,     // the wire diameter is no number, not above 0, or out of range
+    ChooseGrade,   // the grade text is none of "4" to "8"
     NoParameters,  // the standard gives no tolerance for this grade, diameter and pitch
 };
 
@@ -21,8 +23,22 @@ constexpr std::string_view messageText(Message message) {
         return "请输入螺距";
     case Message::EnterWire:
         return "请输入三针直径";
+    case Message::ChooseGrade:
+        return "请选择公差级别";
     case Message::NoParameters:
         return "螺纹无参数";
+    }
+    return {};
+}
+
+enum class Warning {
+    WireOutOfRange, // the wires cannot rest on the flanks, so M (m20, m27) measures nothing
+};
+
+constexpr std::string_view warningText(Warning warning) {
+    switch (warning) {
+    case Warning::WireOutOfRange:
+        return "三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用";
     }
     return {};
 }

@@ -1,62 +1,6 @@
 #pragma once
 
-// How field texts become numbers and numbers become field texts.
-//
-// Every field of the sheet holds text. A number written into a field is kept as its plain decimal
-// text of up to 15 significant digits with "." as the decimal point; display patterns round that
-// decimal text half away from zero. Nothing here depends on the process locale: conversions go
-// through std::from_chars and std::to_chars only.
+// The number texts are a library of their own (number_text/), shared by the tables and the
+// calculation; the sheet's users reach them through the core as before.
 
-#include <optional>
-#include <string>
-#include <string_view>
-
-namespace threadcalc {
-
-// A working value of one calculation that no step may have set yet. Unset counts as 0 in
-// arithmetic and comparisons and is written into a field as empty text.
-using Maybe = std::optional<double>;
-
-inline double orZero(Maybe value) {
-    return value.value_or(0.0);
-}
-
-// The six display patterns; the name says how the pattern is written.
-enum class Pattern {
-    Whole,             // "0"
-    Tenths,            // "0.0"
-    Hundredths,        // "0.00"
-    Thousandths,       // "0.000"
-    TenThousands,      // "0.0000"
-    SignedThousandths, // "+0.000": a literal plus before three decimals
-};
-
-std::string_view patternText(Pattern pattern);
-
-// True when the text, after leading and trailing spaces and tabs, is an optional sign, a decimal
-// mantissa ("1", "1.", "1.5", ".5") and an optional exponent ("e-3", "E+2"), and its value lies
-// within the range of a double.
-bool isNumberText(std::string_view text);
-
-// The leading number of a text: leading blanks are skipped and the longest leading part that forms
-// a number is read. For a text that passed isNumberText this is the whole text. A text with no
-// leading number gives 0.
-double inputValue(std::string_view text);
-
-// The double nearest to the decimal value of a number text; nothing for any other text.
-std::optional<double> textToNumber(std::string_view text);
-
-// Plain decimal text at 15 significant digits: no exponent, no plus sign, no trailing zeros after
-// the point, "0" before the point below 1, and never "-0". An unset value gives empty text, and so
-// does a value that is not finite (it has no plain decimal form).
-std::string numberToText(double value);
-std::string numberToText(Maybe value);
-
-// A number text rounded to the pattern: the 15-digit decimal form of its value is rounded on its
-// decimal digits, a tie going away from zero. A text that is not a number text comes back
-// unchanged. A result that rounds to zero carries no minus sign; "+0.000" of a negative value shows
-// the minus sign only.
-std::string applyPattern(std::string_view text, Pattern pattern);
-std::string applyPattern(double value, Pattern pattern);
-
-} // namespace threadcalc
+#include "number_text/number_text.h"

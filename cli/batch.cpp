@@ -371,7 +371,7 @@ void Batch::processRecord() {
     given.wire = chosenWire(given.wire, given.pitch);
     threadcalc::MemorySheet sheet;
     enterInputs(sheet, given, *position);
-    const auto result = threadcalc::calculate(sheet);
+    const auto result = threadcalc::calculate(sheet).message;
     if (result)
         m_anyMessage = true;
     appendCsvRow(m_out.data(), given, &sheet,

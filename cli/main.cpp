@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
                                           threadsheet::chosenWire(wire, pitch)};
     threadcalc::MemorySheet sheet;
     threadsheet::enterInputs(sheet, inputs, *threadsheet::positionFromText(position));
-    const auto result = threadcalc::calculate(sheet);
+    const auto result = threadcalc::calculate(sheet).message;
     const std::string_view message = result ? threadcalc::messageText(*result) : "";
 
     std::string out;

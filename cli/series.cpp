@@ -62,7 +62,7 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
                                  chosenWire(request.wire, pitch)};
         threadcalc::MemorySheet sheet;
         enterInputs(sheet, inputs, request.position);
-        const auto result = threadcalc::calculate(sheet);
+        const auto result = threadcalc::calculate(sheet).message;
         anyMessage = anyMessage || result.has_value();
         const std::string_view message = result ? threadcalc::messageText(*result) : "";
 

@@ -9,6 +9,8 @@
 #include "calc/memory_sheet.h"
 #include "calc/number_text.h"
 #include "fuzz/oracle.h"
+#include "tables/grade.h"
+#include "tables/measuring_wires.h"
 
 #include <algorithm>
 #include <array>
@@ -62,11 +64,11 @@ constexpr Shown kShown[] = {
     {Field::m29, Pattern::Thousandths, false},
     {Field::m30, Pattern::SignedThousandths, false},
     {Field::Text63, Pattern::Thousandths, false},
-    {Field::Text61, Pattern::Thousandths, true},
+    {Field::Text61, Pattern::Thousandths, false},
     {Field::Text60, Pattern::Thousandths, true},
     {Field::Text59, Pattern::Thousandths, false},
     {Field::Text52, Pattern::Thousandths, false},
-    {Field::Text54, Pattern::Thousandths, true},
+    {Field::Text54, Pattern::Thousandths, false},
     {Field::Text55, Pattern::Thousandths, true},
     {Field::Text65, Pattern::Thousandths, false},
     {Field::Text67, Pattern::Thousandths, true},
@@ -92,21 +94,9 @@ std::optional<double> positive(std::string_view text) {
     return value;
 }
 
-// The grades that the standard refuses for fine pitches before any field is written.
-bool refusedForPitch(std::string_view grade, double P) {
-    if (grade == "5")
-        return P < 0.225;
-    if (grade == "6")
-        return P <= 0.275;
-    if (grade == "7")
-        return P <= 0.475;
-    if (grade == "8")
-        return P <= 0.775;
-    return false;
-}
-
-bool isGradeWithMissingCells(std::string_view grade) {
-    return grade == "5" || grade == "6" || grade == "7" || grade == "8";
+// Grades 5 to 8 lack tolerances for some pitches; grade 4 has them all.
+bool isGradeWithMissingCells(std::optional<Grade> grade) {
+    return grade && *grade != Grade::G4;
 }
 
 void requireUnchanged(const MemorySheet& before, const MemorySheet& after, const char* property,
@@ -188,30 +178,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Inputs in = readInputs(std::string_view(reinterpret_cast<const char*>(data), size));
     const MemorySheet before = in.sheet;
     MemorySheet& sheet = in.sheet;
-    const std::optional<Message> message = calculate(sheet);
+    const CalcOutcome outcome = calculate(sheet);
+    const std::optional<Message> message = outcome.message;
 
     // Which message the inputs call for.
     const auto d = positive(before.textRef(Field::txta));
     const auto P = positive(before.textRef(Field::txtb));
     const auto wire = positive(before.textRef(Field::txtd02));
-    const std::string& grade = before.textRef(Field::Combo4);
+    const auto grade = gradeFromText(before.textRef(Field::Combo4));
     if (!d)
         require(message == Message::EnterDiameter, "no positive diameter: 请输入公称直径");
     else if (!P)
         require(message == Message::EnterPitch, "no positive pitch: 请输入螺距");
     else if (!wire)
         require(message == Message::EnterWire, "no positive wire: 请输入三针直径");
+    else if (std::max({*d, *P, *wire}) <= 1e306 && !grade)
+        require(message == Message::ChooseGrade, "no grade 4 to 8: 请选择公差级别");
     else if (std::max({*d, *P, *wire}) <= 1e306)
         require(!message || message == Message::NoParameters,
                 "inputs far inside the double range are never out of range");
+    if (message == Message::ChooseGrade)
+        require(!grade, "only a text that is no grade is refused as such");
     if (message == Message::NoParameters)
         require(isGradeWithMissingCells(grade), "only grades 5 to 8 lack tolerances");
+
+    // The warning comes with a completed run whose wire cannot rest on the flanks, and only then.
+    const bool wireOutside =
+        wire && P && (*wire < kSmallestWireFactor * *P || *wire > kLargestWireFactor * *P);
+    require(outcome.warning ==
+                (!message && wireOutside ? std::optional(Warning::WireOutOfRange) : std::nullopt),
+            "the wire warning comes with exactly the completed runs whose wire is out of range");
 
     // What the run may have changed.
     if (!message) {
         requireUnchanged(before, sheet, "a completed run changes no input", kOutputFields);
         checkCompletedSheet(before, sheet);
-    } else if (message == Message::NoParameters && !refusedForPitch(grade, *P)) {
+    } else if (message == Message::NoParameters && !gradeRefused(*grade, *P)) {
         constexpr Field written[] = {Field::EI, Field::EI1};
         requireUnchanged(before, sheet,
                          "a run stopped for missing tolerances writes EI and EI1 only", written);
@@ -228,12 +230,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same inputs again, straight after: the same message and the same sheet.
     const MemorySheet first = sheet;
-    require(calculate(sheet) == message, "the same inputs give the same message twice");
+    require(calculate(sheet).message == message, "the same inputs give the same message twice");
     requireUnchanged(first, sheet, "the same inputs give the same sheet twice");
 
     // Earlier texts never leak into results: on a sheet without them every field comes out the
     // same, except l and dd1 where the body table has no row.
-    require(calculate(in.fresh) == message, "earlier texts do not change the message");
+    require(calculate(in.fresh).message == message, "earlier texts do not change the message");
     for (Field field : kOutputFields) {
         const std::string& withEarlier = first.textRef(field);
         const std::string& without = in.fresh.textRef(field);

@@ -13,7 +13,8 @@ build=build-fuzz
 targets=(number_text calculate)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTHREAD_CALC_FUZZ=ON -DBUILD_TESTING=OFF -DTHREAD_CALC_WINDOW=OFF -DTHREAD_CALC_BENCH=OFF >/dev/null
+  -DTHREAD_CALC_FUZZ=ON -DBUILD_TESTING=OFF -DTHREAD_CALC_WINDOW=OFF -DTHREAD_CALC_BENCH=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1

@@ -13,7 +13,7 @@ sanitizers="-fsanitize=address,undefined,float-divide-by-zero -fno-sanitize-reco
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
-  -DBUILD_TESTING=ON -DTHREAD_CALC_BENCH=OFF -DTHREAD_CALC_FUZZ=OFF >/dev/null
+  -DBUILD_TESTING=ON -DTHREAD_CALC_BENCH=OFF -DTHREAD_CALC_FUZZ=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 reports="$PWD/$build/sanitizer-reports"

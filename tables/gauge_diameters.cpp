@@ -1,13 +1,11 @@
 #include "tables/gauge_diameters.h"
 
-#include "calc/number_text.h"
+#include "number_text/number_text.h"
 #include "tables/internal_thread.h"
 
 namespace threadcalc {
 
 namespace {
-
-constexpr double kBasicMinorFactor = 1.0825;
 
 double roundedToThousandths(double value) {
     return textToNumber(applyPattern(value, Pattern::Thousandths)).value_or(0.0);
@@ -20,7 +18,7 @@ double roundedPitchDiameter(double d, double P) {
 }
 
 double roundedMinorDiameter(double d, double P) {
-    return roundedToThousandths(d - kBasicMinorFactor * P);
+    return roundedToThousandths(minorDiameter(d, P));
 }
 
 double goMajorDiameter(const GaugeTerms& g) {
@@ -55,16 +53,16 @@ double notGoMinorDiameter(const GaugeTerms& g) {
     return roundedMinorDiameter(g.d, g.P) + g.EI + g.notGoMinorAllowance;
 }
 
-double majorDiameterTolerance(const GaugeTerms& g) {
+double plugMajorDiameterTolerance(const GaugeTerms& g) {
     return -2 * g.TPL;
 }
 
-double pitchDiameterTolerance(const GaugeTerms& g) {
+double plugPitchDiameterTolerance(const GaugeTerms& g) {
     return -g.TPL;
 }
 
-double goThreeWireValue(double goPitchDiameterText, double P, double wire) {
-    return goPitchDiameterText - kThreeWirePitchFactor * P + kThreeWireWireFactor * wire;
+double goThreeWireValue(double goPitchDiameter, double P, double wire) {
+    return goPitchDiameter - kThreeWirePitchFactor * P + kThreeWireWireFactor * wire;
 }
 
 double notGoThreeWireValue(const GaugeTerms& g, double wire) {

@@ -6,6 +6,8 @@
 namespace threadcalc {
 
 // The working values the gauge formulas need; EI is the number in the text of the field EI.
+// Build it with designated initializers ({.d = ..., .P = ...}), so that two terms of the same type
+// cannot change places unnoticed.
 struct GaugeTerms {
     double d;
     double P;
@@ -22,8 +24,7 @@ struct GaugeTerms {
 inline constexpr double kThreeWirePitchFactor = 0.866;
 inline constexpr double kThreeWireWireFactor = 3;
 
-// The basic pitch and minor diameters rounded to three decimals ("0.000") and read back. The minor
-// diameter takes 1.0825 for every pitch here.
+// The basic pitch and minor diameters rounded to three decimals ("0.000") and read back.
 double roundedPitchDiameter(double d, double P);
 double roundedMinorDiameter(double d, double P);
 
@@ -41,11 +42,12 @@ double notGoPitchDiameter(const GaugeTerms& g); // D2r + EI + TD2 + TPL
 double notGoWearOffset(const GaugeTerms& g);    // -(WNG + TPL/2)
 double notGoMinorDiameter(const GaugeTerms& g); // D1r + EI + allowance
 
-double majorDiameterTolerance(const GaugeTerms& g); // -2 TPL
-double pitchDiameterTolerance(const GaugeTerms& g); // -TPL
+// The plugs' own tolerances below their new sizes, from TPL; not the thread's tolerance TD2.
+double plugMajorDiameterTolerance(const GaugeTerms& g); // -2 TPL
+double plugPitchDiameterTolerance(const GaugeTerms& g); // -TPL
 
-// M of the GO plug from its pitch diameter as the field holds it.
-double goThreeWireValue(double goPitchDiameterText, double P, double wire);
+// M of the GO plug from its pitch diameter as the field m18 holds it (its full text, read back).
+double goThreeWireValue(double goPitchDiameter, double P, double wire);
 // M of the NOT GO plug: D2r + TD2 + EI + TPL - 0.866 P + 3 w, computed afresh.
 double notGoThreeWireValue(const GaugeTerms& g, double wire);
 

@@ -18,7 +18,7 @@ std::optional<WearAllowanceRow> wearAllowance(double TD2) {
     return std::nullopt;
 }
 
-double notGoMinorAllowance(std::string_view grade, Position position, double d, double P) {
+double notGoMinorAllowance(Grade grade, Position position, double d, double P) {
     double allowance = 0.0;
     for (const NotGoMinorAllowanceRow& row : kNotGoMinorAllowances) {
         const bool positionMatches = position == Position::H ? row.withH : row.withG;

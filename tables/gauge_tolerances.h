@@ -3,12 +3,11 @@
 // Thread plug gauge tolerances and allowances (ISO 1502), in millimetres: ZPL and TPL and the wear
 // allowances WGO and WNG by the range of TD2, and the NOT GO minor diameter allowance.
 
-#include "calc/fields.h"
+#include "tables/grade.h"
 #include "tables/interval.h"
 
 #include <array>
 #include <optional>
-#include <string_view>
 
 namespace threadcalc {
 
@@ -46,7 +45,7 @@ inline constexpr std::array<WearAllowanceRow, 7> kWearAllowances = {{
 
 // Extra amount on the largest minor diameter of the NOT GO plug for some fine pitches.
 struct NotGoMinorAllowanceRow {
-    std::string_view grade;
+    Grade grade;
     Interval d;
     double P;
     double allowance;
@@ -55,30 +54,30 @@ struct NotGoMinorAllowanceRow {
 };
 
 inline constexpr std::array<NotGoMinorAllowanceRow, 17> kNotGoMinorAllowances = {{
-    {"4", gtLe(0.99, 1.4), 0.2, 0.046, true, false},
-    {"4", gtLe(0.99, 1.4), 0.25, 0.029, true, false},
-    {"4", gtLe(0.99, 1.4), 0.3, 0.011, true, false},
-    {"4", gtLe(1.4, 2.8), 0.2, 0.048, true, false},
-    {"4", gtLe(1.4, 2.8), 0.25, 0.032, true, false},
-    {"4", gtLe(2.8, 5.6), 0.35, 0.002, true, false},
-    {"5", gtLe(0.99, 1.4), 0.25, 0.041, true, true},
-    {"5", gtLe(0.99, 1.4), 0.3, 0.024, true, true},
-    {"5", gtLe(1.4, 2.8), 0.25, 0.045, true, true},
-    {"5", gtLe(1.4, 2.8), 0.35, 0.009, true, true},
-    {"5", gtLe(2.8, 5.6), 0.35, 0.013, true, true},
-    {"6", gtLe(1.4, 2.8), 0.35, 0.029, true, true},
-    {"6", gtLe(1.4, 2.8), 0.4, 0.012, true, true},
-    {"6", gtLe(2.8, 5.6), 0.35, 0.034, true, true},
-    {"7", gtLe(2.8, 5.6), 0.5, 0.004, true, true},
-    {"7", gtLe(5.6, 11.2), 0.5, 0.021, true, true},
-    {"7", gtLe(11.2, 22.4), 0.5, 0.031, true, true},
+    {Grade::G4, gtLe(0.99, 1.4), 0.2, 0.046, true, false},
+    {Grade::G4, gtLe(0.99, 1.4), 0.25, 0.029, true, false},
+    {Grade::G4, gtLe(0.99, 1.4), 0.3, 0.011, true, false},
+    {Grade::G4, gtLe(1.4, 2.8), 0.2, 0.048, true, false},
+    {Grade::G4, gtLe(1.4, 2.8), 0.25, 0.032, true, false},
+    {Grade::G4, gtLe(2.8, 5.6), 0.35, 0.002, true, false},
+    {Grade::G5, gtLe(0.99, 1.4), 0.25, 0.041, true, true},
+    {Grade::G5, gtLe(0.99, 1.4), 0.3, 0.024, true, true},
+    {Grade::G5, gtLe(1.4, 2.8), 0.25, 0.045, true, true},
+    {Grade::G5, gtLe(1.4, 2.8), 0.35, 0.009, true, true},
+    {Grade::G5, gtLe(2.8, 5.6), 0.35, 0.013, true, true},
+    {Grade::G6, gtLe(1.4, 2.8), 0.35, 0.029, true, true},
+    {Grade::G6, gtLe(1.4, 2.8), 0.4, 0.012, true, true},
+    {Grade::G6, gtLe(2.8, 5.6), 0.35, 0.034, true, true},
+    {Grade::G7, gtLe(2.8, 5.6), 0.5, 0.004, true, true},
+    {Grade::G7, gtLe(5.6, 11.2), 0.5, 0.021, true, true},
+    {Grade::G7, gtLe(11.2, 22.4), 0.5, 0.031, true, true},
 }};
 
 // The row whose TD2 range holds the value, or nothing (TD2 above 0.67, or below the first row).
 std::optional<GaugeToleranceRow> gaugeTolerance(double TD2);
 std::optional<WearAllowanceRow> wearAllowance(double TD2);
 
-// 0 unless a row of the grade text and the position holds d and equals P exactly.
-double notGoMinorAllowance(std::string_view grade, Position position, double d, double P);
+// 0 unless a row of the grade and the position holds d and equals P exactly.
+double notGoMinorAllowance(Grade grade, Position position, double d, double P);
 
 } // namespace threadcalc

@@ -1,8 +1,12 @@
 #pragma once
 
-// The tolerance grades 4 to 8 of ISO 965-1. The grade is typed as text and compared exactly with
-// the one-character texts "4" to "8": no trimming, so "6 " is no grade.
+// The tolerance grades 4 to 8 and the tolerance positions H and G of the internal thread
+// (ISO 965-1), and the pitches too fine for a grade.
 
+#include "number_text/number_text.h"
+#include "tables/interval.h"
+
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -17,18 +21,34 @@ constexpr std::size_t column(Grade grade) {
     return static_cast<std::size_t>(grade);
 }
 
+// The tolerance position, from the option buttons OpH and OpG.
+enum class Position { H, G };
+
+// The grade of a grade text: one of "4" to "8", with blanks (spaces, tabs) around it ignored as
+// for number texts, so "6 " is grade 6. Any other text ("9", "6.0", "", "abc") is no grade.
 constexpr std::optional<Grade> gradeFromText(std::string_view text) {
-    if (text == "4")
-        return Grade::G4;
-    if (text == "5")
-        return Grade::G5;
-    if (text == "6")
-        return Grade::G6;
-    if (text == "7")
-        return Grade::G7;
-    if (text == "8")
-        return Grade::G8;
+    constexpr std::array<std::string_view, kGradeCount> kTexts = {"4", "5", "6", "7", "8"};
+    const std::string_view trimmed = trimBlanks(text);
+    for (std::size_t i = 0; i < kGradeCount; ++i) {
+        if (trimmed == kTexts[i])
+            return static_cast<Grade>(i);
+    }
     return std::nullopt;
+}
+
+// The pitches for which the standard gives a grade no tolerance at all; the calculation refuses
+// them before any field is written. Grade 4 has a tolerance for every pitch.
+inline constexpr std::array<std::optional<Interval>, kGradeCount> kRefusedPitches = {
+    std::nullopt, // "4"
+    lt(0.225),    // "5": P = 0.225 is accepted
+    le(0.275),    // "6"
+    le(0.475),    // "7"
+    le(0.775),    // "8"
+};
+
+constexpr bool gradeRefused(Grade grade, double P) {
+    const std::optional<Interval>& refused = kRefusedPitches[column(grade)];
+    return refused && refused->contains(P);
 }
 
 } // namespace threadcalc

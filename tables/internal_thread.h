@@ -10,11 +10,14 @@ constexpr double pitchDiameter(double d, double P) {
     return d - 0.64952 * P;
 }
 
-// D1 = d - 1.0825 P: the basic minor diameter; the pitches 1 and 3 take the factor 1.0826666.
+// The factor of the basic minor diameter: the basic profile is 5/8 H deep on each side, with the
+// fundamental triangle height H = sqrt(3)/2 P, so D1 = d - 2 * 5/8 H = d - 5/8 sqrt(3) P. The
+// literal is the double nearest to 5/8 sqrt(3).
+inline constexpr double kBasicMinorFactor = 1.0825317547305482;
+
+// D1 = d - 5/8 sqrt(3) P: the basic minor diameter, for every pitch.
 constexpr double minorDiameter(double d, double P) {
-    if (P == 3 || P == 1)
-        return d - 1.0826666 * P;
-    return d - 1.0825 * P;
+    return d - kBasicMinorFactor * P;
 }
 
 // Tap drill: d - P up to a pitch of 1 (included), d - 1.06 P above it.

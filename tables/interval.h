@@ -31,6 +31,9 @@ constexpr Interval geLe(double lower, double upper) {
 constexpr Interval gtLt(double lower, double upper) {
     return {lower, upper, false, false};
 }
+constexpr Interval lt(double upper) {
+    return {-kInfinity, upper, false, false};
+}
 constexpr Interval le(double upper) {
     return {-kInfinity, upper, false, true};
 }

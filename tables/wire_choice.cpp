@@ -1,7 +1,6 @@
 #include "tables/wire_choice.h"
 
-#include "calc/field_rules.h"
-#include "calc/number_text.h"
+#include "number_text/number_text.h"
 #include "tables/measuring_wires.h"
 
 namespace threadcalc {

@@ -31,61 +31,23 @@ void expectSheet(const MemorySheet& sheet, const Expected& expected) {
         EXPECT_EQ(sheet.text(field), text) << "field " << fieldName(field);
 }
 
-// M10 x 1.5, grade 6, position H, wire 0.866: every one of the 47 outputs.
-const Expected kWorkedExampleH = {
-    {Field::EI, "0"},          {Field::EI1, "0"},        {Field::l, "90"},
-    {Field::dd1, "9"},         {Field::tl2, "13"},       {Field::zl2, "8"},
-    {Field::m6, "10"},         {Field::m7, "9.026"},     {Field::m9, "8.376"},
-    {Field::m10, "+0.300"},    {Field::m11, "8.4"},      {Field::m12, "21"},
-    {Field::m13, "11"},        {Field::m14, "0.81"},     {Field::m15, "0.24"},
-    {Field::m16, "10.023"},    {Field::m17, "-0.022"},   {Field::m18, "9.0435"},
-    {Field::m19, "-0.011"},    {Field::m20, "10.343"},   {Field::m21, "-0.023"},
-    {Field::m22, "8.376"},     {Field::m23, "9.523"},    {Field::m24, "-0.022"},
-    {Field::m25, "9.2170"},    {Field::m26, "-0.011"},   {Field::m27, "10.516"},
-    {Field::m28, "-0.017"},    {Field::m29, "8.376"},    {Field::m30, "+0.180"},
-    {Field::Text63, "9.026"},  {Field::Text62, "0"},     {Field::Text61, "0.180"},
-    {Field::Text60, "0.011"},  {Field::Text59, "0.150"}, {Field::Text52, "9.026"},
-    {Field::Text53, "0"},      {Field::Text54, "0.180"}, {Field::Text55, "0.011"},
-    {Field::Text65, "10.000"}, {Field::Text66, "0"},     {Field::Text67, "0.012"},
-    {Field::Text68, "0.011"},  {Field::Text64, "9.026"}, {Field::Text58, "0"},
-    {Field::Text57, "0.012"},  {Field::Text56, "0.011"},
-};
-
-Expected workedExampleG() {
-    Expected expected = kWorkedExampleH;
-    const Expected changes = {
-        {Field::EI, "+0.032"},    {Field::EI1, "+0.032"},   {Field::m10, "+0.332"},
-        {Field::m16, "10.055"},   {Field::m18, "9.0755"},   {Field::m20, "10.375"},
-        {Field::m22, "8.408"},    {Field::m23, "9.555"},    {Field::m25, "9.2490"},
-        {Field::m27, "10.548"},   {Field::m29, "8.408"},    {Field::m30, "+0.212"},
-        {Field::Text62, "0.032"}, {Field::Text53, "0.032"}, {Field::Text66, "0.032"},
-        {Field::Text58, "0.032"},
-    };
-    for (const auto& [field, text] : changes)
-        expected[field] = text;
-    return expected;
-}
-
-TEST(Calculate, WorkedExampleFillsEveryOutput) {
-    ASSERT_EQ(kWorkedExampleH.size(), kOutputCount);
-    for (Position position : {Position::H, Position::G}) {
-        SCOPED_TRACE(position == Position::H ? "position H" : "position G");
-        MemorySheet sheet = sheetFor("10", "1.5", "6", position, "0.866");
-        EXPECT_EQ(calculate(sheet), std::nullopt);
-        expectSheet(sheet, position == Position::H ? kWorkedExampleH : workedExampleG());
-        // The run never changes an input.
-        EXPECT_EQ(sheet.text(Field::txta), "10");
-        EXPECT_EQ(sheet.text(Field::txtd02), "0.866");
-    }
+// The message of a run, or nothing for a completed one.
+std::optional<Message> messageOf(ResultSheet& sheet) {
+    return calculate(sheet).message;
 }
 
 TEST(Calculate, SameInputsGiveTheSameSheetTwice) {
     MemorySheet sheet = sheetFor("10", "1.5", "6", Position::G, "0.866");
-    ASSERT_EQ(calculate(sheet), std::nullopt);
+    ASSERT_EQ(messageOf(sheet), std::nullopt);
     const MemorySheet first = sheet;
-    ASSERT_EQ(calculate(sheet), std::nullopt);
+    ASSERT_EQ(messageOf(sheet), std::nullopt);
     for (Field field : kOutputFields)
         EXPECT_EQ(sheet.text(field), first.text(field)) << fieldName(field);
+    // The run never changes an input.
+    EXPECT_EQ(sheet.text(Field::txta), "10");
+    EXPECT_EQ(sheet.text(Field::txtb), "1.5");
+    EXPECT_EQ(sheet.text(Field::Combo4), "6");
+    EXPECT_EQ(sheet.text(Field::txtd02), "0.866");
 }
 
 } // namespace
@@ -106,72 +68,13 @@ struct SheetCase {
 
 TEST(Calculate, WholeSheetsOfOtherThreads) {
     const SheetCase cases[] = {
-        {"M12x1.75 6G",
-         "12",
-         "1.75",
-         "6",
-         Position::G,
-         "0.866",
-         {{Field::m6, "12"},
-          {Field::m7, "10.863"},
-          {Field::m30, "+0.234"},
-          {Field::m9, "10.106"},
-          {Field::m10, "+0.369"},
-          {Field::m11, "10.1"},
-          {Field::m12, "23"},
-          {Field::m13, "13"},
-          {Field::m14, "0.95"},
-          {Field::m15, "0.28"},
-          {Field::EI, "+0.034"},
-          {Field::EI1, "+0.034"},
-          {Field::l, "103"},
-          {Field::dd1, "11"},
-          {Field::tl2, "15"},
-          {Field::zl2, "10"}}},
-        {"M6x1 6H",
-         "6",
-         "1",
-         "6",
-         Position::H,
-         "0.572",
-         {{Field::m7, "5.350"},
-          {Field::m30, "+0.150"},
-          {Field::m9, "4.917"},
-          {Field::m10, "+0.236"},
-          {Field::m11, "5.0"},
-          {Field::m12, "16"},
-          {Field::m13, "6"},
-          {Field::m14, "0.54"},
-          {Field::m15, "0.16"},
-          {Field::m22, "4.918"},
-          {Field::tl2, "9"},
-          {Field::zl2, "6"}}},
-        {"M24x3: special minor factor and the tie of the end lengths",
+        {"M24x3: the tie of the end lengths",
          "24",
          "3",
          "6",
          Position::H,
          "1.732",
          {{Field::m9, "20.752"}, {Field::m11, "20.8"}, {Field::tl2, "26"}, {Field::zl2, "17"}}},
-        {"grade 9 runs with TD1 and TD2 unset",
-         "10",
-         "1.5",
-         "9",
-         Position::H,
-         "0.866",
-         {{Field::Text61, ""},
-          {Field::Text54, ""},
-          {Field::m10, "+0.000"},
-          {Field::m30, "+0.000"},
-          {Field::Text67, "0.000"},
-          {Field::Text68, "0.006"}}},
-        {"grade with a trailing blank is no grade",
-         "10",
-         "1.5",
-         "6 ",
-         Position::G,
-         "0.866",
-         {{Field::Text61, ""}, {Field::m10, "+0.032"}, {Field::m30, "+0.032"}}},
         {"G with a formula deviation keeps all digits for M",
          "10",
          "0.65",
@@ -183,9 +86,9 @@ TEST(Calculate, WholeSheetsOfOtherThreads) {
          "10",
          "0.9",
          "6",
-         Position::H,
+         Position::G,
          "0.866",
-         {{Field::m10, "+0.214"}}},
+         {{Field::EI, "+0.025"}, {Field::Text62, "0.025"}, {Field::m10, "+0.239"}}},
         {"TD2 above 0.67 leaves the gauge tolerances unset",
          "200",
          "8",
@@ -212,7 +115,7 @@ TEST(Calculate, WholeSheetsOfOtherThreads) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MemorySheet sheet = sheetFor(c.d, c.P, c.grade, c.position, c.wire);
-        EXPECT_EQ(calculate(sheet), std::nullopt);
+        EXPECT_EQ(messageOf(sheet), std::nullopt);
         expectSheet(sheet, c.expected);
     }
 }
@@ -261,7 +164,7 @@ TEST(Calculate, FieldsAreWrittenWithAllTheirDigitsBeforeTheDisplayPass) {
     };
     for (const auto& c : cases) {
         RecordingSheet sheet(sheetFor("10", c.P, "6", c.position, "0.866"));
-        EXPECT_EQ(calculate(sheet), std::nullopt) << c.name;
+        EXPECT_EQ(messageOf(sheet), std::nullopt) << c.name;
         EXPECT_EQ(sheet.firstWrite(c.field), c.written) << c.name << ": " << fieldName(c.field);
     }
 }
@@ -276,6 +179,7 @@ struct RefusalCase {
 };
 
 TEST(Calculate, RefusedRunsChangeNoField) {
+    // clang-format off
     const RefusalCase cases[] = {
         {"both empty", "", "", "6", "0.866", Message::EnterDiameter},
         {"diameter not a number", "abc", "1.5", "6", "0.866", Message::EnterDiameter},
@@ -294,24 +198,37 @@ TEST(Calculate, RefusedRunsChangeNoField) {
         {"grade 6 at 0.275", "10", "0.275", "6", "0.866", Message::NoParameters},
         {"grade 7 at 0.45", "10", "0.45", "7", "0.866", Message::NoParameters},
         {"grade 8 at 0.75", "10", "0.75", "8", "0.866", Message::NoParameters},
+        {"grade 6 with blanks keeps the limit of 6", "10", "0.275", " 6\t", "0.866", Message::NoParameters},
+        {"grade 9", "10", "1.5", "9", "0.866", Message::ChooseGrade},
+        {"grade 6.0", "10", "1.5", "6.0", "0.866", Message::ChooseGrade},
+        {"grade empty", "10", "1.5", "", "0.866", Message::ChooseGrade},
+        {"grade blanks only", "10", "1.5", " \t", "0.866", Message::ChooseGrade},
+        {"grade a word", "10", "1.5", "abc", "0.866", Message::ChooseGrade},
+        {"grade full-width 6", "10", "1.5", "\xef\xbc\x96", "0.866", Message::ChooseGrade},
+        {"grade two digits", "10", "1.5", "66", "0.866", Message::ChooseGrade},
+        {"grade 3 below the grades", "10", "1.5", "3", "0.866", Message::ChooseGrade},
+        {"wire checked before grade", "10", "1.5", "9", "", Message::EnterWire},
+        {"pitch checked before grade", "10", "", "9", "0.866", Message::EnterPitch},
+        {"grade checked before the pitch limits", "10", "0.2", "9", "0.866", Message::ChooseGrade},
+        {"a huge wire is refused before the grade", "10", "1.5", "9", "1e308", Message::EnterWire},
         {"pitch overflows 8.5 P", "10", "1e308", "4", "0.866", Message::EnterPitch},
         {"diameter overflows 1.05 d", "1.75e308", "1.5", "6", "0.866", Message::EnterDiameter},
-        {"largest double rounds past the range", "1.7976931348623157e308", "1.5", "6", "0.866",
-         Message::EnterDiameter},
+        {"largest double rounds past the range", "1.7976931348623157e308", "1.5", "6", "0.866", Message::EnterDiameter},
         {"wire overflows 3 w", "10", "1.5", "6", "1e308", Message::EnterWire},
         {"wire tips a large diameter over", "1.7e308", "1.5", "6", "1e307", Message::EnterWire},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.866");
-        ASSERT_EQ(calculate(sheet), std::nullopt);
+        ASSERT_EQ(messageOf(sheet), std::nullopt);
         sheet.setText(Field::txta, c.d);
         sheet.setText(Field::txtb, c.P);
         sheet.setText(Field::Combo4, c.grade);
         sheet.setText(Field::txtd02, c.wire);
         sheet.setPosition(Position::G);
         const MemorySheet before = sheet;
-        EXPECT_EQ(calculate(sheet), c.message);
+        EXPECT_EQ(messageOf(sheet), c.message);
         for (Field field : kOutputFields)
             EXPECT_EQ(sheet.text(field), before.text(field)) << fieldName(field);
     }
@@ -325,7 +242,7 @@ TEST(Calculate, AcceptedBoundaryPitches) {
                  {"4", "0.01"},  {"4", "4e-320"}, {"4", "1e300"}, {"4", "1e-300"}};
     for (const auto& c : cases) {
         MemorySheet sheet = sheetFor("10", c.P, c.grade, Position::H, "0.866");
-        EXPECT_EQ(calculate(sheet), std::nullopt) << "grade " << c.grade << " P " << c.P;
+        EXPECT_EQ(messageOf(sheet), std::nullopt) << "grade " << c.grade << " P " << c.P;
         for (Field field : kOutputFields) {
             const std::string text = sheet.text(field);
             EXPECT_EQ(text.find_first_of("eEin"), std::string::npos)
@@ -337,13 +254,13 @@ TEST(Calculate, AcceptedBoundaryPitches) {
 TEST(Calculate, StopInTheToleranceStepWritesOnlyTheDeviations) {
     for (Position position : {Position::H, Position::G}) {
         MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.866");
-        ASSERT_EQ(calculate(sheet), std::nullopt);
+        ASSERT_EQ(messageOf(sheet), std::nullopt);
         const MemorySheet before = sheet;
         sheet.setText(Field::txta, "30");
         sheet.setText(Field::txtb, "1");
         sheet.setText(Field::Combo4, "8");
         sheet.setPosition(position);
-        EXPECT_EQ(calculate(sheet), Message::NoParameters);
+        EXPECT_EQ(messageOf(sheet), Message::NoParameters);
         const std::string deviation = position == Position::H ? "0" : "0.026";
         for (Field field : kOutputFields) {
             const bool deviationField = field == Field::EI || field == Field::EI1;
@@ -355,10 +272,10 @@ TEST(Calculate, StopInTheToleranceStepWritesOnlyTheDeviations) {
 
 TEST(Calculate, BodyDimensionsStayWhenNoRowApplies) {
     MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.866");
-    ASSERT_EQ(calculate(sheet), std::nullopt);
+    ASSERT_EQ(messageOf(sheet), std::nullopt);
     sheet.setText(Field::txta, "110");
     sheet.setText(Field::txtb, "2");
-    ASSERT_EQ(calculate(sheet), std::nullopt);
+    ASSERT_EQ(messageOf(sheet), std::nullopt);
     EXPECT_EQ(sheet.text(Field::l), "90");
     EXPECT_EQ(sheet.text(Field::dd1), "9");
     EXPECT_EQ(sheet.text(Field::tl2), "17");
@@ -366,20 +283,20 @@ TEST(Calculate, BodyDimensionsStayWhenNoRowApplies) {
     EXPECT_EQ(sheet.text(Field::m6), "110");
 
     clearSheet(sheet);
-    ASSERT_EQ(calculate(sheet), std::nullopt);
+    ASSERT_EQ(messageOf(sheet), std::nullopt);
     EXPECT_EQ(sheet.text(Field::l), "");
     EXPECT_EQ(sheet.text(Field::dd1), "");
 }
 
 TEST(Calculate, SecondRunOverwritesTheFirst) {
     MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.866");
-    ASSERT_EQ(calculate(sheet), std::nullopt);
+    ASSERT_EQ(messageOf(sheet), std::nullopt);
     sheet.setText(Field::txta, "12");
     sheet.setText(Field::txtb, "1.75");
     sheet.setPosition(Position::G);
-    ASSERT_EQ(calculate(sheet), std::nullopt);
+    ASSERT_EQ(messageOf(sheet), std::nullopt);
     MemorySheet fresh = sheetFor("12", "1.75", "6", Position::G, "0.866");
-    ASSERT_EQ(calculate(fresh), std::nullopt);
+    ASSERT_EQ(messageOf(fresh), std::nullopt);
     for (Field field : kOutputFields)
         EXPECT_EQ(sheet.text(field), fresh.text(field)) << fieldName(field);
 }
@@ -432,7 +349,7 @@ TEST(FieldRules, WritingTheSameTextRaisesNoChange) {
 TEST(FieldRules, ClearEmptiesOutputsOnly) {
     MemorySheet sheet = sheetFor("10", "1.5", "6", Position::G, "0.866");
     sheet.setText(Field::m1, "1.5");
-    ASSERT_EQ(calculate(sheet), std::nullopt);
+    ASSERT_EQ(messageOf(sheet), std::nullopt);
     clearSheet(sheet);
     for (Field field : kOutputFields)
         EXPECT_EQ(sheet.text(field), "") << fieldName(field);
@@ -443,6 +360,111 @@ TEST(FieldRules, ClearEmptiesOutputsOnly) {
     EXPECT_EQ(sheet.text(Field::m1), "1.5");
     EXPECT_EQ(sheet.text(Field::m2), "0.866");
     EXPECT_EQ(sheet.position(), Position::G);
+}
+
+TEST(Calculate, GradeTextsWithBlanksAreTheirGrade) {
+    MemorySheet reference = sheetFor("10", "1.5", "6", Position::G, "0.866");
+    ASSERT_EQ(messageOf(reference), std::nullopt);
+    for (const char* grade : {"6 ", " 6", "\t6", " \t6\t "}) {
+        MemorySheet sheet = sheetFor("10", "1.5", grade, Position::G, "0.866");
+        EXPECT_EQ(messageOf(sheet), std::nullopt) << '"' << grade << '"';
+        for (Field field : kOutputFields)
+            EXPECT_EQ(sheet.text(field), reference.text(field))
+                << '"' << grade << "\" " << fieldName(field);
+    }
+}
+
+// D1 = d - 5/8 sqrt(3) P in m9, and the GO plug's largest minor diameter m22 = D1 + EI (0 for H)
+// agrees with it. The expected values are the ISO 965-2 minimum minor diameters of 6H.
+TEST(Calculate, BasicMinorDiameterIsTheStandardOne) {
+    // clang-format off
+    const struct {
+        const char* name;
+        const char* d;
+        const char* P;
+        const char* D1;
+    } cases[] = {
+        {"M1x0.2, a tie for the old factor",     "1",   "0.2", "0.783"},
+        {"M1.2x0.2, a tie for the old factor",   "1.2", "0.2", "0.983"},
+        {"M3.5x0.6, a tie for the old factor",   "3.5", "0.6", "2.850"},
+        {"M48x5, a tie for the old factor",      "48",  "5",   "42.587"},
+        {"M6x1, pitch 1",                         "6",   "1",   "4.917"},
+        {"M24x3, pitch 3",                        "24",  "3",   "20.752"},
+        {"M10x1.5, no tie",                       "10",  "1.5", "8.376"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        MemorySheet sheet = sheetFor(c.d, c.P, "4", Position::H, "0.866");
+        EXPECT_EQ(messageOf(sheet), std::nullopt) << c.name;
+        EXPECT_EQ(sheet.text(Field::m9), c.D1) << c.name << ": m9";
+        EXPECT_EQ(sheet.text(Field::m22), c.D1) << c.name << ": m22";
+    }
+}
+
+// The wire must lie between 0.505182 P and 1.010363 P (strictly: a wire on a bound is accepted).
+// Outside, the run still completes and writes every field, and carries the warning.
+TEST(Calculate, WireOutsideTheFlanksIsFlagged) {
+    // clang-format off
+    const struct {
+        const char* name;
+        const char* P;
+        const char* wire;
+        bool warned;
+    } cases[] = {
+        {"the opening wire at M10x1.5",       "1.5", "0.118",    true},
+        {"the best wire of 1.5",              "1.5", "0.866",    false},
+        {"just below the smallest wire of 1", "1",   "0.505181", true},
+        {"on the smallest wire of 1",         "1",   "0.505182", false},
+        {"just above the smallest wire of 1", "1",   "0.505183", false},
+        {"just below the largest wire of 1",  "1",   "1.010362", false},
+        {"on the largest wire of 1",          "1",   "1.010363", false},
+        {"just above the largest wire of 1",  "1",   "1.010364", true},
+        {"largest wire at 1.5",               "1.5", "1.515",    false},
+        {"above the largest wire at 1.5",     "1.5", "1.516",    true},
+        {"the largest listed wire at 1.5",    "1.5", "6.212",    true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        MemorySheet sheet = sheetFor("10", c.P, "6", Position::H, c.wire);
+        const CalcOutcome outcome = calculate(sheet);
+        EXPECT_EQ(outcome.message, std::nullopt) << c.name;
+        EXPECT_EQ(outcome.warning, c.warned ? std::optional(Warning::WireOutOfRange) : std::nullopt)
+            << c.name;
+        for (Field field : kOutputFields)
+            EXPECT_NE(sheet.text(field), "") << c.name << ": " << fieldName(field);
+    }
+}
+
+TEST(Calculate, WarnedRunWritesTheSameSheet) {
+    MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.118");
+    const CalcOutcome outcome = calculate(sheet);
+    ASSERT_EQ(outcome.warning, Warning::WireOutOfRange);
+    EXPECT_EQ(warningText(*outcome.warning),
+              "三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用");
+    EXPECT_EQ(sheet.text(Field::m20), "8.099");
+    EXPECT_EQ(sheet.text(Field::m27), "8.272");
+}
+
+TEST(Calculate, OnlyCompletedRunsCarryTheWarning) {
+    // clang-format off
+    const struct {
+        const char* name;
+        const char* d;
+        const char* P;
+        const char* grade;
+        Message message;
+    } cases[] = {
+        {"a grade refused for its pitch", "10", "0.2",  "6", Message::NoParameters},
+        {"a tolerance the standard lacks", "30", "1",   "8", Message::NoParameters},
+        {"no grade",                       "10", "1.5", "9", Message::ChooseGrade},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        MemorySheet sheet = sheetFor(c.d, c.P, c.grade, Position::H, "0.118");
+        const CalcOutcome outcome = calculate(sheet);
+        EXPECT_EQ(outcome.message, c.message) << c.name;
+        EXPECT_EQ(outcome.warning, std::nullopt) << c.name;
+    }
 }
 
 } // namespace

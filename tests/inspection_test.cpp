@@ -16,8 +16,8 @@ namespace threadcalc {
 namespace {
 
 // True when the outcome of calculate says the run filled the sheet.
-template <typename Outcome> bool completed(const Outcome& outcome) {
-    return !outcome.has_value();
+bool completed(const CalcOutcome& outcome) {
+    return !outcome.message.has_value();
 }
 
 // M10 x 1.5, grade 6, measured over wires of 0.866 mm, so that E = M - 1.299. The limits read

@@ -1,9 +1,11 @@
-#include "calc/fields.h"
+#include "tables/fundamental_deviation.h"
 #include "tables/gauge_body.h"
 #include "tables/gauge_diameters.h"
 #include "tables/gauge_tolerances.h"
+#include "tables/grade.h"
 #include "tables/internal_thread.h"
 #include "tables/mean_diameter.h"
+#include "tables/measuring_wires.h"
 #include "tables/minor_diameter_tolerance.h"
 #include "tables/pitch_diameter_tolerance.h"
 
@@ -42,8 +44,8 @@ TEST(FundamentalDeviation, FormulaReplacedAtStandardPitches) {
         {"table equals formula", Position::G, 1, 0.026},
         {"table replaces formula 0.037", Position::G, 2, 0.038},
         {"table replaces formula 0.0315", Position::G, 1.5, 0.032},
-        {"no row keeps formula", Position::G, 0.9, (15 + 11 * 0.9) / 1000},
-        {"near a row keeps formula", Position::G, 1.5000001, (15 + 11 * 1.5000001) / 1000},
+        {"no row keeps formula", Position::G, 0.9, 0.0249},
+        {"near a row keeps formula", Position::G, 1.5000001, 0.0315000011},
         {"finest", Position::G, 0.2, 0.017},
         {"coarsest", Position::G, 8, 0.1},
     };
@@ -153,23 +155,30 @@ TEST(GaugeTolerances, RangesOfTD2) {
 }
 
 TEST(GaugeTolerances, NotGoMinorAllowance) {
+    // clang-format off
     const struct {
-        const char* grade;
+        Grade grade;
         Position position;
         double d;
         double P;
         double allowance;
     } cases[] = {
-        {"4", Position::H, 3, 0.35, 0.002}, {"4", Position::G, 3, 0.35, 0},
-        {"5", Position::H, 2, 0.35, 0.009}, {"5", Position::G, 2, 0.35, 0.009},
-        {"6", Position::H, 2, 0.35, 0.029}, {"7", Position::G, 12, 0.5, 0.031},
-        {"8", Position::H, 12, 0.5, 0},     {"5", Position::H, 1.4, 0.25, 0.041},
-        {"5", Position::H, 0.99, 0.25, 0},  {"5", Position::H, 2, 0.3, 0},
-        {"6 ", Position::H, 2, 0.35, 0},    {"4", Position::H, 1.4, 0.2, 0.046},
+        {Grade::G4, Position::H, 3,    0.35, 0.002},
+        {Grade::G4, Position::G, 3,    0.35, 0},
+        {Grade::G5, Position::H, 2,    0.35, 0.009},
+        {Grade::G5, Position::G, 2,    0.35, 0.009},
+        {Grade::G6, Position::H, 2,    0.35, 0.029},
+        {Grade::G7, Position::G, 12,   0.5,  0.031},
+        {Grade::G8, Position::H, 12,   0.5,  0},
+        {Grade::G5, Position::H, 1.4,  0.25, 0.041},
+        {Grade::G5, Position::H, 0.99, 0.25, 0},
+        {Grade::G5, Position::H, 2,    0.3,  0},
+        {Grade::G4, Position::H, 1.4,  0.2,  0.046},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(notGoMinorAllowance(c.grade, c.position, c.d, c.P), c.allowance)
-            << "grade \"" << c.grade << "\" d " << c.d << " P " << c.P;
+            << "grade " << column(c.grade) + 4 << " d " << c.d << " P " << c.P;
 }
 
 TEST(GaugeBody, DiameterAndPitchBands) {
@@ -206,15 +215,73 @@ TEST(GaugeBody, DiameterAndPitchBands) {
     }
 }
 
-TEST(InternalThread, SpecialMinorFactorAtPitchesOneAndThree) {
-    EXPECT_EQ(minorDiameter(6, 1), 6 - 1.0826666);
-    EXPECT_EQ(minorDiameter(24, 3), 24 - 1.0826666 * 3);
-    EXPECT_EQ(minorDiameter(10, 1.5), 10 - 1.0825 * 1.5);
-    EXPECT_EQ(minorDiameter(10, 1.0000001), 10 - 1.0825 * 1.0000001);
+TEST(InternalThread, MinorDiameterTakesTheExactFactorAtEveryPitch) {
+    EXPECT_EQ(kBasicMinorFactor, 5 * std::sqrt(3.0) / 8);
+    // clang-format off
+    const struct {
+        double d;
+        double P;
+        double D1;
+        double D1r; // rounded to three decimals, as the gauges take it
+    } cases[] = {
+        {6,   1,         4.917468245269452,  4.917},
+        {24,  3,         20.752404735808355, 20.752},
+        {10,  1.5,       8.376202367904177,  8.376},
+        {3.5, 0.6,       2.850480947161671,  2.85},
+        {48,  5,         42.58734122634726,  42.587},
+        {1,   0.2,       0.7834936490538904, 0.783},
+        {10,  1.0000001, 8.917468137016277,  8.917},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(minorDiameter(c.d, c.P), c.D1) << c.d << " x " << c.P;
+        EXPECT_EQ(roundedMinorDiameter(c.d, c.P), c.D1r) << c.d << " x " << c.P;
+    }
+}
+
+TEST(InternalThread, TapDrillTakesThePitchUpToOne) {
     EXPECT_EQ(tapDrillDiameter(6, 1), 5);
-    EXPECT_EQ(tapDrillDiameter(10, 1.0000001), 10 - 1.06 * 1.0000001);
-    // The gauge minor diameter keeps 1.0825 at pitch 1 and rounds 4.9175 away from zero.
-    EXPECT_EQ(roundedMinorDiameter(6, 1), 4.918);
+    EXPECT_DOUBLE_EQ(tapDrillDiameter(10, 1.0000001), 8.939999894);
+}
+
+TEST(Grade, TextsAndRefusedPitches) {
+    // clang-format off
+    const struct {
+        const char* text;
+        std::optional<Grade> grade;
+    } texts[] = {
+        {"4",      Grade::G4},
+        {"8",      Grade::G8},
+        {"6 ",     Grade::G6},
+        {"\t 7 \t", Grade::G7},
+        {"9",      std::nullopt},
+        {"3",      std::nullopt},
+        {"6.0",    std::nullopt},
+        {"",       std::nullopt},
+        {" ",      std::nullopt},
+        {"6 6",    std::nullopt},
+        {"\n6",    std::nullopt},
+    };
+    const struct {
+        Grade grade;
+        double P;
+        bool refused;
+    } pitches[] = {
+        {Grade::G4, 0.01,  false},
+        {Grade::G5, 0.2,   true},
+        {Grade::G5, 0.225, false},
+        {Grade::G6, 0.275, true},
+        {Grade::G6, 0.3,   false},
+        {Grade::G7, 0.475, true},
+        {Grade::G7, 0.5,   false},
+        {Grade::G8, 0.775, true},
+        {Grade::G8, 0.8,   false},
+    };
+    // clang-format on
+    for (const auto& c : texts)
+        EXPECT_EQ(gradeFromText(c.text), c.grade) << '"' << c.text << '"';
+    for (const auto& c : pitches)
+        EXPECT_EQ(gradeRefused(c.grade, c.P), c.refused) << column(c.grade) + 4 << " at " << c.P;
 }
 
 } // namespace

@@ -471,14 +471,14 @@ void WindowTest::secondCalculationOverwritesFirst() {
                                       {Field::Combo4, "6"},
                                       {Field::txtd02, "0.866"}})
         reference.setText(field, text);
-    QVERIFY(!calculate(reference));
+    QVERIFY(!calculate(reference).message);
     for (const auto& [field, text] : {std::pair{Field::txta, "12"},
                                       {Field::txtb, "1.75"},
                                       {Field::Combo4, "7"},
                                       {Field::txtd02, "1.008"}})
         reference.setText(field, text);
     reference.setPosition(Position::G);
-    QVERIFY(!calculate(reference));
+    QVERIFY(!calculate(reference).message);
 
     int changed = 0;
     for (Field field : kOutputFields) {

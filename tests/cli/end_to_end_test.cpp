@@ -37,8 +37,8 @@ TEST(ThreadSheetJson, GivesInputsAllFieldsInOutputOrderAndMessage) {
 }
 
 TEST(ThreadSheetJson, PassesTextsToTheCalculationUnchanged) {
-    // "6 " is no grade of the list, just as in the window: the run completes without TD1 and TD2,
-    // exactly like grade "9". Blanks around a diameter are allowed by the number texts.
+    // Blanks around the grade are ignored as around a number text: "6 " is grade 6, and the input
+    // is echoed as it was typed. Blanks around a diameter are allowed by the number texts.
     const auto fieldsFor = [](const Arguments& more) {
         const ProgramRun run =
             runThreadSheet(with(kWorkedExample, with(more, {"--format", "json"})));
@@ -47,8 +47,8 @@ TEST(ThreadSheetJson, PassesTextsToTheCalculationUnchanged) {
     };
     const auto blankGrade = fieldsFor({"--grade", "6 "});
     EXPECT_EQ(blankGrade["inputs"]["grade"], "6 ");
-    EXPECT_EQ(blankGrade["fields"], fieldsFor({"--grade", "9"})["fields"]);
-    EXPECT_EQ(blankGrade["fields"]["Text61"], "");
+    EXPECT_EQ(blankGrade["fields"], fieldsFor({"--grade", "6"})["fields"]);
+    EXPECT_EQ(blankGrade["fields"]["Text61"], "0.180");
 
     const ProgramRun blanks =
         runThreadSheet({"--diameter", " 10 ", "--pitch", "1.50", "--format", "json"});
@@ -270,9 +270,10 @@ TEST(ThreadSheetBatch, GivesOneRowPerInputRowAndGoesOnAfterEachProblem) {
     EXPECT_EQ(cellOf(rows[5], "message"), "第 7 行：有 3 个单元格，表头有 4 列");
     EXPECT_EQ(cellOf(rows[5], "diameter"), "10");
     EXPECT_EQ(cellOf(rows[5], "EI"), "");
-    // A quoted grade with a comma is one cell, passed on and written back as it was.
+    // A quoted grade with a comma is one cell, passed on and written back as it was; it is no
+    // grade, so the run is refused.
     EXPECT_EQ(cellOf(rows[6], "grade"), "6,5");
-    EXPECT_EQ(cellOf(rows[6], "message"), "");
+    EXPECT_EQ(cellOf(rows[6], "message"), "请选择公差级别");
     EXPECT_EQ(cellOf(rows[6], "Text61"), "");
 
     EXPECT_EQ(run.err, "thread-sheet: 第 7 行：有 3 个单元格，表头有 4 列\n");
@@ -351,7 +352,7 @@ TEST(ThreadSheetBatch, ReportsLayoutProblemsNamingTheLine) {
          1},
         {"line numbers count the lines inside quotes",
          "diameter,pitch,grade\n10,1.5,\"6\n\"\n10,1.5\n",
-         {"", "第 4 行：有 2 个单元格，表头有 3 列"},
+         {"请选择公差级别", "第 4 行：有 2 个单元格，表头有 3 列"},
          "第 4 行：",
          1},
         {"not UTF-8",

@@ -34,6 +34,7 @@ using namespace std::string_literals;
 constexpr const char* kEnterDiameter = "请输入公称直径";
 constexpr const char* kEnterPitch = "请输入螺距";
 constexpr const char* kEnterWire = "请输入三针直径";
+constexpr const char* kChooseGrade = "请选择公差级别";
 
 // A streaming program stays far below this whatever the number of its rows; a single line of
 // 10 MB may take a few copies of itself besides. Under AddressSanitizer freed memory is held back
@@ -103,9 +104,8 @@ const json& referenceFields() {
     return fields;
 }
 
-// What a run must give: a message, or the fields of the reference M10x1.5 run, or (for a grade
-// that is no grade) a completed run without tolerances.
-enum class Expect { Reference, NoTolerances, Message };
+// What a run must give: a message, or the fields of the reference M10x1.5 run.
+enum class Expect { Reference, Message };
 
 struct TextCase {
     const char* name;
@@ -135,12 +135,6 @@ void checkCase(const TextCase& c) {
     case Expect::Reference:
         EXPECT_TRUE(answer["message"].is_null());
         EXPECT_EQ(answer["fields"], referenceFields());
-        break;
-    case Expect::NoTolerances:
-        EXPECT_TRUE(answer["message"].is_null());
-        EXPECT_EQ(answer["fields"]["Text61"], "");
-        EXPECT_EQ(answer["fields"]["m30"], "+0.000");
-        EXPECT_EQ(answer["fields"]["m7"], referenceFields()["m7"]);
         break;
     }
     // The other formats take the same texts without harm.
@@ -173,7 +167,8 @@ TEST(CommandLineHostile, HundredThousandCharacterTexts) {
          Expect::Reference},
         {"wire of 100,000 digits overflows", with(&Inputs::wire, repeat("9", n)), Expect::Message,
          kEnterWire},
-        {"grade of 100,000 sixes", with(&Inputs::grade, repeat("6", n)), Expect::NoTolerances},
+        {"grade of 100,000 sixes", with(&Inputs::grade, repeat("6", n)), Expect::Message,
+         kChooseGrade},
         {"diameter of 100,000 blanks", with(&Inputs::diameter, repeat(" ", n)), Expect::Message,
          kEnterDiameter},
     };
@@ -237,11 +232,12 @@ TEST(CommandLineHostile, ControlCharactersEmojiAndRightToLeftMarks) {
         {"comma as decimal point in the wire", with(&Inputs::wire, "0,866"), Expect::Message,
          kEnterWire},
         {"emoji as the wire", with(&Inputs::wire, "\U0001F9F5"), Expect::Message, kEnterWire},
-        {"full-width grade is no grade", with(&Inputs::grade, "\uff16"), Expect::NoTolerances},
+        {"full-width grade is no grade", with(&Inputs::grade, "\uff16"), Expect::Message,
+         kChooseGrade},
         {"grade with a right-to-left mark is no grade", with(&Inputs::grade, "6\u200f"),
-         Expect::NoTolerances},
+         Expect::Message, kChooseGrade},
         {"grade with a control character is no grade", with(&Inputs::grade, "6\x07"),
-         Expect::NoTolerances},
+         Expect::Message, kChooseGrade},
     };
     for (const TextCase& c : cases)
         checkCase(c);

@@ -54,7 +54,7 @@ void memorySheet(benchmark::State& state, const Hostile& c) {
     openSheet(sheet);
     fill(sheet, c);
     for (auto _ : state)
-        benchmark::DoNotOptimize(calculate(sheet));
+        benchmark::DoNotOptimize(calculate(sheet).message);
 }
 
 MainWindow& window() {
@@ -71,7 +71,7 @@ MainWindow& window() {
 void windowSheet(benchmark::State& state, const Hostile& c) {
     fill(window().sheet(), c);
     for (auto _ : state)
-        benchmark::DoNotOptimize(calculate(window().sheet()));
+        benchmark::DoNotOptimize(calculate(window().sheet()).message);
     clearSheet(window().sheet());
 }
 

@@ -1,4 +1,4 @@
-#include "calc/number_text.h"
+#include "number_text/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -20,14 +20,6 @@ bool isBlank(char c) {
 }
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The parts of a number text that the grammar found, as views into the text.

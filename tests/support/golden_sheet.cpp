@@ -1,0 +1,78 @@
+#include "tests/support/golden_sheet.h"
+
+#include "calc/field_rules.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace threadcalc::golden {
+
+std::filesystem::path goldenDirectory() {
+    return GOLDEN_DIR;
+}
+
+std::vector<std::string> goldenSheetNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(goldenDirectory())) {
+        if (entry.path().extension() == ".sheet")
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+GoldenSheet readGoldenSheet(const std::string& name) {
+    GoldenSheet sheet;
+    sheet.file = name;
+    std::ifstream in(goldenDirectory() / name, std::ios::binary);
+    if (!in)
+        sheet.errors.push_back(name + ": cannot be read");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::string where = name + ":" + std::to_string(number) + ": ";
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) {
+            sheet.errors.push_back(where + "no tab between name and text");
+            continue;
+        }
+        const std::string key = line.substr(0, tab);
+        const std::string text = line.substr(tab + 1);
+        if (std::ranges::find(kInputNames, key) != std::end(kInputNames))
+            sheet.inputs[key] = text;
+        else if (key == "standard")
+            sheet.standard = text;
+        else if (key == "message")
+            sheet.message = text;
+        else if (const auto field = fieldFromName(key); field && index(*field) < kOutputCount)
+            sheet.fields[key] = text;
+        else
+            sheet.errors.push_back(where + "\"" + key + "\" is no output field");
+    }
+    return sheet;
+}
+
+std::optional<MemorySheet> sheetWithInputs(const GoldenSheet& golden) {
+    MemorySheet sheet;
+    openSheet(sheet);
+    const std::pair<const char*, Field> textInputs[] = {{"diameter", Field::txta},
+                                                        {"pitch", Field::txtb},
+                                                        {"grade", Field::Combo4},
+                                                        {"wire", Field::txtd02}};
+    for (const auto& [name, field] : textInputs) {
+        if (const auto given = golden.inputs.find(name); given != golden.inputs.end())
+            sheet.setText(field, given->second);
+    }
+    if (const auto given = golden.inputs.find("position"); given != golden.inputs.end()) {
+        if (given->second == "G")
+            sheet.setPosition(Position::G);
+        else if (given->second != "H")
+            return std::nullopt;
+    }
+    return sheet;
+}
+
+} // namespace threadcalc::golden
