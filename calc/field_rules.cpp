@@ -14,6 +14,8 @@ const double kHalfFlankCosine = std::cos((60.0 / 2.0) * 3.1415 / 180.0);
 
 } // namespace
 
+static_assert(kOpeningWire == kMeasuringWires.front(), "the opening wire is the first listed wire");
+
 std::string theoreticalWireText(std::string_view pitchText) {
     const auto pitch = textToNumber(pitchText);
     if (!pitch)
@@ -38,8 +40,8 @@ void applyFieldRule(ResultSheet& sheet, Field changed) {
 }
 
 void openSheet(ResultSheet& sheet) {
-    sheet.setText(Field::Combo4, "6");
-    sheet.setText(Field::txtd02, kMeasuringWires.front());
+    sheet.setText(Field::Combo4, kOpeningGrade);
+    sheet.setText(Field::txtd02, kOpeningWire);
 }
 
 void clearSheet(ResultSheet& sheet) {
