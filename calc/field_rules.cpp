@@ -21,8 +21,8 @@ void applyFieldRule(ResultSheet& sheet, Field changed) {
 }
 
 void openSheet(ResultSheet& sheet) {
-    sheet.setText(Field::Combo4, "6");
-    sheet.setText(Field::txtd02, kMeasuringWires.front());
+    sheet.setText(Field::Combo4, kOpeningGrade);
+    sheet.setText(Field::txtd02, kOpeningWire);
 }
 
 void clearSheet(ResultSheet& sheet) {

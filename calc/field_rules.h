@@ -15,7 +15,10 @@ namespace threadcalc {
 // Runs the rule of a field whose text has just changed; fields without a rule are left alone.
 void applyFieldRule(ResultSheet& sheet, Field changed);
 
-// The opening state of the window's inputs: grade "6" and wire "0.118".
+// The opening state of the window's inputs: grade "6" and wire "0.118", the first of the listed
+// measuring wires. The command line gives these to inputs that were left out.
+inline constexpr std::string_view kOpeningGrade = "6";
+inline constexpr std::string_view kOpeningWire = "0.118";
 void openSheet(ResultSheet& sheet);
 
 // Empties the 47 outputs in the clear order; inputs and the helper fields are not touched.

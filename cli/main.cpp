@@ -1,27 +1,33 @@
 // thread-sheet: runs the calculation of the window for one set of inputs, for every row of a
 // CSV file, or for every standard thread of a range, and prints the sheets as text, JSON or CSV.
 
-#include "calc/calculate.h"
-#include "calc/memory_sheet.h"
-#include "calc/messages.h"
 #include "calc/number_text.h"
 #include "cli/batch.h"
+#include "cli/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
+#include "cli/run_sheet.h"
 #include "cli/series.h"
 #include "tables/iso261_series.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 namespace messages = threadsheet::messages;
+using threadsheet::kIoFailure;
+using threadsheet::kUsageError;
+
+constexpr const char* kVersionText = "thread-sheet " THREAD_CALC_VERSION;
 
 int usageError(const CLI::App& app, std::string_view problem) {
     messages::writeError(stderr, problem);
@@ -29,34 +35,69 @@ int usageError(const CLI::App& app, std::string_view problem) {
     return kUsageError;
 }
 
+// Writes the text to standard output; a full or closed output is a failure of its own.
+int writeOut(std::string_view text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (!written || std::fflush(stdout) != 0) {
+        messages::writeError(stderr, messages::kWritingFailed);
+        return kIoFailure;
+    }
+    return threadsheet::kCompleted;
+}
+
 int runBatchFile(const std::string& path, std::string_view defaultWire) {
     if (path == "-")
         return threadsheet::runBatch(stdin, stdout, stderr, defaultWire);
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
-        messages::writeError(stderr, messages::cannotOpenBatch(path));
-        return kUsageError;
+        messages::writeError(stderr, messages::cannotReadBatch(path, errno));
+        return kIoFailure;
     }
-    const int status = threadsheet::runBatch(in, stdout, stderr, defaultWire);
+    // A directory opens, but reading it fails: say so before any output.
+    struct stat status {};
+    if (fstat(fileno(in), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(in);
+        messages::writeError(stderr, messages::cannotReadBatch(path, EISDIR));
+        return kIoFailure;
+    }
+    const int exitStatus = threadsheet::runBatch(in, stdout, stderr, defaultWire);
     std::fclose(in);
-    return status;
+    return exitStatus;
 }
 
-threadsheet::OutputFormat formatFromText(const std::string& format) {
-    if (format == "json")
-        return threadsheet::OutputFormat::Json;
-    if (format == "csv")
-        return threadsheet::OutputFormat::Csv;
-    return threadsheet::OutputFormat::Text;
+// "--wire=" is the empty text, as "--wire ''" is. The parser would take the next argument as the
+// value instead, so such an argument is split into the option and an empty one beforehand.
+std::vector<std::string> splitEmptyValues(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument.size() > 3 && argument.substr(0, 2) == "--" && argument.back() == '=' &&
+            argument.find('=') == argument.size() - 1) {
+            arguments.emplace_back(argument.substr(0, argument.size() - 1));
+            arguments.emplace_back();
+        } else {
+            arguments.emplace_back(argument);
+        }
+    }
+    return arguments;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{messages::help::kDescription, "thread-sheet"};
+    app.option_defaults()->group(messages::kOptionsLabel);
     app.set_help_flag("-h,--help", messages::help::kHelp);
+    app.set_version_flag("--version", kVersionText, messages::help::kVersion);
     app.footer(messages::help::kFooter);
-    app.get_formatter()->column_width(26);
+    auto formatter = app.get_formatter();
+    formatter->column_width(26);
+    formatter->label("Usage", messages::kUsageLabel);
+    formatter->label("OPTIONS", messages::kOptionsLabel);
+    formatter->label("TEXT", "文字");
+    app.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return messages::parserError(error.get_name(), error.what());
+    });
 
     std::string diameter;
     std::string pitch;
@@ -71,29 +112,46 @@ int main(int argc, char** argv) {
     auto* gradeOption =
         app.add_option("--grade", grade, messages::help::kGrade)->capture_default_str();
     auto* positionOption = app.add_option("--position", position, messages::help::kPosition)
+                               ->type_name("文字")
                                ->check(CLI::IsMember({"H", "G"}))
                                ->capture_default_str();
     app.add_option("--wire", wire, messages::help::kWire)->capture_default_str();
     auto* formatOption = app.add_option("--format", format, messages::help::kFormat)
+                             ->type_name("文字")
                              ->check(CLI::IsMember({"text", "json", "csv"}))
                              ->capture_default_str();
-    auto* batchOption = app.add_option("--batch", batch, messages::help::kBatch)->type_name("FILE");
+    auto* batchOption = app.add_option("--batch", batch, messages::help::kBatch)->type_name("文件");
     std::string series;
     std::string minText;
     std::string maxText;
     auto* seriesOption = app.add_option("--series", series, messages::help::kSeries)
+                             ->type_name("文字")
                              ->check(CLI::IsMember({"coarse", "fine", "all"}));
     auto* minOption = app.add_option("--min", minText, messages::help::kMin)->type_name("D");
     auto* maxOption = app.add_option("--max", maxText, messages::help::kMax)->type_name("D");
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> arguments = splitEmptyValues(argc, argv);
+        // The parser takes its arguments from the back.
+        std::reverse(arguments.begin(), arguments.end());
+        app.parse(arguments);
+    } catch (const CLI::CallForHelp&) {
+        if (writeOut(app.help()) != threadsheet::kCompleted)
+            return kIoFailure;
+        return threadsheet::kCompleted;
+    } catch (const CLI::CallForVersion&) {
+        return writeOut(std::string(kVersionText) + "\n");
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0)
-            return app.exit(error); // --help
-        return usageError(app, error.what());
+        std::ostringstream out;
+        std::ostringstream err;
+        app.exit(error, out, err); // the failure message above, in this program's words
+        std::string problem = err.str();
+        while (!problem.empty() && problem.back() == '\n')
+            problem.pop_back();
+        return usageError(app, problem);
     }
 
+    const auto outputFormat = threadsheet::formatFromText(format).value();
     if (seriesOption->count() > 0) {
         for (const auto* single : {diameterOption, pitchOption, batchOption}) {
             if (single->count() > 0)
@@ -101,26 +159,28 @@ int main(int argc, char** argv) {
         }
         threadsheet::SeriesRequest request;
         request.series = *threadsheet::seriesFromText(series);
-        // A bound left out is the end of the table; a given one must be a number text.
-        const auto bound = [](const CLI::Option* option, const std::string& text,
-                              double absent) -> std::optional<double> {
-            return option->count() > 0 ? threadcalc::textToNumber(text) : absent;
-        };
-        const auto minD = bound(minOption, minText, threadcalc::kSeries.front().d);
-        const auto maxD = bound(maxOption, maxText, threadcalc::kSeries.back().d);
-        if (!minD)
-            return usageError(app, messages::notANumber("--min", minText));
-        if (!maxD)
-            return usageError(app, messages::notANumber("--max", maxText));
-        if (*minD > *maxD)
-            return usageError(app, messages::emptyRange(threadcalc::numberToText(*minD),
-                                                        threadcalc::numberToText(*maxD)));
-        request.minD = *minD;
-        request.maxD = *maxD;
+        // A bound left out is the end of the table; a given one must be a number text. A bound
+        // beyond the table's ends simply leaves fewer threads, or none.
+        request.minD = threadcalc::kSeries.front().d;
+        request.maxD = threadcalc::kSeries.back().d;
+        if (minOption->count() > 0) {
+            const auto minD = threadcalc::textToNumber(minText);
+            if (!minD)
+                return usageError(app, messages::notANumber("--min", minText));
+            request.minD = *minD;
+        }
+        if (maxOption->count() > 0) {
+            const auto maxD = threadcalc::textToNumber(maxText);
+            if (!maxD)
+                return usageError(app, messages::notANumber("--max", maxText));
+            request.maxD = *maxD;
+        }
+        if (minOption->count() > 0 && maxOption->count() > 0 && request.minD > request.maxD)
+            return usageError(app, messages::emptyRange(minText, maxText));
         request.grade = grade;
         request.position = *threadsheet::positionFromText(position);
         request.wire = wire;
-        request.format = formatFromText(format);
+        request.format = outputFormat;
         return threadsheet::runSeries(request, stdout, stderr);
     }
     for (const auto* seriesOnly : {minOption, maxOption}) {
@@ -132,7 +192,7 @@ int main(int argc, char** argv) {
             if (single->count() > 0)
                 return usageError(app, messages::notWithBatch(single->get_name()));
         }
-        if (formatOption->count() > 0 && format != "csv")
+        if (formatOption->count() > 0 && outputFormat != threadsheet::OutputFormat::Csv)
             return usageError(app, messages::batchWritesCsv(format));
         if (batch.empty())
             return usageError(app, messages::kBatchNeedsFile);
@@ -141,26 +201,12 @@ int main(int argc, char** argv) {
     if (diameterOption->count() == 0 || pitchOption->count() == 0)
         return usageError(app, messages::kDiameterAndPitchRequired);
 
-    const threadsheet::SheetInputs inputs{diameter, pitch, grade, position,
-                                          threadsheet::chosenWire(wire, pitch)};
-    threadcalc::MemorySheet sheet;
-    threadsheet::enterInputs(sheet, inputs, *threadsheet::positionFromText(position));
-    const auto result = threadcalc::calculate(sheet).message;
-    const std::string_view message = result ? threadcalc::messageText(*result) : "";
-
+    threadsheet::SheetRun run;
+    threadsheet::runSheet(run, {diameter, pitch, grade, position, wire},
+                          *threadsheet::positionFromText(position));
     std::string out;
-    if (format == "json") {
-        threadsheet::appendJson(out, inputs, sheet, message);
-    } else if (format == "csv") {
-        threadsheet::appendCsvHeader(out);
-        threadsheet::appendCsvRow(out, inputs, &sheet, message);
-    } else {
-        threadsheet::appendText(out, inputs, sheet, message);
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0) {
-        messages::writeError(stderr, messages::kWritingFailed);
-        return 1;
-    }
-    return result ? 1 : 0;
+    threadsheet::appendRun(out, outputFormat, run);
+    if (writeOut(out) != threadsheet::kCompleted)
+        return kIoFailure;
+    return run.message ? threadsheet::kStopped : threadsheet::kCompleted;
 }

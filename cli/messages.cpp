@@ -1,7 +1,11 @@
 #include "cli/messages.h"
 
+#include "report/utf8.h"
+
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <optional>
 
 namespace threadsheet::messages {
 
@@ -34,11 +38,11 @@ std::string joined(std::string_view a, std::string_view b, std::string_view c) {
 
 } // namespace
 
-void writeError(std::FILE* err, std::string_view message) {
+bool writeError(std::FILE* err, std::string_view message) {
     std::string line = "thread-sheet: ";
-    line += message;
+    line += threadreport::shownText(message);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), err);
+    return std::fwrite(line.data(), 1, line.size(), err) == line.size() && std::fflush(err) == 0;
 }
 
 std::string atLine(long line, std::string_view what) {
@@ -111,8 +115,43 @@ std::string moreColumnsIgnored(std::size_t unknown, std::size_t repeated) {
     return out;
 }
 
-std::string cannotOpenBatch(std::string_view path) {
-    return quoted("无法打开批量文件 ", path, "");
+std::string cellTooLong(std::size_t bytes) {
+    std::string out = "单元格超过 ";
+    appendNumber(out, bytes);
+    out += " 字节";
+    return out;
+}
+
+std::string headerTooWide(std::size_t columns) {
+    std::string out = "表头超过 ";
+    appendNumber(out, columns);
+    out += " 列";
+    return out;
+}
+
+std::string cannotReadBatch(std::string_view path, int errorNumber) {
+    std::string out = "无法读取批量文件 ";
+    out += path;
+    out += "：";
+    switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+        out += "没有这个文件";
+        break;
+    case EACCES:
+    case EPERM:
+        out += "没有读取权限";
+        break;
+    case EISDIR:
+        out += "是一个目录";
+        break;
+    default:
+        out += "读取失败（错误号 ";
+        appendNumber(out, static_cast<std::size_t>(errorNumber));
+        out += "）";
+        break;
+    }
+    return out;
 }
 
 std::string notWithSeries(std::string_view option) {
@@ -133,6 +172,35 @@ std::string seriesOnly(std::string_view option) {
 
 std::string notANumber(std::string_view option, std::string_view text) {
     return quoted(joined(option, " ", ""), text, " 不是数字，应写成 10 或 1.5 这样的数");
+}
+
+std::string parserError(std::string_view kind, std::string_view what) {
+    // The parser's texts have the shapes "--name: detail" and "The following argument(s) ...:".
+    const auto after = [what](std::string_view prefix) -> std::optional<std::string_view> {
+        if (what.substr(0, prefix.size()) != prefix)
+            return std::nullopt;
+        return what.substr(prefix.size());
+    };
+    if (const auto rest = after("The following argument was not expected: "))
+        return joined("多余的参数：", *rest, "");
+    if (const auto rest = after("The following arguments were not expected: "))
+        return joined("多余的参数：", *rest, "");
+    const std::size_t colon = what.find(": ");
+    const std::string_view name = what.substr(0, colon);
+    const std::string_view detail = colon == std::string_view::npos ? "" : what.substr(colon + 2);
+    if (kind == "ArgumentMismatch" && detail.find("At Most") != std::string_view::npos)
+        return joined(name, " 只能给一次", "");
+    if (kind == "ArgumentMismatch" && detail.find("missing") != std::string_view::npos)
+        return joined(name, " 后面缺少它的值", "");
+    if (kind == "ValidationError") {
+        const std::size_t notIn = detail.find(" not in ");
+        if (notIn != std::string_view::npos)
+            return quoted(joined(name, " 的值 ", ""), detail.substr(0, notIn),
+                          joined(" 不是 ", detail.substr(notIn + 8), " 之一"));
+    }
+    if (kind == "ExtrasError" || kind == "OptionNotFound")
+        return joined("多余的参数：", what, "");
+    return joined("命令行有误：", what, "");
 }
 
 std::string emptyRange(std::string_view minD, std::string_view maxD) {

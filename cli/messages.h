@@ -11,8 +11,10 @@
 
 namespace threadsheet::messages {
 
-// Writes "thread-sheet: " and the message as one line on the error stream.
-void writeError(std::FILE* err, std::string_view message);
+// Writes "thread-sheet: " and the message as one line on the error stream, the message shown by
+// the rule of shownText ("report/utf8.h"): an echoed text cannot put raw bytes on a terminal.
+// False when the stream failed.
+bool writeError(std::FILE* err, std::string_view message);
 
 // "第 7 行：" and what is wrong on that line of the input.
 std::string atLine(long line, std::string_view what);
@@ -24,6 +26,10 @@ inline constexpr std::string_view kQuoteNotClosed = "带引号的单元格在输
 
 // What a batch finds wrong with a record, to follow atLine.
 inline constexpr std::string_view kNotUtf8 = "不是有效的 UTF-8 文本";
+// "单元格超过 4096 字节".
+std::string cellTooLong(std::size_t bytes);
+// "表头超过 1024 列".
+std::string headerTooWide(std::size_t columns);
 inline constexpr std::string_view kReadingFailed = "读取输入失败";
 // "有 3 个单元格，表头有 4 列".
 std::string cellCount(std::size_t cells, std::size_t headerCells);
@@ -44,7 +50,8 @@ std::string repeatedColumn(std::string_view name);
 std::string moreColumnsIgnored(std::size_t unknown, std::size_t repeated);
 
 inline constexpr std::string_view kWritingFailed = "写入输出失败";
-std::string cannotOpenBatch(std::string_view path);
+// "无法读取批量文件 /tmp：是一个目录": the file and the cause, from the error number.
+std::string cannotReadBatch(std::string_view path, int errorNumber);
 
 // Usage errors; option names are given as "--diameter".
 inline constexpr std::string_view kDiameterAndPitchRequired =
@@ -56,6 +63,14 @@ std::string batchWritesCsv(std::string_view format);
 std::string seriesOnly(std::string_view option);
 std::string notANumber(std::string_view option, std::string_view text);
 std::string emptyRange(std::string_view minD, std::string_view maxD);
+
+// The command-line parser's own errors, in the words of this program. `what` is the parser's
+// text, `kind` the name of its error class.
+std::string parserError(std::string_view kind, std::string_view what);
+
+// The captions of the usage text.
+inline constexpr const char* kUsageLabel = "用法";
+inline constexpr const char* kOptionsLabel = "选项";
 
 // The help text: what the program does, each option, and the footer about the modes.
 namespace help {
@@ -70,8 +85,10 @@ inline constexpr const char* kFooter =
     "到 --max（含两端）的每个螺纹，每个螺纹都从空白的计算表开始计算。\n\n"
     "--wire auto（或 wire 单元格为 \"auto\"）选用列表中不小于该螺距理论最佳三针的最小三针。"
     "每个输出都注明螺纹是否为标准螺纹：coarse（粗牙）、fine（细牙）或空。\n\n"
-    "退出状态：全部计算都完成为 0，有计算因提示而停止为 1，用法错误为 2。";
+    "退出状态：全部计算都完成为 0，有计算因提示而停止为 1，用法错误为 2，螺纹规检验不合格"
+    "（--fail-on-reject）为 3，读取或写入失败为 4。";
 inline constexpr const char* kHelp = "显示本帮助并退出";
+inline constexpr const char* kVersion = "显示版本并退出";
 inline constexpr const char* kDiameter = "公称直径 d，单位 mm，例如 10";
 inline constexpr const char* kPitch = "螺距 P，单位 mm，例如 1.5";
 inline constexpr const char* kGrade = "公差等级，4 到 8";

@@ -1,12 +1,12 @@
 #include "cli/series.h"
 
-#include "calc/calculate.h"
-#include "calc/memory_sheet.h"
-#include "calc/messages.h"
 #include "calc/number_text.h"
-#include "cli/batch.h"
+#include "cli/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
+#include "cli/output_buffer.h"
+#include "cli/run_sheet.h"
+#include "report/utf8.h"
 
 #include <array>
 #include <charconv>
@@ -54,30 +54,32 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
         appendCsvHeader(data);
 
     bool anyMessage = false;
+    bool writing = true;
+    SheetRun run;
     for (const threadcalc::SeriesThread& thread : threads) {
         // The core gets the table's numbers as the number texts a person would type.
         const std::string diameter = threadcalc::numberToText(thread.d);
         const std::string pitch = threadcalc::numberToText(thread.P);
-        const SheetInputs inputs{diameter, pitch, request.grade, positionText(request.position),
-                                 chosenWire(request.wire, pitch)};
-        threadcalc::MemorySheet sheet;
-        enterInputs(sheet, inputs, request.position);
-        const auto result = threadcalc::calculate(sheet).message;
-        anyMessage = anyMessage || result.has_value();
-        const std::string_view message = result ? threadcalc::messageText(*result) : "";
+        runSheet(run,
+                 SheetInputs{diameter, pitch, request.grade, positionText(request.position),
+                             request.wire},
+                 request.position);
+        anyMessage = anyMessage || run.message.has_value();
 
         switch (request.format) {
         case OutputFormat::Csv:
-            appendCsvRow(data, inputs, &sheet, message);
+            appendCsvRow(data, run);
             break;
         case OutputFormat::Json:
-            json.add(data, inputs, sheet, message);
+            json.add(data, run);
             break;
         case OutputFormat::Text:
-            table.add(inputs, sheet, message);
+            table.add(run);
             break;
         }
-        output.flushIfFull();
+        writing = output.flushIfFull();
+        if (!writing)
+            break;
     }
 
     if (request.format == OutputFormat::Json) {
@@ -86,7 +88,7 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
         data += "米制普通内螺纹参数计算\n\n标准螺纹系列（ISO 261）：";
         data += seriesCaption(request.series);
         data += "，公差 ";
-        data += request.grade;
+        data += threadreport::shownText(request.grade);
         data += positionText(request.position);
         data += "，共 ";
         std::array<char, 24> count{};
@@ -98,11 +100,11 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
             table.appendTo(data);
         }
     }
-    if (!output.flush()) {
+    if (!writing || !output.flush()) {
         messages::writeError(err, messages::kWritingFailed);
-        return 1;
+        return kIoFailure;
     }
-    return anyMessage ? 1 : 0;
+    return anyMessage ? kStopped : kCompleted;
 }
 
 } // namespace threadsheet

@@ -4,6 +4,7 @@
 // range of nominal diameters, each on a fresh sheet, in the table's order.
 
 #include "calc/fields.h"
+#include "cli/formats.h"
 #include "tables/iso261_series.h"
 
 #include <cstdio>
@@ -11,8 +12,6 @@
 #include <string_view>
 
 namespace threadsheet {
-
-enum class OutputFormat { Text, Json, Csv };
 
 // The series named "coarse", "fine" or "all"; nothing for any other text.
 std::optional<threadcalc::Series> seriesFromText(std::string_view text);
@@ -28,8 +27,9 @@ struct SeriesRequest {
 };
 
 // Calculates the series and writes it: CSV in the batch layout, a JSON array of the single-run
-// objects, or a summary table as text. Gives the exit status: 0 when every run completed (also
-// when the range holds no thread), 1 when any run stopped with a message or the output failed.
+// objects, or a summary table as text. Gives the exit status (ExitStatus): kCompleted when every
+// run completed (also when the range holds no thread), kStopped when any run stopped with a
+// message, kIoFailure when writing failed, which ends the series at once.
 int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err);
 
 } // namespace threadsheet

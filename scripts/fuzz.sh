@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 max_len=${FUZZ_MAX_LEN:-8192}
 build=build-fuzz
-targets=(number_text calculate)
+targets=(number_text calculate batch)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTHREAD_CALC_FUZZ=ON -DBUILD_TESTING=OFF -DTHREAD_CALC_WINDOW=OFF -DTHREAD_CALC_BENCH=OFF \
@@ -38,6 +38,10 @@ long x 100000 >"$build/corpus/number_text/long-letters"
 { printf '10\n1.5\n6\n0.866\nH\n'; long 0 99999; printf '1\n\n\n'; long 5 100000; printf '\n'; } \
   >"$build/corpus/calculate/long-earlier-texts"
 { long a 100000; printf '\n1.5\n6\n0.866\nH\n'; } >"$build/corpus/calculate/long-text-diameter"
+{ printf 'diameter,pitch,note\n10,1.5,'; long x 10000; printf '\n12,1.75,\n'; } >"$build/corpus/batch/long-ignored-cell"
+{ printf 'diameter,pitch\n"10,1.5\n'; long 1 10000; printf '\n12,1.75\n'; } >"$build/corpus/batch/long-unclosed-quote"
+{ for i in $(seq 1500); do printf 'x%d,' "$i"; done; printf 'diameter,pitch\n10,1.5\n'; } \
+  >"$build/corpus/batch/header-1500-columns"
 
 status=0
 echo "== replaying the seed corpus in full"

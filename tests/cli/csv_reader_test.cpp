@@ -1,5 +1,4 @@
-#include "cli/batch.h"
-#include "cli/formats.h"
+#include "cli/csv.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +15,14 @@ struct Record {
     std::vector<std::string> cells;
     bool blank = false;
     bool malformed = false;
+    bool tooLong = false; // a cell held more than the kept bytes
 
     bool operator==(const Record&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Record& r) {
-    out << "{line " << r.line << (r.blank ? ", blank" : "") << (r.malformed ? ", malformed" : "");
+    out << "{line " << r.line << (r.blank ? ", blank" : "") << (r.malformed ? ", malformed" : "")
+        << (r.tooLong ? ", too long" : "");
     for (const auto& cell : r.cells)
         out << ", [" << cell << "]";
     return out << "}";
@@ -32,7 +33,7 @@ std::vector<Record> readAll(std::string input) {
     std::vector<Record> records;
     CsvReader reader(in);
     while (reader.next()) {
-        Record r{reader.line(), {}, reader.blank(), !reader.error().empty()};
+        Record r{reader.line(), {}, reader.blank(), !reader.error().empty(), reader.cellTooLong()};
         if (!r.blank) {
             for (std::size_t i = 0; i < reader.size(); ++i)
                 r.cells.emplace_back(reader.cell(i));
@@ -51,6 +52,9 @@ Record blank(long line) {
 }
 Record malformed(long line, std::vector<std::string> texts) {
     return Record{line, std::move(texts), false, true};
+}
+Record cut(long line, std::vector<std::string> texts) {
+    return Record{line, std::move(texts), false, false, true};
 }
 
 TEST(CsvReader, ReadsRecords) {
@@ -92,15 +96,49 @@ TEST(CsvReader, ReadsRecords) {
 }
 
 // The reader fills a block of 64 KiB at a time; records, quoted cells and CRLF pairs that straddle
-// two blocks must come out as if the input were read whole.
+// two blocks must come out as if the input were read whole, cut to the kept bytes.
 TEST(CsvReader, ReadsAcrossItsReadBlocks) {
     constexpr std::size_t kBlock = 64 * 1024;
+    constexpr std::size_t kKept = CsvReader::kKeptBytes;
     const std::string longCell(kBlock - 1, 'x'); // its CR ends the first block, its LF the next
     const std::string quoted(kBlock + 10, 'y');  // a quoted cell longer than a block
     const std::string input = longCell + "\r\n" + "\"" + quoted + ",z\"\"\",w\n" + "a,b\n";
     EXPECT_EQ(readAll(input),
-              (std::vector<Record>{cells(1, {longCell}), cells(2, {quoted + ",z\"", "w"}),
-                                   cells(3, {"a", "b"})}));
+              (std::vector<Record>{cut(1, {longCell.substr(0, kKept)}),
+                                   cut(2, {quoted.substr(0, kKept), "w"}), cells(3, {"a", "b"})}));
+}
+
+// A cell keeps its first 4096 bytes and a record its first 1024 cells; the rest is read past and
+// only counted, whatever the quoting.
+TEST(CsvReader, KeepsABoundedPartOfEachRecord) {
+    constexpr std::size_t kKept = CsvReader::kKeptBytes;
+    const std::string full(kKept, '1');
+    std::string wide;
+    for (std::size_t i = 0; i < CsvReader::kKeptCells + 5; ++i)
+        wide += i == 0 ? "a" : ",b";
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<Record> expected;
+    } cases[] = {
+        {"a cell of exactly the kept bytes", full + ",2\n", {cells(1, {full, "2"})}},
+        {"one byte more", full + "9,2\n", {cut(1, {full, "2"})}},
+        {"a quoted cell with doubled quotes beyond the bytes",
+         "\"" + full + "\"\"x\",2\nn\n",
+         {cut(1, {full, "2"}), cells(2, {"n"})}},
+        {"a quote never closed stops at the bytes",
+         "\"" + full + full + "\n1,2\n",
+         {Record{1, {full}, false, true, true}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readAll(c.input), c.expected) << c.name;
+
+    const auto records = readAll(wide + "\n");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].cells.size(), CsvReader::kKeptCells + 5);
+    EXPECT_EQ(records[0].cells[CsvReader::kKeptCells - 1], "b");
+    EXPECT_EQ(records[0].cells[CsvReader::kKeptCells], ""); // counted, not kept
+    EXPECT_FALSE(records[0].tooLong);
 }
 
 TEST(CsvWriter, QuotesWhatTheReaderNeedsQuoted) {
@@ -114,26 +152,6 @@ TEST(CsvWriter, QuotesWhatTheReaderNeedsQuoted) {
     }
     row += '\n';
     EXPECT_EQ(readAll(row), (std::vector<Record>{cells(1, texts)})) << row;
-}
-
-TEST(Utf8, TellsWellFormedText) {
-    const struct {
-        const char* name;
-        std::string text;
-        bool valid;
-    } cases[] = {
-        {"ASCII", "10.5", true},
-        {"Chinese", "螺纹无参数", true},
-        {"four bytes", "\xF0\x9F\x94\xA9", true},
-        {"overlong", "\xC0\x80", false},
-        {"surrogate", "\xED\xA0\x80", false},
-        {"cut short", "\xE5\xA4", false},
-        {"stray continuation", "\x80", false},
-        {"Latin-1", "\xB0", false},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.name;
 }
 
 } // namespace

@@ -164,6 +164,7 @@ TEST(ThreadSheet, ExitStatus) {
         {"completed", kWorkedExample, 0, nullptr},
         {"completed batch", {"--batch", batch.path()}, 0, nullptr},
         {"help", {"--help"}, 0, nullptr},
+        {"version", {"--version"}, 0, nullptr},
         {"refused", {"--diameter", "abc", "--pitch", "1.5"}, 1, nullptr},
         {"stopped", {"--diameter", "30", "--pitch", "1", "--grade", "8"}, 1, nullptr},
         {"no arguments", {}, 2, "需要 --diameter 和 --pitch"},
@@ -180,7 +181,11 @@ TEST(ThreadSheet, ExitStatus) {
          {"--batch", batch.path(), "--format", "json"},
          2,
          "不能与 --format json 同用"},
-        {"batch file missing", {"--batch", "/nonexistent/sizes.csv"}, 2, "/nonexistent/sizes.csv"},
+        {"batch file missing",
+         {"--batch", "/nonexistent/sizes.csv"},
+         4,
+         "无法读取批量文件 /nonexistent/sizes.csv：没有这个文件"},
+        {"batch file a directory", {"--batch", "/tmp"}, 4, "无法读取批量文件 /tmp：是一个目录"},
         {"batch without a file name", {"--batch", ""}, 2, "--batch 需要文件名"},
         {"completed series", {"--series", "coarse", "--min", "4", "--max", "64"}, 0, nullptr},
         {"stopped series", {"--series", "fine", "--grade", "8"}, 1, nullptr},
@@ -200,10 +205,19 @@ TEST(ThreadSheet, ExitStatus) {
          2,
          "--max \"1,5\" 不是数字"},
         {"maximum empty", {"--series", "all", "--max", ""}, 2, "--max \"\" 不是数字"},
-        {"minimum above maximum",
-         {"--series", "all", "--min", "20", "--max", "10"},
+        {"minimum above maximum, as typed",
+         {"--series", "all", "--min", "20.0", "--max", "1e1"},
          2,
-         "--min 20 大于 --max 10"},
+         "--min 20.0 大于 --max 1e1"},
+        {"minimum beyond the table: an empty series",
+         {"--series", "all", "--min", "400"},
+         0,
+         nullptr},
+        {"maximum below the table: an empty series",
+         {"--series", "fine", "--max", "0.5"},
+         0,
+         nullptr},
+        {"repeated option", with(kWorkedExample, {"--pitch", "2"}), 2, "--pitch 只能给一次"},
         {"minimum without a series", with(kWorkedExample, {"--min", "8"}), 2,
          "--min 只能与 --series 同用"},
         {"maximum with a batch",
@@ -221,11 +235,12 @@ TEST(ThreadSheet, ExitStatus) {
         }
         EXPECT_NE(run.err.find(c.onError), std::string::npos) << run.err;
         // A usage error shows how to use the program, a missing file just says so.
-        if (c.status == 2 && std::string_view(c.name) != "batch file missing") {
-            EXPECT_NE(run.err.find("Usage: thread-sheet [OPTIONS]"), std::string::npos) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("用法: thread-sheet [选项]"), std::string::npos) << run.err;
         }
     }
-    EXPECT_NE(runThreadSheet({"--help"}).out.find("Usage: thread-sheet"), std::string::npos);
+    EXPECT_NE(runThreadSheet({"--help"}).out.find("用法: thread-sheet [选项]"), std::string::npos);
+    EXPECT_EQ(runThreadSheet({"--version"}).out, "thread-sheet " THREAD_CALC_VERSION "\n");
 }
 
 // One batch with every kind of row: completed, stopped, refused by the calculation, refused for
@@ -300,14 +315,14 @@ TEST(ThreadSheetBatch, ReportsLayoutProblemsNamingTheLine) {
          "",
          {},
          "第 1 行：输入为空，第一行应是表头，例如 diameter,pitch,grade,position,wire",
-         1},
-        {"blank lines only", "\n\n", {}, "第 1 行：输入为空", 1},
+         0},
+        {"blank lines only", "\n\n", {}, "第 1 行：输入为空", 0},
         {"header only", "diameter,pitch\n", {}, "", 0},
         {"no header: columns in the usual order",
          "10,1.5,6,G,0.866\n12,1.75\n",
          {"", ""},
          "第 1 行：没有表头，各行按 diameter,pitch,grade,position,wire 的顺序读取",
-         1},
+         0},
         {"no header, a row too long",
          "10,1.5\n10,1.5,6,H,0.866,x\n",
          {"", "第 2 行：有 6 个单元格，没有表头时一行应有 2 到 5 个"
@@ -318,12 +333,12 @@ TEST(ThreadSheetBatch, ReportsLayoutProblemsNamingTheLine) {
          "diameter,pitch,colour\n10,1.5,red\n",
          {""},
          "第 1 行：未知列 \"colour\" 被忽略",
-         1},
+         0},
         {"column named twice",
          "diameter,pitch,pitch\n10,1.5,2\n",
          {""},
          "第 1 行：列 \"pitch\" 重复出现，只使用第一个",
-         1},
+         0},
         {"header without a pitch",
          "diameter,grade\n10,6\n12,7\n",
          {"第 2 行：表头没有 pitch 列", "第 3 行：表头没有 pitch 列"},
@@ -446,7 +461,7 @@ TEST(ThreadSheetBatch, NamesTheFirstTenIgnoredColumnsAndCountsTheRest) {
             errors += "thread-sheet: " + line + "\n";
 
         const ProgramRun run = runThreadSheet({"--batch", "-"}, input);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 0); // remarks about the header are no row's message
         EXPECT_EQ(run.err, errors);
         const auto rows = parseCsv(run.out);
         ASSERT_EQ(rows.size(), 2u) << run.out;

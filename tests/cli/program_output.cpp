@@ -1,7 +1,7 @@
 #include "program_output.h"
 
 #include "calc/fields.h"
-#include "cli/batch.h"
+#include "cli/csv.h"
 
 #include <gtest/gtest.h>
 

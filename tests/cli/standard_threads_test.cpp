@@ -1,8 +1,8 @@
 // thread-sheet with the ISO 261 table: --series runs, the automatic wire choice, and the standard
 // kind that every output carries. All through the real program.
 
-#include "cli/formats.h"
 #include "program_output.h"
+#include "report/utf8.h"
 #include "run_program.h"
 
 #include <nlohmann/json.hpp>
@@ -249,8 +249,8 @@ TEST(ThreadSheetSeries, TextIsACompactTableUnderTheWindowCaptions) {
     const std::string lastLine = stopped.out.substr(last);
     ASSERT_TRUE(headerLine.ends_with("提示")) << headerLine;
     ASSERT_TRUE(lastLine.ends_with("  螺纹无参数\n")) << lastLine;
-    EXPECT_EQ(displayWidth(headerLine) - displayWidth("提示"),
-              displayWidth(lastLine) - displayWidth("螺纹无参数\n"))
+    EXPECT_EQ(threadreport::displayWidth(headerLine) - threadreport::displayWidth("提示"),
+              threadreport::displayWidth(lastLine) - threadreport::displayWidth("螺纹无参数\n"))
         << headerLine << "\n"
         << lastLine;
 }
@@ -345,7 +345,7 @@ TEST(ThreadSheetWire, BatchTakesAutoFromACellOrFromTheOption) {
          "10,1.5\n10,1.5,6,H,0.724\n",
          {"0.866", "0.724"},
          {"", ""},
-         1}, // the missing header draws a message
+         0}, // the missing header is a remark on standard error, no row's message
         {"a refused row shows its cell as given",
          {},
          "diameter,pitch,position,wire\n10,1.5,X,auto\n",

@@ -12,8 +12,14 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #if defined(__has_feature)
@@ -178,16 +184,19 @@ TEST(CommandLineHostile, HundredThousandCharacterTexts) {
 
 TEST(CommandLineHostile, HundredThousandCharacterOptionsThatAreNoChoice) {
     const std::string huge = repeat("H", 100'000);
-    const std::vector<std::vector<std::string>> usages = {
-        {"--diameter", "10", "--pitch", "1.5", "--position", huge},
-        {"--diameter", "10", "--pitch", "1.5", "--format", huge},
-        {"--batch", huge},
-        {huge},
+    const struct {
+        std::vector<std::string> arguments;
+        int status; // 2 for a usage error, 4 for a file that cannot be read
+    } usages[] = {
+        {{"--diameter", "10", "--pitch", "1.5", "--position", huge}, 2},
+        {{"--diameter", "10", "--pitch", "1.5", "--format", huge}, 2},
+        {{"--batch", huge}, 4},
+        {{huge}, 2},
     };
-    for (const auto& arguments : usages) {
+    for (const auto& [arguments, status] : usages) {
         const ChildResult run = threadSheet(arguments);
         EXPECT_EQ(run.signal, 0);
-        EXPECT_EQ(run.exitStatus, 2) << arguments.front();
+        EXPECT_EQ(run.exitStatus, status) << arguments.front();
         EXPECT_EQ(run.out, "") << arguments.front();
         EXPECT_FALSE(run.err.empty()) << arguments.front();
     }
@@ -372,12 +381,12 @@ TEST(BatchHostile, BrokenFilesCompleteWithAMessage) {
         std::size_t rows;
         std::size_t rowsWithMessage;
         bool fileMessage; // a message about the file itself on standard error
-        int status = 1;
+        int status = 1;   // 0 when no row carries a message, remarks about the file aside
     } cases[] = {
-        {"empty file", "", 0, 0, true},
-        {"blank lines only", "\n\r\n\n", 0, 0, true},
-        {"byte order mark only", "\xef\xbb\xbf", 0, 0, true},
-        {"missing header", "10,1.5\n12,1.75,6,G,0.866\n", 2, 0, true},
+        {"empty file", "", 0, 0, true, 0},
+        {"blank lines only", "\n\r\n\n", 0, 0, true, 0},
+        {"byte order mark only", "\xef\xbb\xbf", 0, 0, true, 0},
+        {"missing header", "10,1.5\n12,1.75,6,G,0.866\n", 2, 0, true, 0},
         {"header without the pitch column", "diameter,grade\n10,6\n", 1, 1, false},
         {"rows with the wrong number of cells", "diameter,pitch\n10\n10,1.5,6\n10,1.5\n", 3, 2,
          false},
@@ -441,6 +450,111 @@ TEST(BatchHostile, TenMegabyteLines) {
         EXPECT_EQ(out.cell(1 - c.hugeRow, "message"), "") << c.name;
         EXPECT_EQ(out.cell(1 - c.hugeRow, "m7"), "9.026") << c.name;
         expectBoundedMemory(run, c.name, kPeakRssBoundTenMegabyteLineKib);
+    }
+}
+
+// A reading of this process's own peak memory (VmHWM): a child started by posix_spawn inherits
+// it as the start of its own peak, so the bound means something only while it is low.
+long ownPeakRssKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// Input made while the child reads it: a prefix, a piece repeated to the given size, a suffix,
+// written into a named pipe, so that a gigabyte of input takes neither memory nor disk here.
+struct GeneratedInput {
+    std::string before;
+    std::string_view repeated;
+    std::size_t bytes;
+    std::string after;
+};
+
+ChildResult batchFromPipe(const GeneratedInput& input, const TempDir& dir) {
+    const std::string fifo = dir.file("input.fifo");
+    if (mkfifo(fifo.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "mkfifo failed";
+        return {};
+    }
+    std::signal(SIGPIPE, SIG_IGN); // a child that stops reading early is a finding, not a crash
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0)
+            return;
+        const auto writeAll = [fd](std::string_view data) {
+            while (!data.empty()) {
+                const ssize_t n = write(fd, data.data(), data.size());
+                if (n <= 0)
+                    return false;
+                data.remove_prefix(static_cast<std::size_t>(n));
+            }
+            return true;
+        };
+        std::string block;
+        while (block.size() < (1u << 20))
+            block += input.repeated;
+        bool open = writeAll(input.before);
+        for (std::size_t left = input.bytes; open && left > 0;) {
+            const std::size_t n =
+                std::min(left, block.size() - block.size() % input.repeated.size());
+            open = writeAll(std::string_view(block).substr(0, n));
+            left -= n;
+        }
+        if (open)
+            writeAll(input.after);
+        close(fd);
+    });
+    ChildOptions options;
+    options.stdinPath = fifo;
+    ChildResult run = threadSheet({"--batch", "-"}, options);
+    writer.join();
+    return run;
+}
+
+// Memory is bounded whatever the input: a cell keeps its first 4096 bytes and only counts the
+// rest, so gigabyte cells and a quote never closed take no more than a few megabytes. The row gets
+// a message with empty fields and the batch goes on.
+TEST(BatchHostile, GigabyteCellsInBoundedMemory) {
+    constexpr std::size_t kGigabyte = std::size_t{1} << 30;
+    constexpr long kBoundKib = 16 * 1024;
+    ASSERT_LT(ownPeakRssKib(), kBoundKib / 2)
+        << "run this test in a process of its own (ctest does)";
+    const std::string tooLong = "第 2 行：单元格超过 4096 字节";
+    // clang-format off
+    const struct {
+        const char* name;
+        GeneratedInput input;
+        std::size_t rows;
+        std::size_t completedRow; // the row calculated after the huge one
+    } cases[] = {
+        {"a 1 GiB cell in an ignored column", {"diameter,pitch,note\n10,1.5,", "x", kGigabyte, "\n12,1.75,\n"},  2, 1},
+        {"a 1 GiB diameter",                  {"diameter,pitch\n", "1", kGigabyte, ",1.5\n12,1.75\n"},           2, 1},
+        {"a 1 GiB quoted cell",               {"diameter,pitch\n\"", "1,\"\"\n", kGigabyte, "\",1.5\n12,1.75\n"}, 2, 1},
+        {"a quote never closed before 1 GiB", {"diameter,pitch\n\"10,1.5\n", "12,1.75\n", kGigabyte, ""},       1, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const ChildResult run = batchFromPipe(c.input, dir);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(isUtf8(run.out));
+        const BatchOutput out = parseBatch(run.out);
+        ASSERT_EQ(out.rows.size(), c.rows);
+        EXPECT_EQ(out.cell(0, "message"), tooLong);
+        EXPECT_EQ(out.cell(0, "diameter"), "");
+        EXPECT_EQ(out.cell(0, "m7"), "");
+        if (c.completedRow > 0) {
+            EXPECT_EQ(out.cell(c.completedRow, "message"), "");
+            EXPECT_EQ(out.cell(c.completedRow, "m7"), "10.863");
+        }
+        EXPECT_NE(run.err.find(tooLong), std::string::npos) << run.err.substr(0, 300);
+        expectBoundedMemory(run, c.name, kBoundKib);
     }
 }
 

@@ -1,0 +1,53 @@
+#include "cli/run_sheet.h"
+
+#include "calc/calculate.h"
+#include "tables/wire_choice.h"
+
+namespace threadsheet {
+
+using threadcalc::Field;
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view chosenWire(std::string_view wire, std::string_view pitch) {
+    if (trimBlanks(wire) != kAutomaticWire)
+        return wire;
+    return threadcalc::automaticWire(pitch).value_or(std::string_view());
+}
+
+std::optional<threadcalc::Position> positionFromText(std::string_view text) {
+    if (text == "H")
+        return threadcalc::Position::H;
+    if (text == "G")
+        return threadcalc::Position::G;
+    return std::nullopt;
+}
+
+threadreport::InputTexts inputTexts(const SheetInputs& inputs) {
+    return {inputs.diameter, inputs.pitch, inputs.grade, inputs.wire};
+}
+
+void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position) {
+    run.inputs = inputs;
+    run.inputs.wire = chosenWire(inputs.wire, inputs.pitch);
+    run.position = position;
+    // A fresh sheet: nothing of an earlier run may show through.
+    run.sheet = threadcalc::MemorySheet();
+    threadcalc::openSheet(run.sheet);
+    run.sheet.setText(Field::txta, run.inputs.diameter);
+    run.sheet.setText(Field::txtb, run.inputs.pitch);
+    run.sheet.setText(Field::Combo4, run.inputs.grade);
+    run.sheet.setText(Field::txtd02, run.inputs.wire);
+    run.sheet.setPosition(position);
+    const threadcalc::CalcOutcome outcome = threadcalc::calculate(run.sheet);
+    run.message = outcome.message;
+    run.warning = outcome.warning;
+}
+
+} // namespace threadsheet

@@ -1,0 +1,238 @@
+// Fuzzes the batch: any bytes as the input CSV, the output read back by a reader of its own
+// (strict RFC 4180, as the batch promises to write it), with the properties:
+//   every output record has exactly the header's number of cells;
+//   the output is valid UTF-8 and holds no control character but the line feeds that end records
+//   and tabs;
+//   the number of output rows equals the number of non-blank input records (less the header);
+//   a row refused for its layout ("第 N 行：...") has empty outputs;
+//   the exit status is 1 exactly when some row carries a message, else 0.
+
+#include "cli/batch.h"
+#include "fuzz/oracle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using fuzzoracle::require;
+
+constexpr std::size_t kInputCells = 5;
+constexpr std::size_t kOutputCells = kInputCells + 1 + 47 + 1;
+constexpr std::size_t kMessageCell = kOutputCells - 1;
+constexpr std::size_t kKeptCells = 1024;
+constexpr std::size_t kKeptBytes = 4096;
+
+// Strict RFC 4180 as written: records end with LF, a quoted cell doubles its quotes, no quote
+// stands inside an unquoted cell. Any other shape is a broken property.
+std::vector<std::vector<std::string>> readOutput(std::string_view text) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> cells(1);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"' && cells.back().empty()) {
+            ++i;
+            for (;;) {
+                require(i < text.size(), "output: quoted cell closed", text);
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        cells.back() += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                cells.back() += text[i++];
+            }
+            require(i < text.size() && (text[i] == ',' || text[i] == '\n'),
+                    "output: a quoted cell ends at a comma or line end", text);
+            continue;
+        }
+        const char c = text[i++];
+        require(c != '"' && c != '\r', "output: no quote or CR in an unquoted cell", text);
+        if (c == ',') {
+            cells.emplace_back();
+        } else if (c == '\n') {
+            records.push_back(std::move(cells));
+            cells.assign(1, std::string());
+        } else {
+            cells.back() += c;
+        }
+    }
+    require(cells.size() == 1 && cells.front().empty(), "output: ends with a line feed", text);
+    return records;
+}
+
+bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80   ? 1
+                              : b < 0xC2 ? 0
+                              : b < 0xE0 ? 2
+                              : b < 0xF0 ? 3
+                              : b < 0xF5 ? 4
+                                         : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
+        unsigned long code = n == 1 ? b : b & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (c & 0x3F);
+        }
+        const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[n] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+// The input's records as the batch's layout rules see them: LF, CR or CRLF outside quotes ends a
+// record; a record with nothing before its line end is blank. Only what the properties need is
+// kept: whether each record is blank, and the cells of the first non-blank one.
+struct InputShape {
+    std::size_t nonBlank = 0;
+    std::vector<std::string> first;
+    std::size_t firstCells = 0;
+    std::vector<bool> firstCut;
+};
+
+InputShape readInput(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    InputShape shape;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::vector<std::string> cells(1);
+        bool content = false;
+        bool quoted = false;
+        bool cellStart = true;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quoted) {
+                if (c != '"') {
+                    cells.back() += c;
+                } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                    cells.back() += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+                continue;
+            }
+            if (c == '"' && cellStart) {
+                quoted = true;
+                content = true;
+                cellStart = false;
+            } else if (c == ',') {
+                cells.emplace_back();
+                content = true;
+                cellStart = true;
+            } else if (c == '\n' || c == '\r') {
+                ++i;
+                if (c == '\r' && i < text.size() && text[i] == '\n')
+                    ++i;
+                break;
+            } else {
+                cells.back() += c;
+                content = true;
+                cellStart = false;
+            }
+        }
+        if (!content)
+            continue;
+        if (shape.nonBlank++ == 0) {
+            shape.firstCells = cells.size();
+            for (const auto& cell : cells) {
+                shape.firstCut.push_back(cell.size() > kKeptBytes);
+                shape.first.push_back(cell);
+            }
+        }
+    }
+    return shape;
+}
+
+bool namesAColumn(std::string cell, bool cut) {
+    if (cut)
+        return false; // only the first bytes of a cell are kept, and a name is never that long
+    while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t'))
+        cell.erase(0, 1);
+    while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t'))
+        cell.pop_back();
+    for (char& c : cell) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (const char* name : {"diameter", "pitch", "grade", "position", "wire"}) {
+        if (cell == name)
+            return true;
+    }
+    return false;
+}
+
+std::FILE* nullStream() {
+    static std::FILE* stream = std::fopen("/dev/null", "w");
+    return stream;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::FILE* in = fmemopen(input.data(), input.size() == 0 ? 1 : input.size(), "r");
+    if (input.empty()) { // fmemopen needs a size above 0: read an empty file from /dev/null
+        std::fclose(in);
+        in = std::fopen("/dev/null", "r");
+    }
+    char* outData = nullptr;
+    std::size_t outSize = 0;
+    std::FILE* out = open_memstream(&outData, &outSize);
+    const int status = threadsheet::runBatch(in, out, nullStream());
+    std::fclose(in);
+    std::fclose(out);
+    const std::string output(outData, outSize);
+    std::free(outData);
+
+    require(validUtf8(output), "output is UTF-8", output);
+    for (char c : output) {
+        const auto b = static_cast<unsigned char>(c);
+        require(b >= 0x20 || c == '\n' || c == '\t', "no control characters in the output", output);
+        require(b != 0x7F, "no DEL in the output", output);
+    }
+    const auto records = readOutput(output);
+    require(!records.empty(), "the output has its header", output);
+    require(records.front().size() == kOutputCells, "the header has every column", output);
+
+    bool anyMessage = false;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const auto& row = records[r];
+        require(row.size() == kOutputCells, "each row has the header's number of cells", output);
+        const std::string& message = row[kMessageCell];
+        anyMessage = anyMessage || !message.empty();
+        if (message.rfind("第 ", 0) == 0) {
+            for (std::size_t k = kInputCells + 1; k < kMessageCell; ++k)
+                require(row[k].empty(), "a refused row has empty outputs", output);
+        }
+    }
+
+    const InputShape shape = readInput(input);
+    bool header = false;
+    if (shape.nonBlank > 0) {
+        header = shape.firstCells > kKeptCells;
+        for (std::size_t k = 0; !header && k < shape.first.size(); ++k)
+            header = namesAColumn(shape.first[k], shape.firstCut[k]);
+    }
+    const std::size_t rows = shape.nonBlank - (header ? 1 : 0);
+    require(records.size() - 1 == rows, "one output row per non-blank input record", output);
+    require(status == (anyMessage ? 1 : 0), "exit status 1 exactly when a row has a message",
+            output);
+    return 0;
+}

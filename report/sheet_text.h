@@ -1,0 +1,41 @@
+#pragma once
+
+// The sheet as text for a person: the window's frames with their captions, aligned for a
+// monospace terminal. thread-sheet prints it for --format text, and the window puts exactly this
+// text on the clipboard.
+
+#include "calc/fields.h"
+#include "calc/result_sheet.h"
+
+#include <string>
+#include <string_view>
+
+namespace threadreport {
+
+// The four typed inputs of a run, as texts exactly as they were given.
+struct InputTexts {
+    std::string_view diameter;
+    std::string_view pitch;
+    std::string_view grade;
+    std::string_view wire;
+};
+
+// Appends the text sheet of a run: the inputs, the position, whether the thread is a standard
+// one, the 47 outputs of the sheet under the window's captions, and the message of a stopped run
+// (empty when it completed) on the last line. Input texts and the message are shown by the rule
+// of shownText ("report/utf8.h").
+void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
+                     const threadcalc::ResultSheet& sheet, std::string_view message);
+
+// The same as a text of its own.
+std::string textSheet(const InputTexts& inputs, threadcalc::Position position,
+                      const threadcalc::ResultSheet& sheet, std::string_view message);
+
+// "coarse" or "fine" when the diameter and pitch texts are numbers that form a thread of the
+// ISO 261 table, otherwise empty text.
+std::string_view standardOf(std::string_view diameter, std::string_view pitch);
+
+// "H" or "G".
+std::string_view positionText(threadcalc::Position position);
+
+} // namespace threadreport
