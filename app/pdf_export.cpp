@@ -25,7 +25,7 @@ QString suggestedPdfPath(const PageFooter& footer, const QWidget& window) {
 }
 
 bool savePdf(QWidget& window, const PageFooter& footer, const QString& path) {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));

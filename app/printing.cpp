@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
@@ -118,9 +119,16 @@ bool paintPage(QPagedPaintDevice& device, QWidget& window, const QString& footer
     const double imageWidth = window.width() * scale;
     painter.translate(page.left() + (page.width() - imageWidth) / 2, page.top());
     painter.scale(scale, scale);
-    window.render(&painter, QPoint(), QRegion(window.rect()));
+    // Straight onto a printer Qt renders widgets through a pixmap; recorded as a picture first,
+    // the page keeps the window's text and lines as vectors. The picture resolves fonts again for
+    // the page, which is why the printer works at the screen's resolution.
+    QPicture picture;
+    {
+        QPainter recorder(&picture);
+        window.render(&recorder, QPoint(), QRegion(window.rect()));
+    }
+    painter.drawPicture(0, 0, picture);
 
-    // render() leaves the painter as it found it, in window pixels.
     painter.setFont(window.font());
     painter.setPen(window.palette().color(QPalette::WindowText));
     painter.drawText(QPointF(0, window.height() + kFooterGap + metrics.ascent()), footerLine);
@@ -133,7 +141,7 @@ PrintOutcome printWindow(QWidget& window, const PageFooter& footer) {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     if (printerInfo.isNull())
         return PrintOutcome::NoPrinter;
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
+    QPrinter printer(printerInfo, QPrinter::ScreenResolution);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         return PrintOutcome::NoPrinter;
     printer.setDocName(pageTitle(footer, window));
