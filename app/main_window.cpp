@@ -6,17 +6,22 @@
 #include "app/fonts.h"
 #include "app/gauge_sketch.h"
 #include "app/printing.h"
+#include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "tables/measuring_wires.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,9 +131,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     buildControls();
     m_sheet = std::make_unique<WidgetSheet>(*this);
+    m_marking = std::make_unique<ResultMarking>(*m_sheet);
+    m_actions = addWindowActions(*this);
     connectCommands();
+    connectInputs();
     orderTabs();
     open();
+    updateActions();
 }
 
 MainWindow::~MainWindow() = default;
@@ -189,6 +198,24 @@ void MainWindow::connectCommands() {
     connect(button("Command1"), &QPushButton::clicked, this, &MainWindow::calculateClicked);
     connect(button("Command5"), &QPushButton::clicked, this, &MainWindow::clearClicked);
     connect(button("Command2"), &QPushButton::clicked, this, &MainWindow::printClicked);
+    connect(m_actions.print, &QAction::triggered, this, &MainWindow::printClicked);
+    connect(m_actions.copySheet, &QAction::triggered, this, &MainWindow::copySheet);
+    connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
+}
+
+void MainWindow::connectInputs() {
+    for (Field field : {Field::txta, Field::txtb, Field::txtd02, Field::Combo4, Field::m1,
+                        Field::tl2, Field::zl2})
+        m_sheet->editor(field)->setMaxLength(kInputMaxLength);
+    // Return in an input of the calculation is a click of 后计算; m1 has only its helper.
+    for (Field field : {Field::txta, Field::txtb, Field::txtd02, Field::Combo4}) {
+        QLineEdit* edit = m_sheet->editor(field);
+        connect(edit, &QLineEdit::returnPressed, this, &MainWindow::calculateClicked);
+        connect(edit, &QLineEdit::textChanged, this, &MainWindow::updateMarking);
+    }
+    for (const char* name : {"OpH", "OpG"})
+        connect(findChild<QRadioButton*>(QLatin1String(name)), &QRadioButton::toggled, this,
+                &MainWindow::updateMarking);
 }
 
 void MainWindow::orderTabs() {
@@ -208,16 +235,62 @@ void MainWindow::open() {
 }
 
 void MainWindow::calculateClicked() {
-    if (const auto message = calculate(*m_sheet).message)
+    const CalcOutcome outcome = calculate(*m_sheet);
+    if (!outcome.message) {
+        m_lastRun = snapshotOf(*m_sheet);
+        updateMarking();
+        updateActions();
+    }
+    showWireWarning(outcome.warning ? std::optional<QString>(qtText(warningText(*outcome.warning)))
+                                    : std::nullopt);
+    if (const auto& message = outcome.message)
         showMessage(qtText(messageText(*message)));
 }
 
 void MainWindow::clearClicked() {
     clearSheet(*m_sheet);
+    m_lastRun.reset();
+    showWireWarning(std::nullopt);
+    updateMarking();
+    updateActions();
+}
+
+void MainWindow::showWireWarning(const std::optional<QString>& warning) {
+    m_marking->setWireWarning(warning);
+}
+
+void MainWindow::updateMarking() {
+    m_marking->setStale(m_lastRun && m_lastRun->inputs != inputsOf(*m_sheet));
+}
+
+void MainWindow::updateActions() {
+    m_actions.copySheet->setEnabled(m_lastRun.has_value());
+    m_actions.copySheet->setStatusTip(m_lastRun
+                                          ? QStringLiteral("复制最近一次完成的计算结果")
+                                          : QStringLiteral("尚无完成的计算，没有可复制的结果"));
+}
+
+PageFooter MainWindow::pageFooter() const {
+    return {m_lastRun ? &m_lastRun->inputs : nullptr, m_marking->isStale()};
+}
+
+void MainWindow::copySheet() {
+    if (!m_lastRun)
+        return;
+    QGuiApplication::clipboard()->setMimeData(sheetMimeData(*m_lastRun).release());
+}
+
+void MainWindow::saveAsPdf() {
+    const PageFooter footer = pageFooter();
+    const QString path = m_chooseSaveFile(this, suggestedPdfPath(footer, *this));
+    if (path.isEmpty())
+        return;
+    if (!savePdf(*this, footer, path))
+        showMessage(kSaveFailedMessage);
 }
 
 void MainWindow::printClicked() {
-    switch (printWindow(*this)) {
+    switch (printWindow(*this, pageFooter())) {
     case PrintOutcome::Printed:
         break;
     case PrintOutcome::NoPrinter:

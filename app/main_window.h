@@ -2,13 +2,20 @@
 
 // Form1, the calculator's one window: the design's controls at their places, and the seven
 // events it handles — its opening, the three command buttons, and the text changes of m1, tl2 and
-// zl2, which the core's field rules answer through the window's sheet.
+// zl2, which the core's field rules answer through the window's sheet. Beyond those: Enter in an
+// input calculates, the results are marked while they belong to other inputs, and the sheet can be
+// copied and the page saved as PDF (window_actions.h).
 
+#include "app/completed_run.h"
+#include "app/pdf_export.h"
+#include "app/result_marking.h"
 #include "app/widget_sheet.h"
+#include "app/window_actions.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace threadcalc {
 
@@ -19,6 +26,18 @@ public:
 
     WidgetSheet& sheet() { return *m_sheet; }
 
+    // The most texts an input box holds; no number text needs more.
+    static constexpr int kInputMaxLength = 1000;
+
+    // Marks m20 and m27 with the wire warning of the shown sheet, or clears the mark.
+    void showWireWarning(const std::optional<QString>& warning);
+
+    const std::optional<CompletedRun>& lastRun() const { return m_lastRun; }
+    const ResultMarking& marking() const { return *m_marking; }
+    const WindowActions& actions() const { return m_actions; }
+    // The dialog that asks where to save the PDF; the system's file dialog unless replaced.
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
+
 private:
     void buildControls();
     void connectCommands();
@@ -28,9 +47,20 @@ private:
     void calculateClicked();
     void clearClicked();
     void printClicked();
+    void copySheet();
+    void saveAsPdf();
     void showMessage(const QString& text);
 
+    void connectInputs();
+    void updateMarking();
+    void updateActions();
+    PageFooter pageFooter() const;
+
     std::unique_ptr<WidgetSheet> m_sheet;
+    std::unique_ptr<ResultMarking> m_marking;
+    WindowActions m_actions;
+    std::optional<CompletedRun> m_lastRun;
+    SaveFileChooser m_chooseSaveFile = chooseSaveFile;
 };
 
 } // namespace threadcalc

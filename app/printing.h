@@ -1,21 +1,42 @@
 #pragma once
 
-// The print command: an image of the window's contents, as shown, on one page of the system's
-// default printer, with no dialog.
+// The printed page: the window's contents as shown, without focus frames, hover or pressed
+// states, scaled to the width of the printable area, and under it one footer line that names the
+// thread. The same page goes to the system's default printer (no dialog) and into a PDF file.
 
 #include <QString>
 
+class QDateTime;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace threadcalc {
+
+struct RunInputs;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
 
 inline const QString kNoPrinterMessage = QStringLiteral("未找到可用的打印机");
 inline const QString kPrintFailedMessage = QStringLiteral("打印失败");
 
-// Prints `window` scaled to fit the printable area of the page, its proportions kept. Changes
-// nothing in the window.
-PrintOutcome printWindow(QWidget& window);
+// What the page says about the calculation it shows.
+struct PageFooter {
+    const RunInputs* lastRun = nullptr; // the last completed run; none since opening or clearing
+    bool stale = false;                 // the results belong to other inputs than those shown
+};
+
+// "M10×1.5-6H  三针 0.866  2026-12-22 14:05", with "（结果不是按当前输入计算的）" after it for
+// stale results; "尚未计算" in place of the thread and wire without a completed run.
+QString footerText(const PageFooter& footer, const QDateTime& printedAt);
+
+// The document title of the page: the designation, or the window's caption without a run.
+QString pageTitle(const PageFooter& footer, const QWidget& window);
+
+// Paints the page on a device whose painting has not begun. False when the device cannot start
+// or finish the page. Changes nothing in the window.
+bool paintPage(QPagedPaintDevice& device, QWidget& window, const QString& footerLine);
+
+// Prints the page on the default printer.
+PrintOutcome printWindow(QWidget& window, const PageFooter& footer);
 
 } // namespace threadcalc

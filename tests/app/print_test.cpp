@@ -1,16 +1,21 @@
 // The print command against a real print queue. CTest runs each case as its own process with
 // CUPS_SERVER set: the fixture's cups-pdf queue as the server's default, a server that does not
-// exist, or the queue with no room to spool the job.
+// exist, or the queue with no room to spool the job. Saving as PDF, the same page, needs no
+// printer.
 
 #include "window_driver.h"
 
 #include "app/main_window.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -89,6 +94,45 @@ double meanGreyDifference(const QImage& a, const QImage& b) {
     return total / (size.width() * size.height());
 }
 
+// The window's picture: the rows from the top of the page's ink down to the first white row.
+// Below it, after a white gap, stands the footer line.
+QRect windowBounds(const QImage& page, QRect* footer) {
+    const QRect all = nonWhiteBounds(page);
+    int bottom = all.top();
+    while (bottom <= all.bottom()) {
+        bool white = true;
+        for (int x = all.left(); x <= all.right() && white; ++x)
+            white = isWhite(page.pixel(x, bottom));
+        if (white)
+            break;
+        ++bottom;
+    }
+    const QRect window(all.left(), all.top(), all.width(), bottom - all.top());
+    *footer = nonWhiteBounds(page.copy(0, bottom, page.width(), page.height() - bottom))
+                  .translated(0, bottom);
+    return window;
+}
+
+// The page's text. The embedded font maps some ideographs and their Kangxi radicals (入, ⼊) to one
+// glyph, and the PDF names the radical; compatibility normalisation gives back the ideograph.
+QString pdfText(const QString& pdf) {
+    return run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
+}
+
+// Pixels of the colour a focused text box draws its frame and selection in.
+int highlightPixels(const QImage& image, const QColor& highlight) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            count += std::abs(p.red() - highlight.red()) < 24 &&
+                     std::abs(p.green() - highlight.green()) < 24 &&
+                     std::abs(p.blue() - highlight.blue()) < 24;
+        }
+    }
+    return count;
+}
+
 int greenPixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -112,6 +156,9 @@ private slots:
     void printsWindowOnOnePage();
     void reportsMissingPrinter();
     void reportsFailedPrint();
+    void savesPageAsPdf_data();
+    void savesPageAsPdf();
+    void unwritablePathReportsFailure();
 
 private:
     QList<SeenBox> clickPrint();
@@ -168,7 +215,8 @@ void PrintTest::printsWindowOnOnePage() {
     QVERIFY(!page.isNull());
 
     // The window's picture fills the printable width or height with the window's proportions.
-    const QRect bounds = nonWhiteBounds(page);
+    QRect footer;
+    const QRect bounds = windowBounds(page, &footer);
     QVERIFY2(!bounds.isEmpty(), "the printed page is blank");
     const double windowRatio = static_cast<double>(window.width()) / window.height();
     const double printedRatio = static_cast<double>(bounds.width()) / bounds.height();
@@ -179,6 +227,22 @@ void PrintTest::printsWindowOnOnePage() {
     const double difference = meanGreyDifference(page.copy(bounds), window);
     QVERIFY2(difference < 12, qPrintable(QString("differs by %1 grey levels").arg(difference)));
     QVERIFY(greenPixels(page.copy(bounds)) > 20);
+    // One footer line under it names the thread, the wire and the time of printing.
+    QVERIFY2(!footer.isEmpty() && footer.height() < bounds.height() / 20,
+             qPrintable(QString("footer %1 px high").arg(footer.height())));
+    // cups-pdf turns the text into outlines, so the line is measured: its ink is as wide, at the
+    // window's scale, as the expected footer is in the window's font.
+    const QString expected = QStringLiteral("M10×1.5-6H  三针 0.866  ") +
+                             QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
+    const double expectedShare =
+        QFontMetricsF(m_window->font(), m_window.get()).boundingRect(expected).width() /
+        m_window->width();
+    const double printedShare = static_cast<double>(footer.width()) / bounds.width();
+    QVERIFY2(std::abs(printedShare / expectedShare - 1) < 0.06,
+             qPrintable(QString("footer takes %1 of the width, expected %2")
+                            .arg(printedShare)
+                            .arg(expectedShare)));
+    QVERIFY(std::abs(footer.left() - bounds.left()) <= 2);
 }
 
 void PrintTest::reportsMissingPrinter() {
@@ -197,6 +261,107 @@ void PrintTest::reportsFailedPrint() {
     QCOMPARE(boxes[0].text, QString("打印失败"));
     QCOMPARE(boxes[0].title, QString("米制普通内螺纹参数计算"));
     QCOMPARE(boxes[0].buttons, QStringList{"确定"});
+}
+
+void PrintTest::savesPageAsPdf_data() {
+    QTest::addColumn<bool>("editAfterRun");
+    QTest::addColumn<bool>("clearFirst");
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("current results") << false << false << "M10×1\\.5-6H +三针 0\\.866 +\\d{4}-"
+                                     << "M10x1.5-6H.pdf"
+                                     << "M10×1.5-6H";
+    QTest::newRow("results of other inputs")
+        << true << false
+        << "M10×1\\.5-6H +三针 0\\.866 +\\S+ \\S+ +[（(]结果不是按当前输入计算的[）)]"
+        << "M10x1.5-6H.pdf"
+        << "M10×1.5-6H";
+    QTest::newRow("no completed run") << false << true << "\\n *尚未计算 +\\d{4}-"
+                                      << "米制普通内螺纹参数计算.pdf"
+                                      << "米制普通内螺纹参数计算";
+}
+
+void PrintTest::savesPageAsPdf() {
+    QFETCH(bool, editAfterRun);
+    QFETCH(bool, clearFirst);
+    QFETCH(QString, footer);
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    if (clearFirst)
+        clickControl(*m_window, "Command5");
+    if (editAfterRun)
+        typeInto(*m_window, "txta", "12");
+
+    // The focused box with a selection, which the page must not show and the window must keep.
+    QLineEdit* focused = editor(*m_window, "txtb");
+    focused->setFocus();
+    focused->setSelection(3, -2);
+    const QColor highlight = focused->palette().color(QPalette::Highlight);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("saved.pdf");
+    QString suggested;
+    m_window->setSaveFileChooser([&](QWidget* parent, const QString& offered) {
+        suggested = offered;
+        return parent == m_window.get() ? path : QString();
+    });
+    const QList<SeenBox> boxes = [&] {
+        MessageBoxWatcher watcher;
+        QTest::keyClick(focused, Qt::Key_S, Qt::ControlModifier);
+        return watcher.boxes();
+    }();
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(QFileInfo(suggested).fileName(), fileName);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(focused->selectionStart(), 1);
+    QCOMPARE(focused->cursorPosition(), 1);
+    QCOMPARE(focused->selectedText(), QString(".5"));
+
+    const QString info = run("pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Title:\\s+" + title + "\\n")), qPrintable(info));
+    // Vector: text and lines. The only pictures are the style's small button faces, none of them
+    // a picture of the window or of a part of it with text.
+    const QStringList images = run("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(images.size() >= 2); // the two header lines of the list
+    for (const QString& line : images.mid(2)) {
+        const QStringList columns = line.simplified().split(' ');
+        QVERIFY2(columns.size() > 4 && columns[3].toInt() < 100 && columns[4].toInt() < 40,
+                 qPrintable(line));
+    }
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains(QRegularExpression(footer)), qPrintable(text.right(120)));
+    QCOMPARE(text.contains("9.026"), !clearFirst);
+
+    QTemporaryDir pictures;
+    const QString png = pictures.filePath("page");
+    QVERIFY(QProcess::execute("pdftoppm", {"-png", "-r", "100", "-singlefile", path, png}) == 0);
+    const QImage page(png + ".png");
+    QVERIFY(!page.isNull());
+    QCOMPARE(highlightPixels(page, highlight), 0);
+}
+
+void PrintTest::unwritablePathReportsFailure() {
+    const auto before = outputTexts(*m_window);
+    const QString path = "/proc/no-such-folder/saved.pdf";
+    m_window->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
+    MessageBoxWatcher watcher;
+    m_window->findChild<QAction*>("savePdf")->trigger();
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.boxes()[0].text, QString("保存失败"));
+    QCOMPARE(watcher.boxes()[0].title, QString("米制普通内螺纹参数计算"));
+    QCOMPARE(watcher.boxes()[0].buttons, QStringList{"确定"});
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(outputTexts(*m_window), before);
+    QVERIFY(m_window->lastRun());
+
+    // Cancelling the dialog writes nothing and says nothing.
+    m_window->setSaveFileChooser([](QWidget*, const QString&) { return QString(); });
+    MessageBoxWatcher quiet;
+    m_window->findChild<QAction*>("savePdf")->trigger();
+    QVERIFY(quiet.boxes().isEmpty());
 }
 
 QTEST_MAIN(PrintTest)

@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <clocale>
+#include <locale>
+#include <stdexcept>
+
 namespace threadcalc::test {
 
 namespace {
@@ -58,6 +62,26 @@ void clickControl(QWidget& window, const QString& name) {
     auto* button = window.findChild<QAbstractButton*>(name);
     QTEST_ASSERT(button);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString adoptTestLocale() {
+    const QByteArray name = qgetenv("THREAD_CALC_TEST_LOCALE");
+    if (name.isEmpty())
+        return {};
+    if (std::setlocale(LC_ALL, name.constData()) == nullptr)
+        return "the C library has no locale " + QString::fromLatin1(name);
+    try {
+        std::locale::global(std::locale(name.constData()));
+    } catch (const std::runtime_error&) {
+        return "the C++ library has no locale " + QString::fromLatin1(name);
+    }
+    const char* point = std::localeconv()->decimal_point;
+    if (QByteArray(point) != ",")
+        return QStringLiteral("the decimal point of %1 is \"%2\", not a comma")
+            .arg(QString::fromLatin1(name), QString::fromLatin1(point));
+    if (std::use_facet<std::numpunct<char>>(std::locale()).decimal_point() != ',')
+        return QStringLiteral("the C++ global locale has no decimal comma");
+    return {};
 }
 
 std::map<Field, QString> outputTexts(QWidget& window) {

@@ -32,6 +32,11 @@ void chooseFromList(QComboBox& combo, const QString& item);
 
 void clickControl(QWidget& window, const QString& name);
 
+// When THREAD_CALC_TEST_LOCALE names a locale, puts it in force for the C and C++ library of the
+// process, as a user's locale is, and checks that its decimal point is a comma. Gives what went
+// wrong, or empty text; without the variable it does nothing.
+QString adoptTestLocale();
+
 // The texts of all 47 outputs.
 std::map<Field, QString> outputTexts(QWidget& window);
 

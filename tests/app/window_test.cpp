@@ -96,11 +96,13 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void opensWithGradeSixWireFirstAndEmptyBoxes();
     void showsEveryDesignControlAtItsPlace();
+    void designControlsFitTheirFramesAndNeverOverlap();
     void usesSongStyleDesignFonts();
     void tabMovesThroughInputsInReadingOrder();
     void calculatesWorkedExampleTypedKeyByKey_data();
@@ -121,6 +123,11 @@ private:
 
     std::unique_ptr<MainWindow> m_window;
 };
+
+void WindowTest::initTestCase() {
+    const QString problem = adoptTestLocale();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
 
 void WindowTest::init() {
     m_window = std::make_unique<MainWindow>();
@@ -194,6 +201,57 @@ void WindowTest::showsEveryDesignControlAtItsPlace() {
     for (QLineEdit* box : m_window->findChildren<QLineEdit*>()) {
         if (qobject_cast<QComboBox*>(box->parentWidget()) == nullptr)
             QCOMPARE(box->alignment(), Qt::AlignCenter);
+    }
+}
+
+// Checked on the widgets alone, not against the layout table: a control of the design appears
+// exactly once, lies wholly inside its container, and no two controls that take input cover each
+// other, so that every one of them can be seen and clicked.
+void WindowTest::designControlsFitTheirFramesAndNeverOverlap() {
+    const QStringList designNames = {
+        "Frame6",    "Frame4", "Frame3(0)", "Frame3(19)", "Frame3(12)", "Frame3(1)", "Frame3(8)",
+        "Frame3(5)", "m1",     "m2",        "txta",       "txtb",       "txtd02",    "Combo4",
+        "OpH",       "OpG",    "m6",        "m7",         "m30",        "EI",        "m9",
+        "m10",       "EI1",    "Command5",  "Command1",   "Command2",   "m11",       "m12",
+        "m13",       "m14",    "m15",       "l",          "m16",        "m17",       "dd1",
+        "m23",       "m24",    "tl2",       "zl2",        "m18",        "m19",       "m25",
+        "m26",       "m20",    "m27",       "m21",        "m22",        "m28",       "m29",
+        "Text65",    "Text66", "Text67",    "Text68",     "Text64",     "Text58",    "Text57",
+        "Text56",    "Text63", "Text62",    "Text61",     "Text60",     "Text59",    "Text52",
+        "Text53",    "Text54", "Text55"};
+    QList<QWidget*> inputs;
+    for (const QString& name : designNames) {
+        const QList<QWidget*> found = m_window->findChildren<QWidget*>(name);
+        QVERIFY2(found.size() == 1,
+                 qPrintable(QString("%1 appears %2 times").arg(name).arg(found.size())));
+        QWidget* control = found.constFirst();
+        QVERIFY2(control->isVisible(), qPrintable(name));
+        const QRect inParent = control->parentWidget()->rect();
+        QVERIFY2(inParent.contains(control->geometry()),
+                 qPrintable(QString("%1 at %2,%3 %4x%5 leaves its container")
+                                .arg(name)
+                                .arg(control->x())
+                                .arg(control->y())
+                                .arg(control->width())
+                                .arg(control->height())));
+        if (!name.startsWith("Frame"))
+            inputs << control;
+    }
+    // The labels too, which the layout table also lists.
+    for (const ControlSpec& spec : windowControls()) {
+        const QList<QWidget*> found = m_window->findChildren<QWidget*>(qtText(spec.name));
+        QVERIFY2(found.size() == 1, qPrintable(qtText(spec.name)));
+        QVERIFY2(
+            found.constFirst()->parentWidget()->rect().contains(found.constFirst()->geometry()),
+            qPrintable(qtText(spec.name) + " leaves its container"));
+    }
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const QRect a(inputs[i]->mapTo(m_window.get(), QPoint()), inputs[i]->size());
+        for (qsizetype j = i + 1; j < inputs.size(); ++j) {
+            const QRect b(inputs[j]->mapTo(m_window.get(), QPoint()), inputs[j]->size());
+            QVERIFY2(!a.intersects(b),
+                     qPrintable(inputs[i]->objectName() + " overlaps " + inputs[j]->objectName()));
+        }
     }
 }
 

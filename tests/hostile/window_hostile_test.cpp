@@ -1,7 +1,8 @@
 // Hostile input pasted into the real window (offscreen): 100,000-character texts, control
 // characters, emoji, right-to-left marks, full-width digits and a decimal comma in txta, txtb,
 // txtd02, m1 and tl2. Each paste gets the message the rules give, or no reaction, the sheet on the
-// screen is never lost, and the window stays usable afterwards.
+// screen is never lost, and the window stays usable afterwards. Input boxes hold at most 1,000
+// characters, so 200 pastes of a megabyte leave the window's memory where it was.
 
 #include "tests/app/window_driver.h"
 
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <QFile>
 
 #include <map>
 #include <memory>
@@ -31,6 +34,18 @@ QString repeated(const QString& piece, int times) {
 
 constexpr int kHuge = 100'000;
 
+// The resident memory of this process in kB, from /proc/self/status; -1 when unreadable.
+long residentKilobytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 class WindowHostileTest : public QObject {
@@ -44,6 +59,7 @@ private slots:
     void pastedInputGetsTheRulesAnswer();
     void pastedHelperTextGetsTheRulesAnswer_data();
     void pastedHelperTextGetsTheRulesAnswer();
+    void megabytePastesKeepMemoryBounded();
 
 private:
     void paste(const QString& field, const QString& text);
@@ -212,6 +228,30 @@ void WindowHostileTest::pastedHelperTextGetsTheRulesAnswer() {
     QCOMPARE(calculateAndAnswer(), QString());
     QCOMPARE(fieldText(*m_window, Field::m20), QString("10.343"));
     QCOMPARE(fieldText(*m_window, Field::tl2), QString("13"));
+}
+
+void WindowHostileTest::megabytePastesKeepMemoryBounded() {
+    const QStringList fields = {"txta", "txtb", "txtd02", "Combo4", "m1", "tl2", "zl2"};
+    // Letters, which no change rule rewrites, and a new text each time, so that every paste is
+    // an edit the box remembers for undo.
+    const QString megabyte = repeated("x", 1 << 20);
+    // The start is measured after a first paste, which brings the clipboard's and the allocator's
+    // buffers for a megabyte into use.
+    paste("txta", "x" + megabyte);
+    const long start = residentKilobytes();
+    QVERIFY(start > 0);
+    for (int i = 0; i < 200; ++i) {
+        const QString& field = fields[i % fields.size()];
+        paste(field, QString::number(i) + megabyte);
+        QCOMPARE(editor(*m_window, field)->text().size(), 1000);
+    }
+    QApplication::clipboard()->clear();
+    const long grown = residentKilobytes() - start;
+    QVERIFY2(grown < 10 * 1024, qPrintable(QString("grew by %1 kB").arg(grown)));
+    // Still usable.
+    enterWorkedExample();
+    QCOMPARE(calculateAndAnswer(), QString());
+    QCOMPARE(fieldText(*m_window, Field::m20), QString("10.343"));
 }
 
 QTEST_MAIN(WindowHostileTest)

@@ -1,0 +1,43 @@
+#pragma once
+
+// How the 47 output boxes look beyond their texts: grey while the inputs differ from those of the
+// run that filled them, and m20 and m27 red, with the warning as their tooltip, while the shown
+// sheet carries a wire warning. Only the boxes' palettes and those two tooltips change; texts,
+// accessible names and change notifications are left alone.
+
+#include "calc/fields.h"
+
+#include <QPalette>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QLineEdit;
+
+namespace threadcalc {
+
+class WidgetSheet;
+
+class ResultMarking {
+public:
+    // Takes the boxes' palettes as they are now as their normal look.
+    explicit ResultMarking(const WidgetSheet& sheet);
+
+    void setStale(bool stale);
+    bool isStale() const { return m_stale; }
+
+    // A warning text marks the three-wire values; nothing clears them.
+    void setWireWarning(const std::optional<QString>& warning);
+    const std::optional<QString>& wireWarning() const { return m_warning; }
+
+private:
+    void apply();
+
+    std::array<QLineEdit*, kOutputCount> m_boxes{};
+    std::array<QPalette, kOutputCount> m_normal{};
+    bool m_stale = false;
+    std::optional<QString> m_warning;
+};
+
+} // namespace threadcalc

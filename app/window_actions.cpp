@@ -1,0 +1,35 @@
+#include "app/window_actions.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+
+namespace threadcalc {
+
+namespace {
+
+QAction* addAction(QWidget& window, const char* name, const QString& text,
+                   const QKeySequence& shortcut) {
+    auto* action = new QAction(text, &window);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    window.addAction(action);
+    return action;
+}
+
+} // namespace
+
+WindowActions addWindowActions(QWidget& window) {
+    WindowActions actions;
+    actions.copySheet = addAction(window, "copySheet", QStringLiteral("复制计算结果"),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    actions.savePdf = addAction(window, "savePdf", QStringLiteral("另存为 PDF…"),
+                                QKeySequence(Qt::CTRL | Qt::Key_S));
+    actions.print = addAction(window, "printWindow", QStringLiteral("打印"),
+                              QKeySequence(Qt::CTRL | Qt::Key_P));
+    window.setContextMenuPolicy(Qt::ActionsContextMenu);
+    return actions;
+}
+
+} // namespace threadcalc

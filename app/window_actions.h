@@ -1,0 +1,21 @@
+#pragma once
+
+// The window's three actions beyond its buttons: copy the sheet, save the page as PDF, print. Each
+// has its shortcut anywhere in the window and stands, with that shortcut shown, in the context
+// menu of the window's background.
+
+class QAction;
+class QWidget;
+
+namespace threadcalc {
+
+struct WindowActions {
+    QAction* copySheet = nullptr; // "复制计算结果", Ctrl+Shift+C
+    QAction* savePdf = nullptr;   // "另存为 PDF…", Ctrl+S
+    QAction* print = nullptr;     // "打印", Ctrl+P
+};
+
+// Adds the actions to `window`, which owns them, in the order of its context menu.
+WindowActions addWindowActions(QWidget& window);
+
+} // namespace threadcalc

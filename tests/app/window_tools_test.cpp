@@ -1,0 +1,420 @@
+// The window as a daily tool: Enter in an input calculates, results that belong to other inputs
+// are drawn grey, the wire warning marks the three-wire values, the sheet goes to the clipboard,
+// the actions sit in the background's context menu, and no input box takes more than 1,000
+// characters.
+
+#include "window_driver.h"
+
+#include "app/main_window.h"
+#include "app/window_layout.h"
+#include "calc/calculate.h"
+#include "calc/memory_sheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace threadcalc;
+using namespace threadcalc::test;
+
+namespace {
+
+QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The outputs that the core's own sheet gives for d 12, P 1.75, grade 7, position G, wire 1.008.
+std::map<Field, QString> coreOutputs() {
+    MemorySheet reference;
+    reference.setText(Field::txta, "12");
+    reference.setText(Field::txtb, "1.75");
+    reference.setText(Field::Combo4, "7");
+    reference.setText(Field::txtd02, "1.008");
+    reference.setPosition(Position::G);
+    if (calculate(reference).message)
+        return {};
+    std::map<Field, QString> texts;
+    for (Field field : kOutputFields)
+        texts[field] = QString::fromStdString(reference.text(field));
+    return texts;
+}
+
+QColor textColour(QWidget& window, Field field) {
+    return editor(window, qtText(fieldName(field)))->palette().color(QPalette::Text);
+}
+
+} // namespace
+
+class WindowToolsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void enterInAnInputCalculates_data();
+    void enterInAnInputCalculates();
+    void enterShowsTheSameMessagesAsTheButton();
+    void enterInTheWireHelperCalculatesNothing();
+    void actionsSitInTheContextMenuWithTheirShortcuts();
+    void shortcutsRunTheirCommands();
+    void editedInputGreysTheResultsUntilItMatches_data();
+    void editedInputGreysTheResultsUntilItMatches();
+    void clearAndStoppedRunsLeaveTheRightMarks();
+    void wireWarningMarksTheThreeWireValues();
+    void copyPutsTheSheetOnTheClipboard();
+    void copyWithoutACompletedRunCopiesNothing();
+    void inputBoxesHoldAThousandCharacters_data();
+    void inputBoxesHoldAThousandCharacters();
+
+private:
+    void typeRun(const QString& diameter, const QString& pitch, const QString& grade,
+                 const QString& wire, const char* position);
+    QAction* action(const char* name) { return m_window->findChild<QAction*>(name); }
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void WindowToolsTest::initTestCase() {
+    const QString problem = adoptTestLocale();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void WindowToolsTest::init() {
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void WindowToolsTest::cleanup() {
+    m_window.reset();
+}
+
+void WindowToolsTest::typeRun(const QString& diameter, const QString& pitch, const QString& grade,
+                              const QString& wire, const char* position) {
+    typeInto(*m_window, "txta", diameter);
+    typeInto(*m_window, "txtb", pitch);
+    typeInto(*m_window, "Combo4", grade);
+    typeInto(*m_window, "txtd02", wire);
+    clickControl(*m_window, position);
+}
+
+void WindowToolsTest::enterInAnInputCalculates_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return in txta") << "txta" << int(Qt::Key_Return);
+    QTest::newRow("Enter in txtb") << "txtb" << int(Qt::Key_Enter);
+    QTest::newRow("Return in txtd02") << "txtd02" << int(Qt::Key_Return);
+    QTest::newRow("Enter in Combo4") << "Combo4" << int(Qt::Key_Enter);
+}
+
+void WindowToolsTest::enterInAnInputCalculates() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    typeRun("12", "1.75", "7", "1.008", "OpG");
+    MessageBoxWatcher watcher;
+    QTest::keyClick(editor(*m_window, field), static_cast<Qt::Key>(key));
+    QVERIFY(watcher.boxes().isEmpty());
+    const auto expected = coreOutputs();
+    QCOMPARE(expected.size(), kOutputCount);
+    const auto shown = outputTexts(*m_window);
+    for (Field output : kOutputFields) {
+        QVERIFY2(
+            shown.at(output) == expected.at(output),
+            qPrintable(QString("%1: expected \"%2\", shows \"%3\"")
+                           .arg(qtText(fieldName(output)), expected.at(output), shown.at(output))));
+    }
+    // The key leaves the input as it was, its list choice included.
+    QCOMPARE(editor(*m_window, "Combo4")->text(), QString("7"));
+    QCOMPARE(editor(*m_window, "txtd02")->text(), QString("1.008"));
+}
+
+void WindowToolsTest::enterShowsTheSameMessagesAsTheButton() {
+    typeRun("", "1.5", "6", "0.866", "OpH");
+    MessageBoxWatcher watcher;
+    QTest::keyClick(editor(*m_window, "txtb"), Qt::Key_Return);
+    clickControl(*m_window, "Command1");
+    QCOMPARE(watcher.boxes().size(), 2);
+    for (const SeenBox& box : watcher.boxes()) {
+        QCOMPARE(box.text, QString("请输入公称直径"));
+        QCOMPARE(box.title, QString("米制普通内螺纹参数计算"));
+        QCOMPARE(box.buttons, QStringList{"确定"});
+    }
+}
+
+void WindowToolsTest::enterInTheWireHelperCalculatesNothing() {
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    typeInto(*m_window, "m1", "1.5");
+    MessageBoxWatcher watcher;
+    QTest::keyClick(editor(*m_window, "m1"), Qt::Key_Return);
+    QVERIFY(watcher.boxes().isEmpty());
+    QCOMPARE(fieldText(*m_window, Field::m2), QString("0.866"));
+    for (Field field : kOutputFields)
+        QVERIFY2(fieldText(*m_window, field).isEmpty(), qPrintable(qtText(fieldName(field))));
+}
+
+void WindowToolsTest::actionsSitInTheContextMenuWithTheirShortcuts() {
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* item : menu->actions())
+            seen << item->text() + "|" + item->shortcut().toString(QKeySequence::PortableText) +
+                        (item->isEnabled() ? "" : "|disabled");
+        menu->close();
+    });
+    // A right click on a frame's background, which the frame leaves to the window.
+    auto* frame = m_window->findChild<QWidget*>("Frame3(1)");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 60),
+                            frame->mapToGlobal(QPoint(5, 60)));
+    QApplication::sendEvent(frame, &event);
+    QCOMPARE(seen, (QStringList{"复制计算结果|Ctrl+Shift+C|disabled", "另存为 PDF…|Ctrl+S",
+                                "打印|Ctrl+P"}));
+    QVERIFY(!action("copySheet")->statusTip().isEmpty());
+    const QList<QAction*> all = m_window->QWidget::actions();
+    for (QAction* item : all)
+        QVERIFY(item->isShortcutVisibleInContextMenu());
+}
+
+void WindowToolsTest::shortcutsRunTheirCommands() {
+    QString asked;
+    m_window->setSaveFileChooser([&asked](QWidget*, const QString& suggested) {
+        asked = suggested;
+        return QString(); // cancelled: nothing is written
+    });
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    QVERIFY(!action("copySheet")->isEnabled());
+    QTest::keyClick(editor(*m_window, "txta"), Qt::Key_Return);
+    QVERIFY(action("copySheet")->isEnabled());
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(editor(*m_window, "txtb"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QApplication::clipboard()->mimeData()->hasHtml());
+
+    MessageBoxWatcher watcher;
+    QTest::keyClick(editor(*m_window, "txtb"), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(asked.endsWith("/M10x1.5-6H.pdf"), qPrintable(asked));
+    QVERIFY(watcher.boxes().isEmpty());
+}
+
+void WindowToolsTest::editedInputGreysTheResultsUntilItMatches_data() {
+    QTest::addColumn<QString>("field"); // the input edited, or OpG for the position
+    QTest::addColumn<QString>("other");
+    QTest::newRow("txta") << "txta"
+                          << "12";
+    QTest::newRow("txtb") << "txtb"
+                          << "1.25";
+    QTest::newRow("Combo4") << "Combo4"
+                            << "7";
+    QTest::newRow("txtd02") << "txtd02"
+                            << "0.895";
+    QTest::newRow("blank after txta") << "txta"
+                                      << "10 ";
+    QTest::newRow("position") << "OpG" << QString();
+}
+
+void WindowToolsTest::editedInputGreysTheResultsUntilItMatches() {
+    QFETCH(QString, field);
+    QFETCH(QString, other);
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    clickControl(*m_window, "Command1");
+    const auto results = outputTexts(*m_window);
+    const QColor normal = textColour(*m_window, Field::m7);
+    std::map<Field, QString> accessible;
+    for (Field output : kOutputFields)
+        accessible[output] = editor(*m_window, qtText(fieldName(output)))->accessibleName();
+
+    const auto allDrawn = [this](const QColor& colour) {
+        for (Field output : kOutputFields) {
+            if (textColour(*m_window, output) != colour)
+                return qtText(fieldName(output));
+        }
+        return QString();
+    };
+    QCOMPARE(allDrawn(normal), QString());
+
+    QString before;
+    if (field == "OpG") {
+        clickControl(*m_window, "OpG");
+    } else {
+        before = editor(*m_window, field)->text();
+        typeInto(*m_window, field, other);
+    }
+    const QColor grey = textColour(*m_window, Field::m7);
+    QVERIFY(grey != normal);
+    QVERIFY2(grey.red() == grey.green() && grey.green() == grey.blue(), qPrintable(grey.name()));
+    QCOMPARE(allDrawn(grey), QString());
+    QCOMPARE(outputTexts(*m_window), results);
+    for (Field output : kOutputFields)
+        QCOMPARE(editor(*m_window, qtText(fieldName(output)))->accessibleName(),
+                 accessible.at(output));
+
+    // Back to the inputs of the run: drawn as before.
+    if (field == "OpG")
+        clickControl(*m_window, "OpH");
+    else
+        typeInto(*m_window, field, before);
+    QCOMPARE(allDrawn(normal), QString());
+
+    // And a run of the new inputs is current again.
+    if (field == "OpG")
+        clickControl(*m_window, "OpG");
+    else
+        typeInto(*m_window, field, other);
+    QVERIFY(m_window->marking().isStale());
+    clickControl(*m_window, "Command1");
+    QCOMPARE(allDrawn(normal), QString());
+}
+
+void WindowToolsTest::clearAndStoppedRunsLeaveTheRightMarks() {
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    clickControl(*m_window, "Command1");
+    const auto results = outputTexts(*m_window);
+
+    // A run stopped for a grade the standard has no tolerance for: the results of the last
+    // completed run stay, marked as belonging to other inputs.
+    typeRun("30", "1", "8", "0.866", "OpH");
+    MessageBoxWatcher watcher;
+    clickControl(*m_window, "Command1");
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.boxes().constFirst().text, QString("螺纹无参数"));
+    QVERIFY(m_window->marking().isStale());
+    QCOMPARE(fieldText(*m_window, Field::m20), results.at(Field::m20));
+    QCOMPARE(m_window->lastRun()->inputs.diameter, QString("10"));
+    // Back at the completed run's inputs, they are current again.
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    QVERIFY(!m_window->marking().isStale());
+
+    // After clearing nothing is marked, whatever is typed, and nothing can be copied.
+    typeInto(*m_window, "txta", "12");
+    QVERIFY(m_window->marking().isStale());
+    clickControl(*m_window, "Command5");
+    QVERIFY(!m_window->marking().isStale());
+    QVERIFY(!m_window->lastRun());
+    typeInto(*m_window, "txta", "16");
+    QVERIFY(!m_window->marking().isStale());
+    QVERIFY(!action("copySheet")->isEnabled());
+    for (Field output : kOutputFields)
+        QCOMPARE(textColour(*m_window, output), textColour(*m_window, Field::txta));
+}
+
+void WindowToolsTest::wireWarningMarksTheThreeWireValues() {
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    clickControl(*m_window, "Command1");
+    const QColor normal = textColour(*m_window, Field::m20);
+    const QString warning = "三针直径超出适用范围";
+
+    m_window->showWireWarning(warning);
+    for (Field field : kOutputFields) {
+        const bool marked = field == Field::m20 || field == Field::m27;
+        QLineEdit* box = editor(*m_window, qtText(fieldName(field)));
+        const QColor colour = box->palette().color(QPalette::Text);
+        QVERIFY2(marked ? colour.red() > 150 && colour.green() < 50 && colour.blue() < 50
+                        : colour == normal,
+                 qPrintable(qtText(fieldName(field)) + " " + colour.name()));
+        QCOMPARE(box->toolTip(), marked ? warning : QString());
+    }
+    m_window->showWireWarning(std::nullopt);
+    QCOMPARE(textColour(*m_window, Field::m20), normal);
+    QCOMPARE(editor(*m_window, "m27")->toolTip(), QString());
+
+    // The next run and the clear command remove it.
+    m_window->showWireWarning(warning);
+    clickControl(*m_window, "Command1");
+    QVERIFY(!m_window->marking().wireWarning());
+    QCOMPARE(textColour(*m_window, Field::m27), normal);
+    m_window->showWireWarning(warning);
+    clickControl(*m_window, "Command5");
+    QVERIFY(!m_window->marking().wireWarning());
+    QCOMPARE(editor(*m_window, "m20")->toolTip(), QString());
+}
+
+void WindowToolsTest::copyPutsTheSheetOnTheClipboard() {
+    typeRun("10", "1.5", "6", "0.866", "OpG");
+    clickControl(*m_window, "Command1");
+    const auto results = outputTexts(*m_window);
+    // Edited after the run: the copy still holds the run's sheet.
+    typeInto(*m_window, "txta", "12");
+    action("copySheet")->trigger();
+
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data->hasHtml());
+    const QRegularExpression row("<tr><td>(.*?)</td><td>(.*?)</td></tr>");
+    QStringList captions;
+    QStringList values;
+    for (const QRegularExpressionMatch& match : row.globalMatch(data->html())) {
+        captions << match.captured(1);
+        values << match.captured(2);
+    }
+    QCOMPARE(captions.size(), qsizetype(5 + kOutputCount));
+    QCOMPARE(captions.mid(0, 5),
+             (QStringList{"公称直径", "螺距", "公差级别", "公差带位置", "三针直径"}));
+    QCOMPARE(values.mid(0, 5), (QStringList{"10", "1.5", "6", "G", "0.866"}));
+    for (std::size_t i = 0; i < kOutputCount; ++i) {
+        const Field field = kOutputFields[i];
+        const auto at = static_cast<qsizetype>(5 + i);
+        QCOMPARE(captions[at],
+                 editor(*m_window, qtText(fieldName(field)))->accessibleName().toHtmlEscaped());
+        QCOMPARE(values[at], results.at(field));
+    }
+    QCOMPARE(captions[5 + 29], QString("中径D2上偏差")); // m30
+    QCOMPARE(values[5 + 29], QString("+0.212"));
+
+    // The text sheet is the one thread-sheet prints for the same inputs.
+    QProcess sheet;
+    sheet.start(THREAD_SHEET, {"--format", "text", "--diameter", "10", "--pitch", "1.5", "--grade",
+                               "6", "--position", "G", "--wire", "0.866"});
+    QVERIFY(sheet.waitForFinished(10000));
+    const QString printed = QString::fromUtf8(sheet.readAllStandardOutput());
+    QVERIFY(!printed.isEmpty());
+    QCOMPARE(data->text(), printed);
+}
+
+void WindowToolsTest::copyWithoutACompletedRunCopiesNothing() {
+    QApplication::clipboard()->setText("kept");
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    QVERIFY(!action("copySheet")->isEnabled());
+    QTest::keyClick(editor(*m_window, "txta"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    action("copySheet")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
+    QVERIFY(!QApplication::clipboard()->mimeData()->hasHtml());
+
+    // A refused run completes nothing either.
+    typeInto(*m_window, "txta", "");
+    MessageBoxWatcher watcher;
+    clickControl(*m_window, "Command1");
+    QCOMPARE(watcher.boxes().size(), 1);
+    QVERIFY(!action("copySheet")->isEnabled());
+}
+
+void WindowToolsTest::inputBoxesHoldAThousandCharacters_data() {
+    QTest::addColumn<QString>("field");
+    for (const char* name : {"txta", "txtb", "txtd02", "Combo4", "m1", "tl2", "zl2"})
+        QTest::newRow(name) << name;
+}
+
+void WindowToolsTest::inputBoxesHoldAThousandCharacters() {
+    QFETCH(QString, field);
+    QLineEdit* box = editor(*m_window, field);
+    QCOMPARE(box->maxLength(), 1000);
+    // Letters, which no rule rewrites, typed past the limit.
+    typeInto(*m_window, field, QString(1001, 'x'));
+    QCOMPARE(box->text(), QString(1000, 'x'));
+}
+
+QTEST_MAIN(WindowToolsTest)
+#include "window_tools_test.moc"
