@@ -455,7 +455,7 @@ TEST(BatchHostile, TenMegabyteLines) {
 
 // A reading of this process's own peak memory (VmHWM): a child started by posix_spawn inherits
 // it as the start of its own peak, so the bound means something only while it is low.
-long ownPeakRssKib() {
+[[maybe_unused]] long ownPeakRssKib() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -521,8 +521,10 @@ ChildResult batchFromPipe(const GeneratedInput& input, const TempDir& dir) {
 TEST(BatchHostile, GigabyteCellsInBoundedMemory) {
     constexpr std::size_t kGigabyte = std::size_t{1} << 30;
     constexpr long kBoundKib = 16 * 1024;
+#ifndef HOSTILE_UNDER_ASAN
     ASSERT_LT(ownPeakRssKib(), kBoundKib / 2)
         << "run this test in a process of its own (ctest does)";
+#endif
     const std::string tooLong = "第 2 行：单元格超过 4096 字节";
     // clang-format off
     const struct {

@@ -22,6 +22,15 @@
 using namespace threadcalc;
 using namespace threadcalc::test;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WINDOW_HOSTILE_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define WINDOW_HOSTILE_UNDER_ASAN 1
+#endif
+
 namespace {
 
 const QString kEnterDiameter = QStringLiteral("请输入公称直径");
@@ -247,7 +256,12 @@ void WindowHostileTest::megabytePastesKeepMemoryBounded() {
     }
     QApplication::clipboard()->clear();
     const long grown = residentKilobytes() - start;
+#ifdef WINDOW_HOSTILE_UNDER_ASAN
+    // AddressSanitizer holds freed memory back in quarantine: the growth says nothing there.
+    qInfo("grew by %ld kB (bound not checked under AddressSanitizer)", grown);
+#else
     QVERIFY2(grown < 10 * 1024, qPrintable(QString("grew by %1 kB").arg(grown)));
+#endif
     // Still usable.
     enterWorkedExample();
     QCOMPARE(calculateAndAnswer(), QString());
