@@ -5,8 +5,11 @@
 #                              adds the queue "PDF" and makes it the server's default
 #   print-queue.sh stop DIR    stops that cupsd by its process id and removes DIR
 #
-# Programs reach the server through CUPS_SERVER=DIR/cups.sock. Finished jobs land where cups-pdf
-# puts them, $HOME/PDF of the user who printed.
+# Programs reach the server through CUPS_SERVER=DIR/cups.sock. Finished jobs land in DIR/PDF and
+# nowhere else: cupsd runs in a mount namespace of its own in which a private cups-pdf
+# configuration covers /etc/cups/cups-pdf.conf (the backend reads only that path), so that the
+# jobs of this server never mix with those of the machine's cups-pdf or of another such server.
+# Needs root (the server runs its filters as the user lp).
 set -euo pipefail
 
 command=${1:?usage: print-queue.sh start|stop DIR}
@@ -31,7 +34,7 @@ case $command in
 start)
   stop_server
   rm -rf "$dir"
-  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log}
+  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,PDF,cups-pdf-spool}
   chmod 0755 "$dir" "$dir/etc"
   # Filters run as the user lp and read the spooled files.
   chgrp lp "$dir/spool" "$dir/spool/tmp" "$dir/cache"
@@ -54,7 +57,6 @@ DocumentRoot /usr/share/cups/doc-root
 User lp
 Group lp
 SystemGroup root lpadmin
-PeerCred on
 FileDevice No
 CONF
 
@@ -75,7 +77,35 @@ DefaultAuthType None
 </Policy>
 CONF
 
-  /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+  # cupsd 2.4.2 as first released refuses to start on the PeerCred directive, which its security
+  # updates brought; say it only to a cupsd that accepts it.
+  cp "$dir/etc/cups-files.conf" "$dir/etc/peercred-test.conf"
+  echo "PeerCred on" >>"$dir/etc/peercred-test.conf"
+  if /usr/sbin/cupsd -t -c "$dir/etc/cupsd.conf" -s "$dir/etc/peercred-test.conf" \
+    >/dev/null 2>&1; then
+    echo "PeerCred on" >>"$dir/etc/cups-files.conf"
+  fi
+  rm -f "$dir/etc/peercred-test.conf"
+
+  cat >"$dir/etc/cups-pdf.conf" <<CONF
+Out $dir/PDF
+AnonDirName $dir/PDF
+Spool $dir/cups-pdf-spool
+Log $dir/log
+Grp root
+UserUMask 0022
+DecodeHexStrings 1
+CONF
+  if [ ! -f /etc/cups/cups-pdf.conf ]; then
+    echo "no /etc/cups/cups-pdf.conf: is printer-driver-cups-pdf installed?" >&2
+    exit 1
+  fi
+  # The shell puts the private configuration in place in the new namespace and becomes cupsd,
+  # so the process id is that of cupsd.
+  unshare --mount --propagation private /bin/sh -c \
+    'mount --bind "$1" /etc/cups/cups-pdf.conf && shift && exec "$@"' sh \
+    "$dir/etc/cups-pdf.conf" \
+    /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
     >"$dir/log/cupsd.out" 2>&1 &
   echo $! >"$dir/cupsd.pid"
 
