@@ -18,16 +18,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library dependencies come from dpkg-shlibdeps; the Chinese captions need no font package,
 # since the program carries the font it draws them with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "metric internal thread and plug gauge calculator
- A desktop calculator for ISO metric internal threads (nuts and tapped holes,
- 60 degree profile, tolerance positions H and G, grades 4 to 8) and for the GO
- and NOT GO thread plug gauges that check them. From a nominal diameter, a
- pitch, a grade, a position and a measuring-wire size it gives the limits of
- the thread, the tapping data, and the gauge diameters, tolerances, wear limits
- and three-wire values. The window (thread-calc) is in Chinese.
- .
- The command-line companion thread-sheet runs the same calculation for
- scripts, CSV batch tables and whole series of standard threads.")
+# The first line is the synopsis; CPack indents the rest and writes the empty line as " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "metric internal thread and plug gauge calculator
+A desktop calculator for ISO metric internal threads (nuts and tapped holes,
+60 degree profile, tolerance positions H and G, grades 4 to 8) and for the GO
+and NOT GO thread plug gauges that check them. From a nominal diameter, a
+pitch, a grade, a position and a measuring-wire size it gives the limits of
+the thread, the tapping data, and the gauge diameters, tolerances, wear limits
+and three-wire values. The window (thread-calc) is in Chinese.
+
+The command-line companion thread-sheet runs the same calculation for
+scripts, CSV batch tables and whole series of standard threads.")
 
 include(CPack)
