@@ -6,15 +6,18 @@
 #   print-queue.sh stop DIR    stops that cupsd by its process id and removes DIR
 #
 # Programs reach the server through CUPS_SERVER=DIR/cups.sock. Finished jobs land in DIR/PDF and
-# nowhere else: cupsd runs in a mount namespace of its own in which a private cups-pdf
-# configuration covers /etc/cups/cups-pdf.conf (the backend reads only that path), so that the
-# jobs of this server never mix with those of the machine's cups-pdf or of another such server.
-# Needs root (the server runs its filters as the user lp).
+# nowhere else: the queue is a cups-pdf instance of its own, cups-pdf:/NAME, whose configuration
+# /etc/cups/cups-pdf-NAME.conf (the only place where the backend looks for it) sends the jobs
+# there. NAME is made from DIR, so the jobs of this server never mix with those of the machine's
+# cups-pdf or of another such server; stop removes that file again.
+# Needs root (the server runs its filters as the user lp, and the file goes into /etc/cups).
 set -euo pipefail
 
 command=${1:?usage: print-queue.sh start|stop DIR}
 dir=$(realpath -m "${2:?usage: print-queue.sh start|stop DIR}")
 socket=$dir/cups.sock
+instance=thread-calc-tests-$(printf '%s' "$dir" | md5sum | cut -c1-16)
+instance_config=/etc/cups/cups-pdf-$instance.conf
 
 stop_server() {
   if [ -f "$dir/cupsd.pid" ]; then
@@ -28,6 +31,7 @@ stop_server() {
     fi
     rm -f "$dir/cupsd.pid"
   fi
+  rm -f "$instance_config"
 }
 
 case $command in
@@ -87,7 +91,11 @@ CONF
   fi
   rm -f "$dir/etc/peercred-test.conf"
 
-  cat >"$dir/etc/cups-pdf.conf" <<CONF
+  if [ ! -f /usr/lib/cups/backend/cups-pdf ]; then
+    echo "no cups-pdf backend: is printer-driver-cups-pdf installed?" >&2
+    exit 1
+  fi
+  cat >"$instance_config" <<CONF
 Out $dir/PDF
 AnonDirName $dir/PDF
 Spool $dir/cups-pdf-spool
@@ -96,16 +104,8 @@ Grp root
 UserUMask 0022
 DecodeHexStrings 1
 CONF
-  if [ ! -f /etc/cups/cups-pdf.conf ]; then
-    echo "no /etc/cups/cups-pdf.conf: is printer-driver-cups-pdf installed?" >&2
-    exit 1
-  fi
-  # The shell puts the private configuration in place in the new namespace and becomes cupsd,
-  # so the process id is that of cupsd.
-  unshare --mount --propagation private /bin/sh -c \
-    'mount --bind "$1" /etc/cups/cups-pdf.conf && shift && exec "$@"' sh \
-    "$dir/etc/cups-pdf.conf" \
-    /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+
+  /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
     >"$dir/log/cupsd.out" 2>&1 &
   echo $! >"$dir/cupsd.pid"
 
@@ -120,7 +120,7 @@ CONF
     stop_server
     exit 1
   fi
-  lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+  lpadmin -p PDF -E -v "cups-pdf:/$instance" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
     -o printer-is-shared=false
   lpadmin -d PDF
   lpstat -d
