@@ -4,7 +4,17 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string_view>
+
 int main(int argc, char* argv[]) {
+    // Answered before any Qt object exists, so that it needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::fputs("thread-calc " THREAD_CALC_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
     threadcalc::MainWindow window;
     window.show();

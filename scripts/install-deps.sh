@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the benchmarks need.
+# Installs the Debian 12 packages the build, the tests, the benchmarks and the package check
+# need, and every program the scripts call that a minimal Debian 12 lacks.
 # Only missing packages are installed, so a second run is quick.
 set -euo pipefail
 
@@ -10,6 +11,8 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-noto-cjk
   cups printer-driver-cups-pdf poppler-utils
   hyperfine locales
+  git time python3
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()
@@ -17,17 +20,22 @@ for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: run it as root, or install sudo, to install: ${missing[*]:-the de_DE.UTF-8 locale}" >&2
+    sudo_cmd=(false)
+  fi
+fi
+
 if ((${#missing[@]})); then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 fi
 
 # A comma-decimal locale, to prove that no conversion depends on the locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   if ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
   fi

@@ -8,7 +8,12 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 echo "== format check"
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+# The files git tracks; without git or outside a checkout, every C++ file but the build trees.
+if command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h'
+else
+  find . \( -path './build*' -o -path './.git' \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0
+fi | xargs -0 clang-format --dry-run --Werror
 
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
@@ -26,3 +31,6 @@ echo "== sanitizer build: every test under AddressSanitizer and UndefinedBehavio
 
 echo "== fuzzing: each target for 60 s on top of the seed corpus"
 FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh
+
+echo "== the Debian package: built, unpacked and checked, lintian without errors"
+./scripts/check-package.sh

@@ -21,9 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <memory>
 
 using namespace threadcalc;
@@ -31,10 +28,10 @@ using namespace threadcalc::test;
 
 namespace {
 
-// cups-pdf writes finished jobs to $HOME/PDF of the user who printed.
+// The fixture's print server has cups-pdf write finished jobs into a folder of its own, which
+// CTest names in PRINT_OUTPUT_DIR.
 QString pdfOutputDirectory() {
-    const passwd* user = getpwuid(geteuid());
-    return QString::fromLocal8Bit(user ? user->pw_dir : qgetenv("HOME").constData()) + "/PDF";
+    return qEnvironmentVariable("PRINT_OUTPUT_DIR", "PRINT_OUTPUT_DIR-is-not-set");
 }
 
 QString run(const QString& program, const QStringList& arguments) {

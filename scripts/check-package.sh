@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it without installing it: unpacks it with dpkg-deb -x into
+# a temporary folder and checks that tree (files, desktop entry, AppStream metadata, the programs
+# on the worked example; see check-installed-tree.sh), then runs lintian, which must report no
+# error. Warnings are shown and do not fail. Usage: scripts/check-package.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${BUILD_DIR:-build}
+./scripts/package.sh
+deb=$build/thread-calc_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")_amd64.deb
+[ -f "$deb" ] || { echo "no $deb" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dpkg-deb -x "$deb" "$work/root"
+echo "== the unpacked package"
+./scripts/check-installed-tree.sh "$work/root" /usr
+
+echo "== lintian"
+# lintian says that it runs as root; that is no finding about the package.
+status=0
+lintian --fail-on error --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+grep -v 'running with root privileges is not recommended' "$work/lintian.txt" || true
+if ((status)); then
+  echo "lintian reports errors in $deb" >&2
+  exit 1
+fi
+echo "lintian: no errors ($(grep -c '^W:' "$work/lintian.txt" || true) warnings)"
