@@ -89,8 +89,10 @@ def string_literals(text):
 
 
 def shown(character):
-    """Whether a character is drawn with a glyph (control and format characters are not)."""
-    return unicodedata.category(character)[0] != "C" and character not in "\n\t"
+    """Whether a character is drawn with a glyph: all but control and format characters and
+    line and paragraph separators. Private-use and unassigned characters count, so that the
+    build refuses them."""
+    return unicodedata.category(character) not in ("Cc", "Cf", "Zl", "Zp")
 
 
 def collect_characters(sources):
