@@ -165,7 +165,7 @@ def rename(font, family):
         name.setName(text, name_id, 3, 1, 0x409)
 
 
-def write_licence(path, font, copyright_file):
+def write_licence(path, font, family, copyright_file):
     """The copyright of the face and the text of its licence, from the Debian copyright file."""
     text = Path(copyright_file).read_text(encoding="utf-8")
     m = re.search(r"^License: SIL-1\.1\n((?: .*\n)+)", text, re.MULTILINE)
@@ -174,9 +174,10 @@ def write_licence(path, font, copyright_file):
     licence = "\n".join("" if l == " ." else l[1:] for l in m.group(1).splitlines())
     name = font["name"]
     Path(path).write_text(
-        "The window of this program draws its texts with an embedded font, a subset of\n"
-        f"{name.getDebugName(4)} (version {font['head'].fontRevision:.3f}) renamed and\n"
-        "converted to TrueType outlines. It is licensed under the SIL Open Font License 1.1.\n\n"
+        f"The window draws its texts with the font {family}, embedded in the program.\n"
+        f"{family} is a subset of {name.getDebugName(4)} {name.getDebugName(2)}, version\n"
+        f"{font['head'].fontRevision:.3f}, renamed and converted to TrueType outlines: a Modified\n"
+        "Version of that Font Software, distributed under the SIL Open Font License 1.1 below.\n\n"
         f"{name.getDebugName(0)}\n\n{licence}\n",
         encoding="utf-8")
 
@@ -196,7 +197,7 @@ def main():
 
     places = collect_characters(args.sources)
     font = pick_face(args.collection, args.face)
-    write_licence(args.licence, font, args.licence_source)
+    write_licence(args.licence, font, args.family, args.licence_source)
 
     options = subset.Options()
     options.name_IDs = ["*"]
@@ -213,6 +214,8 @@ def main():
     if args.outlines == "truetype":
         to_truetype_outlines(font)
     rename(font, args.family)
+    # The same sources make the same bytes: the face's own date stays in the font.
+    font.recalcTimestamp = False
     font.save(args.output)
 
     # The check: read back what was written and find every character in its character map.
