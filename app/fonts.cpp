@@ -2,6 +2,7 @@
 
 #include "app/window_layout.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDebug>
 #include <QFont>
@@ -43,8 +44,15 @@ bool embeddedFontLoaded() {
         };
         const bool ok = loadEmbeddedFont();
         QStringList substitutes = songStyle;
-        if (ok)
+        if (ok) {
             substitutes.prepend(kWindowFontFamily);
+            // Message boxes, menus and tooltips are windows of their own and take the
+            // application's font, not the window's: they show the embedded font too, at the
+            // platform's size.
+            QFont applicationFont = QApplication::font();
+            applicationFont.setFamilies({kWindowFontFamily});
+            QApplication::setFont(applicationFont);
+        }
         // insertSubstitutions adds only the names not yet in the list.
         QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
         QFont::insertSubstitutions(QStringLiteral("SimSun"), substitutes);

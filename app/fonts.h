@@ -12,8 +12,9 @@ namespace threadcalc {
 // The family of the embedded font.
 inline const QString kWindowFontFamily = QStringLiteral("ThreadCalc Song");
 
-// Loads the embedded font, once, and maps "宋体" and "SimSun" to it and then to the Song-style
-// CJK fonts that may be installed. Call it before the first widget; later calls do nothing.
+// Loads the embedded font, once, makes it the application's font (for message boxes, menus and
+// tooltips), and maps "宋体" and "SimSun" to it and then to the Song-style CJK fonts that may be
+// installed. Call it before the first widget; later calls do nothing.
 //
 // The embedded family itself gets no substitutes: Qt looks up the fallback fonts of a family
 // with substitutes when it first loads it (a fontconfig sort of every installed font, a tenth of

@@ -1,5 +1,6 @@
-// The window's embedded font: the window looks the same on a machine without any CJK font, and
-// text that the embedded font lacks still shows in an installed font.
+// The window's embedded font: the window looks the same on a machine without any CJK font, its
+// message boxes show the same font, and text that the embedded font lacks still shows in an
+// installed font.
 //
 // The machine without CJK fonts is a fontconfig configuration that holds only DejaVu, named by
 // NO_CJK_FONTCONFIG. The test runs itself twice as a child (`--grab OUT.png`), once with the
@@ -10,6 +11,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -17,12 +19,15 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -117,6 +122,7 @@ class WindowFontTest : public QObject {
 private slots:
     void rendersAlikeWithoutCjkFonts();
     void typedTextTheFontLacksFallsBackToInstalledFonts();
+    void messageBoxesShowTheEmbeddedFont();
 };
 
 void WindowFontTest::rendersAlikeWithoutCjkFonts() {
@@ -177,6 +183,30 @@ void WindowFontTest::typedTextTheFontLacksFallsBackToInstalledFonts() {
         return f.compare(kWindowFontFamily, Qt::CaseInsensitive) != 0;
     });
     QVERIFY2(families.size() == 2 && others == 1, qPrintable(families.join(", ")));
+}
+
+// A message box is a window of its own, which does not take the calculator window's font.
+void WindowFontTest::messageBoxesShowTheEmbeddedFont() {
+    const auto window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QString text;
+    QString family;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        text = box->text();
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        family = label != nullptr ? QFontInfo(label->font()).family() : "no label";
+        box->buttons().constFirst()->click();
+    });
+    answer.start(20);
+    typeInto(*window, "txta", "");
+    clickControl(*window, "Command1");
+    QCOMPARE(text, "请输入公称直径");
+    QCOMPARE(family, kWindowFontFamily);
 }
 
 int main(int argc, char* argv[]) {
