@@ -1,12 +1,30 @@
 #pragma once
 
-// The design's font is "宋体" (SimSun), which Linux systems do not have. Registering substitutes
-// makes every control that asks for it show a Song-style font that is installed.
+// The window draws its texts with a font of its own, embedded in the program: the glyphs of
+// Noto Serif CJK SC Regular that its captions, messages, menu and print texts use, under the
+// family "ThreadCalc Song". It looks the same on every machine and loads much faster than a whole
+// CJK font. The design's font "宋体" (SimSun), which Linux systems do not have, maps to it.
+
+#include <QString>
 
 namespace threadcalc {
 
-// Maps "宋体" and "SimSun" to "Noto Serif CJK SC" (Debian's fonts-noto-cjk), then to other
-// Song-style CJK fonts. Safe to call more than once.
+// The family of the embedded font.
+inline const QString kWindowFontFamily = QStringLiteral("ThreadCalc Song");
+
+// Loads the embedded font, once, makes it the application's font (for message boxes, menus and
+// tooltips), and maps "宋体" and "SimSun" to it and then to the Song-style CJK fonts that may be
+// installed. Call it before the first widget; later calls do nothing.
+//
+// The embedded family itself gets no substitutes: Qt looks up the fallback fonts of a family
+// with substitutes when it first loads it (a fontconfig sort of every installed font, a tenth of
+// the window's start-up), but those of a family without them only when a text needs a character
+// the font lacks. Typed or pasted text that the embedded font cannot show then falls back to the
+// fonts fontconfig prefers for it.
 void registerSongStyleFonts();
+
+// The family the window asks for: the embedded font's, or the design's "宋体" should it fail to
+// load.
+QString windowFontFamily();
 
 } // namespace threadcalc

@@ -46,7 +46,7 @@ QRect pixelRect(const ControlSpec& spec) {
 constexpr double kFramePoints = 10.5;
 
 QFont designFont(double points) {
-    QFont font(qtText(kDesignFontFamily));
+    QFont font(windowFontFamily());
     font.setPointSizeF(points);
     return font;
 }

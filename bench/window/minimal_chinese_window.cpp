@@ -1,5 +1,5 @@
-// A second yardstick: the minimal window with one Chinese caption in the design font, which
-// shows what starting the font system and loading a CJK font costs by itself.
+// A second yardstick: the minimal window with one Chinese caption in the window's embedded font,
+// which shows what starting the font system and loading that font cost by themselves.
 
 #include "quit_after_first_paint.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     window.setWindowTitle(QStringLiteral("minimal"));
     window.setFixedSize(474, 683);
     QLabel caption(QStringLiteral("米制普通内螺纹参数计算"), &window);
-    QFont font(QStringLiteral("宋体"));
+    QFont font(threadcalc::windowFontFamily());
     font.setPointSizeF(10.5);
     caption.setFont(font);
     bench::QuitAfterFirstPaint quit(window);

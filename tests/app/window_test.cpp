@@ -4,6 +4,7 @@
 
 #include "window_driver.h"
 
+#include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
@@ -85,10 +86,6 @@ constexpr WorkedField kWorkedExample[] = {
     {Field::Text56, "0.011", "0.011"},
 };
 static_assert(std::size(kWorkedExample) == kOutputCount);
-
-// Song-style fonts that the design font may resolve to.
-const QStringList kSongStyleFamilies = {"Noto Serif CJK SC", "Source Han Serif SC",
-                                        "Noto Serif CJK TC", "Noto Serif CJK JP", "AR PL UMing CN"};
 
 } // namespace
 
@@ -260,9 +257,9 @@ void WindowTest::usesSongStyleDesignFonts() {
         auto* control = m_window->findChild<QWidget*>(qtText(spec.name));
         const double expected = spec.name == "Combo4" ? 12 : 10.5;
         QCOMPARE(control->font().pointSizeF(), expected);
+        // The embedded font, whatever fonts the machine has.
         const QString family = QFontInfo(control->font()).family();
-        QVERIFY2(kSongStyleFamilies.contains(family),
-                 qPrintable(qtText(spec.name) + " shows " + family));
+        QVERIFY2(family == kWindowFontFamily, qPrintable(qtText(spec.name) + " shows " + family));
     }
 }
 
