@@ -33,6 +33,8 @@ expect_file "$metainfo"
 expect_file share/icons/hicolor/scalable/apps/$id.svg
 expect_file share/doc/thread-calc/copyright
 expect_file share/doc/thread-calc/changelog.gz
+# The licence of the font the window carries.
+expect_file share/doc/thread-calc/window-font-licence.txt
 for page in thread-calc thread-sheet; do
   file=$prefix/share/man/man1/$page.1.gz
   if [ ! -f "$file" ]; then
