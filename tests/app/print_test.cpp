@@ -3,6 +3,7 @@
 // exist, or the queue with no room to spool the job. Saving as PDF, the same page, needs no
 // printer.
 
+#include "tests/app/image_checks.h"
 #include "window_driver.h"
 
 #include "app/main_window.h"
@@ -77,18 +78,10 @@ QRect nonWhiteBounds(const QImage& image) {
 }
 
 // Mean difference of grey levels, 0 to 255, of two pictures brought to the same small size.
-double meanGreyDifference(const QImage& a, const QImage& b) {
+double meanSmallGreyDifference(const QImage& a, const QImage& b) {
     const QSize size(96, 138);
-    const QImage small1 = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_Grayscale8);
-    const QImage small2 = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_Grayscale8);
-    double total = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x)
-            total += std::abs(qGray(small1.pixel(x, y)) - qGray(small2.pixel(x, y)));
-    }
-    return total / (size.width() * size.height());
+    return meanGreyDifference(a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                              b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // The window's picture: the rows from the top of the page's ink down to the first white row.
@@ -125,17 +118,6 @@ int highlightPixels(const QImage& image, const QColor& highlight) {
             count += std::abs(p.red() - highlight.red()) < 24 &&
                      std::abs(p.green() - highlight.green()) < 24 &&
                      std::abs(p.blue() - highlight.blue()) < 24;
-        }
-    }
-    return count;
-}
-
-int greenPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += qGreen(p) > 120 && qGreen(p) > 2 * qRed(p) && qGreen(p) > 2 * qBlue(p);
         }
     }
     return count;
@@ -221,7 +203,7 @@ void PrintTest::printsWindowOnOnePage() {
              qPrintable(QString("printed %1 x %2").arg(bounds.width()).arg(bounds.height())));
     QVERIFY(bounds.width() > page.width() * 0.8 || bounds.height() > page.height() * 0.8);
     // And it is the window: the same picture, down to the green caption.
-    const double difference = meanGreyDifference(page.copy(bounds), window);
+    const double difference = meanSmallGreyDifference(page.copy(bounds), window);
     QVERIFY2(difference < 12, qPrintable(QString("differs by %1 grey levels").arg(difference)));
     QVERIFY(greenPixels(page.copy(bounds)) > 20);
     // One footer line under it names the thread, the wire and the time of printing.

@@ -6,6 +6,7 @@
 // NO_CJK_FONTCONFIG. The test runs itself twice as a child (`--grab OUT.png`), once with the
 // machine's fonts and once with that configuration, and compares the two pictures.
 
+#include "tests/app/image_checks.h"
 #include "window_driver.h"
 
 #include "app/fonts.h"
@@ -92,28 +93,6 @@ Grab grabInChild(const QString& fontconfigFile, const QString& out) {
 }
 
 // Mean difference of grey levels, 0 to 255, of two pictures of the same size.
-double meanGreyDifference(const QImage& a, const QImage& b) {
-    const QImage grey1 = a.convertToFormat(QImage::Format_Grayscale8);
-    const QImage grey2 = b.convertToFormat(QImage::Format_Grayscale8);
-    double total = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            total += std::abs(qGray(grey1.pixel(x, y)) - qGray(grey2.pixel(x, y)));
-    }
-    return total / (a.width() * a.height());
-}
-
-int greenPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += qGreen(p) > 120 && qGreen(p) > 2 * qRed(p) && qGreen(p) > 2 * qBlue(p);
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 class WindowFontTest : public QObject {
