@@ -115,7 +115,7 @@ void appendInputCells(std::string& out, const SheetInputs& inputs) {
 }
 
 // The block "螺纹规检验" after the text sheet: per measured gauge what was measured, the pitch
-// diameter E it gives, the new gauge's range min…max, the wear limit and the verdict. A verdict
+// diameter E it gives, the new gauge's range min~max, the wear limit and the verdict. A verdict
 // from M over wires that cannot measure the thread points to the warning at the end of the sheet.
 void appendInspectionText(std::string& out, const SheetRun& run) {
     if (!run.inspected())
@@ -133,7 +133,7 @@ void appendInspectionText(std::string& out, const SheetRun& run) {
         rows.push_back({std::string(gaugeCaption(gauge)),
                         (fromM ? "M " : "E ") + shownText(inspection->measured),
                         inspection->pitchDiameter,
-                        inspection->limits.min + "…" + inspection->limits.max,
+                        inspection->limits.min + "~" + inspection->limits.max,
                         inspection->limits.wear, std::move(verdict)});
     }
     threadreport::TextTable table;
