@@ -117,7 +117,9 @@ TEST(ThreadSheetInspection, CsvAndTextShowTheVerdicts) {
     EXPECT_EQ(cellOf(rows[1], "notgo_pitch_diameter"), "9.2110");
     EXPECT_EQ(cellOf(rows[1], "notgo_verdict"), "新规合格");
 
-    const ProgramRun text = runThreadSheet(measured);
+    // The example of the README, whose block must read as printed there.
+    const Arguments readme = with(kWorkedExample, {"--go-m", "10.3400", "--notgo-m", "10.5100"});
+    const ProgramRun text = runThreadSheet(readme);
     ASSERT_EQ(text.status, 0) << text.err;
     // The block follows the whole sheet, which ends as without a measurement.
     const std::string sheet = runThreadSheet(kWorkedExample).out;
@@ -125,7 +127,7 @@ TEST(ThreadSheetInspection, CsvAndTextShowTheVerdicts) {
     EXPECT_EQ(text.out.substr(sheet.size()), R"(
 螺纹规检验
           实测值     中径E   新规范围       磨损极限  结论
-  螺通规  M 10.3190  9.0200  9.0325~9.0435  9.0205    磨损报废
+  螺通规  M 10.3400  9.0410  9.0325~9.0435  9.0205    新规合格
   螺止规  M 10.5100  9.2110  9.2060~9.2170  9.2000    新规合格
 )");
 }
