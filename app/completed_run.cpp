@@ -20,7 +20,7 @@ RunInputs inputsOf(const WidgetSheet& sheet) {
 }
 
 CompletedRun snapshotOf(const WidgetSheet& sheet) {
-    CompletedRun run{inputsOf(sheet), {}};
+    CompletedRun run{inputsOf(sheet), {}, std::nullopt};
     // Inputs first, so that the helper's m2 and the rounded end lengths end as the window shows
     // them, whatever their change rules wrote on the way.
     for (Field field : {Field::txta, Field::txtb, Field::Combo4, Field::txtd02, Field::m1})

@@ -4,8 +4,11 @@
 // every output, which the copy, the PDF and the print footer describe.
 
 #include "calc/memory_sheet.h"
+#include "calc/messages.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace threadcalc {
 
@@ -27,6 +30,8 @@ RunInputs inputsOf(const WidgetSheet& sheet);
 struct CompletedRun {
     RunInputs inputs;
     MemorySheet sheet; // every field of the window when the run ended
+    // The run's warning, when its wire cannot measure the thread.
+    std::optional<Warning> warning;
 };
 
 CompletedRun snapshotOf(const WidgetSheet& sheet);

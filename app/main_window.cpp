@@ -238,6 +238,7 @@ void MainWindow::calculateClicked() {
     const CalcOutcome outcome = calculate(*m_sheet);
     if (!outcome.message) {
         m_lastRun = snapshotOf(*m_sheet);
+        m_lastRun->warning = outcome.warning;
         updateMarking();
         updateActions();
     }

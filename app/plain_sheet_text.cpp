@@ -13,8 +13,8 @@ QString plainSheetText(const CompletedRun& run) {
     const std::string grade = run.inputs.grade.toStdString();
     const std::string wire = run.inputs.wire.toStdString();
     // A completed run has no message.
-    return QString::fromStdString(threadreport::textSheet({diameter, pitch, grade, wire},
-                                                          run.sheet.position(), run.sheet, {}));
+    return QString::fromStdString(threadreport::textSheet(
+        {diameter, pitch, grade, wire}, run.sheet.position(), run.sheet, {}, run.warning));
 }
 
 } // namespace threadcalc

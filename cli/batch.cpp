@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "calc/output_table.h"
+#include "cli/columns.h"
 #include "cli/csv.h"
 #include "cli/exit_status.h"
 #include "cli/formats.h"
@@ -7,6 +9,7 @@
 #include "cli/output_buffer.h"
 #include "report/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -14,15 +17,37 @@ namespace threadsheet {
 
 namespace {
 
-// The input columns, in the order a row without a header gives them.
-enum Column : std::size_t { Diameter, Pitch, Grade, PositionColumn, Wire, kColumnCount };
+// The input columns: first the five of the calculation, in the order a row without a header gives
+// them, then the optional measurements of the gauges, which only a header can name.
+enum Column : std::size_t {
+    Diameter,
+    Pitch,
+    Grade,
+    PositionColumn,
+    Wire,
+    kFirstMeasurement,
+    kColumnCount = kFirstMeasurement + kMeasurementColumns.size()
+};
 
-constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"diameter", "pitch", "grade",
-                                                                     "position", "wire"};
+constexpr std::array<std::string_view, kColumnCount> columnNames() {
+    std::array<std::string_view, kColumnCount> names{};
+    for (std::size_t i = 0; i < kFirstMeasurement; ++i)
+        names[i] = threadcalc::kInputLegend[i].name;
+    for (std::size_t i = 0; i < kMeasurementColumns.size(); ++i)
+        names[kFirstMeasurement + i] = kMeasurementColumns[i].spec.name;
+    return names;
+}
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = columnNames();
+static_assert(kColumnNames[Diameter] == "diameter" && kColumnNames[Pitch] == "pitch" &&
+                  kColumnNames[Grade] == "grade" && kColumnNames[PositionColumn] == "position" &&
+                  kColumnNames[Wire] == "wire",
+              "the legend lists the inputs in the order of a row without a header");
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
-// Without a header a row gives the diameter and the pitch, then optionally the rest in order.
+// Without a header a row gives the diameter and the pitch, then optionally the rest of the five in
+// order.
 constexpr std::size_t kFewestCells = 2;
+constexpr std::size_t kMostCells = kFirstMeasurement;
 
 bool sameNameIgnoringCase(std::string_view text, std::string_view name) {
     if (text.size() != name.size())
@@ -53,8 +78,9 @@ constexpr std::size_t kReportedColumns = 10;
 
 class Batch {
 public:
-    Batch(std::FILE* in, std::FILE* out, std::FILE* err, std::string_view defaultWire)
-        : m_reader(in), m_out(out), m_err(err), m_defaultWire(defaultWire) {
+    Batch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options)
+        : m_reader(in), m_out(out), m_err(err), m_defaultWire(options.defaultWire),
+          m_failOnReject(options.failOnReject) {
         m_columns.fill(kAbsent);
     }
 
@@ -65,6 +91,8 @@ private:
     void processRecord();
     std::string_view input(Column column, std::string_view absent) const;
     SheetInputs inputs() const;
+    // The measurements of the row's gauges, or the problem when a gauge has two.
+    std::optional<std::string> readMeasurements(GaugeMeasurements& measurements) const;
 
     // A remark about the input that is no row's result: on the error stream only.
     void remark(const std::string& message);
@@ -76,13 +104,16 @@ private:
     OutputBuffer m_out;
     std::FILE* m_err;
     std::string_view m_defaultWire;
+    bool m_failOnReject;
 
     std::array<std::size_t, kColumnCount> m_columns{}; // cell index of each column, or kAbsent
     bool m_headerless = false;
     std::size_t m_headerCells = 0;
     std::string m_headerRefusal; // why every row is refused: a missing column, a header too wide
 
-    bool m_anyMessage = false;
+    bool m_anyMessage = false;  // a row stopped, or a measurement was no number
+    bool m_anyRejected = false; // a gauge was judged oversize or worn out
+    GaugeMeasurements m_measurements;
     SheetRun m_run; // reused from row to row
 };
 
@@ -110,7 +141,7 @@ void Batch::readHeader() {
         named = named || columnFromName(m_reader.cell(i));
     if (!named) {
         m_headerless = true;
-        for (std::size_t i = 0; i < kColumnCount; ++i)
+        for (std::size_t i = 0; i < kMostCells; ++i)
             m_columns[i] = i;
         remark(messages::atLine(line, messages::noHeader()));
         processRecord();
@@ -159,6 +190,26 @@ SheetInputs Batch::inputs() const {
                        input(PositionColumn, kDefaultPosition), input(Wire, m_defaultWire)};
 }
 
+std::optional<std::string> Batch::readMeasurements(GaugeMeasurements& measurements) const {
+    measurements = {};
+    for (std::size_t i = 0; i < kMeasurementColumns.size(); ++i) {
+        const MeasurementColumn& column = kMeasurementColumns[i];
+        const std::string_view text = input(static_cast<Column>(kFirstMeasurement + i), "");
+        // An empty cell, or one of blanks only, means the gauge was not measured.
+        if (trimBlanks(text).empty())
+            continue;
+        auto& measurement = measurements[gaugeIndex(column.gauge)];
+        if (measurement) {
+            const auto other = std::ranges::find_if(kMeasurementColumns, [&](const auto& first) {
+                return first.gauge == column.gauge && first.as == measurement->as;
+            });
+            return messages::twoMeasurements(other->spec.name, column.spec.name);
+        }
+        measurement = threadcalc::Measurement{column.gauge, column.as, text};
+    }
+    return std::nullopt;
+}
+
 void Batch::processRecord() {
     const std::size_t cells = m_reader.size();
     // Cells that were cut or are no UTF-8 text are not echoed at all: the row shows empty inputs.
@@ -171,8 +222,8 @@ void Batch::processRecord() {
     const SheetInputs given = inputs();
     if (!m_reader.error().empty())
         return refuse(given, m_reader.error());
-    if (m_headerless && (cells < kFewestCells || cells > kColumnCount))
-        return refuse(given, messages::headerlessCellCount(cells, kFewestCells, kColumnCount));
+    if (m_headerless && (cells < kFewestCells || cells > kMostCells))
+        return refuse(given, messages::headerlessCellCount(cells, kFewestCells, kMostCells));
     if (!m_headerRefusal.empty() && m_headerCells == 0)
         return refuse(SheetInputs{}, m_headerRefusal);
     if (!m_headerless && cells != m_headerCells)
@@ -183,9 +234,14 @@ void Batch::processRecord() {
     if (!position)
         return refuse(given, messages::unknownPosition(given.position));
 
-    runSheet(m_run, given, *position);
-    if (m_run.message)
+    if (auto problem = readMeasurements(m_measurements))
+        return refuse(given, *problem);
+
+    runSheet(m_run, given, *position, m_measurements);
+    if (m_run.stopped())
         m_anyMessage = true;
+    if (m_run.gaugeRejected())
+        m_anyRejected = true;
     appendCsvRow(m_out.data(), m_run);
 }
 
@@ -217,13 +273,15 @@ int Batch::run() {
     }
     if (!found)
         remark(messages::atLine(1, messages::emptyInput()));
-    return m_anyMessage ? kStopped : kCompleted;
+    if (m_anyMessage)
+        return kStopped;
+    return m_anyRejected && m_failOnReject ? kGaugeRejected : kCompleted;
 }
 
 } // namespace
 
-int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, std::string_view defaultWire) {
-    Batch batch(in, out, err, defaultWire);
+int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options) {
+    Batch batch(in, out, err, options);
     return batch.run();
 }
 

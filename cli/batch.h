@@ -10,16 +10,26 @@
 
 namespace threadsheet {
 
+struct BatchOptions {
+    // The wire of a row without a wire cell (no wire column, or a short row without a header). A
+    // wire text "auto", from a cell or from here, takes the automatic wire choice of the row's
+    // pitch, and the output row shows the chosen wire.
+    std::string_view defaultWire = kDefaultWire;
+    // A gauge judged oversize or worn out makes the batch end with kGaugeRejected.
+    bool failOnReject = false;
+};
+
 // Runs the batch: reads the input CSV, writes the result CSV, and reports problems with the
-// input's layout on the error stream, each naming its line. Gives the exit status (ExitStatus):
-// kCompleted when no row carries a message (remarks about the header alone do not count),
-// kStopped when any row does, kIoFailure when reading the input or writing the output failed. A
-// failed write ends the batch at once.
+// input's layout on the error stream, each naming its line. Gives the exit status (ExitStatus),
+// the first that applies: kIoFailure when reading the input or writing the output failed (a
+// failed write ends the batch at once); kStopped when any row carries a message or a measurement
+// that is no number (remarks about the header alone do not count); kGaugeRejected when a gauge
+// was rejected and options.failOnReject is set; else kCompleted.
 //
-// The wire of a row without a wire cell (no wire column, or a short row without a header) is
-// defaultWire. A wire text "auto", from a cell or from defaultWire, takes the automatic wire
-// choice of the row's pitch, and the output row shows the chosen wire.
-int runBatch(std::FILE* in, std::FILE* out, std::FILE* err,
-             std::string_view defaultWire = kDefaultWire);
+// A header may name the optional columns go_m, notgo_m, go_pitch and notgo_pitch ("cli/
+// columns.h"): a measured gauge of a row that completes is judged against the row's sheet. An
+// empty cell means the gauge was not measured; a row that gives M and the pitch diameter for the
+// same gauge is refused.
+int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options = {});
 
 } // namespace threadsheet

@@ -1,5 +1,7 @@
 #include "cli/formats.h"
 
+#include "calc/output_table.h"
+#include "cli/columns.h"
 #include "cli/csv.h"
 #include "report/sheet_text.h"
 #include "report/text_table.h"
@@ -8,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace threadsheet {
@@ -27,6 +30,40 @@ std::string_view standardCaption(std::string_view standard) {
     return "";
 }
 
+std::string_view warningText(const SheetRun& run) {
+    return run.warning ? threadcalc::warningText(*run.warning) : std::string_view();
+}
+
+nlohmann::ordered_json warningsJson(bool warned, const SheetRun& run) {
+    nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+    if (warned)
+        warnings.push_back(warningText(run));
+    return warnings;
+}
+
+nlohmann::ordered_json nullOr(std::string_view text) {
+    if (text.empty())
+        return nullptr;
+    return std::string(text);
+}
+
+nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection,
+                                      const SheetRun& run) {
+    nlohmann::ordered_json json;
+    json["measured"] = shownText(inspection.measured);
+    json["pitch_diameter"] = nullOr(inspection.pitchDiameter);
+    json["max"] = inspection.limits.max;
+    json["min"] = inspection.limits.min;
+    json["wear_limit"] = inspection.limits.wear;
+    if (inspection.verdict)
+        json["verdict"] = threadcalc::verdictText(*inspection.verdict);
+    else
+        json["verdict"] = nullptr;
+    json["message"] = nullOr(inspection.message);
+    json["warnings"] = warningsJson(inspection.wireWarning, run);
+    return json;
+}
+
 nlohmann::ordered_json sheetJson(const SheetRun& run) {
     const SheetInputs& inputs = run.inputs;
     nlohmann::ordered_json json;
@@ -44,6 +81,15 @@ nlohmann::ordered_json sheetJson(const SheetRun& run) {
         json["message"] = run.messageText();
     else
         json["message"] = nullptr;
+    json["warnings"] = warningsJson(run.warning.has_value(), run);
+    if (run.inspected()) {
+        nlohmann::ordered_json inspection = nlohmann::ordered_json::object();
+        for (threadcalc::Gauge gauge : kGauges) {
+            if (const auto& judged = run.inspections[gaugeIndex(gauge)])
+                inspection[std::string(gaugeKey(gauge))] = inspectionJson(*judged, run);
+        }
+        json["inspection"] = std::move(inspection);
+    }
     return json;
 }
 
@@ -68,6 +114,36 @@ void appendInputCells(std::string& out, const SheetInputs& inputs) {
     out += ',';
 }
 
+// The block "螺纹规检验" after the text sheet: per measured gauge what was measured, the pitch
+// diameter E it gives, the new gauge's range min~max, the wear limit and the verdict. A verdict
+// from M over wires that cannot measure the thread points to the warning at the end of the sheet.
+void appendInspectionText(std::string& out, const SheetRun& run) {
+    if (!run.inspected())
+        return;
+    std::vector<std::array<std::string, 6>> rows;
+    for (threadcalc::Gauge gauge : kGauges) {
+        const auto& inspection = run.inspections[gaugeIndex(gauge)];
+        if (!inspection)
+            continue;
+        const bool fromM = inspection->as == threadcalc::MeasuredAs::ThreeWire;
+        std::string verdict(inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
+                                                : inspection->message);
+        if (inspection->wireWarning)
+            verdict += "（见注意）";
+        rows.push_back({std::string(gaugeCaption(gauge)),
+                        (fromM ? "M " : "E ") + shownText(inspection->measured),
+                        inspection->pitchDiameter,
+                        inspection->limits.min + "~" + inspection->limits.max,
+                        inspection->limits.wear, std::move(verdict)});
+    }
+    threadreport::TextTable table;
+    table.addRow({"", "实测值", "中径E", "新规范围", "磨损极限", "结论"});
+    for (const auto& row : rows)
+        table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
+    out += "\n螺纹规检验\n";
+    table.appendTo(out);
+}
+
 } // namespace
 
 std::optional<OutputFormat> formatFromText(std::string_view text) {
@@ -84,7 +160,8 @@ void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
     switch (format) {
     case OutputFormat::Text:
         threadreport::appendTextSheet(out, inputTexts(run.inputs), run.position, run.sheet,
-                                      run.messageText());
+                                      run.messageText(), run.warning);
+        appendInspectionText(out, run);
         break;
     case OutputFormat::Json:
         appendJson(out, run);
@@ -123,7 +200,10 @@ void SummaryTable::add(const SheetRun& run) {
                       std::string(standardCaption(standardOf(inputs.diameter, inputs.pitch))),
                       shownText(inputs.wire), t(Field::m7), t(Field::m30), t(Field::EI),
                       t(Field::m9), t(Field::m10), t(Field::EI1), t(Field::m18), t(Field::m25),
-                      t(Field::m20), t(Field::m27), std::string(run.messageText())});
+                      t(Field::m20), t(Field::m27), std::string(run.messageText()),
+                      run.warning ? "*" : ""});
+    if (run.warning && std::ranges::find(m_warnings, *run.warning) == m_warnings.end())
+        m_warnings.push_back(*run.warning);
 }
 
 void SummaryTable::appendTo(std::string& out) const {
@@ -132,19 +212,33 @@ void SummaryTable::appendTo(std::string& out) const {
     threadreport::TextTable table;
     table.addRow({"", "", "", "", "", "", "", "", "", "", "中径", "", "三针M值"});
     table.addRow({"公称直径", "螺距", "标准", "实际三针", "中径D2", "上偏差", "下偏差", "小径",
-                  "上偏差", "下偏差", "螺通规", "螺止规", "螺通规", "螺止规", "提示"});
+                  "上偏差", "下偏差", "螺通规", "螺止规", "螺通规", "螺止规", "提示", "注意"});
     for (const auto& row : m_rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
     table.appendTo(out);
+    // A warned run is marked "*" in the last column; the warning itself is said once below.
+    for (threadcalc::Warning warning : m_warnings) {
+        out += "\n* ";
+        out += threadreport::warningLine(warning);
+        out += '\n';
+    }
 }
 
 void appendCsvHeader(std::string& out) {
-    out += "diameter,pitch,grade,position,wire,standard";
-    for (Field field : threadcalc::kOutputFields) {
+    for (const threadcalc::InputSpec& input : threadcalc::kInputLegend) {
+        out += input.name;
         out += ',';
-        out += threadcalc::fieldName(field);
     }
-    out += ",message\n";
+    out += kStandardColumn.name;
+    for (const threadcalc::OutputSpec& output : threadcalc::kOutputs) {
+        out += ',';
+        out += output.name;
+    }
+    for (const ColumnSpec& column : kTrailingColumns) {
+        out += ',';
+        out += column.name;
+    }
+    out += '\n';
 }
 
 void appendCsvRow(std::string& out, const SheetRun& run) {
@@ -154,6 +248,19 @@ void appendCsvRow(std::string& out, const SheetRun& run) {
         out += ',';
     }
     appendCsvCell(out, run.messageText());
+    out += ',';
+    appendCsvCell(out, warningText(run));
+    // Per gauge its pitch diameter and its verdict, or the message of a measurement that is no
+    // number; both empty for a gauge that was not measured.
+    for (const auto& inspection : run.inspections) {
+        out += ',';
+        if (inspection)
+            appendCsvCell(out, inspection->pitchDiameter);
+        out += ',';
+        if (inspection)
+            appendCsvCell(out, inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
+                                                   : inspection->message);
+    }
     out += '\n';
 }
 
@@ -161,6 +268,7 @@ void appendRefusedCsvRow(std::string& out, const SheetInputs& inputs, std::strin
     appendInputCells(out, inputs);
     out.append(threadcalc::kOutputCount, ',');
     appendShownCsvCell(out, message);
+    out.append(kTrailingColumns.size() - 1, ',');
     out += '\n';
 }
 

@@ -19,12 +19,16 @@ enum class OutputFormat { Text, Json, Csv };
 // The format named "text", "json" or "csv"; nothing for any other text.
 std::optional<OutputFormat> formatFromText(std::string_view text);
 
-// The output of a single run in the format: the text sheet, one JSON object, or the CSV header
-// and one row.
+// The output of a single run in the format: the text sheet (with the block "螺纹规检验" after it
+// when a gauge was judged), one JSON object, or the CSV header and one row.
 void appendRun(std::string& out, OutputFormat format, const SheetRun& run);
 
 // {"inputs": {...}, "standard": "coarse", "fine" or "", "fields": {all 47 outputs in output
-// order}, "message": null or text}.
+// order}, "message": null or text, "warnings": [the warning texts of a completed run]}, then, only
+// when a gauge was judged, "inspection": {"GO": {...}, "NOT GO": {...}} with an object for each
+// measured gauge: "measured", "pitch_diameter" (null without a verdict), "max", "min",
+// "wear_limit", "verdict" (null when the measurement is no number), "message" (null or the text
+// that says so) and "warnings" (the wire warning when the verdict comes from M over such wires).
 void appendJson(std::string& out, const SheetRun& run);
 
 // A JSON array of the objects of appendJson, written one object at a time, laid out as a JSON
@@ -49,14 +53,17 @@ public:
 
 private:
     std::vector<std::vector<std::string>> m_rows;
+    std::vector<threadcalc::Warning> m_warnings; // each warning of the runs once
 };
 
 // The batch layout: the five inputs, the standard kind, the 47 outputs in output order, the
-// message.
+// message, the warning, and the pitch diameter and verdict of the GO and the NOT GO gauge
+// ("cli/columns.h").
 void appendCsvHeader(std::string& out);
 // The row of a run; the standard cell comes from the diameter and pitch texts.
 void appendCsvRow(std::string& out, const SheetRun& run);
-// The row of a batch row refused before any calculation: its inputs, empty outputs, the message.
+// The row of a batch row refused before any calculation: its inputs, empty outputs, the message,
+// nothing after it.
 void appendRefusedCsvRow(std::string& out, const SheetInputs& inputs, std::string_view message);
 
 } // namespace threadsheet

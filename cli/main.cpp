@@ -3,8 +3,10 @@
 
 #include "calc/number_text.h"
 #include "cli/batch.h"
+#include "cli/columns.h"
 #include "cli/exit_status.h"
 #include "cli/formats.h"
+#include "cli/legend.h"
 #include "cli/messages.h"
 #include "cli/run_sheet.h"
 #include "cli/series.h"
@@ -13,6 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -45,9 +48,9 @@ int writeOut(std::string_view text) {
     return threadsheet::kCompleted;
 }
 
-int runBatchFile(const std::string& path, std::string_view defaultWire) {
+int runBatchFile(const std::string& path, const threadsheet::BatchOptions& options) {
     if (path == "-")
-        return threadsheet::runBatch(stdin, stdout, stderr, defaultWire);
+        return threadsheet::runBatch(stdin, stdout, stderr, options);
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         messages::writeError(stderr, messages::cannotReadBatch(path, errno));
@@ -60,7 +63,7 @@ int runBatchFile(const std::string& path, std::string_view defaultWire) {
         messages::writeError(stderr, messages::cannotReadBatch(path, EISDIR));
         return kIoFailure;
     }
-    const int exitStatus = threadsheet::runBatch(in, stdout, stderr, defaultWire);
+    const int exitStatus = threadsheet::runBatch(in, stdout, stderr, options);
     std::fclose(in);
     return exitStatus;
 }
@@ -130,6 +133,31 @@ int main(int argc, char** argv) {
     auto* minOption = app.add_option("--min", minText, messages::help::kMin)->type_name("D");
     auto* maxOption = app.add_option("--max", maxText, messages::help::kMax)->type_name("D");
 
+    // The measurements of a single run, by gauge and kind as the batch columns of the same names.
+    struct MeasurementOption {
+        const threadsheet::MeasurementColumn* column;
+        std::string text;
+        CLI::Option* option = nullptr;
+    };
+    constexpr const char* kMeasurementHelp[] = {messages::help::kGoM, messages::help::kNotGoM,
+                                                messages::help::kGoPitch,
+                                                messages::help::kNotGoPitch};
+    std::array<MeasurementOption, threadsheet::kMeasurementColumns.size()> measurementOptions;
+    for (std::size_t i = 0; i < measurementOptions.size(); ++i) {
+        MeasurementOption& measurement = measurementOptions[i];
+        measurement.column = &threadsheet::kMeasurementColumns[i];
+        std::string name = "--" + std::string(measurement.column->spec.name);
+        std::replace(name.begin(), name.end(), '_', '-');
+        measurement.option =
+            app.add_option(name, measurement.text, kMeasurementHelp[i])
+                ->type_name(measurement.column->as == threadcalc::MeasuredAs::ThreeWire ? "M"
+                                                                                        : "E");
+    }
+    bool failOnReject = false;
+    auto* failOnRejectOption =
+        app.add_flag("--fail-on-reject", failOnReject, messages::help::kFailOnReject);
+    auto* fieldsOption = app.add_flag("--fields", messages::help::kFields);
+
     try {
         std::vector<std::string> arguments = splitEmptyValues(argc, argv);
         // The parser takes its arguments from the back.
@@ -151,8 +179,42 @@ int main(int argc, char** argv) {
         return usageError(app, problem);
     }
 
+    if (fieldsOption->count() > 0) {
+        for (const CLI::Option* other : app.get_options()) {
+            if (other != fieldsOption && other->count() > 0)
+                return usageError(app, messages::notWithFields(other->get_name()));
+        }
+        std::string legend;
+        threadsheet::appendLegend(legend);
+        return writeOut(legend);
+    }
+
+    // M and the pitch diameter of one gauge are two answers to one question.
+    threadsheet::GaugeMeasurements measurements;
+    for (const MeasurementOption& measurement : measurementOptions) {
+        if (measurement.option->count() == 0)
+            continue;
+        const threadcalc::Gauge gauge = measurement.column->gauge;
+        for (const MeasurementOption& first : measurementOptions) {
+            if (&first == &measurement)
+                break;
+            if (first.column->gauge == gauge && first.option->count() > 0)
+                return usageError(app,
+                                  messages::twoMeasurementOptions(first.option->get_name(),
+                                                                  measurement.option->get_name()));
+        }
+        measurements[threadsheet::gaugeIndex(gauge)] =
+            threadcalc::Measurement{gauge, measurement.column->as, measurement.text};
+    }
+
     const auto outputFormat = threadsheet::formatFromText(format).value();
     if (seriesOption->count() > 0) {
+        for (const MeasurementOption& measurement : measurementOptions) {
+            if (measurement.option->count() > 0)
+                return usageError(app, messages::notWithSeriesRun(measurement.option->get_name()));
+        }
+        if (failOnRejectOption->count() > 0)
+            return usageError(app, messages::notWithSeriesRun(failOnRejectOption->get_name()));
         for (const auto* single : {diameterOption, pitchOption, batchOption}) {
             if (single->count() > 0)
                 return usageError(app, messages::notWithSeries(single->get_name()));
@@ -194,19 +256,29 @@ int main(int argc, char** argv) {
         }
         if (formatOption->count() > 0 && outputFormat != threadsheet::OutputFormat::Csv)
             return usageError(app, messages::batchWritesCsv(format));
+        for (const MeasurementOption& measurement : measurementOptions) {
+            if (measurement.option->count() > 0)
+                return usageError(
+                    app, messages::measurementNotWithBatch(measurement.option->get_name()));
+        }
         if (batch.empty())
             return usageError(app, messages::kBatchNeedsFile);
-        return runBatchFile(batch, wire);
+        return runBatchFile(batch, {wire, failOnReject});
     }
     if (diameterOption->count() == 0 || pitchOption->count() == 0)
         return usageError(app, messages::kDiameterAndPitchRequired);
 
     threadsheet::SheetRun run;
     threadsheet::runSheet(run, {diameter, pitch, grade, position, wire},
-                          *threadsheet::positionFromText(position));
+                          *threadsheet::positionFromText(position), measurements);
     std::string out;
     threadsheet::appendRun(out, outputFormat, run);
+    // A failed write outweighs a stopped run, which outweighs a rejected gauge.
     if (writeOut(out) != threadsheet::kCompleted)
         return kIoFailure;
-    return run.message ? threadsheet::kStopped : threadsheet::kCompleted;
+    if (run.stopped())
+        return threadsheet::kStopped;
+    if (failOnReject && run.gaugeRejected())
+        return threadsheet::kGaugeRejected;
+    return threadsheet::kCompleted;
 }

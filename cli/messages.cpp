@@ -75,6 +75,14 @@ std::string headerlessCellCount(std::size_t cells, std::size_t fewest, std::size
     return out;
 }
 
+std::string twoMeasurements(std::string_view first, std::string_view second) {
+    std::string out(first);
+    out += " 和 ";
+    out += second;
+    out += " 都有值，同一个螺纹规只能给一个实测值";
+    return out;
+}
+
 std::string missingColumn(std::string_view column) {
     return joined("表头没有 ", column, " 列");
 }
@@ -210,6 +218,27 @@ std::string emptyRange(std::string_view minD, std::string_view maxD) {
     out += maxD;
     out += "，范围内没有直径";
     return out;
+}
+
+std::string twoMeasurementOptions(std::string_view first, std::string_view second) {
+    std::string out(first);
+    out += " 和 ";
+    out += second;
+    out += " 不能同用，同一个螺纹规只能给一个实测值";
+    return out;
+}
+
+std::string notWithSeriesRun(std::string_view option) {
+    return joined("--series 不检验螺纹规，不能与 ", option, " 同用");
+}
+
+std::string measurementNotWithBatch(std::string_view option) {
+    return joined("--batch 的实测值取自 go_m、notgo_m、go_pitch、notgo_pitch 列，不能与 ", option,
+                  " 同用");
+}
+
+std::string notWithFields(std::string_view option) {
+    return joined("--fields 只列出各列，不能与 ", option, " 同用");
 }
 
 } // namespace threadsheet::messages

@@ -35,6 +35,9 @@ inline constexpr std::string_view kReadingFailed = "读取输入失败";
 std::string cellCount(std::size_t cells, std::size_t headerCells);
 // A row of a file without a header that has fewer or more cells than there are columns.
 std::string headerlessCellCount(std::size_t cells, std::size_t fewest, std::size_t most);
+// A row that gives two measurements of one gauge: "go_m 和 go_pitch
+// 都有值，同一个螺纹规只能给一个实测值".
+std::string twoMeasurements(std::string_view first, std::string_view second);
 // "表头没有 pitch 列".
 std::string missingColumn(std::string_view column);
 // "公差位置 \"X\" 既不是 H 也不是 G".
@@ -63,6 +66,14 @@ std::string batchWritesCsv(std::string_view format);
 std::string seriesOnly(std::string_view option);
 std::string notANumber(std::string_view option, std::string_view text);
 std::string emptyRange(std::string_view minD, std::string_view maxD);
+// "--go-m 和 --go-pitch 不能同用，同一个螺纹规只能给一个实测值".
+std::string twoMeasurementOptions(std::string_view first, std::string_view second);
+// Options that only a single run or a batch take, given with --series.
+std::string notWithSeriesRun(std::string_view option);
+// Measurements as options with --batch, whose rows give them in columns.
+std::string measurementNotWithBatch(std::string_view option);
+// --fields with any other option.
+std::string notWithFields(std::string_view option);
 
 // The command-line parser's own errors, in the words of this program. `what` is the parser's
 // text, `kind` the name of its error class.
@@ -80,13 +91,19 @@ inline constexpr const char* kDescription =
 inline constexpr const char* kFooter =
     "使用 --batch FILE（- 表示标准输入）时，计算 CSV 文件的每一行。表头列出 diameter 和 pitch "
     "列，可另加 grade、position 和 wire 列，顺序不限；缺少的列取上面的默认值，--wire 设定没有 "
-    "wire 单元格的行所用的三针。结果为 CSV：输入、标准类型、47 个字段和提示。\n\n"
+    "wire 单元格的行所用的三针。结果为 CSV：输入、标准类型、47 "
+    "个字段、提示、注意，以及螺纹规检验的实测中径和结论。\n\n"
     "使用 --series coarse|fine|all 时，按表中顺序计算 ISO 261 表（公称直径 1 到 300）中从 --min "
     "到 --max（含两端）的每个螺纹，每个螺纹都从空白的计算表开始计算。\n\n"
     "--wire auto（或 wire 单元格为 \"auto\"）选用列表中不小于该螺距理论最佳三针的最小三针。"
     "每个输出都注明螺纹是否为标准螺纹：coarse（粗牙）、fine（细牙）或空。\n\n"
-    "退出状态：全部计算都完成为 0，有计算因提示而停止为 1，用法错误为 2，螺纹规检验不合格"
-    "（--fail-on-reject）为 3，读取或写入失败为 4。";
+    "螺纹规检验：--go-m 或 --go-pitch 给出通规的实测值（三针上的 M 值或中径 E），--notgo-m 或 "
+    "--notgo-pitch 给出止规的实测值；批量文件可用 go_m、notgo_m、go_pitch、notgo_pitch 列，空单元格"
+    "为未测。结论为超上限、新规合格、磨损可用或磨损报废。--fields 列出每一列的名称、标题、含义和"
+    "单位。\n\n"
+    "退出状态：全部计算都完成为 0（无论检验结论如何），有计算因提示而停止或实测值不是数字为 1，用法"
+    "错误为 2，给出 --fail-on-reject 且有螺纹规为超上限或磨损报废时为 3，读取或写入失败为 4。"
+    "几种情况同时出现时取 4、2、1、3 中最先的一个。";
 inline constexpr const char* kHelp = "显示本帮助并退出";
 inline constexpr const char* kVersion = "显示版本并退出";
 inline constexpr const char* kDiameter = "公称直径 d，单位 mm，例如 10";
@@ -100,6 +117,12 @@ inline constexpr const char* kSeries =
     "计算全部标准螺纹：coarse（粗牙）、fine（细牙）或 all（全部）";
 inline constexpr const char* kMin = "系列的最小公称直径，单位 mm";
 inline constexpr const char* kMax = "系列的最大公称直径，单位 mm";
+inline constexpr const char* kGoM = "螺通规在所选三针（--wire）上的实测 M 值，单位 mm";
+inline constexpr const char* kNotGoM = "螺止规在所选三针（--wire）上的实测 M 值，单位 mm";
+inline constexpr const char* kGoPitch = "螺通规的实测中径 E，单位 mm";
+inline constexpr const char* kNotGoPitch = "螺止规的实测中径 E，单位 mm";
+inline constexpr const char* kFailOnReject = "有螺纹规为超上限或磨损报废时以状态 3 退出";
+inline constexpr const char* kFields = "列出每一列（输入和输出）的名称、标题、含义和单位，然后退出";
 } // namespace help
 
 } // namespace threadsheet::messages

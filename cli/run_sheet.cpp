@@ -3,6 +3,8 @@
 #include "calc/calculate.h"
 #include "tables/wire_choice.h"
 
+#include <algorithm>
+
 namespace threadsheet {
 
 using threadcalc::Field;
@@ -33,7 +35,19 @@ threadreport::InputTexts inputTexts(const SheetInputs& inputs) {
     return {inputs.diameter, inputs.pitch, inputs.grade, inputs.wire};
 }
 
-void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position) {
+bool SheetRun::measurementRefused() const {
+    return std::ranges::any_of(
+        inspections, [](const auto& inspection) { return inspection && !inspection->verdict; });
+}
+
+bool SheetRun::gaugeRejected() const {
+    return std::ranges::any_of(inspections, [](const auto& inspection) {
+        return inspection && inspection->verdict && threadcalc::isReject(*inspection->verdict);
+    });
+}
+
+void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position,
+              const GaugeMeasurements& measurements) {
     run.inputs = inputs;
     run.inputs.wire = chosenWire(inputs.wire, inputs.pitch);
     run.position = position;
@@ -48,6 +62,14 @@ void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position pos
     const threadcalc::CalcOutcome outcome = threadcalc::calculate(run.sheet);
     run.message = outcome.message;
     run.warning = outcome.warning;
+    for (std::size_t i = 0; i < measurements.size(); ++i) {
+        // A stopped run can leave texts on the sheet that belong to no limit: no verdicts then.
+        if (measurements[i] && !run.message)
+            run.inspections[i] =
+                threadcalc::inspectGauge(run.sheet, *measurements[i], run.warning.has_value());
+        else
+            run.inspections[i].reset();
+    }
 }
 
 } // namespace threadsheet

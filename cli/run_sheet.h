@@ -5,10 +5,12 @@
 // core.
 
 #include "calc/field_rules.h"
+#include "calc/inspection.h"
 #include "calc/memory_sheet.h"
 #include "calc/messages.h"
 #include "report/sheet_text.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -46,8 +48,12 @@ using threadreport::positionText;
 // The four typed inputs, as the text sheet takes them.
 threadreport::InputTexts inputTexts(const SheetInputs& inputs);
 
+// What was measured of the GO and the NOT GO gauge (by gaugeIndex, "cli/columns.h"): at most one
+// measurement each, or nothing for a gauge that was not measured.
+using GaugeMeasurements = std::array<std::optional<threadcalc::Measurement>, 2>;
+
 // A finished calculation: the inputs as they went in (the wire after the automatic choice), the
-// sheet, and the message of a refused or stopped run.
+// sheet, the message of a refused or stopped run, and the inspection of each measured gauge.
 struct SheetRun {
     SheetInputs inputs;
     threadcalc::Position position = threadcalc::Position::H;
@@ -55,15 +61,26 @@ struct SheetRun {
     std::optional<threadcalc::Message> message;
     // The warning of a completed run whose wire cannot measure the thread.
     std::optional<threadcalc::Warning> warning;
+    // By gaugeIndex; only for measured gauges of a run that completed.
+    std::array<std::optional<threadcalc::Inspection>, 2> inspections;
 
     // The message as text; empty when the run completed.
     std::string_view messageText() const {
         return message ? threadcalc::messageText(*message) : std::string_view();
     }
+    bool inspected() const { return inspections[0] || inspections[1]; }
+    // A measurement was no number text, so its gauge has no verdict.
+    bool measurementRefused() const;
+    // A gauge was judged oversize or worn out.
+    bool gaugeRejected() const;
+    // The run stopped, or a measurement was refused: both end the program with kStopped.
+    bool stopped() const { return message || measurementRefused(); }
 };
 
 // Calculates the inputs on a fresh sheet in the window's opening state. The texts go in unchanged,
-// except that the wire text "auto" becomes the wire chosen for the pitch.
-void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position);
+// except that the wire text "auto" becomes the wire chosen for the pitch. When the run completes,
+// each measured gauge is judged against the sheet's limits.
+void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position,
+              const GaugeMeasurements& measurements = {});
 
 } // namespace threadsheet

@@ -4,8 +4,9 @@
 //   the output is valid UTF-8 and holds no control character but the line feeds that end records
 //   and tabs;
 //   the number of output rows equals the number of non-blank input records (less the header);
-//   a row refused for its layout ("第 N 行：...") has empty outputs;
-//   the exit status is 1 exactly when some row carries a message, else 0.
+//   a row refused for its layout ("第 N 行：...") has empty outputs and no warning or verdict;
+//   the exit status is 1 exactly when some row carries a message or a verdict cell says that a
+//   measurement is no number, else 0.
 
 #include "cli/batch.h"
 #include "fuzz/oracle.h"
@@ -22,9 +23,13 @@ namespace {
 
 using fuzzoracle::require;
 
+// The five inputs, standard, the 47 outputs, message, warning, and per gauge (GO, NOT GO) its
+// pitch diameter and verdict.
 constexpr std::size_t kInputCells = 5;
-constexpr std::size_t kOutputCells = kInputCells + 1 + 47 + 1;
-constexpr std::size_t kMessageCell = kOutputCells - 1;
+constexpr std::size_t kMessageCell = kInputCells + 1 + 47;
+constexpr std::size_t kOutputCells = kMessageCell + 2 + 4;
+constexpr std::size_t kVerdictCells[] = {kMessageCell + 3, kMessageCell + 5};
+constexpr std::string_view kEnterMeasurement = "请输入实测值";
 constexpr std::size_t kKeptCells = 1024;
 constexpr std::size_t kKeptBytes = 4096;
 
@@ -171,7 +176,8 @@ bool namesAColumn(std::string cell, bool cut) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
-    for (const char* name : {"diameter", "pitch", "grade", "position", "wire"}) {
+    for (const char* name : {"diameter", "pitch", "grade", "position", "wire", "go_m", "notgo_m",
+                             "go_pitch", "notgo_pitch"}) {
         if (cell == name)
             return true;
     }
@@ -217,9 +223,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(row.size() == kOutputCells, "each row has the header's number of cells", output);
         const std::string& message = row[kMessageCell];
         anyMessage = anyMessage || !message.empty();
+        for (std::size_t k : kVerdictCells)
+            anyMessage = anyMessage || row[k] == kEnterMeasurement;
         if (message.rfind("第 ", 0) == 0) {
-            for (std::size_t k = kInputCells + 1; k < kMessageCell; ++k)
-                require(row[k].empty(), "a refused row has empty outputs", output);
+            for (std::size_t k = kInputCells + 1; k < kOutputCells; ++k)
+                require(k == kMessageCell || row[k].empty(), "a refused row has empty outputs",
+                        output);
         }
     }
 
@@ -232,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t rows = shape.nonBlank - (header ? 1 : 0);
     require(records.size() - 1 == rows, "one output row per non-blank input record", output);
-    require(status == (anyMessage ? 1 : 0), "exit status 1 exactly when a row has a message",
-            output);
+    require(status == (anyMessage ? 1 : 0),
+            "exit status 1 exactly when a row has a message or a refused measurement", output);
     return 0;
 }

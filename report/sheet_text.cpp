@@ -60,8 +60,15 @@ std::string_view positionText(threadcalc::Position position) {
     return position == threadcalc::Position::G ? "G" : "H";
 }
 
+std::string warningLine(threadcalc::Warning warning) {
+    std::string line = "注意：";
+    line += threadcalc::warningText(warning);
+    return line;
+}
+
 void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
-                     const threadcalc::ResultSheet& sheet, std::string_view message) {
+                     const threadcalc::ResultSheet& sheet, std::string_view message,
+                     std::optional<threadcalc::Warning> warning) {
     // The outputs are the core's own number texts; only what was typed needs cleaning.
     const std::string diameter = shownText(inputs.diameter);
     const std::string pitch = shownText(inputs.pitch);
@@ -145,12 +152,18 @@ void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Pos
         out += shownText(message);
         out += '\n';
     }
+    if (warning) {
+        out += '\n';
+        out += warningLine(*warning);
+        out += '\n';
+    }
 }
 
 std::string textSheet(const InputTexts& inputs, threadcalc::Position position,
-                      const threadcalc::ResultSheet& sheet, std::string_view message) {
+                      const threadcalc::ResultSheet& sheet, std::string_view message,
+                      std::optional<threadcalc::Warning> warning) {
     std::string out;
-    appendTextSheet(out, inputs, position, sheet, message);
+    appendTextSheet(out, inputs, position, sheet, message, warning);
     return out;
 }
 

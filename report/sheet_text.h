@@ -5,8 +5,10 @@
 // text on the clipboard.
 
 #include "calc/fields.h"
+#include "calc/messages.h"
 #include "calc/result_sheet.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,15 +23,21 @@ struct InputTexts {
 };
 
 // Appends the text sheet of a run: the inputs, the position, whether the thread is a standard
-// one, the 47 outputs of the sheet under the window's captions, and the message of a stopped run
-// (empty when it completed) on the last line. Input texts and the message are shown by the rule
-// of shownText ("report/utf8.h").
+// one, the 47 outputs of the sheet under the window's captions, then the message of a stopped run
+// (empty when it completed) and the warning of a completed run, "注意：" and its text, each on a
+// line of its own at the end. Input texts and the message are shown by the rule of shownText
+// ("report/utf8.h").
 void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
-                     const threadcalc::ResultSheet& sheet, std::string_view message);
+                     const threadcalc::ResultSheet& sheet, std::string_view message,
+                     std::optional<threadcalc::Warning> warning);
 
 // The same as a text of its own.
 std::string textSheet(const InputTexts& inputs, threadcalc::Position position,
-                      const threadcalc::ResultSheet& sheet, std::string_view message);
+                      const threadcalc::ResultSheet& sheet, std::string_view message,
+                      std::optional<threadcalc::Warning> warning);
+
+// "注意：" and the text of the warning, as the last line of a warned sheet shows it.
+std::string warningLine(threadcalc::Warning warning);
 
 // "coarse" or "fine" when the diameter and pitch texts are numbers that form a thread of the
 // ISO 261 table, otherwise empty text.

@@ -10,6 +10,7 @@
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
 #include "tables/measuring_wires.h"
+#include "tests/support/golden_sheet.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -18,7 +19,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace threadcalc;
 using namespace threadcalc::test;
@@ -29,63 +32,32 @@ QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The sheet after the worked example (d 10, P 1.5, grade 6, wire 0.866) for position H and G.
-struct WorkedField {
-    Field field;
-    const char* withH;
-    const char* withG;
+// The worked example as its golden sheet for the position writes it down (tests/golden, the one
+// place of its texts): the inputs the test types, and the 47 outputs by field. Lines the reader
+// could not take and outputs the sheet does not list come back as problems.
+struct WorkedExample {
+    std::map<std::string, std::string> inputs;
+    std::map<Field, QString> outputs;
+    QStringList problems;
 };
 
-constexpr WorkedField kWorkedExample[] = {
-    {Field::EI, "0", "+0.032"},
-    {Field::EI1, "0", "+0.032"},
-    {Field::l, "90", "90"},
-    {Field::dd1, "9", "9"},
-    {Field::tl2, "13", "13"},
-    {Field::zl2, "8", "8"},
-    {Field::m6, "10", "10"},
-    {Field::m7, "9.026", "9.026"},
-    {Field::m9, "8.376", "8.376"},
-    {Field::m10, "+0.300", "+0.332"},
-    {Field::m11, "8.4", "8.4"},
-    {Field::m12, "21", "21"},
-    {Field::m13, "11", "11"},
-    {Field::m14, "0.81", "0.81"},
-    {Field::m15, "0.24", "0.24"},
-    {Field::m16, "10.023", "10.055"},
-    {Field::m17, "-0.022", "-0.022"},
-    {Field::m18, "9.0435", "9.0755"},
-    {Field::m19, "-0.011", "-0.011"},
-    {Field::m20, "10.343", "10.375"},
-    {Field::m21, "-0.023", "-0.023"},
-    {Field::m22, "8.376", "8.408"},
-    {Field::m23, "9.523", "9.555"},
-    {Field::m24, "-0.022", "-0.022"},
-    {Field::m25, "9.2170", "9.2490"},
-    {Field::m26, "-0.011", "-0.011"},
-    {Field::m27, "10.516", "10.548"},
-    {Field::m28, "-0.017", "-0.017"},
-    {Field::m29, "8.376", "8.408"},
-    {Field::m30, "+0.180", "+0.212"},
-    {Field::Text63, "9.026", "9.026"},
-    {Field::Text62, "0", "0.032"},
-    {Field::Text61, "0.180", "0.180"},
-    {Field::Text60, "0.011", "0.011"},
-    {Field::Text59, "0.150", "0.150"},
-    {Field::Text52, "9.026", "9.026"},
-    {Field::Text53, "0", "0.032"},
-    {Field::Text54, "0.180", "0.180"},
-    {Field::Text55, "0.011", "0.011"},
-    {Field::Text65, "10.000", "10.000"},
-    {Field::Text66, "0", "0.032"},
-    {Field::Text67, "0.012", "0.012"},
-    {Field::Text68, "0.011", "0.011"},
-    {Field::Text64, "9.026", "9.026"},
-    {Field::Text58, "0", "0.032"},
-    {Field::Text57, "0.012", "0.012"},
-    {Field::Text56, "0.011", "0.011"},
-};
-static_assert(std::size(kWorkedExample) == kOutputCount);
+WorkedExample workedExample(const QString& position) {
+    const std::string file = position == "G" ? "m10x1.5-6G.sheet" : "m10x1.5-6H.sheet";
+    const golden::GoldenSheet sheet = golden::readGoldenSheet(file);
+    WorkedExample example;
+    example.inputs = sheet.inputs;
+    for (const std::string& error : sheet.errors)
+        example.problems << QString::fromStdString(error);
+    for (Field field : kOutputFields) {
+        const auto text = sheet.fields.find(std::string(fieldName(field)));
+        if (text == sheet.fields.end())
+            example.problems << QString::fromStdString(file + ": no field ") +
+                                    qtText(fieldName(field));
+        else
+            example.outputs[field] = QString::fromStdString(text->second);
+    }
+    return example;
+}
 
 } // namespace
 
@@ -137,6 +109,15 @@ void WindowTest::cleanup() {
 }
 
 void WindowTest::typeWorkedExample(const QString& position) {
+    // The golden sheet of the example gives these inputs, the grade being the opening one.
+    const WorkedExample example = workedExample(position);
+    QVERIFY2(example.problems.isEmpty(), qPrintable(example.problems.join('\n')));
+    const std::map<std::string, std::string> typed = {{"diameter", "10"},
+                                                      {"pitch", "1.5"},
+                                                      {"grade", "6"},
+                                                      {"position", position.toStdString()},
+                                                      {"wire", "0.866"}};
+    QVERIFY2(example.inputs == typed, "the golden sheet holds other inputs than the test types");
     typeInto(*m_window, "txta", "10");
     typeInto(*m_window, "txtb", "1.5");
     chooseFromList(*combo("txtd02"), "0.866");
@@ -292,11 +273,10 @@ void WindowTest::calculatesWorkedExampleTypedKeyByKey() {
     clickControl(*m_window, "Command1");
     QVERIFY(watcher.boxes().isEmpty());
 
-    for (const WorkedField& expected : kWorkedExample) {
-        const QString want = position == "G" ? expected.withG : expected.withH;
-        const QString got = fieldText(*m_window, expected.field);
+    for (const auto& [field, want] : workedExample(position).outputs) {
+        const QString got = fieldText(*m_window, field);
         QVERIFY2(got == want, qPrintable(QString("%1: expected \"%2\", shows \"%3\"")
-                                             .arg(qtText(fieldName(expected.field)), want, got)));
+                                             .arg(qtText(fieldName(field)), want, got)));
     }
     // The inputs stay as typed.
     QCOMPARE(editor(*m_window, "txta")->text(), QString("10"));
@@ -432,8 +412,8 @@ void WindowTest::clearEmptiesOutputsOnly() {
 
     // The next calculation writes every output again.
     clickControl(*m_window, "Command1");
-    for (const WorkedField& expected : kWorkedExample)
-        QCOMPARE(fieldText(*m_window, expected.field), QString(expected.withG));
+    for (const auto& [field, want] : workedExample("G").outputs)
+        QCOMPARE(fieldText(*m_window, field), want);
 }
 
 void WindowTest::wireHelperFollowsEveryKey_data() {

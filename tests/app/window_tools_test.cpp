@@ -9,6 +9,7 @@
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
+#include "tests/support/golden_sheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +77,7 @@ private slots:
     void clearAndStoppedRunsLeaveTheRightMarks();
     void wireWarningMarksTheThreeWireValues();
     void copyPutsTheSheetOnTheClipboard();
+    void copiedSheetEndsWithTheWireWarning();
     void copyWithoutACompletedRunCopiesNothing();
     void inputBoxesHoldAThousandCharacters_data();
     void inputBoxesHoldAThousandCharacters();
@@ -372,7 +374,15 @@ void WindowToolsTest::copyPutsTheSheetOnTheClipboard() {
         QCOMPARE(values[at], results.at(field));
     }
     QCOMPARE(captions[5 + 29], QString("中径D2上偏差")); // m30
-    QCOMPARE(values[5 + 29], QString("+0.212"));
+    // The values as the worked example's golden sheet writes them down.
+    const golden::GoldenSheet example = golden::readGoldenSheet("m10x1.5-6G.sheet");
+    QVERIFY2(example.errors.empty(), example.errors.empty() ? "" : example.errors.front().c_str());
+    for (std::size_t i = 0; i < kOutputCount; ++i) {
+        const std::string name(fieldName(kOutputFields[i]));
+        QVERIFY2(example.fields.count(name) == 1, name.c_str());
+        QCOMPARE(values[static_cast<qsizetype>(5 + i)],
+                 QString::fromStdString(example.fields.at(name)));
+    }
 
     // The text sheet is the one thread-sheet prints for the same inputs.
     QProcess sheet;
@@ -382,6 +392,28 @@ void WindowToolsTest::copyPutsTheSheetOnTheClipboard() {
     const QString printed = QString::fromUtf8(sheet.readAllStandardOutput());
     QVERIFY(!printed.isEmpty());
     QCOMPARE(data->text(), printed);
+}
+
+void WindowToolsTest::copiedSheetEndsWithTheWireWarning() {
+    // The opening wire 0.118 cannot measure pitch 1.5: the run warns, and so does its copy.
+    typeRun("10", "1.5", "6", "0.118", "OpH");
+    clickControl(*m_window, "Command1");
+    action("copySheet")->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.endsWith("\n\n注意：" + qtText(warningText(Warning::WireOutOfRange)) + "\n"),
+             qPrintable(copied));
+
+    QProcess sheet;
+    sheet.start(THREAD_SHEET,
+                {"--diameter", "10", "--pitch", "1.5", "--grade", "6", "--wire", "0.118"});
+    QVERIFY(sheet.waitForFinished(10000));
+    QCOMPARE(copied, QString::fromUtf8(sheet.readAllStandardOutput()));
+
+    // A run without the warning copies a sheet without it.
+    typeInto(*m_window, "txtd02", "0.866");
+    clickControl(*m_window, "Command1");
+    action("copySheet")->trigger();
+    QVERIFY(!QApplication::clipboard()->text().contains("注意："));
 }
 
 void WindowToolsTest::copyWithoutACompletedRunCopiesNothing() {

@@ -23,7 +23,8 @@ TEST(ThreadSheetJson, GivesInputsAllFieldsInOutputOrderAndMessage) {
         runThreadSheet(with(kWorkedExample, {"--position", "G", "--format", "json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto json = ordered_json::parse(run.out);
-    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"inputs", "standard", "fields", "message"}));
+    EXPECT_EQ(keysOf(json),
+              (std::vector<std::string>{"inputs", "standard", "fields", "message", "warnings"}));
     EXPECT_EQ(json["standard"], "coarse");
     EXPECT_EQ(json["inputs"],
               ordered_json::parse(R"({"diameter": "10", "pitch": "1.5", "grade": "6",
@@ -32,6 +33,7 @@ TEST(ThreadSheetJson, GivesInputsAllFieldsInOutputOrderAndMessage) {
               (std::vector<std::string>{"diameter", "pitch", "grade", "position", "wire"}));
     EXPECT_EQ(keysOf(json["fields"]), outputNames());
     EXPECT_TRUE(json["message"].is_null());
+    EXPECT_EQ(json["warnings"], ordered_json::array());
     EXPECT_EQ(json["fields"]["EI"], "+0.032");
     EXPECT_EQ(json["fields"]["m20"], "10.375");
 }
@@ -82,7 +84,8 @@ TEST(ThreadSheetCsv, GivesTheHeaderAndOneRowWithTheFieldsOfTheJson) {
         std::vector<std::string> expected = {"10", "1.5", "6", position, "0.866", "coarse"};
         for (const auto& item : fields.items())
             expected.push_back(item.value());
-        expected.push_back("");
+        // No message, no warning, no gauge measured.
+        expected.insert(expected.end(), 6, "");
         EXPECT_EQ(rows[1], expected);
     }
 }

@@ -11,85 +11,45 @@
 //     message<TAB>             the message of a stopped run, or nothing
 //     EI<TAB>0                 then all 47 output fields
 //
-// Each sheet is run through thread-sheet --format json and compared field by field; a mismatch
-// names the file, the field, the expected and the actual text.
+// Each sheet, read by the reader the core and window tests share, is run through thread-sheet
+// --format json and compared field by field; a mismatch names the file, the field, the expected
+// and the actual text.
 
 #include "calc/fields.h"
 #include "run_program.h"
+#include "tests/support/golden_sheet.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace threadsheet::test {
 namespace {
 
-constexpr std::string_view kInputs[] = {"diameter", "pitch", "grade", "position", "wire"};
+namespace golden = threadcalc::golden;
 
-std::vector<std::string> goldenSheets() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(GOLDEN_DIR)) {
-        if (entry.path().extension() == ".sheet")
-            names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct GoldenSheet {
+// The golden inputs as options; an input the sheet leaves out takes the program's default.
+std::vector<std::string> argumentsOf(const golden::GoldenSheet& sheet) {
     std::vector<std::string> arguments;
-    std::optional<std::string> standard;
-    std::string message;
-    std::map<std::string, std::string> fields;
-};
-
-GoldenSheet readGoldenSheet(const std::string& name) {
-    std::ifstream in(std::filesystem::path(GOLDEN_DIR) / name, std::ios::binary);
-    EXPECT_TRUE(in) << name << ": cannot be read";
-    GoldenSheet sheet;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line.front() == '#')
-            continue;
-        const auto tab = line.find('\t');
-        if (tab == std::string::npos) {
-            ADD_FAILURE() << name << ":" << number << ": no tab between name and text";
-            continue;
-        }
-        const std::string key = line.substr(0, tab);
-        const std::string text = line.substr(tab + 1);
-        if (std::find(std::begin(kInputs), std::end(kInputs), key) != std::end(kInputs)) {
-            sheet.arguments.push_back("--" + key);
-            sheet.arguments.push_back(text);
-        } else if (key == "standard") {
-            sheet.standard = text;
-        } else if (key == "message") {
-            sheet.message = text;
-        } else if (threadcalc::fieldFromName(key)) {
-            sheet.fields[key] = text;
-        } else {
-            ADD_FAILURE() << name << ":" << number << ": \"" << key << "\" is no field";
-        }
+    for (const char* name : golden::kInputNames) {
+        if (const auto given = sheet.inputs.find(name); given != sheet.inputs.end())
+            arguments.insert(arguments.end(), {std::string("--") + name, given->second});
     }
-    return sheet;
+    return arguments;
 }
 
 class GoldenSheetTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenSheetTest, MatchesThreadSheet) {
     const std::string& name = GetParam();
-    const GoldenSheet golden = readGoldenSheet(name);
-    std::vector<std::string> arguments = golden.arguments;
+    const golden::GoldenSheet golden = golden::readGoldenSheet(name);
+    for (const std::string& error : golden.errors)
+        ADD_FAILURE() << error;
+    std::vector<std::string> arguments = argumentsOf(golden);
     arguments.insert(arguments.end(), {"--format", "json"});
     const ProgramRun run = runThreadSheet(arguments);
     EXPECT_EQ(run.status, golden.message.empty() ? 0 : 1) << name << ": " << run.err;
@@ -115,7 +75,7 @@ TEST_P(GoldenSheetTest, MatchesThreadSheet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, GoldenSheetTest, testing::ValuesIn(goldenSheets()),
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenSheetTest, testing::ValuesIn(golden::goldenSheetNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string id = info.param.substr(0, info.param.rfind('.'));
                              std::replace_if(
@@ -129,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Golden, GoldenSheetTest, testing::ValuesIn(goldenSheets
 
 // Without this an empty or misplaced golden folder would pass silently.
 TEST(GoldenSheets, AtLeastOneSheetIsThere) {
-    EXPECT_FALSE(goldenSheets().empty()) << "no *.sheet file in " << GOLDEN_DIR;
+    EXPECT_FALSE(golden::goldenSheetNames().empty())
+        << "no *.sheet file in " << golden::goldenDirectory();
 }
 
 } // namespace

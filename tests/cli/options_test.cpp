@@ -137,6 +137,9 @@ TEST(ThreadSheetOutput, AFullOrClosedOutputIsAFailure) {
         "--diameter 10 --pitch 1.5",
         "--series all --format csv",
         "--batch " + batch.path(),
+        // A failed write outweighs a rejected gauge, and the legend is output too.
+        "--diameter 10 --pitch 1.5 --wire 0.866 --go-m 10.3430 --fail-on-reject",
+        "--fields",
     };
     for (const std::string& arguments : runs) {
         for (const char* redirect : {">/dev/full", ">&-"}) {

@@ -50,7 +50,9 @@ std::vector<std::string> csvHeader() {
                                        "position", "wire",  "standard"};
     for (const auto& name : outputNames())
         header.push_back(name);
-    header.push_back("message");
+    for (const char* name : {"message", "warning", "go_pitch_diameter", "go_verdict",
+                             "notgo_pitch_diameter", "notgo_verdict"})
+        header.push_back(name);
     return header;
 }
 

@@ -25,7 +25,8 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& object);
 // All records of a CSV text, each as its cells. A malformed record fails the test.
 std::vector<std::vector<std::string>> parseCsv(std::string text);
 
-// The header of the batch layout: the five inputs, standard, the 47 outputs, message.
+// The header of the batch layout: the five inputs, standard, the 47 outputs, message, warning, and
+// the pitch diameter and verdict of each gauge.
 std::vector<std::string> csvHeader();
 
 // The cell of a named column in a row of the batch layout.

@@ -203,8 +203,8 @@ TEST(ThreadSheetSeries, JsonIsAnArrayOfTheSingleRunObjects) {
         const auto& inputs = object["inputs"];
         SCOPED_TRACE("M" + inputs["diameter"].get<std::string>() + "x" +
                      inputs["pitch"].get<std::string>());
-        EXPECT_EQ(keysOf(object),
-                  (std::vector<std::string>{"inputs", "standard", "fields", "message"}));
+        EXPECT_EQ(keysOf(object), (std::vector<std::string>{"inputs", "standard", "fields",
+                                                            "message", "warnings"}));
         const ProgramRun single =
             runThreadSheet({"--diameter", inputs["diameter"], "--pitch", inputs["pitch"], "--grade",
                             "7", "--wire", "auto", "--format", "json"});
@@ -226,33 +226,44 @@ TEST(ThreadSheetSeries, TextIsACompactTableUnderTheWindowCaptions) {
 标准螺纹系列（ISO 261）：粗牙和细牙，公差 6H，共 4 个螺纹
 
                                                                                  中径            三针M值
-  公称直径  螺距  标准  实际三针  中径D2  上偏差  下偏差  小径   上偏差  下偏差  螺通规  螺止规  螺通规   螺止规  提示
+  公称直径  螺距  标准  实际三针  中径D2  上偏差  下偏差  小径   上偏差  下偏差  螺通规  螺止规  螺通规   螺止规  提示  注意
   10        1.5   粗牙  0.866     9.026   +0.180  0       8.376  +0.300  0       9.0435  9.2170  10.343   10.516
   10        1.25  细牙  0.724     9.188   +0.160  0       8.647  +0.265  0       9.2055  9.3590  10.295   10.449
   10        1     细牙  0.724     9.350   +0.150  0       8.917  +0.236  0       9.3675  9.5110  10.674   10.817
   10        0.75  细牙  0.433     9.513   +0.132  0       9.188  +0.190  0       9.5305  9.6560  10.180   10.306
 )");
 
-    // A stopped run keeps its row, with the message in the last column under its caption.
+    // A stopped run keeps its row, with the message under its caption. The runs that completed
+    // over the opening wire 0.118, too small for these pitches, are marked under 注意, and the
+    // warning is said once below the table.
     const ProgramRun stopped = runThreadSheet(
         {"--series", "fine", "--min", "10", "--max", "10", "--grade", "8", "--position", "G"});
     EXPECT_EQ(stopped.status, 1);
     EXPECT_NE(stopped.out.find("公差 8G，共 3 个螺纹"), std::string::npos) << stopped.out;
-    const std::string caption = "  公称直径";
-    const std::string lastRow = "  10        0.75  细牙  0.118";
-    const auto header = stopped.out.find(caption);
-    const auto last = stopped.out.rfind(lastRow);
-    ASSERT_NE(header, std::string::npos) << stopped.out;
-    ASSERT_NE(last, std::string::npos) << stopped.out;
-    const std::string headerLine =
-        stopped.out.substr(header, stopped.out.find('\n', header) - header);
-    const std::string lastLine = stopped.out.substr(last);
-    ASSERT_TRUE(headerLine.ends_with("提示")) << headerLine;
-    ASSERT_TRUE(lastLine.ends_with("  螺纹无参数\n")) << lastLine;
-    EXPECT_EQ(threadreport::displayWidth(headerLine) - threadreport::displayWidth("提示"),
-              threadreport::displayWidth(lastLine) - threadreport::displayWidth("螺纹无参数\n"))
+    const auto lineOf = [&stopped](std::string_view start) {
+        const auto at = stopped.out.find(start);
+        EXPECT_NE(at, std::string::npos) << start << "\n" << stopped.out;
+        return at == std::string::npos ? std::string()
+                                       : stopped.out.substr(at, stopped.out.find('\n', at) - at);
+    };
+    const std::string headerLine = lineOf("  公称直径");
+    const std::string warnedLine = lineOf("  10        1.25  细牙  0.118");
+    const std::string stoppedLine = lineOf("  10        0.75  细牙  0.118");
+    ASSERT_TRUE(headerLine.ends_with("提示        注意")) << headerLine;
+    ASSERT_TRUE(warnedLine.ends_with("  *")) << warnedLine;
+    ASSERT_TRUE(stoppedLine.ends_with("  螺纹无参数")) << stoppedLine;
+    const auto columnOf = [](const std::string& line, std::string_view cell) {
+        return threadreport::displayWidth(line.substr(0, line.rfind(cell)));
+    };
+    EXPECT_EQ(columnOf(headerLine, "提示"), columnOf(stoppedLine, "螺纹无参数"))
         << headerLine << "\n"
-        << lastLine;
+        << stoppedLine;
+    EXPECT_EQ(columnOf(headerLine, "注意"), columnOf(warnedLine, "*")) << headerLine << "\n"
+                                                                       << warnedLine;
+    const std::string footnote =
+        "\n\n* 注意：三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用\n";
+    EXPECT_TRUE(stopped.out.ends_with(footnote)) << stopped.out;
+    EXPECT_EQ(stopped.out.find("* 注意"), stopped.out.rfind("* 注意")) << "said once";
 }
 
 TEST(ThreadSheetWire, AutoTakesTheListedWireOfThePitch) {

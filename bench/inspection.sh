@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Times an inventory batch: thread-sheet --batch on a generated file of 100,000 rows (the sizes,
+# grades, positions and wires of bench/batch.sh) in which every row measures both gauges, and the
+# same rows without measurements in the same hyperfine run, and reports rows per second of each
+# and their ratio. A row may give one measurement per gauge (M or the pitch diameter), so the rows
+# take turns: GO over the wires and NOT GO as a pitch diameter, then the other way round, using
+# all four columns go_m, notgo_m, go_pitch and notgo_pitch. The measured values lie around the
+# basic pitch diameter, so that every verdict occurs. The files are made in a temporary folder and
+# removed afterwards.
+#
+#   bench/inspection.sh                 uses build/cli/thread-sheet
+#   BUILD_DIR=out ROWS=200000 CPU=3 RUNS=30 bench/inspection.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${BUILD_DIR:-build}
+program=$(realpath "$build_dir/cli/thread-sheet")
+rows=${ROWS:-100000}
+runs=${RUNS:-20}
+cpu=${CPU:-0}
+
+if [ ! -x "$program" ]; then
+  echo "no $program; build it first: cmake --build $build_dir --target thread-sheet" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+plain=$work/sizes.csv
+inventory=$work/inventory.csv
+
+awk -v rows="$rows" -v plain="$plain" -v inventory="$inventory" '
+BEGIN {
+  n = split("1:0.25 1.2:0.25 1.6:0.35 1.6:0.2 2:0.4 2:0.25 2.5:0.45 3:0.5 3:0.35 4:0.7 4:0.5 " \
+            "5:0.8 5:0.5 6:1 6:0.75 8:1.25 8:1 10:1.5 10:1.25 10:1 12:1.75 12:1.5 12:1.25 " \
+            "16:2 16:1.5 20:2.5 20:2 20:1.5 24:3 24:2 30:3.5 30:2 36:4 36:3 42:4.5 42:3 " \
+            "48:5 48:3 56:5.5 56:4 64:6 64:4", sizes, " ")
+  w = split("0.118 0.142 0.17 0.185 0.201 0.232 0.25 0.26 0.291 0.343 0.402 0.433 0.461 " \
+            "0.511 0.572 0.724 0.742 0.796 0.866 1.008 1.047 1.157 1.302 1.441 1.553 1.591 " \
+            "1.732 1.833 2.02 2.05 2.071 2.217 2.311 2.595 2.886 3.106 3.177 3.287 3.31 " \
+            "3.468 3.55 3.58 3.666 4.091 4.12 4.141 4.211 4.4 4.773 5.15 6.212", wires, " ")
+  combos = 0
+  for (s = 1; s <= n; s++) {
+    split(sizes[s], dp, ":"); d = dp[1]; p = dp[2] + 0
+    best = p / (2 * cos(3.14159265358979 / 6))
+    wire = wires[w]
+    for (k = 1; k <= w; k++) if (wires[k] + 0 >= best) { wire = wires[k]; break }
+    for (grade = 4; grade <= 8; grade++) {
+      if ((grade == 5 && p < 0.225) || (grade == 6 && p <= 0.275) ||
+          (grade == 7 && p <= 0.475) || (grade == 8 && p <= 0.775)) continue
+      for (position = 0; position < 2; position++) {
+        combos++
+        thread[combos] = d "," p "," grade "," (position ? "G" : "H") "," wire
+        # Pitch diameters of a GO and a NOT GO plug near the basic D2 = d - 0.6495 P, and their M.
+        e = d - 0.649519 * p
+        goE[combos] = e; notE[combos] = e + 0.1 * p
+        goM[combos] = e + 3 * wire - 0.866 * p; notM[combos] = notE[combos] + 3 * wire - 0.866 * p
+      }
+    }
+  }
+  print "diameter,pitch,grade,position,wire" > plain
+  print "diameter,pitch,grade,position,wire,go_m,notgo_m,go_pitch,notgo_pitch" > inventory
+  for (i = 0; i < rows; i++) {
+    c = i % combos + 1
+    shift = ((i * 7) % 41 - 20) * 0.001
+    print thread[c] > plain
+    if (i % 2 == 0)
+      printf "%s,%.4f,,,%.4f\n", thread[c], goM[c] + shift, notE[c] - shift > inventory
+    else
+      printf "%s,,%.4f,%.4f,\n", thread[c], notM[c] - shift, goE[c] + shift > inventory
+  }
+}'
+
+# Every row must run to its end, or the timing would include messages.
+"$program" --batch "$plain" > "$work/plain-result.csv"
+"$program" --batch "$inventory" > "$work/inventory-result.csv"
+echo "input: $rows rows; plain $(wc -c < "$plain") bytes, inventory $(wc -c < "$inventory") bytes"
+echo "verdicts: $(tail -n +2 "$work/inventory-result.csv" | awk -F, '{ print $(NF-2); print $NF }' |
+  sort | uniq -c | awk '{ printf "%s %s  ", $2, $1 }')"
+
+pin=()
+if command -v taskset > /dev/null; then
+  pin=(taskset -c "$cpu")
+fi
+hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/times.csv" \
+  -n plain "${pin[*]} $program --batch $plain" \
+  -n inventory "${pin[*]} $program --batch $inventory"
+
+awk -F, -v rows="$rows" 'NR > 1 {
+  median[$1] = $4
+  printf "%-9s median %.1f ms, %.0f rows/s (min %.1f ms, max %.1f ms)\n", $1, $4 * 1000,
+         rows / $4, $7 * 1000, $8 * 1000
+}
+END { printf "inventory / plain time: %.2f\n", median["inventory"] / median["plain"] }' "$work/times.csv"
