@@ -26,6 +26,11 @@ from fontTools.ttLib import TTCollection, TTFont, newTable
 # footer), and the full-width signs and the multiplication sign of thread designations and
 # dates.
 RUN_TIME_CHARACTERS = "".join(chr(c) for c in range(0x20, 0x7F)) + "×：（），。、°±"
+# The letters of Latin-1 as well, though no text shows them: with them fontconfig counts the face
+# as one for English, and Qt then draws its Latin, digits and Chinese with one font engine per
+# size instead of one per script (each engine costs a fontconfig match at start-up, and keeps
+# glyph caches of its own).
+RUN_TIME_CHARACTERS += "".join(chr(c) for c in range(0xC0, 0x100) if c not in (0xD7, 0xF7))
 
 # Largest distance, in font units (1000 per em here), between a cubic curve and the quadratic
 # curves that replace it: a thousandth of an em, far below a pixel at any window size.
