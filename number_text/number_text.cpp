@@ -302,6 +302,45 @@ std::optional<double> shortValueOfScan(const Scanned& s) {
                             s.negative);
 }
 
+// The value of a text that is a plain decimal of at most 15 significant digits, read in one pass:
+// an optional sign, digits and an optional point with more digits, nothing else (no blanks). Such
+// a text is always a number text. Nothing for any other text, which takes the full way.
+std::optional<double> plainShortValue(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint64_t m = 0;
+    int digits = 0;
+    std::int64_t decimals = 0;
+    bool anyDigit = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            anyDigit = true;
+            decimals += point ? 1 : 0;
+            if (m == 0 && c == '0')
+                continue;
+            if (++digits > kSignificantDigits)
+                return std::nullopt;
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (m == 0)
+        return negative ? -0.0 : 0.0;
+    return shortNumberValue(m, -decimals, negative);
+}
+
 // The value of a scanned number, or nothing when it overflows the double range. A value below the
 // smallest double lies within the range and reads as zero.
 std::optional<double> valueOfScan(std::string_view numberPart, const Scanned& s) {
@@ -517,10 +556,12 @@ std::string_view patternText(Pattern pattern) {
 }
 
 bool isNumberText(std::string_view text) {
-    return parseNumberText(text).has_value();
+    return plainShortValue(trimBlanks(text)) || parseNumberText(text);
 }
 
 double inputValue(std::string_view text) {
+    if (const auto value = plainShortValue(trimBlanks(text)))
+        return *value;
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     const Scanned s = scanNumber(text);
@@ -530,6 +571,8 @@ double inputValue(std::string_view text) {
 }
 
 std::optional<double> textToNumber(std::string_view text) {
+    if (const auto value = plainShortValue(trimBlanks(text)))
+        return value;
     const auto parsed = parseNumberText(text);
     if (!parsed)
         return std::nullopt;
