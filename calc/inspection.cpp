@@ -96,11 +96,9 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const Measureme
     result.measured = std::string(measurement.text);
     result.limits = std::move(*limits);
 
-    std::optional<double> E;
-    if (isNumberText(measurement.text)) {
-        const double value = inputValue(measurement.text);
-        E = fromM ? pitchDiameterFromM(value, *wires) : value;
-    }
+    std::optional<double> E = textToNumber(measurement.text);
+    if (E && fromM)
+        E = pitchDiameterFromM(*E, *wires);
     // A measurement near the end of the double range can take E beyond it.
     if (!E || !std::isfinite(*E)) {
         result.message = kEnterMeasurement;

@@ -18,6 +18,9 @@ public:
     Position position() const override { return m_position; }
     void setPosition(Position position) { m_position = position; }
 
+    // Back to the state of a new sheet, keeping the memory of the texts for the next run.
+    void reset();
+
     // How many times a field's text has changed, for tests of the change rule.
     int changeCount(Field field) const { return m_changes[index(field)]; }
 

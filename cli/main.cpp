@@ -6,6 +6,7 @@
 #include "cli/columns.h"
 #include "cli/exit_status.h"
 #include "cli/formats.h"
+#include "cli/help_formatter.h"
 #include "cli/legend.h"
 #include "cli/messages.h"
 #include "cli/run_sheet.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     app.set_help_flag("-h,--help", messages::help::kHelp);
     app.set_version_flag("--version", kVersionText, messages::help::kVersion);
     app.footer(messages::help::kFooter);
+    app.formatter(std::make_shared<threadsheet::HelpFormatter>());
     auto formatter = app.get_formatter();
     formatter->column_width(26);
     formatter->label("Usage", messages::kUsageLabel);

@@ -52,7 +52,7 @@ void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position pos
     run.inputs.wire = chosenWire(inputs.wire, inputs.pitch);
     run.position = position;
     // A fresh sheet: nothing of an earlier run may show through.
-    run.sheet = threadcalc::MemorySheet();
+    run.sheet.reset();
     threadcalc::openSheet(run.sheet);
     run.sheet.setText(Field::txta, run.inputs.diameter);
     run.sheet.setText(Field::txtb, run.inputs.pitch);

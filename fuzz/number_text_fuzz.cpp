@@ -53,6 +53,11 @@ void checkDouble(double x) {
         const std::string shown = applyPattern(x, p);
         require(shown == patterned(x, p), "applyPattern of a double rounds its 15-digit form",
                 describe(text, p, shown, patterned(x, p)));
+        const auto value = patternValue(x, p);
+        const auto shownValue = textToNumber(shown);
+        require(value.has_value() == shownValue.has_value() &&
+                    (!value || sameBits(*value, *shownValue)),
+                "patternValue is the value of the pattern's text", shown);
     }
 }
 

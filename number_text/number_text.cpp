@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -263,9 +264,88 @@ Decimal decimalFromDouble(double value) {
     return d;
 }
 
+// Powers of ten that doubles hold exactly: 10^22 = 2^22 * 5^22, and 5^22 < 2^53.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value m * 10^e of a number of at most 15 digits, m, whose point lies at most 22 places from
+// them, with one multiplication or division. m and 10^e are exact doubles, and one IEEE operation
+// on exact operands gives the double nearest to the exact result: the same double as a full
+// decimal conversion. Nothing for any other number, which takes the full conversion.
+std::optional<double> shortNumberValue(std::uint64_t m, std::int64_t e, bool negative) {
+    if (e < -kLargestScale || e > kLargestScale)
+        return std::nullopt;
+    double value = static_cast<double>(m);
+    if (e < 0)
+        value /= kExactPowersOfTen[static_cast<std::size_t>(-e)];
+    else
+        value *= kExactPowersOfTen[static_cast<std::size_t>(e)];
+    return negative ? -value : value;
+}
+
+std::optional<double> shortValueOfScan(const Scanned& s) {
+    std::uint64_t m = 0;
+    int digits = 0;
+    for (std::string_view part : {s.integerDigits, s.fractionDigits}) {
+        for (char c : part) {
+            if (digits == 0 && c == '0')
+                continue;
+            if (++digits > kSignificantDigits)
+                return std::nullopt;
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+    }
+    if (m == 0)
+        return s.negative ? -0.0 : 0.0;
+    return shortNumberValue(m, s.exponent - static_cast<std::int64_t>(s.fractionDigits.size()),
+                            s.negative);
+}
+
+// The value of a text that is a plain decimal of at most 15 significant digits, read in one pass:
+// an optional sign, digits and an optional point with more digits, nothing else (no blanks). Such
+// a text is always a number text. Nothing for any other text, which takes the full way.
+std::optional<double> plainShortValue(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint64_t m = 0;
+    int digits = 0;
+    std::int64_t decimals = 0;
+    bool anyDigit = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            anyDigit = true;
+            decimals += point ? 1 : 0;
+            if (m == 0 && c == '0')
+                continue;
+            if (++digits > kSignificantDigits)
+                return std::nullopt;
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (m == 0)
+        return negative ? -0.0 : 0.0;
+    return shortNumberValue(m, -decimals, negative);
+}
+
 // The value of a scanned number, or nothing when it overflows the double range. A value below the
 // smallest double lies within the range and reads as zero.
 std::optional<double> valueOfScan(std::string_view numberPart, const Scanned& s) {
+    if (const auto value = shortValueOfScan(s))
+        return value;
     if (s.explicitPlus)
         numberPart.remove_prefix(1);
     double value = 0.0;
@@ -298,29 +378,55 @@ std::optional<Parsed> parseNumberText(std::string_view text) {
     return Parsed{s, *value};
 }
 
+// The kept digits of a decimal form with room behind them, so that any run of them can be copied
+// as one block of fixed size: a few register moves instead of a library call per short copy.
+struct PaddedDigits {
+    static constexpr std::size_t kBlock = 16;
+    std::array<char, kSignificantDigits + kBlock> bytes{};
+
+    explicit PaddedDigits(const Decimal& d) {
+        std::memcpy(bytes.data(), d.digits.data(), d.digits.size());
+    }
+    // Writes the digits [from, to) at p and returns the end of them; p needs kBlock bytes of room.
+    char* put(char* p, std::size_t from, std::size_t to) const {
+        std::memcpy(p, bytes.data() + from, kBlock);
+        return p + (to - from);
+    }
+};
+
+// Writes n zeros at p; p needs room for at least 8 of them.
+char* putZeros(char* p, std::size_t n) {
+    if (n <= 8)
+        std::memset(p, '0', 8);
+    else
+        std::memset(p, '0', n);
+    return p + n;
+}
+
 std::string plainText(const Decimal& d) {
     if (d.count == 0)
         return "0";
-    const std::string_view digits = d.kept();
-    const auto count = static_cast<std::int64_t>(digits.size());
-    // A double's decimal point lies within 330 places of its first digit.
-    std::array<char, 360> buffer; // only the part up to p is ever read
+    const PaddedDigits digits(d);
+    const std::size_t count = d.kept().size();
+    // A double's decimal point lies within 330 places of its first digit; the rest is room for the
+    // blocks.
+    std::array<char, 384> buffer; // only the part up to p is ever read
     char* p = buffer.data();
     if (d.negative)
         *p++ = '-';
     if (d.pointPos <= 0) {
         *p++ = '0';
         *p++ = '.';
-        p = std::fill_n(p, static_cast<std::size_t>(-d.pointPos), '0');
-        p = std::copy(digits.begin(), digits.end(), p);
-    } else if (d.pointPos >= count) {
-        p = std::copy(digits.begin(), digits.end(), p);
-        p = std::fill_n(p, static_cast<std::size_t>(d.pointPos - count), '0');
+        p = putZeros(p, static_cast<std::size_t>(-d.pointPos));
+        p = digits.put(p, 0, count);
+    } else if (d.pointPos >= static_cast<std::int64_t>(count)) {
+        p = digits.put(p, 0, count);
+        p = putZeros(p, static_cast<std::size_t>(d.pointPos) - count);
     } else {
         const auto integerLength = static_cast<std::size_t>(d.pointPos);
-        p = std::copy_n(digits.begin(), integerLength, p);
+        p = digits.put(p, 0, integerLength);
         *p++ = '.';
-        p = std::copy(digits.begin() + static_cast<std::ptrdiff_t>(integerLength), digits.end(), p);
+        p = digits.put(p, integerLength, count);
     }
     return std::string(buffer.data(), p);
 }
@@ -342,27 +448,36 @@ int decimalsOf(Pattern pattern) {
     return 0;
 }
 
-// Rounds the decimal form to the pattern's decimals on its digits, a dropped part of one half or
-// more going away from zero, and writes it with exactly that many decimals. The form holds at most
-// 15 digits and its point lies within the range of doubles.
-std::string patternText(const Decimal& d, Pattern pattern) {
-    const int decimals = decimalsOf(pattern);
+// The digits of the whole number |value| * 10^decimals after a pattern's rounding, without the
+// zeros in front that a text needs before its point.
+struct RoundedDigits {
+    // Room in front for a carry, a sign and the zeros before the point; the point of a decimal
+    // form lies within 300 places of its digits.
+    static constexpr std::size_t kRoom = 8;
+    std::array<char, kRoom + 424> buffer; // only the part between first and last is ever read
+    std::size_t first = kRoom;
+    std::size_t last = kRoom;
+    bool isZero = true;
+
+    std::size_t size() const { return last - first; }
+};
+
+// Rounds the decimal form to the given decimals on its digits, a dropped part of one half or more
+// going away from zero. The form holds at most 15 digits and its point lies within the range of
+// doubles.
+void roundDigits(const Decimal& d, int decimals, RoundedDigits& r) {
     const std::string_view digits = d.kept();
     const auto count = static_cast<std::int64_t>(digits.size());
     const std::int64_t keep = count == 0 ? 0 : d.pointPos + decimals;
-
-    // The digits of the whole number |value| * 10^decimals after rounding, with room in front for
-    // a carry and for the zeros before the point.
-    constexpr std::size_t kRoom = 8;
-    std::array<char, kRoom + 400> buffer; // only the part between first and last is ever read
-    char* const start = buffer.data() + kRoom;
-    char* first = start;
-    char* last = start;
+    char* const base = r.buffer.data();
+    char* first = base + r.first;
+    char* last = first;
+    const PaddedDigits padded(d);
     if (keep >= count) {
-        last = std::copy(digits.begin(), digits.end(), first);
-        last = std::fill_n(last, static_cast<std::size_t>(keep - count), '0');
+        last = padded.put(first, 0, digits.size());
+        last = putZeros(last, static_cast<std::size_t>(keep - count));
     } else if (keep >= 0) {
-        last = std::copy_n(digits.begin(), static_cast<std::size_t>(keep), first);
+        last = padded.put(first, 0, static_cast<std::size_t>(keep));
         if (digits[static_cast<std::size_t>(keep)] >= '5') {
             char* it = last;
             while (it != first && *(it - 1) == '9')
@@ -373,16 +488,31 @@ std::string patternText(const Decimal& d, Pattern pattern) {
                 ++*(it - 1);
         }
     }
-    const bool isZero = std::all_of(first, last, [](char c) { return c == '0'; });
+    r.isZero = std::all_of(first, last, [](char c) { return c == '0'; });
+    r.first = static_cast<std::size_t>(first - base);
+    r.last = static_cast<std::size_t>(last - base);
+}
+
+// Rounds the decimal form to the pattern and writes it with exactly the pattern's decimals.
+std::string patternText(const Decimal& d, Pattern pattern) {
+    const int decimals = decimalsOf(pattern);
+    RoundedDigits r;
+    roundDigits(d, decimals, r);
+    char* first = r.buffer.data() + r.first;
+    char* last = r.buffer.data() + r.last;
     while (last - first < decimals + 1)
         *--first = '0';
 
     if (decimals > 0) {
-        std::copy_backward(last - decimals, last, last + 1);
+        // The decimals (at most four) move one place on to make room for the point, as one block
+        // of four bytes; the bytes after them are room.
+        std::array<char, 4> fraction;
+        std::memcpy(fraction.data(), last - decimals, fraction.size());
+        std::memcpy(last - decimals + 1, fraction.data(), fraction.size());
         *(last - decimals) = '.';
         ++last;
     }
-    if (d.negative && !isZero)
+    if (d.negative && !r.isZero)
         *--first = '-';
     else if (pattern == Pattern::SignedThousandths)
         *--first = '+';
@@ -426,10 +556,12 @@ std::string_view patternText(Pattern pattern) {
 }
 
 bool isNumberText(std::string_view text) {
-    return parseNumberText(text).has_value();
+    return plainShortValue(trimBlanks(text)) || parseNumberText(text);
 }
 
 double inputValue(std::string_view text) {
+    if (const auto value = plainShortValue(trimBlanks(text)))
+        return *value;
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     const Scanned s = scanNumber(text);
@@ -439,6 +571,8 @@ double inputValue(std::string_view text) {
 }
 
 std::optional<double> textToNumber(std::string_view text) {
+    if (const auto value = plainShortValue(trimBlanks(text)))
+        return value;
     const auto parsed = parseNumberText(text);
     if (!parsed)
         return std::nullopt;
@@ -478,6 +612,22 @@ std::string applyPattern(double value, Pattern pattern) {
     if (!std::isfinite(value))
         return {};
     return patternText(decimalFromDouble(value), pattern);
+}
+
+std::optional<double> patternValue(double value, Pattern pattern) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const Decimal d = decimalFromDouble(value);
+    const int decimals = decimalsOf(pattern);
+    RoundedDigits r;
+    roundDigits(d, decimals, r);
+    if (r.size() <= static_cast<std::size_t>(kSignificantDigits)) {
+        std::uint64_t m = 0;
+        for (std::size_t i = r.first; i < r.last; ++i)
+            m = m * 10 + static_cast<std::uint64_t>(r.buffer[i] - '0');
+        return shortNumberValue(m, -decimals, d.negative && !r.isZero);
+    }
+    return textToNumber(patternText(d, pattern));
 }
 
 } // namespace threadcalc

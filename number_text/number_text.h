@@ -68,4 +68,9 @@ std::string numberToText(Maybe value);
 std::string applyPattern(std::string_view text, Pattern pattern);
 std::string applyPattern(double value, Pattern pattern);
 
+// The value of the text applyPattern(value, pattern) gives, as textToNumber reads it, without
+// making the text: nothing for a value that is not finite, or whose rounded text lies beyond the
+// range of doubles.
+std::optional<double> patternValue(double value, Pattern pattern);
+
 } // namespace threadcalc

@@ -7,8 +7,9 @@ namespace threadcalc {
 
 namespace {
 
+// The value of the "0.000" text of the value.
 double roundedToThousandths(double value) {
-    return textToNumber(applyPattern(value, Pattern::Thousandths)).value_or(0.0);
+    return patternValue(value, Pattern::Thousandths).value_or(0.0);
 }
 
 } // namespace

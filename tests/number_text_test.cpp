@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -234,6 +235,43 @@ TEST(NumberText, AppliesDisplayPatterns) {
     EXPECT_EQ(applyPattern(0.3, Pattern::SignedThousandths), "+0.300");
     EXPECT_EQ(applyPattern(10.3425, Pattern::Thousandths), "10.343");
     EXPECT_EQ(applyPattern(-0.0, Pattern::Thousandths), "0.000");
+}
+
+// The value of a pattern's text is the value textToNumber reads from that text, to the bit: on
+// ties, for a negative value that rounds to zero, and where the rounded text has too many digits
+// for a single exact division.
+TEST(NumberText, PatternValueIsTheValueOfThePatternText) {
+    const struct {
+        double value;
+        Pattern pattern;
+    } cases[] = {
+        {9.02572, Pattern::Thousandths},
+        {2.8505, Pattern::Thousandths},
+        {-2.5, Pattern::Whole},
+        {-0.0004, Pattern::Thousandths},
+        {-0.0004, Pattern::SignedThousandths},
+        {-0.012, Pattern::SignedThousandths},
+        {0.1, Pattern::TenThousands},
+        {9.9996, Pattern::Thousandths},
+        {123456789012.345, Pattern::TenThousands}, // 16 digits at four decimals
+        {1e300, Pattern::Thousandths},
+        {-0.0, Pattern::Whole},
+        {5e-324, Pattern::TenThousands},
+        {std::numeric_limits<double>::max(), Pattern::Whole}, // its text rounds past the range
+    };
+    for (const auto& c : cases) {
+        const std::string text = applyPattern(c.value, c.pattern);
+        const auto expected = textToNumber(text);
+        const auto value = patternValue(c.value, c.pattern);
+        ASSERT_EQ(value.has_value(), expected.has_value()) << text;
+        if (expected) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*expected))
+                << text << " read as " << *expected << ", pattern value " << *value;
+        }
+    }
+    for (double notFinite :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(patternValue(notFinite, Pattern::Thousandths));
 }
 
 } // namespace
