@@ -9,14 +9,6 @@ namespace threadsheet {
 
 using threadcalc::Field;
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view chosenWire(std::string_view wire, std::string_view pitch) {
     if (trimBlanks(wire) != kAutomaticWire)
         return wire;

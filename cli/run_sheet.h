@@ -8,6 +8,7 @@
 #include "calc/inspection.h"
 #include "calc/memory_sheet.h"
 #include "calc/messages.h"
+#include "number_text/number_text.h"
 #include "report/sheet_text.h"
 
 #include <array>
@@ -33,8 +34,8 @@ inline constexpr std::string_view kDefaultWire = threadcalc::kOpeningWire;
 // The wire text that asks for the automatic wire choice of the pitch.
 inline constexpr std::string_view kAutomaticWire = "auto";
 
-// The text without the blanks and tabs around it.
-std::string_view trimBlanks(std::string_view text);
+// The number texts' rule for blanks around a text, used for the wire "auto" and header names.
+using threadcalc::trimBlanks;
 
 // The wire text a run gets: for "auto" (blanks around it allowed) the listed wire that the
 // automatic choice gives for the pitch text, or empty text when it gives none, so that the
