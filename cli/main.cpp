@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -87,9 +89,33 @@ std::vector<std::string> splitEmptyValues(int argc, char** argv) {
     return arguments;
 }
 
+// The name of an option that takes a value but is followed straight by another option. The
+// parser would take that option as the value ("--wire --format json" would make the wire
+// "--format"); a value never starts with two dashes and a letter.
+std::optional<std::string> optionWithoutValue(const CLI::App& app,
+                                              const std::vector<std::string>& arguments) {
+    const auto looksLikeOption = [](std::string_view argument) {
+        return (argument.size() > 2 && argument.substr(0, 2) == "--" &&
+                std::isalpha(static_cast<unsigned char>(argument[2]))) ||
+               argument == "-h";
+    };
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!looksLikeOption(argument) || argument.find('=') != std::string::npos)
+            continue;
+        const CLI::Option* option = app.get_option_no_throw(argument);
+        if (option && option->get_expected_min() > 0 && looksLikeOption(arguments[i + 1]))
+            return argument;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (thread-sheet --batch big.csv | head) is a failed write, reported
+    // with its status and message like any other, not a silent end by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{messages::help::kDescription, "thread-sheet"};
     app.option_defaults()->group(messages::kOptionsLabel);
     app.set_help_flag("-h,--help", messages::help::kHelp);
@@ -101,7 +127,10 @@ int main(int argc, char** argv) {
     formatter->label("Usage", messages::kUsageLabel);
     formatter->label("OPTIONS", messages::kOptionsLabel);
     formatter->label("TEXT", "文字");
-    app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    app.failure_message([](const CLI::App* parser, const CLI::Error& error) {
+        // The parser's own text names unexpected arguments last one first.
+        if (dynamic_cast<const CLI::ExtrasError*>(&error))
+            return messages::unexpectedArguments(parser->remaining());
         return messages::parserError(error.get_name(), error.what());
     });
 
@@ -163,6 +192,8 @@ int main(int argc, char** argv) {
 
     try {
         std::vector<std::string> arguments = splitEmptyValues(argc, argv);
+        if (const auto option = optionWithoutValue(app, arguments))
+            return usageError(app, messages::missingValue(*option));
         // The parser takes its arguments from the back.
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);

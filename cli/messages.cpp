@@ -182,6 +182,20 @@ std::string notANumber(std::string_view option, std::string_view text) {
     return quoted(joined(option, " ", ""), text, " 不是数字，应写成 10 或 1.5 这样的数");
 }
 
+std::string missingValue(std::string_view option) {
+    return joined(option, " 后面缺少它的值", "");
+}
+
+std::string unexpectedArguments(const std::vector<std::string>& arguments) {
+    std::string out = "多余的参数：";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0)
+            out += ' ';
+        out += arguments[i];
+    }
+    return out;
+}
+
 std::string parserError(std::string_view kind, std::string_view what) {
     // The parser's texts have the shapes "--name: detail" and "The following argument(s) ...:".
     const auto after = [what](std::string_view prefix) -> std::optional<std::string_view> {
@@ -199,12 +213,19 @@ std::string parserError(std::string_view kind, std::string_view what) {
     if (kind == "ArgumentMismatch" && detail.find("At Most") != std::string_view::npos)
         return joined(name, " 只能给一次", "");
     if (kind == "ArgumentMismatch" && detail.find("missing") != std::string_view::npos)
-        return joined(name, " 后面缺少它的值", "");
+        return missingValue(name);
     if (kind == "ValidationError") {
         const std::size_t notIn = detail.find(" not in ");
         if (notIn != std::string_view::npos)
             return quoted(joined(name, " 的值 ", ""), detail.substr(0, notIn),
                           joined(" 不是 ", detail.substr(notIn + 8), " 之一"));
+    }
+    // A flag given a value, such as "--fail-on-reject=yes": "Could not convert: --name = value".
+    if (const auto rest = after("Could not convert: ")) {
+        const std::size_t equals = rest->find(" = ");
+        if (equals != std::string_view::npos)
+            return quoted(joined(rest->substr(0, equals), " 不带值，", ""),
+                          rest->substr(equals + 3), " 不能给它");
     }
     if (kind == "ExtrasError" || kind == "OptionNotFound")
         return joined("多余的参数：", what, "");

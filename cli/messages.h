@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace threadsheet::messages {
 
@@ -74,6 +75,11 @@ std::string notWithSeriesRun(std::string_view option);
 std::string measurementNotWithBatch(std::string_view option);
 // --fields with any other option.
 std::string notWithFields(std::string_view option);
+
+// An option that takes a value, given without one.
+std::string missingValue(std::string_view option);
+// Arguments that no option takes, in the order they were typed.
+std::string unexpectedArguments(const std::vector<std::string>& arguments);
 
 // The command-line parser's own errors, in the words of this program. `what` is the parser's
 // text, `kind` the name of its error class.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,35 @@ TEST(ThreadSheetOptions, AnEmptyValueIsTheEmptyText) {
             EXPECT_EQ(json["message"], c.message);
         }
     }
+}
+
+// An option that needs a value, followed straight by another option, lacks its value: it never
+// takes that option as its value. Other parser errors name the arguments as they were typed.
+TEST(ThreadSheetOptions, ParserErrorsSayWhatWasTyped) {
+    // clang-format off
+    const struct {
+        const char* name;
+        Arguments arguments;
+        const char* firstLine;
+    } cases[] = {
+        {"--wire before --format",           {"--diameter", "10", "--pitch", "1.5", "--wire", "--format", "json"}, "thread-sheet: --wire 后面缺少它的值"},
+        {"--pitch before --grade",           {"--diameter", "10", "--pitch", "--grade", "7"},                     "thread-sheet: --pitch 后面缺少它的值"},
+        {"--go-m before --notgo-pitch",      {"--diameter", "10", "--pitch", "1.5", "--go-m", "--notgo-pitch", "9"}, "thread-sheet: --go-m 后面缺少它的值"},
+        {"--diameter last",                  {"--pitch", "1.5", "--diameter"},                                    "thread-sheet: --diameter 后面缺少它的值"},
+        {"unexpected arguments in order",    {"--diam", "10", "--pi", "2"},                                       "thread-sheet: 多余的参数：--diam 10 --pi 2"},
+        {"a flag given a value",             {"--fail-on-reject=foo", "--diameter", "10", "--pitch", "1.5"},      "thread-sheet: --fail-on-reject 不带值，\"foo\" 不能给它"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runThreadSheet(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+    }
+    // A negative number is a value, not an option: the calculation answers it.
+    const ProgramRun negative = runThreadSheet({"--diameter", "10", "--pitch", "-1.5"});
+    EXPECT_EQ(negative.status, 1);
 }
 
 TEST(ThreadSheetBatch, HeaderNamesMatchInAnyCaseWithBlanksAround) {
@@ -151,6 +181,24 @@ TEST(ThreadSheetOutput, AFullOrClosedOutputIsAFailure) {
             EXPECT_EQ(WEXITSTATUS(status), 4);
         }
     }
+}
+
+// A reader that stops early (thread-sheet --batch big.csv | head) is a failed write too, with its
+// status, not an end by signal.
+TEST(ThreadSheetOutput, AReaderThatGoesAwayIsAFailedWrite) {
+    std::string rows = "diameter,pitch\n";
+    for (int i = 0; i < 20000; ++i)
+        rows += "10,1.5\n";
+    const TemporaryFile batch(rows);
+    const TemporaryFile status("");
+    const std::string command = "sh -c '" + std::string(THREAD_SHEET_PATH) + " --batch " +
+                                batch.path() + " 2>/dev/null; echo $? >" + status.path() +
+                                "' | head -c 1 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream statusFile(status.path());
+    int exitStatus = -1;
+    statusFile >> exitStatus;
+    EXPECT_EQ(exitStatus, 4);
 }
 
 } // namespace
