@@ -59,8 +59,12 @@ nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection,
         json["verdict"] = threadcalc::verdictText(*inspection.verdict);
     else
         json["verdict"] = nullptr;
-    json["message"] = nullOr(inspection.message);
-    json["warnings"] = warningsJson(inspection.wireWarning, run);
+    // The keys of a judged gauge end with its verdict; a measurement that is no number adds its
+    // message, and a verdict from M over wires that cannot measure the thread its warning.
+    if (!inspection.message.empty())
+        json["message"] = inspection.message;
+    if (inspection.wireWarning)
+        json["warnings"] = warningsJson(true, run);
     return json;
 }
 

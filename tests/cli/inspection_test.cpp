@@ -78,7 +78,8 @@ TEST(ThreadSheetInspection, JudgesEachMeasuredGaugeOnBothSidesOfEachLimit) {
         EXPECT_EQ(gauge["measured"], c.measured);
         EXPECT_EQ(gauge["pitch_diameter"], c.pitchDiameter);
         EXPECT_EQ(gauge["verdict"], c.verdict);
-        EXPECT_TRUE(gauge["message"].is_null());
+        EXPECT_FALSE(gauge.contains("message"));
+        EXPECT_FALSE(gauge.contains("warnings"));
     }
 }
 
@@ -92,13 +93,13 @@ TEST(ThreadSheetInspection, JsonGivesTheLimitsOfEachMeasuredGaugeAfterTheWarning
     EXPECT_EQ(keysOf(json["inspection"]), (std::vector<std::string>{"GO", "NOT GO"}));
     EXPECT_EQ(json["inspection"]["GO"], ordered_json::parse(R"({
         "measured": "10.340", "pitch_diameter": "9.0410", "max": "9.0435", "min": "9.0325",
-        "wear_limit": "9.0205", "verdict": "新规合格", "message": null, "warnings": []})"));
+        "wear_limit": "9.0205", "verdict": "新规合格"})"));
     EXPECT_EQ(json["inspection"]["NOT GO"], ordered_json::parse(R"({
         "measured": "9.2100", "pitch_diameter": "9.2100", "max": "9.2170", "min": "9.2060",
-        "wear_limit": "9.2000", "verdict": "新规合格", "message": null, "warnings": []})"));
+        "wear_limit": "9.2000", "verdict": "新规合格"})"));
     EXPECT_EQ(keysOf(json["inspection"]["GO"]),
               (std::vector<std::string>{"measured", "pitch_diameter", "max", "min", "wear_limit",
-                                        "verdict", "message", "warnings"}));
+                                        "verdict"}));
 
     // Without a measurement there is no inspection at all.
     const auto plain = jsonOf(runThreadSheet(with(kWorkedExample, {"--format", "json"})));
@@ -210,7 +211,7 @@ TEST(ThreadSheetInspection, AVerdictFromMOverUnfitWiresCarriesTheWarning) {
     EXPECT_EQ(json["inspection"]["GO"]["verdict"], "新规合格");
     EXPECT_EQ(json["inspection"]["GO"]["warnings"], ordered_json::array({kWireWarning}));
     // Measured without wires, the NOT GO plug's verdict does not depend on them.
-    EXPECT_EQ(json["inspection"]["NOT GO"]["warnings"], ordered_json::array());
+    EXPECT_FALSE(json["inspection"]["NOT GO"].contains("warnings"));
 
     const ProgramRun text = runThreadSheet(
         {"--diameter", "10", "--pitch", "1.5", "--wire", "0.118", "--go-m", "8.098"});
