@@ -1,6 +1,8 @@
 #include "app/completed_run.h"
 
 #include "app/widget_sheet.h"
+#include "calc/calculate.h"
+#include "calc/field_rules.h"
 
 namespace threadcalc {
 
@@ -21,14 +23,14 @@ RunInputs inputsOf(const WidgetSheet& sheet) {
 
 CompletedRun snapshotOf(const WidgetSheet& sheet) {
     CompletedRun run{inputsOf(sheet), {}, std::nullopt};
-    // Inputs first, so that the helper's m2 and the rounded end lengths end as the window shows
-    // them, whatever their change rules wrote on the way.
+    // The run made again on a fresh sheet, as thread-sheet makes it. The window keeps l and dd1 of
+    // an earlier run where this one does not write them; the copied sheet must not show them as
+    // results of these inputs.
+    openSheet(run.sheet);
     for (Field field : {Field::txta, Field::txtb, Field::Combo4, Field::txtd02, Field::m1})
         run.sheet.setText(field, sheet.text(field));
-    run.sheet.setText(Field::m2, sheet.text(Field::m2));
-    for (Field field : kOutputFields)
-        run.sheet.setText(field, sheet.text(field));
     run.sheet.setPosition(sheet.position());
+    run.warning = calculate(run.sheet).warning;
     return run;
 }
 

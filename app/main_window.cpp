@@ -238,12 +238,14 @@ void MainWindow::calculateClicked() {
     const CalcOutcome outcome = calculate(*m_sheet);
     if (!outcome.message) {
         m_lastRun = snapshotOf(*m_sheet);
-        m_lastRun->warning = outcome.warning;
         updateMarking();
         updateActions();
+        // A stopped run leaves the results of the last completed run on the sheet, and with them
+        // their warning.
+        showWireWarning(outcome.warning
+                            ? std::optional<QString>(qtText(warningText(*outcome.warning)))
+                            : std::nullopt);
     }
-    showWireWarning(outcome.warning ? std::optional<QString>(qtText(warningText(*outcome.warning)))
-                                    : std::nullopt);
     if (const auto& message = outcome.message)
         showMessage(qtText(messageText(*message)));
 }

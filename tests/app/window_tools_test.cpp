@@ -78,6 +78,8 @@ private slots:
     void wireWarningMarksTheThreeWireValues();
     void copyPutsTheSheetOnTheClipboard();
     void copiedSheetEndsWithTheWireWarning();
+    void copiedSheetHoldsOnlyWhatTheRunWrote();
+    void stoppedRunKeepsTheWarningOfTheShownResults();
     void copyWithoutACompletedRunCopiesNothing();
     void inputBoxesHoldAThousandCharacters_data();
     void inputBoxesHoldAThousandCharacters();
@@ -414,6 +416,45 @@ void WindowToolsTest::copiedSheetEndsWithTheWireWarning() {
     clickControl(*m_window, "Command1");
     action("copySheet")->trigger();
     QVERIFY(!QApplication::clipboard()->text().contains("注意："));
+}
+
+void WindowToolsTest::copiedSheetHoldsOnlyWhatTheRunWrote() {
+    // M110 x 2 writes no total length l and no handle diameter dd1: the window keeps those of the
+    // run before, but they are not results of M110 x 2, and the copy leaves them out.
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    clickControl(*m_window, "Command1");
+    typeRun("110", "2", "6", "1.157", "OpH");
+    clickControl(*m_window, "Command1");
+    QCOMPARE(fieldText(*m_window, Field::l), QString("90"));
+    action("copySheet")->trigger();
+
+    QProcess sheet;
+    sheet.start(THREAD_SHEET,
+                {"--diameter", "110", "--pitch", "2", "--grade", "6", "--wire", "1.157"});
+    QVERIFY(sheet.waitForFinished(10000));
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(sheet.readAllStandardOutput()));
+    QVERIFY(!QApplication::clipboard()->mimeData()->html().contains("<td>90</td>"));
+}
+
+void WindowToolsTest::stoppedRunKeepsTheWarningOfTheShownResults() {
+    typeRun("10", "1.5", "6", "0.118", "OpH");
+    clickControl(*m_window, "Command1");
+    QVERIFY(m_window->marking().wireWarning());
+    // A refused run changes no result: the warned M values stay on the sheet, and so does the mark.
+    typeInto(*m_window, "Combo4", "9");
+    {
+        MessageBoxWatcher watcher;
+        clickControl(*m_window, "Command1");
+        QCOMPARE(watcher.boxes().size(), 1);
+    }
+    QCOMPARE(fieldText(*m_window, Field::m20), QString("8.099"));
+    QVERIFY(m_window->marking().wireWarning());
+    QCOMPARE(editor(*m_window, "m20")->toolTip(), qtText(warningText(Warning::WireOutOfRange)));
+    // A completed run with a wire that measures takes it away.
+    typeInto(*m_window, "Combo4", "6");
+    typeInto(*m_window, "txtd02", "0.866");
+    clickControl(*m_window, "Command1");
+    QVERIFY(!m_window->marking().wireWarning());
 }
 
 void WindowToolsTest::copyWithoutACompletedRunCopiesNothing() {
