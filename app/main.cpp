@@ -12,7 +12,13 @@ int main(int argc, char* argv[]) {
     // Answered before any Qt object exists, so that it needs no display.
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--version") {
-            std::fputs("thread-calc " THREAD_CALC_VERSION "\n", stdout);
+            // A full or closed output is a failure, said on the error stream (as thread-sheet
+            // does, with the same status).
+            if (std::fputs("thread-calc " THREAD_CALC_VERSION "\n", stdout) < 0 ||
+                std::fflush(stdout) != 0) {
+                std::fputs("thread-calc: 写入输出失败\n", stderr);
+                return 4;
+            }
             return 0;
         }
     }
