@@ -198,9 +198,7 @@ int main(int argc, char** argv) {
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);
     } catch (const CLI::CallForHelp&) {
-        if (writeOut(app.help()) != threadsheet::kCompleted)
-            return kIoFailure;
-        return threadsheet::kCompleted;
+        return writeOut(app.help());
     } catch (const CLI::CallForVersion&) {
         return writeOut(std::string(kVersionText) + "\n");
     } catch (const CLI::ParseError& error) {
