@@ -1,7 +1,6 @@
 // thread-sheet: runs the calculation of the window for one set of inputs, for every row of a
 // CSV file, or for every standard thread of a range, and prints the sheets as text, JSON or CSV.
 
-#include "calc/number_text.h"
 #include "cli/batch.h"
 #include "cli/columns.h"
 #include "cli/exit_status.h"
@@ -11,6 +10,7 @@
 #include "cli/messages.h"
 #include "cli/run_sheet.h"
 #include "cli/series.h"
+#include "number_text/number_text.h"
 #include "tables/iso261_series.h"
 
 #include <CLI/CLI.hpp>
