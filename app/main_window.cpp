@@ -236,18 +236,17 @@ void MainWindow::open() {
 
 void MainWindow::calculateClicked() {
     const CalcOutcome outcome = calculate(*m_sheet);
-    if (!outcome.message) {
-        m_lastRun = snapshotOf(*m_sheet);
-        updateMarking();
-        updateActions();
-        // A stopped run leaves the results of the last completed run on the sheet, and with them
-        // their warning.
-        showWireWarning(outcome.warning
-                            ? std::optional<QString>(qtText(warningText(*outcome.warning)))
-                            : std::nullopt);
+    // A stopped run leaves the results of the last completed run on the sheet, and with them
+    // their warning.
+    if (outcome.message) {
+        showMessage(qtText(messageText(*outcome.message)));
+        return;
     }
-    if (const auto& message = outcome.message)
-        showMessage(qtText(messageText(*message)));
+    m_lastRun = snapshotOf(*m_sheet);
+    updateMarking();
+    updateActions();
+    showWireWarning(outcome.warning ? std::optional<QString>(qtText(warningText(*outcome.warning)))
+                                    : std::nullopt);
 }
 
 void MainWindow::clearClicked() {

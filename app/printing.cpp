@@ -18,7 +18,8 @@ namespace threadcalc {
 
 namespace {
 
-// The footer line's height in window pixels, its font the window's, and the gap above it.
+// The gap above the footer line, in window pixels; the line itself is one line of the window's
+// font.
 constexpr double kFooterGap = 8;
 
 // While it lives, the window draws as nobody is using it: no widget has the focus, none is under

@@ -27,7 +27,7 @@ public:
     void setStale(bool stale);
     bool isStale() const { return m_stale; }
 
-    // A warning text marks the three-wire values; nothing clears them.
+    // A warning text marks the three-wire values; std::nullopt clears the mark.
     void setWireWarning(const std::optional<QString>& warning);
     const std::optional<QString>& wireWarning() const { return m_warning; }
 

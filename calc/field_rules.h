@@ -5,7 +5,7 @@
 
 #include "calc/fields.h"
 #include "calc/result_sheet.h"
-#include "tables/measuring_wires.h" // theoreticalWireText, which the helper m2 shows
+#include "tables/measuring_wires.h" // the listed wires, and theoreticalWireText for m2
 
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@ void applyFieldRule(ResultSheet& sheet, Field changed);
 // The opening state of the window's inputs: grade "6" and wire "0.118", the first of the listed
 // measuring wires. The command line gives these to inputs that were left out.
 inline constexpr std::string_view kOpeningGrade = "6";
-inline constexpr std::string_view kOpeningWire = "0.118";
+inline constexpr std::string_view kOpeningWire = kMeasuringWires.front();
 void openSheet(ResultSheet& sheet);
 
 // Empties the 47 outputs in the clear order; inputs and the helper fields are not touched.

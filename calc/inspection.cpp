@@ -1,6 +1,6 @@
 #include "calc/inspection.h"
 
-#include "calc/number_text.h"
+#include "number_text/number_text.h"
 #include "tables/gauge_diameters.h"
 
 #include <cmath>

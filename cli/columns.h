@@ -36,8 +36,6 @@ inline constexpr std::array<ColumnSpec, 6> kTrailingColumns = {{
     {"notgo_verdict",        "螺止规检验结论", "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},
 }};
 // clang-format on
-inline constexpr std::size_t kMessageColumn = 0;
-inline constexpr std::size_t kWarningColumn = 1;
 
 // The gauges in the order of their columns and JSON keys.
 inline constexpr std::array<threadcalc::Gauge, 2> kGauges = {threadcalc::Gauge::Go,

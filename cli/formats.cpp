@@ -34,9 +34,9 @@ std::string_view warningText(const SheetRun& run) {
     return run.warning ? threadcalc::warningText(*run.warning) : std::string_view();
 }
 
-nlohmann::ordered_json warningsJson(bool warned, const SheetRun& run) {
+nlohmann::ordered_json warningsJson(const SheetRun& run) {
     nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
-    if (warned)
+    if (run.warning)
         warnings.push_back(warningText(run));
     return warnings;
 }
@@ -64,7 +64,7 @@ nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection,
     if (!inspection.message.empty())
         json["message"] = inspection.message;
     if (inspection.wireWarning)
-        json["warnings"] = warningsJson(true, run);
+        json["warnings"] = warningsJson(run);
     return json;
 }
 
@@ -85,7 +85,7 @@ nlohmann::ordered_json sheetJson(const SheetRun& run) {
         json["message"] = run.messageText();
     else
         json["message"] = nullptr;
-    json["warnings"] = warningsJson(run.warning.has_value(), run);
+    json["warnings"] = warningsJson(run);
     if (run.inspected()) {
         nlohmann::ordered_json inspection = nlohmann::ordered_json::object();
         for (threadcalc::Gauge gauge : kGauges) {

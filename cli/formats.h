@@ -27,8 +27,9 @@ void appendRun(std::string& out, OutputFormat format, const SheetRun& run);
 // order}, "message": null or text, "warnings": [the warning texts of a completed run]}, then, only
 // when a gauge was judged, "inspection": {"GO": {...}, "NOT GO": {...}} with an object for each
 // measured gauge: "measured", "pitch_diameter" (null without a verdict), "max", "min",
-// "wear_limit", "verdict" (null when the measurement is no number), "message" (null or the text
-// that says so) and "warnings" (the wire warning when the verdict comes from M over such wires).
+// "wear_limit" and "verdict" (null when the measurement is no number), then "message" only for a
+// measurement that is no number and "warnings" only for a verdict from M over wires that cannot
+// measure the thread.
 void appendJson(std::string& out, const SheetRun& run);
 
 // A JSON array of the objects of appendJson, written one object at a time, laid out as a JSON

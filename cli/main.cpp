@@ -1,7 +1,6 @@
 // thread-sheet: runs the calculation of the window for one set of inputs, for every row of a
 // CSV file, or for every standard thread of a range, and prints the sheets as text, JSON or CSV.
 
-#include "calc/number_text.h"
 #include "cli/batch.h"
 #include "cli/columns.h"
 #include "cli/exit_status.h"
@@ -11,6 +10,7 @@
 #include "cli/messages.h"
 #include "cli/run_sheet.h"
 #include "cli/series.h"
+#include "number_text/number_text.h"
 #include "tables/iso261_series.h"
 
 #include <CLI/CLI.hpp>
@@ -198,9 +198,7 @@ int main(int argc, char** argv) {
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);
     } catch (const CLI::CallForHelp&) {
-        if (writeOut(app.help()) != threadsheet::kCompleted)
-            return kIoFailure;
-        return threadsheet::kCompleted;
+        return writeOut(app.help());
     } catch (const CLI::CallForVersion&) {
         return writeOut(std::string(kVersionText) + "\n");
     } catch (const CLI::ParseError& error) {

@@ -1,11 +1,11 @@
 #include "cli/series.h"
 
-#include "calc/number_text.h"
 #include "cli/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
 #include "cli/run_sheet.h"
+#include "number_text/number_text.h"
 #include "report/utf8.h"
 
 #include <array>

@@ -7,8 +7,8 @@
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
-#include "calc/number_text.h"
 #include "fuzz/oracle.h"
+#include "number_text/number_text.h"
 #include "tables/grade.h"
 #include "tables/measuring_wires.h"
 

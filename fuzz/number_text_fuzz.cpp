@@ -2,8 +2,8 @@
 // are also taken as a double. Every answer of the core is compared with the second reading of the
 // rules in oracle.h, and a broken property aborts with a message.
 
-#include "calc/number_text.h"
 #include "fuzz/oracle.h"
+#include "number_text/number_text.h"
 
 #include <cfloat>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/number_text.h"
+#include "number_text/number_text.h"
 
 namespace fuzzoracle {
 

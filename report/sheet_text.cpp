@@ -1,6 +1,6 @@
 #include "report/sheet_text.h"
 
-#include "calc/number_text.h"
+#include "number_text/number_text.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
 #include "tables/iso261_series.h"

@@ -1,5 +1,5 @@
 #include "calc/field_rules.h"
-#include "calc/number_text.h"
+#include "number_text/number_text.h"
 #include "tables/interval.h"
 #include "tables/iso261_series.h"
 #include "tables/wire_choice.h"
