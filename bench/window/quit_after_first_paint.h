@@ -9,11 +9,16 @@
 #include <QObject>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace bench {
 
 class QuitAfterFirstPaint final : public QObject {
 public:
-    explicit QuitAfterFirstPaint(QWidget& window) : QObject(&window) {
+    // `beforeQuit` runs after the first paint, right before the quit.
+    explicit QuitAfterFirstPaint(QWidget& window, std::function<void()> beforeQuit = {})
+        : QObject(&window), m_beforeQuit(std::move(beforeQuit)) {
         window.installEventFilter(this);
     }
 
@@ -22,13 +27,20 @@ protected:
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
             // Queued, so that the whole first frame is painted and flushed before the quit.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this] {
+                    if (m_beforeQuit)
+                        m_beforeQuit();
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    std::function<void()> m_beforeQuit;
     bool m_painted = false;
 };
 
