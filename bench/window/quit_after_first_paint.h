@@ -1,7 +1,8 @@
 #pragma once
 
 // Ends the program right after a window has painted itself for the first time, so that a
-// whole-process timing measures start-up up to the first picture. Used only by the benchmark
+// whole-process timing measures start-up up to the first picture. It writes a line to the
+// standard output when the first picture is finished, before anything queued after it runs. Used only by the benchmark
 // programs; the calculator itself has no such hook.
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -30,6 +32,9 @@ protected:
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [this] {
+                    // The measuring script takes this line as the moment of the first picture.
+                    std::fputs("painted\n", stdout);
+                    std::fflush(stdout);
                     if (m_beforeQuit)
                         m_beforeQuit();
                     QCoreApplication::quit();

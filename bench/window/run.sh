@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the window side by side with a minimal Qt 6 window built in the same tree:
-#   1. process start -> first paint -> quit, and the peak resident memory of the same runs:
+#   1. process start -> first paint -> quit, process start -> first picture finished (the line
+#      the programs write then), and the peak resident memory of the same runs:
 #      medians of ROUNDS alternating rounds (default 50, after 5 warm-up rounds), on Qt's
 #      offscreen platform and on an X server (Xvfb) with the xcb platform. Beside the window
 #      itself: the window that also loads the system's fonts (which it does right after its
@@ -76,6 +77,10 @@ for mode, r in modes.items():
     cells = [f"{r[c]['time_ms']:.1f} ms ({r[c]['time_ms'] / minimal['time_ms']:.2f}x)"
              for c in columns]
     print(f"| {mode} | start, first paint, quit (median) | {minimal['time_ms']:.1f} ms | "
+          + " | ".join(cells) + " |")
+    cells = [f"{r[c]['first_paint_ms']:.1f} ms"
+             f" ({r[c]['first_paint_ms'] / minimal['first_paint_ms']:.2f}x)" for c in columns]
+    print(f"| {mode} | start to the first picture (median) | {minimal['first_paint_ms']:.1f} ms | "
           + " | ".join(cells) + " |")
     cells = [f"{r[c]['rss_kib'] / 1024:.1f} MiB ({r[c]['rss_kib'] / minimal['rss_kib']:.2f}x)"
              for c in columns]

@@ -75,8 +75,8 @@ int firstPaint(const QString& before, const QString& after) {
     MainWindow window;
     const QImage first = window.grab().toImage();
     const QStringList atFirstPaint = QFontDatabase::families();
-    // The loading is queued by the first paint.
-    QCoreApplication::processEvents();
+    // The first paint starts a timer that loads them once the waiting events are handled.
+    QTest::qWait(50);
     const QStringList later = QFontDatabase::families();
     if (!first.save(before) || !window.grab().toImage().save(after))
         return 1;
