@@ -75,6 +75,9 @@ bool embeddedFontLoaded() {
         };
         startWithoutSystemFonts();
         const bool ok = loadEmbeddedFont();
+        // Without it the window's texts need the system's fonts from the first picture on.
+        if (!ok)
+            loadSystemFonts();
         QStringList substitutes = songStyle;
         if (ok) {
             substitutes.prepend(kWindowFontFamily);
@@ -137,9 +140,11 @@ void loadSystemFonts() {
     if (embeddedFontId != -1) {
         QFontDatabase::removeApplicationFont(embeddedFontId);
         embeddedFontId = QFontDatabase::addApplicationFontFromData(embeddedFontData());
+        if (embeddedFontId == -1)
+            qWarning("thread-calc: the embedded font cannot be loaded again");
     }
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->update();
+    // Nothing needs painting again: every text shown so far is the window's own, in the
+    // embedded font; the next paint of each widget finds the fonts again by itself.
 }
 
 void loadSystemFontsAfterFirstPaint(QWidget& window) {

@@ -2,8 +2,8 @@
 
 // Ends the program right after a window has painted itself for the first time, so that a
 // whole-process timing measures start-up up to the first picture. It writes a line to the
-// standard output when the first picture is finished, before anything queued after it runs. Used only by the benchmark
-// programs; the calculator itself has no such hook.
+// standard output when the first picture is finished, before anything queued after it runs. Used
+// only by the benchmark programs; the calculator itself has no such hook.
 
 #include <QCoreApplication>
 #include <QEvent>
