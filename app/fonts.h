@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace threadcalc {
 
 // The family of the embedded font.
@@ -22,6 +24,14 @@ inline const QString kWindowFontFamily = QStringLiteral("ThreadCalc Song");
 // the font lacks. Typed or pasted text that the embedded font cannot show then falls back to the
 // fonts fontconfig prefers for it.
 void registerSongStyleFonts();
+
+// The window's own texts need no font of the system's. registerSongStyleFonts starts with none
+// of them (fontconfig has an empty configuration), which saves a third of the start-up; the
+// system's fonts, for text that the embedded font lacks and for Qt's own dialogs, are loaded
+// once the window is on the screen. loadSystemFonts loads them, once;
+// loadSystemFontsAfterFirstPaint does so right after the window's first paint.
+void loadSystemFonts();
+void loadSystemFontsAfterFirstPaint(QWidget& window);
 
 // The family the window asks for: the embedded font's, or the design's "宋体" should it fail to
 // load.

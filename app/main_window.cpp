@@ -138,6 +138,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     orderTabs();
     open();
     updateActions();
+    loadSystemFontsAfterFirstPaint(*this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Runs programs in alternation, round after round, and prints the median wall time and peak
-resident memory of each, with its ratio to the first program.
+"""Runs programs in alternation, round after round, and prints the median wall time, the median
+time until the program writes its first line (the window benchmarks write one when their first
+picture is finished) and the median peak resident memory of each, with its ratio to the first
+program.
 
 Alternating rounds (the order turns round every round) spread a busy machine's slow moments
 over all programs alike, which a series of runs of one program after the other does not.
@@ -17,16 +19,20 @@ import time
 
 
 def run_once(program):
-    """Wall time in seconds and peak resident memory in KiB of one run."""
+    """Wall time and time to the first line of output in seconds, and peak resident memory in
+    KiB, of one run."""
     start = time.perf_counter()
-    child = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+    child = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL)
+    child.stdout.readline()
+    first_line = time.perf_counter() - start
+    child.stdout.read()
     _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
     child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
         sys.exit(f"{program} ended with status {child.returncode}")
-    return elapsed, usage.ru_maxrss
+    return elapsed, first_line, usage.ru_maxrss
 
 
 def main():
@@ -36,23 +42,29 @@ def main():
         for _, program in programs:
             run_once(program)
     times = {name: [] for name, _ in programs}
+    first_lines = {name: [] for name, _ in programs}
     memory = {name: [] for name, _ in programs}
     for round_number in range(rounds):
         order = programs if round_number % 2 == 0 else programs[::-1]
         for name, program in order:
-            elapsed, kib = run_once(program)
+            elapsed, first_line, kib = run_once(program)
             times[name].append(elapsed)
+            first_lines[name].append(first_line)
             memory[name].append(kib)
 
     results = {name: {"time_ms": statistics.median(times[name]) * 1000,
+                      "first_paint_ms": statistics.median(first_lines[name]) * 1000,
                       "rss_kib": statistics.median(memory[name])} for name, _ in programs}
     with open(out, "w", encoding="utf-8") as f:
         json.dump(results, f)
     base = programs[0][0]
     for name, _ in programs:
         r = results[name]
-        print(f"  {name:28} {r['time_ms']:6.1f} ms ({r['time_ms'] / results[base]['time_ms']:.2f}x)"
-              f"  {r['rss_kib'] / 1024:5.1f} MiB ({r['rss_kib'] / results[base]['rss_kib']:.2f}x)")
+        b = results[base]
+        print(f"  {name:30} {r['time_ms']:6.1f} ms ({r['time_ms'] / b['time_ms']:.2f}x)"
+              f"  first picture {r['first_paint_ms']:6.1f} ms"
+              f" ({r['first_paint_ms'] / b['first_paint_ms']:.2f}x)"
+              f"  {r['rss_kib'] / 1024:5.1f} MiB ({r['rss_kib'] / b['rss_kib']:.2f}x)")
 
 
 if __name__ == "__main__":

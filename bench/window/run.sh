@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Measures the window side by side with a minimal Qt 6 window built in the same tree:
-#   1. process start -> first paint -> quit, and the peak resident memory of the same runs:
+#   1. process start -> first paint -> quit, process start -> first picture finished (the line
+#      the programs write then), and the peak resident memory of the same runs:
 #      medians of ROUNDS alternating rounds (default 50, after 5 warm-up rounds), on Qt's
-#      offscreen platform and on an X server (Xvfb) with the xcb platform;
+#      offscreen platform and on an X server (Xvfb) with the xcb platform. Beside the window
+#      itself: the window that also loads the system's fonts (which it does right after its
+#      first paint) before it ends, the minimal window with one Chinese caption in the window's
+#      font, and the window's controls without any text;
 #   2. one click of "后计算" until every field shows its text (Google Benchmark, median of 10).
 # Usage: bench/window/run.sh [BUILD_DIR]   (default: build; built first when needed)
 # EXTRA="NAME=PROGRAM ..." adds programs to the rounds, e.g. a build of an earlier version.
@@ -11,13 +15,16 @@ cd "$(dirname "$0")/../.."
 
 build=${1:-build}
 rounds=${ROUNDS:-50}
-cmake --build "$build" --target thread-calc-first-paint minimal-window-first-paint \
-  minimal-chinese-window-first-paint calculate-click-bench >/dev/null
+cmake --build "$build" --target thread-calc-first-paint thread-calc-system-fonts-first-paint \
+  minimal-window-first-paint minimal-chinese-window-first-paint controls-only-window-first-paint \
+  calculate-click-bench >/dev/null
 
 programs=(
   "minimal-window=$build/bench/window/minimal-window-first-paint"
   "thread-calc=$build/bench/window/thread-calc-first-paint"
+  "thread-calc-then-system-fonts=$build/bench/window/thread-calc-system-fonts-first-paint"
   "minimal-chinese-window=$build/bench/window/minimal-chinese-window-first-paint"
+  "controls-only-window=$build/bench/window/controls-only-window-first-paint"
 )
 read -r -a extra <<<"${EXTRA:-}"
 programs+=("${extra[@]}")
@@ -58,20 +65,30 @@ python3 - "$results/offscreen.json" "$results/xvfb.json" "$results/click.json" <
 import json, sys
 modes = {"offscreen": json.load(open(sys.argv[1])), "Xvfb": json.load(open(sys.argv[2]))}
 click = {b["name"]: b for b in json.load(open(sys.argv[3]))["benchmarks"]}
+columns = ("thread-calc", "thread-calc-then-system-fonts", "minimal-chinese-window",
+           "controls-only-window")
 print()
-print("| mode | measure | thread-calc | minimal window | ratio | minimal window + one Chinese caption | ratio |")
-print("|---|---|---|---|---|---|---|")
+print("Ratios are to the minimal window in the same rounds.")
+print()
+print("| mode | measure | minimal window | " + " | ".join(columns) + " |")
+print("|---|---|---|" + "---|" * len(columns))
 for mode, r in modes.items():
-    ours, minimal, chinese = r["thread-calc"], r["minimal-window"], r["minimal-chinese-window"]
-    print(f"| {mode} | start, first paint, quit (median) | {ours['time_ms']:.1f} ms"
-          f" | {minimal['time_ms']:.1f} ms | {ours['time_ms'] / minimal['time_ms']:.2f}x"
-          f" | {chinese['time_ms']:.1f} ms | {chinese['time_ms'] / minimal['time_ms']:.2f}x |")
-    print(f"| {mode} | peak RSS (median) | {ours['rss_kib'] / 1024:.1f} MiB"
-          f" | {minimal['rss_kib'] / 1024:.1f} MiB | {ours['rss_kib'] / minimal['rss_kib']:.2f}x"
-          f" | {chinese['rss_kib'] / 1024:.1f} MiB | {chinese['rss_kib'] / minimal['rss_kib']:.2f}x |")
+    minimal = r["minimal-window"]
+    cells = [f"{r[c]['time_ms']:.1f} ms ({r[c]['time_ms'] / minimal['time_ms']:.2f}x)"
+             for c in columns]
+    print(f"| {mode} | start, first paint, quit (median) | {minimal['time_ms']:.1f} ms | "
+          + " | ".join(cells) + " |")
+    cells = [f"{r[c]['first_paint_ms']:.1f} ms"
+             f" ({r[c]['first_paint_ms'] / minimal['first_paint_ms']:.2f}x)" for c in columns]
+    print(f"| {mode} | start to the first picture (median) | {minimal['first_paint_ms']:.1f} ms | "
+          + " | ".join(cells) + " |")
+    cells = [f"{r[c]['rss_kib'] / 1024:.1f} MiB ({r[c]['rss_kib'] / minimal['rss_kib']:.2f}x)"
+             for c in columns]
+    print(f"| {mode} | peak RSS (median) | {minimal['rss_kib'] / 1024:.1f} MiB | "
+          + " | ".join(cells) + " |")
 for name, label in (("calculateClick_median", "one click of 后计算, fields written"),
                     ("calculateClickAndPaint_median", "one click of 后计算, changed fields painted"),
                     ("calculateClickAndRepaintAll_median", "one click of 后计算, whole window repainted")):
     b = click[name]
-    print(f"| offscreen | {label} (median) | {b['real_time']:.0f} {b['time_unit']} | | | | |")
+    print(f"| offscreen | {label} (median) | {b['real_time']:.0f} {b['time_unit']} |")
 PY

@@ -1,7 +1,10 @@
 // The calculator's start-up as thread-calc runs it (app/main.cpp), ending after the first paint.
+// Built a second time with THEN_SYSTEM_FONTS, it also loads the system's fonts, which the window
+// does right after its first paint, before it ends.
 
 #include "quit_after_first_paint.h"
 
+#include "app/fonts.h"
 #include "app/main_window.h"
 
 #include <QApplication>
@@ -9,7 +12,11 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     threadcalc::MainWindow window;
+#ifdef THEN_SYSTEM_FONTS
+    bench::QuitAfterFirstPaint quit(window, [] { threadcalc::loadSystemFonts(); });
+#else
     bench::QuitAfterFirstPaint quit(window);
+#endif
     window.show();
     return application.exec();
 }

@@ -1,6 +1,7 @@
 // The window's embedded font: the window looks the same on a machine without any CJK font, its
 // message boxes show the same font, and text that the embedded font lacks still shows in an
-// installed font.
+// installed font. Its first picture needs no font of the system's, and looks the same as the
+// pictures after the system's fonts are loaded.
 //
 // The machine without CJK fonts is a fontconfig configuration that holds only DejaVu, named by
 // NO_CJK_FONTCONFIG. The test runs itself twice as a child (`--grab OUT.png`), once with the
@@ -67,6 +68,22 @@ int grabWindow(const QString& out) {
     return 0;
 }
 
+// The child of the first-paint check: paints a new window once, saves that picture as `before`
+// and the picture after the system's fonts are loaded as `after`, and reports, one line each,
+// the families known at the first paint and those known after.
+int firstPaint(const QString& before, const QString& after) {
+    MainWindow window;
+    const QImage first = window.grab().toImage();
+    const QStringList atFirstPaint = QFontDatabase::families();
+    // The first paint starts a timer that loads them once the waiting events are handled.
+    QTest::qWait(50);
+    const QStringList later = QFontDatabase::families();
+    if (!first.save(before) || !window.grab().toImage().save(after))
+        return 1;
+    std::printf("%s\n%s\n", qPrintable(atFirstPaint.join(',')), qPrintable(later.join(',')));
+    return 0;
+}
+
 struct Grab {
     QImage image;
     QString family;
@@ -102,6 +119,7 @@ private slots:
     void rendersAlikeWithoutCjkFonts();
     void typedTextTheFontLacksFallsBackToInstalledFonts();
     void messageBoxesShowTheEmbeddedFont();
+    void firstPictureNeedsNoSystemFont();
 };
 
 void WindowFontTest::rendersAlikeWithoutCjkFonts() {
@@ -188,10 +206,42 @@ void WindowFontTest::messageBoxesShowTheEmbeddedFont() {
     QCOMPARE(family, kWindowFontFamily);
 }
 
+// In a child process of its own, since this process has loaded the system's fonts long ago.
+void WindowFontTest::firstPictureNeedsNoSystemFont() {
+    QTemporaryDir pictures;
+    QVERIFY(pictures.isValid());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--first-paint", pictures.filePath("before.png"), pictures.filePath("after.png")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
+    QVERIFY(lines.size() >= 2);
+    // The embedded font, and the generic names that Qt always lists.
+    QStringList atFirstPaint = lines[0].split(',');
+    for (const char* generic : {"Monospace", "Sans Serif", "Serif"})
+        atFirstPaint.removeAll(generic);
+    QCOMPARE(atFirstPaint, QStringList{kWindowFontFamily});
+    const QStringList later = lines[1].split(',');
+    QVERIFY2(later.contains(kWindowFontFamily), qPrintable(lines[1]));
+    QVERIFY2(later.size() > lines[0].split(',').size(),
+             "the system's fonts were not loaded after the first paint");
+
+    const QImage before(pictures.filePath("before.png"));
+    const QImage after(pictures.filePath("after.png"));
+    QVERIFY(!before.isNull());
+    QCOMPARE(after.size(), before.size());
+    const double difference = meanGreyDifference(before, after);
+    QVERIFY2(difference < 0.5, qPrintable(QString("mean grey difference %1").arg(difference)));
+}
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--grab")
         return grabWindow(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--first-paint")
+        return firstPaint(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     WindowFontTest test;
     return QTest::qExec(&test, argc, argv);
 }
