@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QPointer>
 #include <QResource>
 #include <QStringList>
 #include <QWidget>
@@ -55,13 +54,12 @@ bool systemFontsLoaded = false;
 // to show its own texts.
 void startWithoutSystemFonts() {
     FcConfig* empty = FcConfigCreate();
+    if (empty == nullptr)
+        return;
+    // Should fontconfig refuse it, the system's configuration is the one in use.
+    systemFontsLoaded = !FcConfigSetCurrent(empty);
     // The current configuration holds a reference of its own.
-    if (empty != nullptr && FcConfigSetCurrent(empty))
-        systemFontsLoaded = false;
-    else
-        systemFontsLoaded = true;
-    if (empty != nullptr)
-        FcConfigDestroy(empty);
+    FcConfigDestroy(empty);
 }
 
 bool embeddedFontLoaded() {
