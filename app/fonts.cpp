@@ -54,10 +54,10 @@ bool systemFontsLoaded = false;
 // to show its own texts.
 void startWithoutSystemFonts() {
     FcConfig* empty = FcConfigCreate();
+    // Should fontconfig fail here, the system's configuration stays the one in use.
+    systemFontsLoaded = empty == nullptr || !FcConfigSetCurrent(empty);
     if (empty == nullptr)
         return;
-    // Should fontconfig refuse it, the system's configuration is the one in use.
-    systemFontsLoaded = !FcConfigSetCurrent(empty);
     // The current configuration holds a reference of its own.
     FcConfigDestroy(empty);
 }
