@@ -22,7 +22,7 @@ RunInputs inputsOf(const WidgetSheet& sheet) {
 }
 
 CompletedRun snapshotOf(const WidgetSheet& sheet) {
-    CompletedRun run{inputsOf(sheet), {}, std::nullopt};
+    CompletedRun run{inputsOf(sheet), {}, {}};
     // The run made again on a fresh sheet, as thread-sheet makes it. The window keeps l and dd1 of
     // an earlier run where this one does not write them; the copied sheet must not show them as
     // results of these inputs.
@@ -30,7 +30,7 @@ CompletedRun snapshotOf(const WidgetSheet& sheet) {
     for (Field field : {Field::txta, Field::txtb, Field::Combo4, Field::txtd02, Field::m1})
         run.sheet.setText(field, sheet.text(field));
     run.sheet.setPosition(sheet.position());
-    run.warning = calculate(run.sheet).warning;
+    run.outcome = calculate(run.sheet);
     return run;
 }
 

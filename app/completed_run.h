@@ -3,8 +3,8 @@
 // The inputs of a calculation as the window shows them, and the sheet of the last run that filled
 // every output, which the copy, the PDF and the print footer describe.
 
+#include "calc/calculate.h"
 #include "calc/memory_sheet.h"
-#include "calc/messages.h"
 
 #include <QString>
 
@@ -30,8 +30,8 @@ RunInputs inputsOf(const WidgetSheet& sheet);
 struct CompletedRun {
     RunInputs inputs;
     MemorySheet sheet; // every field of the window when the run ended
-    // The run's warning, when its wire cannot measure the thread.
-    std::optional<Warning> warning;
+    // The run's outcome: no message, and its warnings.
+    CalcOutcome outcome;
 };
 
 CompletedRun snapshotOf(const WidgetSheet& sheet);

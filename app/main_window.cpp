@@ -238,7 +238,7 @@ void MainWindow::open() {
 void MainWindow::calculateClicked() {
     const CalcOutcome outcome = calculate(*m_sheet);
     // A stopped run leaves the results of the last completed run on the sheet, and with them
-    // their warning.
+    // their warnings.
     if (outcome.message) {
         showMessage(qtText(messageText(*outcome.message)));
         return;
@@ -246,20 +246,29 @@ void MainWindow::calculateClicked() {
     m_lastRun = snapshotOf(*m_sheet);
     updateMarking();
     updateActions();
-    showWireWarning(outcome.warning ? std::optional<QString>(qtText(warningText(*outcome.warning)))
-                                    : std::nullopt);
+    showWarnings(outcome.warnings);
 }
 
 void MainWindow::clearClicked() {
     clearSheet(*m_sheet);
     m_lastRun.reset();
-    showWireWarning(std::nullopt);
+    showWarnings({});
     updateMarking();
     updateActions();
 }
 
 void MainWindow::showWireWarning(const std::optional<QString>& warning) {
     m_marking->setWireWarning(warning);
+}
+
+void MainWindow::showWarnings(const std::vector<Warning>& warnings) {
+    const auto textOf = [&warnings](Warning warning) -> std::optional<QString> {
+        if (std::ranges::find(warnings, warning) == warnings.end())
+            return std::nullopt;
+        return qtText(warningText(warning));
+    };
+    m_marking->setWireWarning(textOf(Warning::WireOutOfRange));
+    m_marking->setGaugeToleranceWarning(textOf(Warning::NoGaugeTolerances));
 }
 
 void MainWindow::updateMarking() {

@@ -14,7 +14,7 @@ QString plainSheetText(const CompletedRun& run) {
     const std::string wire = run.inputs.wire.toStdString();
     // A completed run has no message.
     return QString::fromStdString(threadreport::textSheet(
-        {diameter, pitch, grade, wire}, run.sheet.position(), run.sheet, {}, run.warning));
+        {diameter, pitch, grade, wire}, run.sheet.position(), run.sheet, {}, run.outcome.warnings));
 }
 
 } // namespace threadcalc

@@ -205,7 +205,7 @@ std::optional<std::string> Batch::readMeasurements(GaugeMeasurements& measuremen
             });
             return messages::twoMeasurements(other->spec.name, column.spec.name);
         }
-        measurement = threadcalc::Measurement{column.gauge, column.as, text};
+        measurement = threadcalc::Measurement{column.gauge, column.as, {text}};
     }
     return std::nullopt;
 }

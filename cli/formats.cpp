@@ -30,14 +30,21 @@ std::string_view standardCaption(std::string_view standard) {
     return "";
 }
 
-std::string_view warningText(const SheetRun& run) {
-    return run.warning ? threadcalc::warningText(*run.warning) : std::string_view();
+// The warnings of a run in one cell, separated by "；" (readings in cells use ";").
+std::string warningCell(const SheetRun& run) {
+    std::string cell;
+    for (threadcalc::Warning warning : run.warnings()) {
+        if (!cell.empty())
+            cell += kWarningSeparator;
+        cell += threadcalc::warningText(warning);
+    }
+    return cell;
 }
 
 nlohmann::ordered_json warningsJson(const SheetRun& run) {
     nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
-    if (run.warning)
-        warnings.push_back(warningText(run));
+    for (threadcalc::Warning warning : run.warnings())
+        warnings.push_back(threadcalc::warningText(warning));
     return warnings;
 }
 
@@ -47,24 +54,21 @@ nlohmann::ordered_json nullOr(std::string_view text) {
     return std::string(text);
 }
 
-nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection,
-                                      const SheetRun& run) {
+nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection) {
     nlohmann::ordered_json json;
     json["measured"] = shownText(inspection.measured);
     json["pitch_diameter"] = nullOr(inspection.pitchDiameter);
-    json["max"] = inspection.limits.max;
-    json["min"] = inspection.limits.min;
-    json["wear_limit"] = inspection.limits.wear;
+    json["max"] = inspection.limits.pitchDiameter.max;
+    json["min"] = inspection.limits.pitchDiameter.min;
+    json["wear_limit"] = inspection.limits.pitchDiameter.wear;
     if (inspection.verdict)
         json["verdict"] = threadcalc::verdictText(*inspection.verdict);
     else
         json["verdict"] = nullptr;
     // The keys of a judged gauge end with its verdict; a measurement that is no number adds its
     // message, and a verdict from M over wires that cannot measure the thread its warning.
-    if (!inspection.message.empty())
-        json["message"] = inspection.message;
-    if (inspection.wireWarning)
-        json["warnings"] = warningsJson(run);
+    if (inspection.refusal)
+        json["message"] = inspection.message();
     return json;
 }
 
@@ -81,7 +85,7 @@ nlohmann::ordered_json sheetJson(const SheetRun& run) {
     for (Field field : threadcalc::kOutputFields)
         fields[std::string(threadcalc::fieldName(field))] = run.sheet.textRef(field);
     json["fields"] = std::move(fields);
-    if (run.message)
+    if (run.message())
         json["message"] = run.messageText();
     else
         json["message"] = nullptr;
@@ -90,7 +94,7 @@ nlohmann::ordered_json sheetJson(const SheetRun& run) {
         nlohmann::ordered_json inspection = nlohmann::ordered_json::object();
         for (threadcalc::Gauge gauge : kGauges) {
             if (const auto& judged = run.inspections[gaugeIndex(gauge)])
-                inspection[std::string(gaugeKey(gauge))] = inspectionJson(*judged, run);
+                inspection[std::string(gaugeKey(gauge))] = inspectionJson(*judged);
         }
         json["inspection"] = std::move(inspection);
     }
@@ -131,14 +135,12 @@ void appendInspectionText(std::string& out, const SheetRun& run) {
             continue;
         const bool fromM = inspection->as == threadcalc::MeasuredAs::ThreeWire;
         std::string verdict(inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
-                                                : inspection->message);
-        if (inspection->wireWarning)
-            verdict += "（见注意）";
+                                                : inspection->message());
+        const threadcalc::LimitTexts& limits = inspection->limits.pitchDiameter;
         rows.push_back({std::string(gaugeCaption(gauge)),
                         (fromM ? "M " : "E ") + shownText(inspection->measured),
-                        inspection->pitchDiameter,
-                        inspection->limits.min + "~" + inspection->limits.max,
-                        inspection->limits.wear, std::move(verdict)});
+                        inspection->pitchDiameter, limits.min + "~" + limits.max, limits.wear,
+                        std::move(verdict)});
     }
     threadreport::TextTable table;
     table.addRow({"", "实测值", "中径E", "新规范围", "磨损极限", "结论"});
@@ -164,7 +166,7 @@ void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
     switch (format) {
     case OutputFormat::Text:
         threadreport::appendTextSheet(out, inputTexts(run.inputs), run.position, run.sheet,
-                                      run.messageText(), run.warning);
+                                      run.messageText(), run.warnings());
         appendInspectionText(out, run);
         break;
     case OutputFormat::Json:
@@ -205,9 +207,11 @@ void SummaryTable::add(const SheetRun& run) {
                       shownText(inputs.wire), t(Field::m7), t(Field::m30), t(Field::EI),
                       t(Field::m9), t(Field::m10), t(Field::EI1), t(Field::m18), t(Field::m25),
                       t(Field::m20), t(Field::m27), std::string(run.messageText()),
-                      run.warning ? "*" : ""});
-    if (run.warning && std::ranges::find(m_warnings, *run.warning) == m_warnings.end())
-        m_warnings.push_back(*run.warning);
+                      run.warnings().empty() ? "" : "*"});
+    for (threadcalc::Warning warning : run.warnings()) {
+        if (std::ranges::find(m_warnings, warning) == m_warnings.end())
+            m_warnings.push_back(warning);
+    }
 }
 
 void SummaryTable::appendTo(std::string& out) const {
@@ -253,7 +257,7 @@ void appendCsvRow(std::string& out, const SheetRun& run) {
     }
     appendCsvCell(out, run.messageText());
     out += ',';
-    appendCsvCell(out, warningText(run));
+    appendCsvCell(out, warningCell(run));
     // Per gauge its pitch diameter and its verdict, or the message of a measurement that is no
     // number; both empty for a gauge that was not measured.
     for (const auto& inspection : run.inspections) {
@@ -263,7 +267,7 @@ void appendCsvRow(std::string& out, const SheetRun& run) {
         out += ',';
         if (inspection)
             appendCsvCell(out, inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
-                                                   : inspection->message);
+                                                   : inspection->message());
     }
     out += '\n';
 }

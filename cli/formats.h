@@ -57,6 +57,9 @@ private:
     std::vector<threadcalc::Warning> m_warnings; // each warning of the runs once
 };
 
+// Two warnings of one run share the CSV cell "warning", separated by this.
+inline constexpr std::string_view kWarningSeparator = "；";
+
 // The batch layout: the five inputs, the standard kind, the 47 outputs in output order, the
 // message, the warning, and the pitch diameter and verdict of the GO and the NOT GO gauge
 // ("cli/columns.h").

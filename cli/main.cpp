@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
                                                                   measurement.option->get_name()));
         }
         measurements[threadsheet::gaugeIndex(gauge)] =
-            threadcalc::Measurement{gauge, measurement.column->as, measurement.text};
+            threadcalc::Measurement{gauge, measurement.column->as, {measurement.text}};
     }
 
     const auto outputFormat = threadsheet::formatFromText(format).value();

@@ -39,7 +39,7 @@ bool SheetRun::gaugeRejected() const {
 }
 
 void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position,
-              const GaugeMeasurements& measurements) {
+              const GaugeMeasurements& measurements, const threadcalc::DecisionRule& rule) {
     run.inputs = inputs;
     run.inputs.wire = chosenWire(inputs.wire, inputs.pitch);
     run.position = position;
@@ -51,14 +51,12 @@ void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position pos
     run.sheet.setText(Field::Combo4, run.inputs.grade);
     run.sheet.setText(Field::txtd02, run.inputs.wire);
     run.sheet.setPosition(position);
-    const threadcalc::CalcOutcome outcome = threadcalc::calculate(run.sheet);
-    run.message = outcome.message;
-    run.warning = outcome.warning;
+    run.outcome = threadcalc::calculate(run.sheet);
     for (std::size_t i = 0; i < measurements.size(); ++i) {
-        // A stopped run can leave texts on the sheet that belong to no limit: no verdicts then.
-        if (measurements[i] && !run.message)
+        // A stopped run has no limits, so its gauges get no inspection at all.
+        if (measurements[i])
             run.inspections[i] =
-                threadcalc::inspectGauge(run.sheet, *measurements[i], run.warning.has_value());
+                threadcalc::inspectGauge(run.sheet, run.outcome, *measurements[i], rule);
         else
             run.inspections[i].reset();
     }

@@ -14,6 +14,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace threadsheet {
 
@@ -49,39 +50,41 @@ using threadreport::positionText;
 // The four typed inputs, as the text sheet takes them.
 threadreport::InputTexts inputTexts(const SheetInputs& inputs);
 
-// What was measured of the GO and the NOT GO gauge (by gaugeIndex, "cli/columns.h"): at most one
-// measurement each, or nothing for a gauge that was not measured.
+// What was measured of the GO and the NOT GO gauge (by gaugeIndex, "cli/columns.h"), or nothing
+// for a gauge that was not measured.
 using GaugeMeasurements = std::array<std::optional<threadcalc::Measurement>, 2>;
 
 // A finished calculation: the inputs as they went in (the wire after the automatic choice), the
-// sheet, the message of a refused or stopped run, and the inspection of each measured gauge.
+// sheet, the outcome of the calculation, and the inspection of each measured gauge.
 struct SheetRun {
     SheetInputs inputs;
     threadcalc::Position position = threadcalc::Position::H;
     threadcalc::MemorySheet sheet;
-    std::optional<threadcalc::Message> message;
-    // The warning of a completed run whose wire cannot measure the thread.
-    std::optional<threadcalc::Warning> warning;
+    // The message of a refused or stopped run, or the warnings of a completed one.
+    threadcalc::CalcOutcome outcome;
     // By gaugeIndex; only for measured gauges of a run that completed.
     std::array<std::optional<threadcalc::Inspection>, 2> inspections;
 
+    const std::optional<threadcalc::Message>& message() const { return outcome.message; }
+    const std::vector<threadcalc::Warning>& warnings() const { return outcome.warnings; }
     // The message as text; empty when the run completed.
     std::string_view messageText() const {
-        return message ? threadcalc::messageText(*message) : std::string_view();
+        return outcome.message ? threadcalc::messageText(*outcome.message) : std::string_view();
     }
     bool inspected() const { return inspections[0] || inspections[1]; }
-    // A measurement was no number text, so its gauge has no verdict.
+    // A measured gauge got no verdict: a reading was no number, or the run cannot judge it.
     bool measurementRefused() const;
     // A gauge was judged oversize or worn out.
     bool gaugeRejected() const;
     // The run stopped, or a measurement was refused: both end the program with kStopped.
-    bool stopped() const { return message || measurementRefused(); }
+    bool stopped() const { return outcome.message || measurementRefused(); }
 };
 
 // Calculates the inputs on a fresh sheet in the window's opening state. The texts go in unchanged,
 // except that the wire text "auto" becomes the wire chosen for the pitch. When the run completes,
-// each measured gauge is judged against the sheet's limits.
+// each measured gauge is judged against the sheet's limits under the decision rule.
 void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position,
-              const GaugeMeasurements& measurements = {});
+              const GaugeMeasurements& measurements = {},
+              const threadcalc::DecisionRule& rule = {});
 
 } // namespace threadsheet

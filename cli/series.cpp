@@ -64,7 +64,7 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
                  SheetInputs{diameter, pitch, request.grade, positionText(request.position),
                              request.wire},
                  request.position);
-        anyMessage = anyMessage || run.message.has_value();
+        anyMessage = anyMessage || run.message().has_value();
 
         switch (request.format) {
         case OutputFormat::Csv:

@@ -68,7 +68,7 @@ std::string warningLine(threadcalc::Warning warning) {
 
 void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
                      const threadcalc::ResultSheet& sheet, std::string_view message,
-                     std::optional<threadcalc::Warning> warning) {
+                     std::span<const threadcalc::Warning> warnings) {
     // The outputs are the core's own number texts; only what was typed needs cleaning.
     const std::string diameter = shownText(inputs.diameter);
     const std::string pitch = shownText(inputs.pitch);
@@ -152,18 +152,19 @@ void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Pos
         out += shownText(message);
         out += '\n';
     }
-    if (warning) {
+    if (!warnings.empty())
         out += '\n';
-        out += warningLine(*warning);
+    for (threadcalc::Warning warning : warnings) {
+        out += warningLine(warning);
         out += '\n';
     }
 }
 
 std::string textSheet(const InputTexts& inputs, threadcalc::Position position,
                       const threadcalc::ResultSheet& sheet, std::string_view message,
-                      std::optional<threadcalc::Warning> warning) {
+                      std::span<const threadcalc::Warning> warnings) {
     std::string out;
-    appendTextSheet(out, inputs, position, sheet, message, warning);
+    appendTextSheet(out, inputs, position, sheet, message, warnings);
     return out;
 }
 

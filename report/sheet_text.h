@@ -9,6 +9,7 @@
 #include "calc/result_sheet.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,17 +25,17 @@ struct InputTexts {
 
 // Appends the text sheet of a run: the inputs, the position, whether the thread is a standard
 // one, the 47 outputs of the sheet under the window's captions, then the message of a stopped run
-// (empty when it completed) and the warning of a completed run, "注意：" and its text, each on a
+// (empty when it completed) and each warning of a completed run, "注意：" and its text, each on a
 // line of its own at the end. Input texts and the message are shown by the rule of shownText
 // ("report/utf8.h").
 void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
                      const threadcalc::ResultSheet& sheet, std::string_view message,
-                     std::optional<threadcalc::Warning> warning);
+                     std::span<const threadcalc::Warning> warnings);
 
 // The same as a text of its own.
 std::string textSheet(const InputTexts& inputs, threadcalc::Position position,
                       const threadcalc::ResultSheet& sheet, std::string_view message,
-                      std::optional<threadcalc::Warning> warning);
+                      std::span<const threadcalc::Warning> warnings);
 
 // "注意：" and the text of the warning, as the last line of a warned sheet shows it.
 std::string warningLine(threadcalc::Warning warning);
