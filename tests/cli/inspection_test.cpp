@@ -18,7 +18,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The worked example: M10 x 1.5, grade 6, wires of 0.866 mm, so that E = M - 1.299.
+// The worked example: M10 x 1.5, grade 6, wires of 0.866 mm.
 const Arguments kWorkedExample = {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866"};
 
 constexpr const char* kWireWarning = "三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用";
@@ -29,6 +29,7 @@ ordered_json jsonOf(const ProgramRun& run) {
 
 // Both sides of every limit, for GO and NOT GO, from M and from E, with H and with G. The limits:
 //   H  GO      max 9.0435  min 9.0325  wear 9.0205     NOT GO  max 9.2170  min 9.2060  wear 9.2000
+//      in M    10.3443     10.3333     10.3213                 10.5177     10.5067     10.5007
 //   G  GO      max 9.0755  min 9.0645  wear 9.0525     NOT GO  max 9.2490  min 9.2380  wear 9.2320
 TEST(ThreadSheetInspection, JudgesEachMeasuredGaugeOnBothSidesOfEachLimit) {
     const struct {
@@ -42,13 +43,13 @@ TEST(ThreadSheetInspection, JudgesEachMeasuredGaugeOnBothSidesOfEachLimit) {
     } cases[] = {
         // clang-format off
         // The worked example of the README, GO from M with H.
-        {"GO M above max",            "H", "--go-m",        "10.3430", "GO",     "9.0440", "超上限"},
-        {"GO M at max",               "H", "--go-m",        "10.3425", "GO",     "9.0435", "新规合格"},
-        {"GO M inside",               "H", "--go-m",        "10.3400", "GO",     "9.0410", "新规合格"},
-        {"GO M at min",               "H", "--go-m",        "10.3315", "GO",     "9.0325", "新规合格"},
-        {"GO M below min",            "H", "--go-m",        "10.3300", "GO",     "9.0310", "磨损可用"},
-        {"GO M at the wear limit",    "H", "--go-m",        "10.3195", "GO",     "9.0205", "磨损可用"},
-        {"GO M below the wear limit", "H", "--go-m",        "10.3190", "GO",     "9.0200", "磨损报废"},
+        {"GO M above max",            "H", "--go-m",        "10.3444", "GO",     "9.0436", "超上限"},
+        {"GO M at max",               "H", "--go-m",        "10.3443", "GO",     "9.0435", "新规合格"},
+        {"GO M inside",               "H", "--go-m",        "10.3430", "GO",     "9.0422", "新规合格"},
+        {"GO M at min",               "H", "--go-m",        "10.3333", "GO",     "9.0325", "新规合格"},
+        {"GO M below min",            "H", "--go-m",        "10.3320", "GO",     "9.0312", "磨损可用"},
+        {"GO M at the wear limit",    "H", "--go-m",        "10.3213", "GO",     "9.0205", "磨损可用"},
+        {"GO M below the wear limit", "H", "--go-m",        "10.3212", "GO",     "9.0204", "磨损报废"},
         // NOT GO from E with G, and E rounded to four decimals before it is compared.
         {"NOT GO E above max",        "G", "--notgo-pitch", "9.2491",  "NOT GO", "9.2491", "超上限"},
         {"NOT GO E rounds up to max", "G", "--notgo-pitch", "9.24904", "NOT GO", "9.2490", "新规合格"},
@@ -61,9 +62,9 @@ TEST(ThreadSheetInspection, JudgesEachMeasuredGaugeOnBothSidesOfEachLimit) {
         {"GO E above max with G",     "G", "--go-pitch",    "9.0756",  "GO",     "9.0756", "超上限"},
         {"GO E at the wear limit, G", "G", "--go-pitch",    "9.0525",  "GO",     "9.0525", "磨损可用"},
         {"GO E below wear limit, G",  "G", "--go-pitch",    "9.0524",  "GO",     "9.0524", "磨损报废"},
-        {"NOT GO M at max with H",    "H", "--notgo-m",     "10.516",  "NOT GO", "9.2170", "新规合格"},
-        {"NOT GO M above max, H",     "H", "--notgo-m",     "10.5161", "NOT GO", "9.2171", "超上限"},
-        {"NOT GO M below min, H",     "H", "--notgo-m",     " 10.5049 ", "NOT GO", "9.2059", "磨损可用"},
+        {"NOT GO M at max with H",    "H", "--notgo-m",     "10.5177", "NOT GO", "9.2170", "新规合格"},
+        {"NOT GO M above max, H",     "H", "--notgo-m",     "10.5178", "NOT GO", "9.2171", "超上限"},
+        {"NOT GO M below min, H",     "H", "--notgo-m",     " 10.5066 ", "NOT GO", "9.2059", "磨损可用"},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -92,7 +93,7 @@ TEST(ThreadSheetInspection, JsonGivesTheLimitsOfEachMeasuredGaugeAfterTheWarning
                                                       "warnings", "inspection"}));
     EXPECT_EQ(keysOf(json["inspection"]), (std::vector<std::string>{"GO", "NOT GO"}));
     EXPECT_EQ(json["inspection"]["GO"], ordered_json::parse(R"({
-        "measured": "10.340", "pitch_diameter": "9.0410", "max": "9.0435", "min": "9.0325",
+        "measured": "10.340", "pitch_diameter": "9.0392", "max": "9.0435", "min": "9.0325",
         "wear_limit": "9.0205", "verdict": "新规合格"})"));
     EXPECT_EQ(json["inspection"]["NOT GO"], ordered_json::parse(R"({
         "measured": "9.2100", "pitch_diameter": "9.2100", "max": "9.2170", "min": "9.2060",
@@ -113,9 +114,9 @@ TEST(ThreadSheetInspection, CsvAndTextShowTheVerdicts) {
     const auto rows = parseCsv(csv.out);
     ASSERT_EQ(rows.size(), 2u) << csv.out;
     EXPECT_EQ(rows[0], csvHeader());
-    EXPECT_EQ(cellOf(rows[1], "go_pitch_diameter"), "9.0200");
+    EXPECT_EQ(cellOf(rows[1], "go_pitch_diameter"), "9.0182");
     EXPECT_EQ(cellOf(rows[1], "go_verdict"), "磨损报废");
-    EXPECT_EQ(cellOf(rows[1], "notgo_pitch_diameter"), "9.2110");
+    EXPECT_EQ(cellOf(rows[1], "notgo_pitch_diameter"), "9.2093");
     EXPECT_EQ(cellOf(rows[1], "notgo_verdict"), "新规合格");
 
     // The example of the README, whose block must read as printed there.
@@ -128,8 +129,8 @@ TEST(ThreadSheetInspection, CsvAndTextShowTheVerdicts) {
     EXPECT_EQ(text.out.substr(sheet.size()), R"(
 螺纹规检验
           实测值     中径E   新规范围       磨损极限  结论
-  螺通规  M 10.3400  9.0410  9.0325~9.0435  9.0205    新规合格
-  螺止规  M 10.5100  9.2110  9.2060~9.2170  9.2000    新规合格
+  螺通规  M 10.3400  9.0392  9.0325~9.0435  9.0205    新规合格
+  螺止规  M 10.5100  9.2093  9.2060~9.2170  9.2000    新规合格
 )");
 }
 
@@ -199,35 +200,27 @@ TEST(ThreadSheetInspection, AStoppedOrRefusedSheetJudgesNoGauge) {
     }
 }
 
-TEST(ThreadSheetInspection, AVerdictFromMOverUnfitWiresCarriesTheWarning) {
-    // Wires of 0.118 mm lie far below the flanks of pitch 1.5: M of the largest new GO plug is
-    // 8.099 (m20), so that E = M + 0.945.
+TEST(ThreadSheetInspection, NoVerdictFromMOverWiresThatCannotMeasure) {
+    // Wires of 0.118 mm lie far below the flanks of pitch 1.5.
     const ProgramRun run =
         runThreadSheet({"--diameter", "10", "--pitch", "1.5", "--wire", "0.118", "--go-m", "8.098",
                         "--notgo-pitch", "9.21", "--format", "json"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
     const auto json = jsonOf(run);
     EXPECT_EQ(json["warnings"], ordered_json::array({kWireWarning}));
-    EXPECT_EQ(json["inspection"]["GO"]["verdict"], "新规合格");
-    EXPECT_EQ(json["inspection"]["GO"]["warnings"], ordered_json::array({kWireWarning}));
-    // Measured without wires, the NOT GO plug's verdict does not depend on them.
-    EXPECT_FALSE(json["inspection"]["NOT GO"].contains("warnings"));
-
-    const ProgramRun text = runThreadSheet(
-        {"--diameter", "10", "--pitch", "1.5", "--wire", "0.118", "--go-m", "8.098"});
-    EXPECT_NE(
-        text.out.find("  螺通规  M 8.098  9.0430  9.0325~9.0435  9.0205    新规合格（见注意）\n"),
-        std::string::npos)
-        << text.out;
+    EXPECT_TRUE(json["inspection"]["GO"]["verdict"].is_null());
+    EXPECT_EQ(json["inspection"]["GO"]["message"], "三针直径不适合该螺距，不能由M值判定");
+    // Measured without wires, the NOT GO plug is judged as usual.
+    EXPECT_EQ(json["inspection"]["NOT GO"]["verdict"], "新规合格");
 }
 
 TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {
     // Columns in any order and case; empty cells, or blanks only, mean "not measured".
     const std::string input = "diameter,pitch,wire,GO_M, notgo_pitch ,go_pitch,notgo_m,grade\n"
-                              "10,1.5,0.866,10.3430,9.2100,,,6\n" // line 2: both measured
+                              "10,1.5,0.866,10.3444,9.2100,,,6\n" // line 2: both measured
                               "10,1.5,0.866,,,,,6\n"              // line 3: nothing measured
                               "10,1.5,0.866,, ,9.0205,,6\n"       // line 4: GO from E only
-                              "10,1.5,0.866,x,,,10.5161,6\n"      // line 5: GO no number
+                              "10,1.5,0.866,x,,,10.5178,6\n"      // line 5: GO no number
                               "10,1.5,0.866,10.34,,9.04,,6\n"     // line 6: GO twice: refused
                               "30,1,0.866,10,9,,,8\n"             // line 7: stops, no verdicts
                               "10,1.5,0.118,,,,,6\n"              // line 8: warned, not measured
@@ -246,7 +239,7 @@ TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {
         const char* message;
     } expected[] = {
         // clang-format off
-        {1, "9.0440", "超上限",       "9.2100", "新规合格", ""},
+        {1, "9.0436", "超上限",       "9.2100", "新规合格", ""},
         {2, "",       "",             "",       "",         ""},
         {3, "9.0205", "磨损可用",     "",       "",         ""},
         {4, "",       "请输入实测值", "9.2171", "超上限",   ""},
@@ -273,7 +266,7 @@ TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {
 
 TEST(ThreadSheetInspection, ExitStatusOfVerdictsAndTheirOrderOfPrecedence) {
     const std::string rejected = "diameter,pitch,grade,wire,go_m\n10,1.5,6,0.866,10.3400\n"
-                                 "10,1.5,6,0.866,10.3430\n";
+                                 "10,1.5,6,0.866,10.3444\n";
     const std::string stoppedToo = rejected + "30,1,8,0.866,10\n";
     const std::string refusedMeasurement = rejected + "10,1.5,6,0.866,?\n";
     const struct {
@@ -282,8 +275,8 @@ TEST(ThreadSheetInspection, ExitStatusOfVerdictsAndTheirOrderOfPrecedence) {
         std::string input;
         int status;
     } cases[] = {
-        {"oversize without --fail-on-reject", with(kWorkedExample, {"--go-m", "10.3430"}), "", 0},
-        {"oversize", with(kWorkedExample, {"--go-m", "10.3430", "--fail-on-reject"}), "", 3},
+        {"oversize without --fail-on-reject", with(kWorkedExample, {"--go-m", "10.3444"}), "", 0},
+        {"oversize", with(kWorkedExample, {"--go-m", "10.3444", "--fail-on-reject"}), "", 3},
         {"worn out", with(kWorkedExample, {"--notgo-pitch", "9.1999", "--fail-on-reject"}), "", 3},
         {"new", with(kWorkedExample, {"--go-m", "10.3400", "--fail-on-reject"}), "", 0},
         {"worn, still usable", with(kWorkedExample, {"--go-m", "10.33", "--fail-on-reject"}), "",
