@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -276,11 +277,13 @@ TEST(AutomaticWire, NearestUsableWireAndWhatItCannotFit) {
         EXPECT_EQ(automaticWire(c.P), c.wire) << c.name << ": P \"" << c.P << "\"";
 }
 
-// Two listed wires equally near the best size: the larger is taken. The best wire of pitch
-// sqrt 3 (w1 + w2) / 2 lies midway between w1 and w2.
+// Two listed wires equally near the best size: the larger is taken. At this pitch P / sqrt 3 lies
+// midway between 0.511 and 0.572, and the two distances are the same double.
 TEST(AutomaticWire, TieTakesTheLargerWire) {
-    const double midway = std::numbers::sqrt3 * (0.796 + 0.866) / 2.0;
-    EXPECT_EQ(automaticWire(numberToText(midway)), "0.866");
+    const char* P = "0.937905512298547";
+    const double best = *textToNumber(P) / std::numbers::sqrt3;
+    ASSERT_EQ(std::fabs(0.511 - best), std::fabs(0.572 - best));
+    EXPECT_EQ(automaticWire(P), "0.572");
 }
 
 } // namespace
