@@ -76,16 +76,21 @@ struct Limits {
     std::optional<LimitValues> M;
 };
 
-std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge) {
-    if (outcome.message)
-        return std::nullopt;
+// The E limits from the sheet's fields.
+std::optional<LimitValues> sheetLimits(const ResultSheet& sheet, Gauge gauge) {
     const GaugeFields fields = fieldsOf(gauge);
     const auto max = number(sheet, fields.max);
     const auto tolerance = number(sheet, fields.tolerance);
     const auto wear = number(sheet, fields.wear);
     if (!max || !tolerance || !wear)
         return std::nullopt;
-    const auto E = limitValues(*max, *max + *tolerance, *max + *wear);
+    return limitValues(*max, *max + *tolerance, *max + *wear);
+}
+
+std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge) {
+    if (outcome.message)
+        return std::nullopt;
+    const auto E = sheetLimits(sheet, gauge);
     if (!E)
         return std::nullopt;
     Limits limits{*E, std::nullopt};
@@ -178,6 +183,13 @@ std::string decisionRuleText(const DecisionRule& rule) {
     if (!rule.guarded())
         return "简单判定";
     return "保护带判定 U=" + fourDecimals(rule.U);
+}
+
+std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge) {
+    const auto limits = sheetLimits(sheet, gauge);
+    if (!limits)
+        return std::nullopt;
+    return textsOf(*limits);
 }
 
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,

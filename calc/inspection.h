@@ -129,6 +129,10 @@ struct GaugeLimits {
     std::optional<LimitTexts> threeWire;
 };
 
+// The E limits of the gauge as the sheet's fields give them; nothing when a field they come from
+// holds no number text. Only the sheet of a completed run holds limits: see gaugeLimits.
+std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge);
+
 // The limits of the gauge on the sheet of a run with this outcome. Nothing when the run did not
 // complete, or when a field they come from holds no number text (a sheet that was cleared).
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
