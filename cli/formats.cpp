@@ -15,6 +15,7 @@
 
 namespace threadsheet {
 
+using threadcalc::decisionRuleText;
 using threadcalc::Field;
 using threadreport::shownText;
 using threadreport::standardOf;
@@ -54,22 +55,65 @@ nlohmann::ordered_json nullOr(std::string_view text) {
     return std::string(text);
 }
 
+nlohmann::ordered_json textsJson(const std::vector<std::string>& texts) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const std::string& text : texts)
+        array.push_back(text);
+    return array;
+}
+
 nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection) {
+    const bool judged = inspection.verdict.has_value();
+    std::vector<std::string> readings;
+    std::vector<std::string> pitchDiameters;
+    for (const threadcalc::Reading& reading : inspection.readings) {
+        readings.push_back(shownText(reading.text));
+        pitchDiameters.push_back(reading.pitchDiameter);
+    }
     nlohmann::ordered_json json;
     json["measured"] = shownText(inspection.measured);
+    json["readings"] = textsJson(readings);
     json["pitch_diameter"] = nullOr(inspection.pitchDiameter);
+    json["pitch_diameters"] = judged ? textsJson(pitchDiameters) : nlohmann::ordered_json();
+    json["pitch_diameter_min"] = nullOr(inspection.pitchDiameterMin);
+    json["pitch_diameter_max"] = nullOr(inspection.pitchDiameterMax);
     json["max"] = inspection.limits.pitchDiameter.max;
     json["min"] = inspection.limits.pitchDiameter.min;
     json["wear_limit"] = inspection.limits.pitchDiameter.wear;
-    if (inspection.verdict)
+    if (judged)
         json["verdict"] = threadcalc::verdictText(*inspection.verdict);
     else
         json["verdict"] = nullptr;
-    // The keys of a judged gauge end with its verdict; a measurement that is no number adds its
-    // message, and a verdict from M over wires that cannot measure the thread its warning.
+    json["decision_rule"] = judged ? nlohmann::ordered_json(decisionRuleText(inspection.rule))
+                                   : nlohmann::ordered_json();
+    // A gauge that could not be judged ends with the reason.
     if (inspection.refusal)
         json["message"] = inspection.message();
     return json;
+}
+
+nlohmann::ordered_json wireLimitsJson(const SheetRun& run) {
+    if (!run.hasWireLimits())
+        return nullptr;
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (threadcalc::Gauge gauge : kGauges) {
+        const threadcalc::LimitTexts& limits = *run.wireLimits[gaugeIndex(gauge)];
+        nlohmann::ordered_json gaugeJson;
+        gaugeJson["m_max"] = limits.max;
+        gaugeJson["m_min"] = limits.min;
+        gaugeJson["m_wear_limit"] = limits.wear;
+        json[std::string(gaugeKey(gauge))] = std::move(gaugeJson);
+    }
+    return json;
+}
+
+// The rule of a row's judged gauges; empty when none was judged.
+std::string decisionRuleCell(const SheetRun& run) {
+    for (const auto& inspection : run.inspections) {
+        if (inspection && inspection->verdict)
+            return threadcalc::decisionRuleText(inspection->rule);
+    }
+    return {};
 }
 
 nlohmann::ordered_json sheetJson(const SheetRun& run) {
@@ -90,6 +134,7 @@ nlohmann::ordered_json sheetJson(const SheetRun& run) {
     else
         json["message"] = nullptr;
     json["warnings"] = warningsJson(run);
+    json["wire_limits"] = wireLimitsJson(run);
     if (run.inspected()) {
         nlohmann::ordered_json inspection = nlohmann::ordered_json::object();
         for (threadcalc::Gauge gauge : kGauges) {
@@ -122,28 +167,61 @@ void appendInputCells(std::string& out, const SheetInputs& inputs) {
     out += ',';
 }
 
-// The block "螺纹规检验" after the text sheet: per measured gauge what was measured, the pitch
-// diameter E it gives, the new gauge's range min~max, the wear limit and the verdict. A verdict
-// from M over wires that cannot measure the thread points to the warning at the end of the sheet.
+// The block "三针M值极限（含导程角修正）" after the text sheet: the M limits of both gauges over the
+// run's wire, for the bench.
+void appendWireLimitsText(std::string& out, const SheetRun& run) {
+    if (!run.hasWireLimits())
+        return;
+    threadreport::TextTable table;
+    table.addRow({"", "上限", "下限", "磨损极限"});
+    for (threadcalc::Gauge gauge : kGauges) {
+        const threadcalc::LimitTexts& limits = *run.wireLimits[gaugeIndex(gauge)];
+        table.addRow({gaugeCaption(gauge), limits.max, limits.min, limits.wear});
+    }
+    out += "\n三针M值极限（含导程角修正）\n";
+    table.appendTo(out);
+}
+
+// The block "螺纹规检验": per measured gauge a line for each reading with its E and its own
+// verdict, and a closing line with the mean E, the new gauge's range min~max, the wear limit, the
+// gauge's verdict and the decision rule. A gauge of one reading takes one line, and one that
+// could not be judged shows the reason where its verdict would be.
 void appendInspectionText(std::string& out, const SheetRun& run) {
     if (!run.inspected())
         return;
-    std::vector<std::array<std::string, 6>> rows;
+    std::vector<std::array<std::string, 7>> rows;
     for (threadcalc::Gauge gauge : kGauges) {
         const auto& inspection = run.inspections[gaugeIndex(gauge)];
         if (!inspection)
             continue;
-        const bool fromM = inspection->as == threadcalc::MeasuredAs::ThreeWire;
-        std::string verdict(inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
-                                                : inspection->message());
+        const std::string kind = inspection->as == threadcalc::MeasuredAs::ThreeWire ? "M " : "E ";
         const threadcalc::LimitTexts& limits = inspection->limits.pitchDiameter;
-        rows.push_back({std::string(gaugeCaption(gauge)),
-                        (fromM ? "M " : "E ") + shownText(inspection->measured),
-                        inspection->pitchDiameter, limits.min + "~" + limits.max, limits.wear,
-                        std::move(verdict)});
+        const std::string verdict(inspection->verdict
+                                      ? threadcalc::verdictText(*inspection->verdict)
+                                      : inspection->message());
+        const std::string rule =
+            inspection->verdict ? threadcalc::decisionRuleText(inspection->rule) : "";
+        std::string caption(gaugeCaption(gauge));
+        const auto& readings = inspection->readings;
+        if (readings.size() == 1) {
+            rows.push_back({std::move(caption), kind + shownText(readings.front().text),
+                            inspection->pitchDiameter, limits.min + "~" + limits.max, limits.wear,
+                            verdict, rule});
+            continue;
+        }
+        for (const threadcalc::Reading& reading : readings) {
+            rows.push_back({std::move(caption), kind + shownText(reading.text),
+                            reading.pitchDiameter, "", "",
+                            std::string(reading.verdict ? threadcalc::verdictText(*reading.verdict)
+                                                        : ""),
+                            ""});
+            caption.clear();
+        }
+        rows.push_back({std::move(caption), "平均", inspection->pitchDiameter,
+                        limits.min + "~" + limits.max, limits.wear, verdict, rule});
     }
     threadreport::TextTable table;
-    table.addRow({"", "实测值", "中径E", "新规范围", "磨损极限", "结论"});
+    table.addRow({"", "实测值", "中径E", "新规范围", "磨损极限", "结论", "判定规则"});
     for (const auto& row : rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
     out += "\n螺纹规检验\n";
@@ -167,6 +245,7 @@ void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
     case OutputFormat::Text:
         threadreport::appendTextSheet(out, inputTexts(run.inputs), run.position, run.sheet,
                                       run.messageText(), run.warnings());
+        appendWireLimitsText(out, run);
         appendInspectionText(out, run);
         break;
     case OutputFormat::Json:
@@ -269,6 +348,19 @@ void appendCsvRow(std::string& out, const SheetRun& run) {
             appendCsvCell(out, inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
                                                    : inspection->message());
     }
+    // The M limits of both gauges, empty where the wire cannot measure, then the rule.
+    for (const auto& limits : run.wireLimits) {
+        if (!limits) {
+            out += ",,,";
+            continue;
+        }
+        for (const std::string& text : {limits->max, limits->min, limits->wear}) {
+            out += ',';
+            appendCsvCell(out, text);
+        }
+    }
+    out += ',';
+    appendCsvCell(out, decisionRuleCell(run));
     out += '\n';
 }
 

@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
                                ->type_name("文字")
                                ->check(CLI::IsMember({"H", "G"}))
                                ->capture_default_str();
-    app.add_option("--wire", wire, messages::help::kWire)->capture_default_str();
+    auto* wireOption =
+        app.add_option("--wire", wire, messages::help::kWire)->capture_default_str();
     auto* formatOption = app.add_option("--format", format, messages::help::kFormat)
                              ->type_name("文字")
                              ->check(CLI::IsMember({"text", "json", "csv"}))
@@ -167,9 +168,10 @@ int main(int argc, char** argv) {
     auto* maxOption = app.add_option("--max", maxText, messages::help::kMax)->type_name("D");
 
     // The measurements of a single run, by gauge and kind as the batch columns of the same names.
+    // Each may be given several times, and each value may hold several readings.
     struct MeasurementOption {
         const threadsheet::MeasurementColumn* column;
-        std::string text;
+        std::vector<std::string> texts;
         CLI::Option* option = nullptr;
     };
     constexpr const char* kMeasurementHelp[] = {messages::help::kGoM, messages::help::kNotGoM,
@@ -182,10 +184,15 @@ int main(int argc, char** argv) {
         std::string name = "--" + std::string(measurement.column->spec.name);
         std::replace(name.begin(), name.end(), '_', '-');
         measurement.option =
-            app.add_option(name, measurement.text, kMeasurementHelp[i])
+            app.add_option(name, measurement.texts, kMeasurementHelp[i])
                 ->type_name(measurement.column->as == threadcalc::MeasuredAs::ThreeWire ? "M"
-                                                                                        : "E");
+                                                                                        : "E")
+                ->expected(1)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
+    std::string uncertainty;
+    auto* uncertaintyOption =
+        app.add_option("--uncertainty", uncertainty, messages::help::kUncertainty)->type_name("U");
     bool failOnReject = false;
     auto* failOnRejectOption =
         app.add_flag("--fail-on-reject", failOnReject, messages::help::kFailOnReject);
@@ -239,8 +246,16 @@ int main(int argc, char** argv) {
                                   messages::twoMeasurementOptions(first.option->get_name(),
                                                                   measurement.option->get_name()));
         }
-        measurements[threadsheet::gaugeIndex(gauge)] =
-            threadcalc::Measurement{gauge, measurement.column->as, {measurement.text}};
+        measurements[threadsheet::gaugeIndex(gauge)] = threadcalc::Measurement{
+            gauge, measurement.column->as,
+            std::vector<std::string_view>(measurement.texts.begin(), measurement.texts.end())};
+    }
+    threadcalc::DecisionRule rule;
+    if (uncertaintyOption->count() > 0) {
+        const auto given = threadcalc::decisionRuleFromText(uncertainty);
+        if (!given)
+            return usageError(app, threadcalc::kUncertaintyOutOfRange);
+        rule = *given;
     }
 
     const auto outputFormat = threadsheet::formatFromText(format).value();
@@ -249,8 +264,10 @@ int main(int argc, char** argv) {
             if (measurement.option->count() > 0)
                 return usageError(app, messages::notWithSeriesRun(measurement.option->get_name()));
         }
-        if (failOnRejectOption->count() > 0)
-            return usageError(app, messages::notWithSeriesRun(failOnRejectOption->get_name()));
+        for (const auto* judging : {failOnRejectOption, uncertaintyOption}) {
+            if (judging->count() > 0)
+                return usageError(app, messages::notWithSeriesRun(judging->get_name()));
+        }
         for (const auto* single : {diameterOption, pitchOption, batchOption, diagramOption}) {
             if (single->count() > 0)
                 return usageError(app, messages::notWithSeries(single->get_name()));
@@ -300,7 +317,7 @@ int main(int argc, char** argv) {
         }
         if (batch.empty())
             return usageError(app, messages::kBatchNeedsFile);
-        return runBatchFile(batch, {wire, failOnReject});
+        return runBatchFile(batch, {wire, wireOption->count() > 0, rule, failOnReject});
     }
     if (diameterOption->count() == 0 || pitchOption->count() == 0)
         return usageError(app, messages::kDiameterAndPitchRequired);
@@ -309,9 +326,16 @@ int main(int argc, char** argv) {
     if (diagramOption->count() > 0 && diagram.empty())
         return usageError(app, messages::kDiagramNeedsFile);
 
+    // M means nothing without the wires it was taken over; the opening wire is no such statement.
+    for (const MeasurementOption& measurement : measurementOptions) {
+        if (measurement.column->as == threadcalc::MeasuredAs::ThreeWire &&
+            measurement.option->count() > 0 && wireOption->count() == 0)
+            return usageError(app, messages::kWireForThreeWire);
+    }
+
     threadsheet::SheetRun run;
     threadsheet::runSheet(run, {diameter, pitch, grade, position, wire},
-                          *threadsheet::positionFromText(position), measurements);
+                          *threadsheet::positionFromText(position), measurements, rule);
     if (diagramOption->count() > 0) {
         const int status = threadsheet::writeDiagram(run, diagram, stdout, stderr);
         if (status == threadsheet::kCompleted && failOnReject && run.gaugeRejected())

@@ -1,6 +1,7 @@
 #include "cli/run_sheet.h"
 
 #include "calc/calculate.h"
+#include "cli/columns.h"
 #include "tables/wire_choice.h"
 
 #include <algorithm>
@@ -52,6 +53,11 @@ void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position pos
     run.sheet.setText(Field::txtd02, run.inputs.wire);
     run.sheet.setPosition(position);
     run.outcome = threadcalc::calculate(run.sheet);
+    for (threadcalc::Gauge gauge : kGauges) {
+        auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, gauge);
+        run.wireLimits[gaugeIndex(gauge)] =
+            limits ? std::move(limits->threeWire) : std::optional<threadcalc::LimitTexts>();
+    }
     for (std::size_t i = 0; i < measurements.size(); ++i) {
         // A stopped run has no limits, so its gauges get no inspection at all.
         if (measurements[i])

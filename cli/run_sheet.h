@@ -64,6 +64,9 @@ struct SheetRun {
     threadcalc::CalcOutcome outcome;
     // By gaugeIndex; only for measured gauges of a run that completed.
     std::array<std::optional<threadcalc::Inspection>, 2> inspections;
+    // By gaugeIndex: the M limits over the run's wire, for a completed run whose wire can measure
+    // the thread and whose gauges have tolerances; measured or not.
+    std::array<std::optional<threadcalc::LimitTexts>, 2> wireLimits;
 
     const std::optional<threadcalc::Message>& message() const { return outcome.message; }
     const std::vector<threadcalc::Warning>& warnings() const { return outcome.warnings; }
@@ -72,6 +75,7 @@ struct SheetRun {
         return outcome.message ? threadcalc::messageText(*outcome.message) : std::string_view();
     }
     bool inspected() const { return inspections[0] || inspections[1]; }
+    bool hasWireLimits() const { return wireLimits[0].has_value(); }
     // A measured gauge got no verdict: a reading was no number, or the run cannot judge it.
     bool measurementRefused() const;
     // A gauge was judged oversize or worn out.
