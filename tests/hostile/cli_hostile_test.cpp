@@ -252,6 +252,33 @@ TEST(CommandLineHostile, ControlCharactersEmojiAndRightToLeftMarks) {
         checkCase(c);
 }
 
+// An output file that reaches the file size limit (ulimit -f) is a failed write like a full disk:
+// the message and status 4, not an end by SIGXFSZ.
+TEST(CommandLineHostile, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
+    TempDir dir;
+    const std::string batch = dir.file("in.csv");
+    writeFile(batch, "diameter,pitch\n" + repeat("10,1.5\n", 100));
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"one sheet as text", {"--diameter", "10", "--pitch", "1.5"}},
+        {"the column legend", {"--fields"}},
+        {"a series", {"--series", "all", "--format", "csv"}},
+        {"a batch", {"--batch", batch}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildOptions options;
+        options.stdoutPath = dir.file("out");
+        options.fileSizeLimitBytes = 512;
+        const ChildResult run = threadSheet(c.arguments, options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, 4);
+        EXPECT_EQ(run.err, "thread-sheet: 写入输出失败\n");
+    }
+}
+
 ChildOptions inLocale(const std::vector<std::string>& environment) {
     ChildOptions options;
     options.environment = environment;
