@@ -3,6 +3,7 @@
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "number_text/number_text.h"
 #include "report/sheet_text.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
@@ -150,7 +151,18 @@ std::string dumpJson(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
 }
 
-void appendShownCsvCell(std::string& out, std::string_view text) {
+void appendEchoedCsvCell(std::string& out, std::string_view text) {
+    // A cell that a spreadsheet would take for a formula ("=HYPERLINK(...)", "@SUM(1+1)",
+    // "+cmd|...") gets a leading apostrophe, which makes it text there. A number text such as
+    // "-1.5" is a value, not a formula, and stays as it is.
+    std::string guarded;
+    if (!text.empty() &&
+        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+        !threadcalc::isNumberText(text)) {
+        guarded = "'";
+        guarded += text;
+        text = guarded;
+    }
     if (threadreport::needsCleaning(text))
         appendCsvCell(out, shownText(text));
     else
@@ -160,26 +172,11 @@ void appendShownCsvCell(std::string& out, std::string_view text) {
 void appendInputCells(std::string& out, const SheetInputs& inputs) {
     for (std::string_view input :
          {inputs.diameter, inputs.pitch, inputs.grade, inputs.position, inputs.wire}) {
-        appendShownCsvCell(out, input);
+        appendEchoedCsvCell(out, input);
         out += ',';
     }
     out += standardOf(inputs.diameter, inputs.pitch);
     out += ',';
-}
-
-// The block "三针M值极限（含导程角修正）" after the text sheet: the M limits of both gauges over the
-// run's wire, for the bench.
-void appendWireLimitsText(std::string& out, const SheetRun& run) {
-    if (!run.hasWireLimits())
-        return;
-    threadreport::TextTable table;
-    table.addRow({"", "上限", "下限", "磨损极限"});
-    for (threadcalc::Gauge gauge : kGauges) {
-        const threadcalc::LimitTexts& limits = *run.wireLimits[gaugeIndex(gauge)];
-        table.addRow({gaugeCaption(gauge), limits.max, limits.min, limits.wear});
-    }
-    out += "\n三针M值极限（含导程角修正）\n";
-    table.appendTo(out);
 }
 
 // The block "螺纹规检验": per measured gauge a line for each reading with its E and its own
@@ -245,7 +242,6 @@ void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
     case OutputFormat::Text:
         threadreport::appendTextSheet(out, inputTexts(run.inputs), run.position, run.sheet,
                                       run.messageText(), run.warnings());
-        appendWireLimitsText(out, run);
         appendInspectionText(out, run);
         break;
     case OutputFormat::Json:
@@ -367,7 +363,7 @@ void appendCsvRow(std::string& out, const SheetRun& run) {
 void appendRefusedCsvRow(std::string& out, const SheetInputs& inputs, std::string_view message) {
     appendInputCells(out, inputs);
     out.append(threadcalc::kOutputCount, ',');
-    appendShownCsvCell(out, message);
+    appendEchoedCsvCell(out, message);
     out.append(kTrailingColumns.size() - 1, ',');
     out += '\n';
 }

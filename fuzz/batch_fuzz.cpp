@@ -5,8 +5,10 @@
 //   and tabs;
 //   the number of output rows equals the number of non-blank input records (less the header);
 //   a row refused for its layout ("第 N 行：...") has empty outputs and no warning or verdict;
-//   the exit status is 1 exactly when some row carries a message or a verdict cell says that a
-//   measurement is no number, else 0.
+//   no echoed input cell starts as a spreadsheet formula ("=", "+", "-", "@", tab) unless it is a
+//   number text: such a cell is written behind a "'";
+//   the exit status is 1 exactly when some row carries a message or a verdict cell gives the
+//   reason why a gauge could not be judged instead of a verdict, else 0.
 
 #include "cli/batch.h"
 #include "fuzz/oracle.h"
@@ -23,13 +25,24 @@ namespace {
 
 using fuzzoracle::require;
 
-// The five inputs, standard, the 47 outputs, message, warning, and per gauge (GO, NOT GO) its
-// pitch diameter and verdict.
+// The five inputs, standard, the 47 outputs, message, warning, per gauge (GO, NOT GO) its pitch
+// diameter and verdict, the three M limits of each gauge and the decision rule.
 constexpr std::size_t kInputCells = 5;
 constexpr std::size_t kMessageCell = kInputCells + 1 + 47;
-constexpr std::size_t kOutputCells = kMessageCell + 2 + 4;
+constexpr std::size_t kOutputCells = kMessageCell + 2 + 4 + 6 + 1;
 constexpr std::size_t kVerdictCells[] = {kMessageCell + 3, kMessageCell + 5};
-constexpr std::string_view kEnterMeasurement = "请输入实测值";
+constexpr std::string_view kVerdicts[] = {"超上限", "新规合格", "磨损可用", "磨损报废"};
+
+// A verdict cell that holds neither a verdict nor nothing holds the reason for none.
+bool refusedGauge(const std::string& cell) {
+    if (cell.empty())
+        return false;
+    for (std::string_view verdict : kVerdicts) {
+        if (cell == verdict)
+            return false;
+    }
+    return true;
+}
 constexpr std::size_t kKeptCells = 1024;
 constexpr std::size_t kKeptBytes = 4096;
 
@@ -221,10 +234,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t r = 1; r < records.size(); ++r) {
         const auto& row = records[r];
         require(row.size() == kOutputCells, "each row has the header's number of cells", output);
+        for (std::size_t k = 0; k < kInputCells; ++k) {
+            const std::string& cell = row[k];
+            const bool formulaStart =
+                !cell.empty() && std::string_view("=+-@\t").find(cell.front()) != std::string::npos;
+            require(!formulaStart || fuzzoracle::numberValue(cell).has_value(),
+                    "an echoed cell that starts as a formula is a number text", output);
+        }
         const std::string& message = row[kMessageCell];
         anyMessage = anyMessage || !message.empty();
         for (std::size_t k : kVerdictCells)
-            anyMessage = anyMessage || row[k] == kEnterMeasurement;
+            anyMessage = anyMessage || refusedGauge(row[k]);
         if (message.rfind("第 ", 0) == 0) {
             for (std::size_t k = kInputCells + 1; k < kOutputCells; ++k)
                 require(k == kMessageCell || row[k].empty(), "a refused row has empty outputs",

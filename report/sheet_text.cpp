@@ -1,5 +1,6 @@
 #include "report/sheet_text.h"
 
+#include "calc/inspection.h"
 #include "number_text/number_text.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
@@ -21,6 +22,24 @@ std::string_view standardLine(std::string_view standard) {
     if (standard == threadcalc::standardText(threadcalc::StandardKind::Fine))
         return "标准螺纹：细牙";
     return "非标准螺纹（不在 ISO 261 系列中）";
+}
+
+// The block "三针M值极限（含导程角修正）": the M limits of both gauges over the sheet's wire, for the
+// bench; only where the wire can measure the thread and the gauges have tolerances.
+void appendWireLimits(std::string& out, const threadcalc::ResultSheet& sheet,
+                      std::span<const threadcalc::Warning> warnings) {
+    const threadcalc::CalcOutcome outcome{std::nullopt, {warnings.begin(), warnings.end()}};
+    const auto go = threadcalc::gaugeLimits(sheet, outcome, threadcalc::Gauge::Go);
+    const auto notGo = threadcalc::gaugeLimits(sheet, outcome, threadcalc::Gauge::NotGo);
+    if (!go || !notGo || !go->threeWire || !notGo->threeWire)
+        return;
+    TextTable table;
+    table.addRow({"", "上限", "下限", "磨损极限"});
+    table.addRow({"螺通规", go->threeWire->max, go->threeWire->min, go->threeWire->wear});
+    table.addRow(
+        {"螺止规", notGo->threeWire->max, notGo->threeWire->min, notGo->threeWire->wear});
+    out += "\n三针M值极限（含导程角修正）\n";
+    table.appendTo(out);
 }
 
 } // namespace
@@ -146,6 +165,9 @@ void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Pos
     formulas.addRow({"止规中径=D2", t(Field::Text52), "+EI", t(Field::Text53), "+TD2",
                      t(Field::Text54), "+TPL", t(Field::Text55)});
     formulas.appendTo(out);
+
+    if (message.empty())
+        appendWireLimits(out, sheet, warnings);
 
     if (!message.empty()) {
         out += '\n';

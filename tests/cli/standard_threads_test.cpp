@@ -204,7 +204,8 @@ TEST(ThreadSheetSeries, JsonIsAnArrayOfTheSingleRunObjects) {
         SCOPED_TRACE("M" + inputs["diameter"].get<std::string>() + "x" +
                      inputs["pitch"].get<std::string>());
         EXPECT_EQ(keysOf(object), (std::vector<std::string>{"inputs", "standard", "fields",
-                                                            "message", "warnings"}));
+                                                            "message", "warnings",
+                                                            "wire_limits"}));
         const ProgramRun single =
             runThreadSheet({"--diameter", inputs["diameter"], "--pitch", inputs["pitch"], "--grade",
                             "7", "--wire", "auto", "--format", "json"});
@@ -261,7 +262,7 @@ TEST(ThreadSheetSeries, TextIsACompactTableUnderTheWindowCaptions) {
     EXPECT_EQ(columnOf(headerLine, "注意"), columnOf(warnedLine, "*")) << headerLine << "\n"
                                                                        << warnedLine;
     const std::string footnote =
-        "\n\n* 注意：三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用\n";
+        "\n\n* 注意：三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用\n";
     EXPECT_TRUE(stopped.out.ends_with(footnote)) << stopped.out;
     EXPECT_EQ(stopped.out.find("* 注意"), stopped.out.rfind("* 注意")) << "said once";
 }
@@ -323,7 +324,7 @@ TEST(ThreadSheetWire, BatchTakesAutoFromACellOrFromTheOption) {
     } cases[] = {
         {"auto cells",
          {},
-         "diameter,pitch,wire\n10,1.5,auto\n10,1, auto \n10,1.25,0.5\n10,13,auto\n",
+         "diameter,pitch,wire\n10,1.5,auto\n10,1, auto \n10,1.25,0.5\n20,13,auto\n",
          {"0.866", "0.572", "0.5", ""},
          {"", "", "", "请输入三针直径"},
          1},
