@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
                 ->type_name(measurement.column->as == threadcalc::MeasuredAs::ThreeWire ? "M"
                                                                                         : "E")
                 ->expected(1)
+                ->allow_extra_args(false)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
     std::string uncertainty;

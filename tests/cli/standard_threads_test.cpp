@@ -204,8 +204,7 @@ TEST(ThreadSheetSeries, JsonIsAnArrayOfTheSingleRunObjects) {
         SCOPED_TRACE("M" + inputs["diameter"].get<std::string>() + "x" +
                      inputs["pitch"].get<std::string>());
         EXPECT_EQ(keysOf(object), (std::vector<std::string>{"inputs", "standard", "fields",
-                                                            "message", "warnings",
-                                                            "wire_limits"}));
+                                                            "message", "warnings", "wire_limits"}));
         const ProgramRun single =
             runThreadSheet({"--diameter", inputs["diameter"], "--pitch", inputs["pitch"], "--grade",
                             "7", "--wire", "auto", "--format", "json"});
