@@ -46,7 +46,8 @@ inline constexpr std::array<ColumnSpec, 13> kTrailingColumns = {{
 
 // The expanded uncertainty of E that a batch row may give for its gauges.
 inline constexpr ColumnSpec kUncertaintyColumn = {
-    "uncertainty", "不确定度U", "实测中径E的扩展不确定度（可选，0到0.1；给出时按保护带判定）", "mm"};
+    "uncertainty", "不确定度U", "实测中径E的扩展不确定度（可选，0到0.1；给出时按保护带判定）",
+    "mm"};
 
 // The gauges in the order of their columns and JSON keys.
 inline constexpr std::array<threadcalc::Gauge, 2> kGauges = {threadcalc::Gauge::Go,

@@ -207,11 +207,10 @@ void appendInspectionText(std::string& out, const SheetRun& run) {
             continue;
         }
         for (const threadcalc::Reading& reading : readings) {
-            rows.push_back({std::move(caption), kind + shownText(reading.text),
-                            reading.pitchDiameter, "", "",
-                            std::string(reading.verdict ? threadcalc::verdictText(*reading.verdict)
-                                                        : ""),
-                            ""});
+            rows.push_back(
+                {std::move(caption), kind + shownText(reading.text), reading.pitchDiameter, "", "",
+                 std::string(reading.verdict ? threadcalc::verdictText(*reading.verdict) : ""),
+                 ""});
             caption.clear();
         }
         rows.push_back({std::move(caption), "平均", inspection->pitchDiameter,

@@ -174,8 +174,7 @@ int main(int argc, char** argv) {
                                ->type_name("文字")
                                ->check(CLI::IsMember({"H", "G"}))
                                ->capture_default_str();
-    auto* wireOption =
-        app.add_option("--wire", wire, messages::help::kWire)->capture_default_str();
+    auto* wireOption = app.add_option("--wire", wire, messages::help::kWire)->capture_default_str();
     auto* formatOption = app.add_option("--format", format, messages::help::kFormat)
                              ->type_name("文字")
                              ->check(CLI::IsMember({"text", "json", "csv"}))
@@ -208,8 +207,7 @@ int main(int argc, char** argv) {
         std::replace(name.begin(), name.end(), '_', '-');
         measurement.option =
             app.add_option(name, measurement.texts, kMeasurementHelp[i])
-                ->type_name(measurement.column->as == threadcalc::MeasuredAs::ThreeWire ? "M"
-                                                                                        : "E")
+                ->type_name(measurement.column->as == threadcalc::MeasuredAs::ThreeWire ? "M" : "E")
                 ->expected(1)
                 ->allow_extra_args(false)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

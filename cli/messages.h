@@ -69,8 +69,7 @@ inline constexpr std::string_view kDiameterAndPitchRequired =
     "需要 --diameter 和 --pitch（或者 --batch FILE，或者 --series）";
 inline constexpr std::string_view kDiagramNeedsFile = "--diagram 需要文件名，或用 - 表示标准输出";
 inline constexpr std::string_view kBatchNeedsFile = "--batch 需要文件名，或用 - 表示标准输入";
-inline constexpr std::string_view kWireForThreeWire =
-    "由三针M值检验时请用 --wire 给出所用三针直径";
+inline constexpr std::string_view kWireForThreeWire = "由三针M值检验时请用 --wire 给出所用三针直径";
 std::string notWithSeries(std::string_view option);
 std::string notWithBatch(std::string_view option);
 std::string batchWritesCsv(std::string_view format);

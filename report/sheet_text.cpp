@@ -24,8 +24,8 @@ std::string_view standardLine(std::string_view standard) {
     return "非标准螺纹（不在 ISO 261 系列中）";
 }
 
-// The block "三针M值极限（含导程角修正）": the M limits of both gauges over the sheet's wire, for the
-// bench; only where the wire can measure the thread and the gauges have tolerances.
+// The block "三针M值极限（含导程角修正）": the M limits of both gauges over the sheet's wire, for
+// the bench; only where the wire can measure the thread and the gauges have tolerances.
 void appendWireLimits(std::string& out, const threadcalc::ResultSheet& sheet,
                       std::span<const threadcalc::Warning> warnings) {
     const threadcalc::CalcOutcome outcome{std::nullopt, {warnings.begin(), warnings.end()}};
@@ -36,8 +36,7 @@ void appendWireLimits(std::string& out, const threadcalc::ResultSheet& sheet,
     TextTable table;
     table.addRow({"", "上限", "下限", "磨损极限"});
     table.addRow({"螺通规", go->threeWire->max, go->threeWire->min, go->threeWire->wear});
-    table.addRow(
-        {"螺止规", notGo->threeWire->max, notGo->threeWire->min, notGo->threeWire->wear});
+    table.addRow({"螺止规", notGo->threeWire->max, notGo->threeWire->min, notGo->threeWire->wear});
     out += "\n三针M值极限（含导程角修正）\n";
     table.appendTo(out);
 }

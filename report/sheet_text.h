@@ -27,8 +27,8 @@ struct InputTexts {
 // one, the 47 outputs of the sheet under the window's captions, for a completed run whose wire can
 // measure the thread and whose gauges have tolerances the block "三针M值极限（含导程角修正）"
 // with the M limits of both gauges, then the message of a stopped run (empty when it completed)
-// and each warning of a completed run, "注意：" and its text, each on a line of its own at the end. Input texts and the message are shown by the rule of shownText
-// ("report/utf8.h").
+// and each warning of a completed run, "注意：" and its text, each on a line of its own at the end.
+// Input texts and the message are shown by the rule of shownText ("report/utf8.h").
 void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
                      const threadcalc::ResultSheet& sheet, std::string_view message,
                      std::span<const threadcalc::Warning> warnings);
