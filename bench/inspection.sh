@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Times an inventory batch: thread-sheet --batch on a generated file of 100,000 rows (the sizes,
-# grades, positions and wires of bench/batch.sh) in which every row measures both gauges, and the
-# same rows without measurements in the same hyperfine run, and reports rows per second of each
-# and their ratio. A row may give one measurement per gauge (M or the pitch diameter), so the rows
-# take turns: GO over the wires and NOT GO as a pitch diameter, then the other way round, using
-# all four columns go_m, notgo_m, go_pitch and notgo_pitch. The measured values lie around the
-# basic pitch diameter, so that every verdict occurs. The files are made in a temporary folder and
-# removed afterwards.
+# Times an inventory batch: thread-sheet --batch on generated files of 100,000 rows (the sizes,
+# grades, positions and wires of bench/batch.sh) in one hyperfine run:
+#   plain      the rows without measurements;
+#   inventory  every row measures both gauges once, M or the pitch diameter: GO over the wires
+#              and NOT GO as a pitch diameter, then the other way round, using all four columns
+#              go_m, notgo_m, go_pitch and notgo_pitch;
+#   readings   the same gauges with two readings each (M along the gauge and across) and an
+#              uncertainty column of 0.001 mm, so every reading is judged by guarded acceptance.
+# The measured values lie around the basic pitch diameter, so that every verdict occurs. It reports
+# rows per second of each and the ratios. With BASELINE set to another build of thread-sheet (such
+# as one of an earlier commit), that program runs the plain and inventory files in the same
+# hyperfine run, so that its figures are measured alongside. The files are made in a temporary
+# folder and removed afterwards.
 #
 #   bench/inspection.sh                 uses build/cli/thread-sheet
-#   BUILD_DIR=out ROWS=200000 CPU=3 RUNS=30 bench/inspection.sh
+#   BUILD_DIR=out ROWS=200000 CPU=3 RUNS=30 BASELINE=/tmp/old/thread-sheet bench/inspection.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,8 +33,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 plain=$work/sizes.csv
 inventory=$work/inventory.csv
+readings=$work/readings.csv
+baseline=${BASELINE:-}
+if [ -n "$baseline" ]; then
+  baseline=$(realpath "$baseline")
+fi
 
-awk -v rows="$rows" -v plain="$plain" -v inventory="$inventory" '
+awk -v rows="$rows" -v plain="$plain" -v inventory="$inventory" -v readings="$readings" '
 BEGIN {
   n = split("1:0.25 1.2:0.25 1.6:0.35 1.6:0.2 2:0.4 2:0.25 2.5:0.45 3:0.5 3:0.35 4:0.7 4:0.5 " \
             "5:0.8 5:0.5 6:1 6:0.75 8:1.25 8:1 10:1.5 10:1.25 10:1 12:1.75 12:1.5 12:1.25 " \
@@ -60,35 +70,64 @@ BEGIN {
   }
   print "diameter,pitch,grade,position,wire" > plain
   print "diameter,pitch,grade,position,wire,go_m,notgo_m,go_pitch,notgo_pitch" > inventory
+  print "diameter,pitch,grade,position,wire,go_m,notgo_m,go_pitch,notgo_pitch,uncertainty" > readings
   for (i = 0; i < rows; i++) {
     c = i % combos + 1
     shift = ((i * 7) % 41 - 20) * 0.001
+    # The second reading of a gauge, across: 1 to 3 micrometres off the first.
+    across = (i % 3 + 1) * 0.001
     print thread[c] > plain
-    if (i % 2 == 0)
+    if (i % 2 == 0) {
       printf "%s,%.4f,,,%.4f\n", thread[c], goM[c] + shift, notE[c] - shift > inventory
-    else
+      printf "%s,%.4f;%.4f,,,%.4f;%.4f,0.001\n", thread[c], goM[c] + shift, goM[c] + shift + across,
+             notE[c] - shift, notE[c] - shift - across > readings
+    } else {
       printf "%s,,%.4f,%.4f,\n", thread[c], notM[c] - shift, goE[c] + shift > inventory
+      printf "%s,,%.4f;%.4f,%.4f;%.4f,,0.001\n", thread[c], notM[c] - shift, notM[c] - shift - across,
+             goE[c] + shift, goE[c] + shift + across > readings
+    }
   }
 }'
 
-# Every row must run to its end, or the timing would include messages.
+# Every row must run to its end and every gauge must be judged, or the timing would include
+# messages.
 "$program" --batch "$plain" > "$work/plain-result.csv"
 "$program" --batch "$inventory" > "$work/inventory-result.csv"
-echo "input: $rows rows; plain $(wc -c < "$plain") bytes, inventory $(wc -c < "$inventory") bytes"
-echo "verdicts: $(tail -n +2 "$work/inventory-result.csv" | awk -F, '{ print $(NF-2); print $NF }' |
-  sort | uniq -c | awk '{ printf "%s %s  ", $2, $1 }')"
+"$program" --batch "$readings" > "$work/readings-result.csv"
+echo "input: $rows rows; plain $(wc -c < "$plain") bytes, inventory $(wc -c < "$inventory") bytes," \
+  "readings $(wc -c < "$readings") bytes"
+# The verdicts stand before the six M limits and the rule.
+for result in inventory readings; do
+  echo "$result verdicts: $(tail -n +2 "$work/$result-result.csv" |
+    awk -F, '{ print $(NF-9); print $(NF-7) }' | sort | uniq -c |
+    awk '{ printf "%s %s  ", $2, $1 }')"
+done
 
 pin=()
 if command -v taskset > /dev/null; then
   pin=(taskset -c "$cpu")
 fi
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/times.csv" \
-  -n plain "${pin[*]} $program --batch $plain" \
-  -n inventory "${pin[*]} $program --batch $inventory"
+commands=(-n plain "${pin[*]} $program --batch $plain"
+          -n inventory "${pin[*]} $program --batch $inventory"
+          -n readings "${pin[*]} $program --batch $readings")
+if [ -n "$baseline" ]; then
+  "$baseline" --batch "$inventory" > "$work/baseline-result.csv"
+  commands+=(-n baseline-plain "${pin[*]} $baseline --batch $plain"
+             -n baseline-inventory "${pin[*]} $baseline --batch $inventory")
+fi
+hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/times.csv" "${commands[@]}"
 
 awk -F, -v rows="$rows" 'NR > 1 {
   median[$1] = $4
-  printf "%-9s median %.1f ms, %.0f rows/s (min %.1f ms, max %.1f ms)\n", $1, $4 * 1000,
+  printf "%-18s median %.1f ms, %.0f rows/s (min %.1f ms, max %.1f ms)\n", $1, $4 * 1000,
          rows / $4, $7 * 1000, $8 * 1000
 }
-END { printf "inventory / plain time: %.2f\n", median["inventory"] / median["plain"] }' "$work/times.csv"
+END {
+  printf "inventory / plain time: %.2f\n", median["inventory"] / median["plain"]
+  printf "readings / inventory time: %.2f\n", median["readings"] / median["inventory"]
+  if ("baseline-inventory" in median) {
+    printf "readings / baseline inventory time: %.2f\n", median["readings"] / median["baseline-inventory"]
+    printf "inventory / baseline inventory time: %.2f\n", median["inventory"] / median["baseline-inventory"]
+    printf "plain / baseline plain time: %.2f\n", median["plain"] / median["baseline-plain"]
+  }
+}' "$work/times.csv"

@@ -111,7 +111,7 @@ inline constexpr const char* kFooter =
     "使用 --batch FILE（- 表示标准输入）时，计算 CSV 文件的每一行。表头列出 diameter 和 pitch "
     "列，可另加 grade、position 和 wire 列，顺序不限；缺少的列取上面的默认值，--wire 设定没有 "
     "wire 单元格的行所用的三针。结果为 CSV：输入、标准类型、47 "
-    "个字段、提示、注意，以及螺纹规检验的实测中径和结论。\n\n"
+    "个字段、提示、注意，螺纹规检验的实测中径和结论，两个量规的三针M值极限和判定规则。\n\n"
     "使用 --series coarse|fine|all 时，按表中顺序计算 ISO 261 表（公称直径 1 到 300）中从 --min "
     "到 --max（含两端）的每个螺纹，每个螺纹都从空白的计算表开始计算。\n\n"
     "--wire auto（或 wire 单元格为 \"auto\"）在能测量该螺距的三针中选用列表中最接近最佳三针 P/√3 "
@@ -134,7 +134,8 @@ inline constexpr const char* kDiameter = "公称直径 d，单位 mm，例如 10
 inline constexpr const char* kPitch = "螺距 P，单位 mm，例如 1.5";
 inline constexpr const char* kGrade = "公差等级，4 到 8";
 inline constexpr const char* kPosition = "公差位置，H 或 G";
-inline constexpr const char* kWire = "三针直径，单位 mm；auto 表示按螺距选用列表中合适的三针";
+inline constexpr const char* kWire =
+    "三针直径，单位 mm；auto 表示按螺距选用列表中最接近最佳三针的三针";
 inline constexpr const char* kFormat = "输出格式：text、json 或 csv";
 inline constexpr const char* kBatch = "输入的 CSV 文件，- 表示标准输入";
 inline constexpr const char* kSeries =
