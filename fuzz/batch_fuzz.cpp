@@ -190,7 +190,7 @@ bool namesAColumn(std::string cell, bool cut) {
             c = static_cast<char>(c - 'A' + 'a');
     }
     for (const char* name : {"diameter", "pitch", "grade", "position", "wire", "go_m", "notgo_m",
-                             "go_pitch", "notgo_pitch"}) {
+                             "go_pitch", "notgo_pitch", "uncertainty"}) {
         if (cell == name)
             return true;
     }
