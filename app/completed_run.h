@@ -1,10 +1,11 @@
 #pragma once
 
-// The inputs of a calculation as the window shows them, and the sheet of the last run that filled
-// every output, which the copy, the PDF and the print footer describe.
+// The sheet of the last run that filled every output, which the copy, the PDF and the print
+// footer describe.
 
 #include "calc/memory_sheet.h"
 #include "calc/messages.h"
+#include "calc/thread_inputs.h"
 
 #include <QString>
 
@@ -14,22 +15,9 @@ namespace threadcalc {
 
 class WidgetSheet;
 
-// The texts of txta, txtb, Combo4 and txtd02 and the position "H" or "G", exactly as shown.
-struct RunInputs {
-    QString diameter;
-    QString pitch;
-    QString grade;
-    QString position;
-    QString wire;
-
-    friend bool operator==(const RunInputs&, const RunInputs&) = default;
-};
-
-RunInputs inputsOf(const WidgetSheet& sheet);
-
 struct CompletedRun {
-    RunInputs inputs;
-    MemorySheet sheet; // every field of the window when the run ended
+    ThreadInputs inputs; // as the window showed them
+    MemorySheet sheet;   // every field of the window when the run ended
     // The run's warning, when its wire cannot measure the thread.
     std::optional<Warning> warning;
 };
@@ -37,8 +25,8 @@ struct CompletedRun {
 CompletedRun snapshotOf(const WidgetSheet& sheet);
 
 // The thread's designation, "M10×1.5-6H": the texts without the blanks around them.
-QString designation(const RunInputs& inputs);
+QString designation(const ThreadInputs& inputs);
 // "M10x1.5-6H.pdf", with any character that a file name cannot hold replaced by "_".
-QString pdfFileName(const RunInputs& inputs);
+QString pdfFileName(const ThreadInputs& inputs);
 
 } // namespace threadcalc

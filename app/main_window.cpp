@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "app/gauge_sketch.h"
 #include "app/printing.h"
+#include "app/qt_text.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
 #include "app/window_layout.h"
@@ -32,10 +33,6 @@
 namespace threadcalc {
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QRect pixelRect(const ControlSpec& spec) {
     return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width),

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace threadcalc {
 
-struct RunInputs;
+struct ThreadInputs;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
 
@@ -21,8 +21,8 @@ inline const QString kPrintFailedMessage = QStringLiteral("打印失败");
 
 // What the page says about the calculation it shows.
 struct PageFooter {
-    const RunInputs* lastRun = nullptr; // the last completed run; none since opening or clearing
-    bool stale = false;                 // the results belong to other inputs than those shown
+    const ThreadInputs* lastRun = nullptr; // the last completed run; none since opening or clearing
+    bool stale = false;                    // the results belong to other inputs than those shown
 };
 
 // "M10×1.5-6H  三针 0.866  2026-12-22 14:05", with "（结果不是按当前输入计算的）" after it for

@@ -236,7 +236,7 @@ CalcOutcome calculate(ResultSheet& sheet) {
     if (!wire)
         return stopped(Message::EnterWire);
     if (std::max({*d, *P, *wire}) > kSafeInputMagnitude) {
-        if (auto message = outOfRangeMessage(sheet, representableRun))
+        if (auto message = outOfRangeMessage(inputsOf(sheet), representableRun))
             return stopped(*message);
     }
     const auto grade = gradeFromText(sheet.text(Field::Combo4));

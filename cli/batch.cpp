@@ -90,7 +90,7 @@ private:
     void readHeader();
     void processRecord();
     std::string_view input(Column column, std::string_view absent) const;
-    SheetInputs inputs() const;
+    InputCells inputCells() const;
     // The measurements of the row's gauges, or the problem when a gauge has two.
     std::optional<std::string> readMeasurements(GaugeMeasurements& measurements) const;
 
@@ -98,7 +98,7 @@ private:
     void remark(const std::string& message);
     // Refuses the current row with a message naming its line, on the error stream and in the
     // row's message cell.
-    void refuse(const SheetInputs& inputs, std::string_view what);
+    void refuse(const InputCells& cells, std::string_view what);
 
     CsvReader m_reader;
     OutputBuffer m_out;
@@ -114,18 +114,19 @@ private:
     bool m_anyMessage = false;  // a row stopped, or a measurement was no number
     bool m_anyRejected = false; // a gauge was judged oversize or worn out
     GaugeMeasurements m_measurements;
-    SheetRun m_run; // reused from row to row
+    ThreadInputs m_inputs; // reused from row to row, as the run is
+    SheetRun m_run;
 };
 
 void Batch::remark(const std::string& message) {
     messages::writeError(m_err, message);
 }
 
-void Batch::refuse(const SheetInputs& inputs, std::string_view what) {
+void Batch::refuse(const InputCells& cells, std::string_view what) {
     const std::string message = messages::atLine(m_reader.line(), what);
     m_anyMessage = true;
     messages::writeError(m_err, message);
-    appendRefusedCsvRow(m_out.data(), inputs, message);
+    appendRefusedCsvRow(m_out.data(), cells, message);
 }
 
 void Batch::readHeader() {
@@ -185,9 +186,9 @@ std::string_view Batch::input(Column column, std::string_view absent) const {
     return m_reader.cell(i);
 }
 
-SheetInputs Batch::inputs() const {
-    return SheetInputs{input(Diameter, ""), input(Pitch, ""), input(Grade, kDefaultGrade),
-                       input(PositionColumn, kDefaultPosition), input(Wire, m_defaultWire)};
+InputCells Batch::inputCells() const {
+    return {input(Diameter, ""), input(Pitch, ""), input(Grade, kDefaultGrade),
+            input(PositionColumn, kDefaultPosition), input(Wire, m_defaultWire)};
 }
 
 std::optional<std::string> Batch::readMeasurements(GaugeMeasurements& measurements) const {
@@ -214,30 +215,35 @@ void Batch::processRecord() {
     const std::size_t cells = m_reader.size();
     // Cells that were cut or are no UTF-8 text are not echoed at all: the row shows empty inputs.
     if (m_reader.cellTooLong())
-        return refuse(SheetInputs{}, messages::cellTooLong(CsvReader::kKeptBytes));
+        return refuse(InputCells{}, messages::cellTooLong(CsvReader::kKeptBytes));
     for (std::size_t i = 0; i < cells && i < CsvReader::kKeptCells; ++i) {
         if (!threadreport::isValidUtf8(m_reader.cell(i)))
-            return refuse(SheetInputs{}, messages::kNotUtf8);
+            return refuse(InputCells{}, messages::kNotUtf8);
     }
-    const SheetInputs given = inputs();
+    const InputCells given = inputCells();
     if (!m_reader.error().empty())
         return refuse(given, m_reader.error());
     if (m_headerless && (cells < kFewestCells || cells > kMostCells))
         return refuse(given, messages::headerlessCellCount(cells, kFewestCells, kMostCells));
     if (!m_headerRefusal.empty() && m_headerCells == 0)
-        return refuse(SheetInputs{}, m_headerRefusal);
+        return refuse(InputCells{}, m_headerRefusal);
     if (!m_headerless && cells != m_headerCells)
         return refuse(given, messages::cellCount(cells, m_headerCells));
     if (!m_headerRefusal.empty())
         return refuse(given, m_headerRefusal);
-    const auto position = positionFromText(given.position);
+    const auto position = positionFromText(given[PositionColumn]);
     if (!position)
-        return refuse(given, messages::unknownPosition(given.position));
+        return refuse(given, messages::unknownPosition(given[PositionColumn]));
 
     if (auto problem = readMeasurements(m_measurements))
         return refuse(given, *problem);
 
-    runSheet(m_run, given, *position, m_measurements);
+    m_inputs.diameter = given[Diameter];
+    m_inputs.pitch = given[Pitch];
+    m_inputs.grade = given[Grade];
+    m_inputs.position = *position;
+    m_inputs.wire = given[Wire];
+    runSheet(m_run, m_inputs, m_measurements);
     if (m_run.stopped())
         m_anyMessage = true;
     if (m_run.gaugeRejected())

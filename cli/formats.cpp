@@ -69,11 +69,11 @@ nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection,
 }
 
 nlohmann::ordered_json sheetJson(const SheetRun& run) {
-    const SheetInputs& inputs = run.inputs;
+    const ThreadInputs& inputs = run.inputs;
     nlohmann::ordered_json json;
     json["inputs"] = {
         {"diameter", shownText(inputs.diameter)}, {"pitch", shownText(inputs.pitch)},
-        {"grade", shownText(inputs.grade)},       {"position", shownText(inputs.position)},
+        {"grade", shownText(inputs.grade)},       {"position", positionText(inputs.position)},
         {"wire", shownText(inputs.wire)},
     };
     json["standard"] = standardOf(inputs.diameter, inputs.pitch);
@@ -108,13 +108,12 @@ void appendShownCsvCell(std::string& out, std::string_view text) {
         appendCsvCell(out, text);
 }
 
-void appendInputCells(std::string& out, const SheetInputs& inputs) {
-    for (std::string_view input :
-         {inputs.diameter, inputs.pitch, inputs.grade, inputs.position, inputs.wire}) {
-        appendShownCsvCell(out, input);
+void appendInputCells(std::string& out, const InputCells& cells) {
+    for (std::string_view cell : cells) {
+        appendShownCsvCell(out, cell);
         out += ',';
     }
-    out += standardOf(inputs.diameter, inputs.pitch);
+    out += standardOf(cells[0], cells[1]);
     out += ',';
 }
 
@@ -163,8 +162,7 @@ std::optional<OutputFormat> formatFromText(std::string_view text) {
 void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
     switch (format) {
     case OutputFormat::Text:
-        threadreport::appendTextSheet(out, inputTexts(run.inputs), run.position, run.sheet,
-                                      run.messageText(), run.warning);
+        threadreport::appendTextSheet(out, run.inputs, run.sheet, run.messageText(), run.warning);
         appendInspectionText(out, run);
         break;
     case OutputFormat::Json:
@@ -198,7 +196,7 @@ void JsonArray::close(std::string& out) const {
 }
 
 void SummaryTable::add(const SheetRun& run) {
-    const SheetInputs& inputs = run.inputs;
+    const ThreadInputs& inputs = run.inputs;
     const auto t = [&run](Field field) { return run.sheet.textRef(field); };
     m_rows.push_back({shownText(inputs.diameter), shownText(inputs.pitch),
                       std::string(standardCaption(standardOf(inputs.diameter, inputs.pitch))),
@@ -245,8 +243,13 @@ void appendCsvHeader(std::string& out) {
     out += '\n';
 }
 
+InputCells cellsOf(const ThreadInputs& inputs) {
+    return {inputs.diameter, inputs.pitch, inputs.grade, positionText(inputs.position),
+            inputs.wire};
+}
+
 void appendCsvRow(std::string& out, const SheetRun& run) {
-    appendInputCells(out, run.inputs);
+    appendInputCells(out, cellsOf(run.inputs));
     for (Field field : threadcalc::kOutputFields) {
         appendCsvCell(out, run.sheet.textRef(field));
         out += ',';
@@ -268,8 +271,8 @@ void appendCsvRow(std::string& out, const SheetRun& run) {
     out += '\n';
 }
 
-void appendRefusedCsvRow(std::string& out, const SheetInputs& inputs, std::string_view message) {
-    appendInputCells(out, inputs);
+void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message) {
+    appendInputCells(out, cells);
     out.append(threadcalc::kOutputCount, ',');
     appendShownCsvCell(out, message);
     out.append(kTrailingColumns.size() - 1, ',');

@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
         if (minOption->count() > 0 && maxOption->count() > 0 && request.minD > request.maxD)
             return usageError(app, messages::emptyRange(minText, maxText));
         request.grade = grade;
-        request.position = *threadsheet::positionFromText(position);
+        request.position = *threadcalc::positionFromText(position);
         request.wire = wire;
         request.format = outputFormat;
         return threadsheet::runSeries(request, stdout, stderr);
@@ -301,8 +301,8 @@ int main(int argc, char** argv) {
         return usageError(app, messages::kDiameterAndPitchRequired);
 
     threadsheet::SheetRun run;
-    threadsheet::runSheet(run, {diameter, pitch, grade, position, wire},
-                          *threadsheet::positionFromText(position), measurements);
+    threadsheet::runSheet(
+        run, {diameter, pitch, grade, *threadcalc::positionFromText(position), wire}, measurements);
     std::string out;
     threadsheet::appendRun(out, outputFormat, run);
     // A failed write outweighs a stopped run, which outweighs a rejected gauge.

@@ -1,30 +1,15 @@
 #include "cli/run_sheet.h"
 
-#include "calc/calculate.h"
 #include "tables/wire_choice.h"
 
 #include <algorithm>
 
 namespace threadsheet {
 
-using threadcalc::Field;
-
 std::string_view chosenWire(std::string_view wire, std::string_view pitch) {
     if (trimBlanks(wire) != kAutomaticWire)
         return wire;
     return threadcalc::automaticWire(pitch).value_or(std::string_view());
-}
-
-std::optional<threadcalc::Position> positionFromText(std::string_view text) {
-    if (text == "H")
-        return threadcalc::Position::H;
-    if (text == "G")
-        return threadcalc::Position::G;
-    return std::nullopt;
-}
-
-threadreport::InputTexts inputTexts(const SheetInputs& inputs) {
-    return {inputs.diameter, inputs.pitch, inputs.grade, inputs.wire};
 }
 
 bool SheetRun::measurementRefused() const {
@@ -38,20 +23,12 @@ bool SheetRun::gaugeRejected() const {
     });
 }
 
-void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position,
-              const GaugeMeasurements& measurements) {
-    run.inputs = inputs;
-    run.inputs.wire = chosenWire(inputs.wire, inputs.pitch);
-    run.position = position;
-    // A fresh sheet: nothing of an earlier run may show through.
-    run.sheet.reset();
-    threadcalc::openSheet(run.sheet);
-    run.sheet.setText(Field::txta, run.inputs.diameter);
-    run.sheet.setText(Field::txtb, run.inputs.pitch);
-    run.sheet.setText(Field::Combo4, run.inputs.grade);
-    run.sheet.setText(Field::txtd02, run.inputs.wire);
-    run.sheet.setPosition(position);
-    const threadcalc::CalcOutcome outcome = threadcalc::calculate(run.sheet);
+void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements) {
+    if (&run.inputs != &inputs)
+        run.inputs = inputs;
+    if (const std::string_view wire = chosenWire(inputs.wire, inputs.pitch); wire != inputs.wire)
+        run.inputs.wire = wire;
+    const threadcalc::CalcOutcome outcome = threadcalc::calculateFresh(run.inputs, run.sheet);
     run.message = outcome.message;
     run.warning = outcome.warning;
     for (std::size_t i = 0; i < measurements.size(); ++i) {

@@ -56,14 +56,15 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
     bool anyMessage = false;
     bool writing = true;
     SheetRun run;
+    ThreadInputs inputs;
+    inputs.grade = request.grade;
+    inputs.position = request.position;
+    inputs.wire = request.wire;
     for (const threadcalc::SeriesThread& thread : threads) {
         // The core gets the table's numbers as the number texts a person would type.
-        const std::string diameter = threadcalc::numberToText(thread.d);
-        const std::string pitch = threadcalc::numberToText(thread.P);
-        runSheet(run,
-                 SheetInputs{diameter, pitch, request.grade, positionText(request.position),
-                             request.wire},
-                 request.position);
+        inputs.diameter = threadcalc::numberToText(thread.d);
+        inputs.pitch = threadcalc::numberToText(thread.P);
+        runSheet(run, inputs);
         anyMessage = anyMessage || run.message.has_value();
 
         switch (request.format) {

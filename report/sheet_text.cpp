@@ -56,17 +56,13 @@ std::string_view standardOf(std::string_view diameter, std::string_view pitch) {
     return threadcalc::standardText(threadcalc::standardKind(*d, *P));
 }
 
-std::string_view positionText(threadcalc::Position position) {
-    return position == threadcalc::Position::G ? "G" : "H";
-}
-
 std::string warningLine(threadcalc::Warning warning) {
     std::string line = "注意：";
     line += threadcalc::warningText(warning);
     return line;
 }
 
-void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
+void appendTextSheet(std::string& out, const threadcalc::ThreadInputs& inputs,
                      const threadcalc::ResultSheet& sheet, std::string_view message,
                      std::optional<threadcalc::Warning> warning) {
     // The outputs are the core's own number texts; only what was typed needs cleaning.
@@ -91,7 +87,7 @@ void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Pos
     input.appendTo(out);
     out += "选择公差级别\n";
     TextTable gradeTable;
-    gradeTable.addRow({grade, positionText(position)});
+    gradeTable.addRow({grade, threadcalc::positionText(inputs.position)});
     gradeTable.appendTo(out);
     out += '\n';
     out += standardLine(standardOf(inputs.diameter, inputs.pitch));
@@ -159,11 +155,10 @@ void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Pos
     }
 }
 
-std::string textSheet(const InputTexts& inputs, threadcalc::Position position,
-                      const threadcalc::ResultSheet& sheet, std::string_view message,
-                      std::optional<threadcalc::Warning> warning) {
+std::string textSheet(const threadcalc::ThreadInputs& inputs, const threadcalc::ResultSheet& sheet,
+                      std::string_view message, std::optional<threadcalc::Warning> warning) {
     std::string out;
-    appendTextSheet(out, inputs, position, sheet, message, warning);
+    appendTextSheet(out, inputs, sheet, message, warning);
     return out;
 }
 

@@ -24,6 +24,20 @@ constexpr std::size_t column(Grade grade) {
 // The tolerance position, from the option buttons OpH and OpG.
 enum class Position { H, G };
 
+// "H" or "G", as the option buttons are captioned and the command line names the position.
+constexpr std::string_view positionText(Position position) {
+    return position == Position::G ? "G" : "H";
+}
+
+// The position named exactly "H" or "G"; nothing for any other text.
+constexpr std::optional<Position> positionFromText(std::string_view text) {
+    for (Position position : {Position::H, Position::G}) {
+        if (text == positionText(position))
+            return position;
+    }
+    return std::nullopt;
+}
+
 // The grade of a grade text: one of "4" to "8", with blanks (spaces, tabs) around it ignored as
 // for number texts, so "6 " is grade 6. Any other text ("9", "6.0", "", "abc") is no grade.
 constexpr std::optional<Grade> gradeFromText(std::string_view text) {

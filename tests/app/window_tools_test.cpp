@@ -298,7 +298,7 @@ void WindowToolsTest::clearAndStoppedRunsLeaveTheRightMarks() {
     QCOMPARE(watcher.boxes().constFirst().text, QString("螺纹无参数"));
     QVERIFY(m_window->marking().isStale());
     QCOMPARE(fieldText(*m_window, Field::m20), results.at(Field::m20));
-    QCOMPARE(m_window->lastRun()->inputs.diameter, QString("10"));
+    QCOMPARE(QString::fromStdString(m_window->lastRun()->inputs.diameter), QString("10"));
     // Back at the completed run's inputs, they are current again.
     typeRun("10", "1.5", "6", "0.866", "OpH");
     QVERIFY(!m_window->marking().isStale());
