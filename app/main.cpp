@@ -2,6 +2,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "calc/exit_status.h"
 
 #include <QApplication>
 
@@ -17,9 +18,9 @@ int main(int argc, char* argv[]) {
             if (std::fputs("thread-calc " THREAD_CALC_VERSION "\n", stdout) < 0 ||
                 std::fflush(stdout) != 0) {
                 std::fputs("thread-calc: 写入输出失败\n", stderr);
-                return 4;
+                return threadcalc::exitStatus({.ioFailed = true});
             }
-            return 0;
+            return threadcalc::exitStatus({});
         }
     }
     QApplication application(argc, argv);

@@ -11,6 +11,7 @@
 #include "app/window_icon.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
+#include "calc/captions.h"
 #include "calc/field_rules.h"
 #include "tables/measuring_wires.h"
 
@@ -169,7 +170,7 @@ void MainWindow::buildControls() {
             if (spec.name == kSketchFrame) {
                 auto* sketch = new GaugeSketch(sketchLines(), control);
                 sketch->setObjectName(QStringLiteral("Line5"));
-                sketch->setAccessibleName(QStringLiteral("螺纹塞规简图"));
+                sketch->setAccessibleName(qtText(caption::kSketch));
             }
             break;
         case ControlKind::Label: {
@@ -265,9 +266,8 @@ void MainWindow::updateMarking() {
 
 void MainWindow::updateActions() {
     m_actions.copySheet->setEnabled(m_lastRun.has_value());
-    m_actions.copySheet->setStatusTip(m_lastRun
-                                          ? QStringLiteral("复制最近一次完成的计算结果")
-                                          : QStringLiteral("尚无完成的计算，没有可复制的结果"));
+    m_actions.copySheet->setStatusTip(m_lastRun ? qtText(caption::kCopyTip)
+                                                : qtText(caption::kNothingToCopyTip));
 }
 
 PageFooter MainWindow::pageFooter() const {
@@ -304,7 +304,7 @@ void MainWindow::printClicked() {
 
 void MainWindow::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::NoButton, this);
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
     box.exec();
 }
 

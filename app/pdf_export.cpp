@@ -1,6 +1,8 @@
 #include "app/pdf_export.h"
 
 #include "app/completed_run.h"
+#include "app/qt_text.h"
+#include "calc/captions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,8 +15,8 @@
 namespace threadcalc {
 
 QString chooseSaveFile(QWidget* parent, const QString& suggestedPath) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("另存为 PDF"), suggestedPath,
-                                        QStringLiteral("PDF 文件 (*.pdf)"));
+    return QFileDialog::getSaveFileName(parent, qtText(caption::kSavePdfTitle), suggestedPath,
+                                        qtText(caption::kPdfFiles));
 }
 
 QString suggestedPdfPath(const PageFooter& footer, const QWidget& window) {

@@ -4,6 +4,9 @@
 
 #include "app/printing.h"
 
+#include "app/qt_text.h"
+#include "calc/captions.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,7 +15,7 @@ class QWidget;
 
 namespace threadcalc {
 
-inline const QString kSaveFailedMessage = QStringLiteral("保存失败");
+inline const QString kSaveFailedMessage = qtText(caption::kSaveFailed);
 
 // Asks where to save: given the window and the suggested path, gives the chosen path, or empty
 // text when the user cancelled.

@@ -4,6 +4,9 @@
 // states, scaled to the width of the printable area, and under it one footer line that names the
 // thread. The same page goes to the system's default printer (no dialog) and into a PDF file.
 
+#include "app/qt_text.h"
+#include "calc/captions.h"
+
 #include <QString>
 
 class QDateTime;
@@ -16,8 +19,8 @@ struct ThreadInputs;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
 
-inline const QString kNoPrinterMessage = QStringLiteral("未找到可用的打印机");
-inline const QString kPrintFailedMessage = QStringLiteral("打印失败");
+inline const QString kNoPrinterMessage = qtText(caption::kNoPrinter);
+inline const QString kPrintFailedMessage = qtText(caption::kPrintFailed);
 
 // What the page says about the calculation it shows.
 struct PageFooter {

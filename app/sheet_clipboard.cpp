@@ -4,6 +4,7 @@
 #include "app/plain_sheet_text.h"
 #include "app/qt_text.h"
 #include "app/window_layout.h"
+#include "calc/captions.h"
 
 #include <QMimeData>
 
@@ -29,11 +30,11 @@ void appendRow(QString& html, const QString& caption, const QString& value) {
 
 QString sheetHtml(const CompletedRun& run) {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
-    appendRow(html, QStringLiteral("公称直径"), qtText(run.inputs.diameter));
-    appendRow(html, QStringLiteral("螺距"), qtText(run.inputs.pitch));
-    appendRow(html, QStringLiteral("公差级别"), qtText(run.inputs.grade));
-    appendRow(html, QStringLiteral("公差带位置"), qtText(positionText(run.inputs.position)));
-    appendRow(html, QStringLiteral("三针直径"), qtText(run.inputs.wire));
+    appendRow(html, qtText(caption::kDiameter), qtText(run.inputs.diameter));
+    appendRow(html, qtText(caption::kPitch), qtText(run.inputs.pitch));
+    appendRow(html, qtText(caption::kGrade), qtText(run.inputs.grade));
+    appendRow(html, qtText(caption::kPosition), qtText(positionText(run.inputs.position)));
+    appendRow(html, qtText(caption::kWireDiameter), qtText(run.inputs.wire));
     for (Field field : kOutputFields)
         appendRow(html, captionOf(field), QString::fromStdString(run.sheet.text(field)));
     html += QStringLiteral("</table>\n</body></html>\n");

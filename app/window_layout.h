@@ -4,6 +4,8 @@
 // (1/1440 inch), caption, tooltip and font, in the order the design lists them, and the lines of
 // the gauge sketch. Containers come before the controls inside them.
 
+#include "calc/captions.h"
+
 #include <array>
 #include <optional>
 #include <span>
@@ -54,7 +56,7 @@ struct WindowSpec {
     int clientHeight;
 };
 
-inline constexpr WindowSpec kWindow{"Form1", "米制普通内螺纹参数计算", 7110, 10245};
+inline constexpr WindowSpec kWindow{"Form1", caption::kTitle, 7110, 10245};
 
 // The family name of the design's font; substitutes make it show in a Song style (fonts.h).
 inline constexpr std::string_view kDesignFontFamily = "宋体";

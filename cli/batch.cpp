@@ -1,9 +1,9 @@
 #include "cli/batch.h"
 
+#include "calc/exit_status.h"
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
-#include "cli/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
@@ -79,9 +79,9 @@ constexpr std::size_t kReportedColumns = 10;
 class Batch {
 public:
     Batch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options)
-        : m_reader(in), m_out(out), m_err(err), m_defaultWire(options.defaultWire),
-          m_failOnReject(options.failOnReject) {
+        : m_reader(in), m_out(out), m_err(err), m_defaultWire(options.defaultWire) {
         m_columns.fill(kAbsent);
+        m_outcome.failOnReject = options.failOnReject;
     }
 
     int run();
@@ -104,15 +104,13 @@ private:
     OutputBuffer m_out;
     std::FILE* m_err;
     std::string_view m_defaultWire;
-    bool m_failOnReject;
 
     std::array<std::size_t, kColumnCount> m_columns{}; // cell index of each column, or kAbsent
     bool m_headerless = false;
     std::size_t m_headerCells = 0;
     std::string m_headerRefusal; // why every row is refused: a missing column, a header too wide
 
-    bool m_anyMessage = false;  // a row stopped, or a measurement was no number
-    bool m_anyRejected = false; // a gauge was judged oversize or worn out
+    threadcalc::ProgramOutcome m_outcome; // failOnReject from the options
     GaugeMeasurements m_measurements;
     ThreadInputs m_inputs; // reused from row to row, as the run is
     SheetRun m_run;
@@ -124,7 +122,7 @@ void Batch::remark(const std::string& message) {
 
 void Batch::refuse(const InputCells& cells, std::string_view what) {
     const std::string message = messages::atLine(m_reader.line(), what);
-    m_anyMessage = true;
+    m_outcome.stopped = true;
     messages::writeError(m_err, message);
     appendRefusedCsvRow(m_out.data(), cells, message);
 }
@@ -244,10 +242,8 @@ void Batch::processRecord() {
     m_inputs.position = *position;
     m_inputs.wire = given[Wire];
     runSheet(m_run, m_inputs, m_measurements);
-    if (m_run.stopped())
-        m_anyMessage = true;
-    if (m_run.gaugeRejected())
-        m_anyRejected = true;
+    m_outcome.stopped = m_outcome.stopped || m_run.stopped();
+    m_outcome.gaugeRejected = m_outcome.gaugeRejected || m_run.gaugeRejected();
     appendCsvRow(m_out.data(), m_run);
 }
 
@@ -270,18 +266,15 @@ int Batch::run() {
         writing = m_out.flush();
     if (!writing) {
         messages::writeError(m_err, messages::kWritingFailed);
-        return kIoFailure;
-    }
-    if (m_reader.failed()) {
+        m_outcome.ioFailed = true;
+    } else if (m_reader.failed()) {
         remark(found ? messages::atLine(m_reader.line(), messages::kReadingFailed)
                      : std::string(messages::kReadingFailed));
-        return kIoFailure;
-    }
-    if (!found)
+        m_outcome.ioFailed = true;
+    } else if (!found) {
         remark(messages::atLine(1, messages::emptyInput()));
-    if (m_anyMessage)
-        return kStopped;
-    return m_anyRejected && m_failOnReject ? kGaugeRejected : kCompleted;
+    }
+    return threadcalc::exitStatus(m_outcome);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // core's fields ("calc/output_table.h"). The CSV layout, the batch's header names and the legend
 // printed by --fields all come from these tables.
 
+#include "calc/captions.h"
 #include "calc/inspection.h"
 
 #include <array>
@@ -22,14 +23,15 @@ struct ColumnSpec {
 
 // After the five inputs and before the 47 outputs.
 inline constexpr ColumnSpec kStandardColumn = {
-    "standard", "标准螺纹", "是否为 ISO 261 标准螺纹：coarse（粗牙）、fine（细牙）或空", ""};
+    "standard", threadcalc::caption::kStandardThread,
+    "是否为 ISO 261 标准螺纹：coarse（粗牙）、fine（细牙）或空", ""};
 
 // After the 47 outputs, in this order.
 // clang-format off
 inline constexpr std::array<ColumnSpec, 6> kTrailingColumns = {{
     // name                    caption           meaning                                                              unit
-    {"message",              "提示",           "计算停止或被拒绝时的提示；计算完成时为空",                           ""},
-    {"warning",              "注意",           "计算完成但结果有不可用之处时的注意事项（三针不能测量时），否则为空", ""},
+    {"message",              threadcalc::caption::kMessage,           "计算停止或被拒绝时的提示；计算完成时为空",                           ""},
+    {"warning",              threadcalc::caption::kNote,           "计算完成但结果有不可用之处时的注意事项（三针不能测量时），否则为空", ""},
     {"go_pitch_diameter",    "螺通规检验中径", "螺通规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"},
     {"go_verdict",           "螺通规检验结论", "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},
     {"notgo_pitch_diameter", "螺止规检验中径", "螺止规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"},
@@ -62,12 +64,9 @@ inline constexpr std::array<MeasurementColumn, 4> kMeasurementColumns = {{
 }};
 // clang-format on
 
-// The gauge's name in JSON and in the text block.
+// The gauge's name in JSON.
 constexpr std::string_view gaugeKey(threadcalc::Gauge gauge) {
     return gauge == threadcalc::Gauge::Go ? "GO" : "NOT GO";
-}
-constexpr std::string_view gaugeCaption(threadcalc::Gauge gauge) {
-    return gauge == threadcalc::Gauge::Go ? "螺通规" : "螺止规";
 }
 
 } // namespace threadsheet

@@ -1,8 +1,10 @@
 #include "cli/formats.h"
 
+#include "calc/captions.h"
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "report/inspection_text.h"
 #include "report/sheet_text.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
@@ -19,16 +21,9 @@ using threadcalc::Field;
 using threadreport::shownText;
 using threadreport::standardOf;
 
-namespace {
+namespace caption = threadcalc::caption;
 
-// The standard kind as a person reads it in the summary table.
-std::string_view standardCaption(std::string_view standard) {
-    if (standard == threadcalc::standardText(threadcalc::StandardKind::Coarse))
-        return "粗牙";
-    if (standard == threadcalc::standardText(threadcalc::StandardKind::Fine))
-        return "细牙";
-    return "";
-}
+namespace {
 
 std::string_view warningText(const SheetRun& run) {
     return run.warning ? threadcalc::warningText(*run.warning) : std::string_view();
@@ -117,36 +112,6 @@ void appendInputCells(std::string& out, const InputCells& cells) {
     out += ',';
 }
 
-// The block "螺纹规检验" after the text sheet: per measured gauge what was measured, the pitch
-// diameter E it gives, the new gauge's range min~max, the wear limit and the verdict. A verdict
-// from M over wires that cannot measure the thread points to the warning at the end of the sheet.
-void appendInspectionText(std::string& out, const SheetRun& run) {
-    if (!run.inspected())
-        return;
-    std::vector<std::array<std::string, 6>> rows;
-    for (threadcalc::Gauge gauge : kGauges) {
-        const auto& inspection = run.inspections[gaugeIndex(gauge)];
-        if (!inspection)
-            continue;
-        const bool fromM = inspection->as == threadcalc::MeasuredAs::ThreeWire;
-        std::string verdict(inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
-                                                : inspection->message);
-        if (inspection->wireWarning)
-            verdict += "（见注意）";
-        rows.push_back({std::string(gaugeCaption(gauge)),
-                        (fromM ? "M " : "E ") + shownText(inspection->measured),
-                        inspection->pitchDiameter,
-                        inspection->limits.min + "~" + inspection->limits.max,
-                        inspection->limits.wear, std::move(verdict)});
-    }
-    threadreport::TextTable table;
-    table.addRow({"", "实测值", "中径E", "新规范围", "磨损极限", "结论"});
-    for (const auto& row : rows)
-        table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
-    out += "\n螺纹规检验\n";
-    table.appendTo(out);
-}
-
 } // namespace
 
 std::optional<OutputFormat> formatFromText(std::string_view text) {
@@ -163,7 +128,7 @@ void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
     switch (format) {
     case OutputFormat::Text:
         threadreport::appendTextSheet(out, run.inputs, run.sheet, run.messageText(), run.warning);
-        appendInspectionText(out, run);
+        threadreport::appendInspectionText(out, run.inspections);
         break;
     case OutputFormat::Json:
         appendJson(out, run);
@@ -198,12 +163,12 @@ void JsonArray::close(std::string& out) const {
 void SummaryTable::add(const SheetRun& run) {
     const ThreadInputs& inputs = run.inputs;
     const auto t = [&run](Field field) { return run.sheet.textRef(field); };
-    m_rows.push_back({shownText(inputs.diameter), shownText(inputs.pitch),
-                      std::string(standardCaption(standardOf(inputs.diameter, inputs.pitch))),
-                      shownText(inputs.wire), t(Field::m7), t(Field::m30), t(Field::EI),
-                      t(Field::m9), t(Field::m10), t(Field::EI1), t(Field::m18), t(Field::m25),
-                      t(Field::m20), t(Field::m27), std::string(run.messageText()),
-                      run.warning ? "*" : ""});
+    m_rows.push_back(
+        {shownText(inputs.diameter), shownText(inputs.pitch),
+         std::string(threadreport::standardCaption(standardOf(inputs.diameter, inputs.pitch))),
+         shownText(inputs.wire), t(Field::m7), t(Field::m30), t(Field::EI), t(Field::m9),
+         t(Field::m10), t(Field::EI1), t(Field::m18), t(Field::m25), t(Field::m20), t(Field::m27),
+         std::string(run.messageText()), run.warning ? "*" : ""});
     if (run.warning && std::ranges::find(m_warnings, *run.warning) == m_warnings.end())
         m_warnings.push_back(*run.warning);
 }
@@ -212,9 +177,13 @@ void SummaryTable::appendTo(std::string& out) const {
     // The pitch diameters and three-wire values of the two gauges stand under the captions of the
     // window's gauge frame, the deviations of D2 and D1 beside their limits as in the window.
     threadreport::TextTable table;
-    table.addRow({"", "", "", "", "", "", "", "", "", "", "中径", "", "三针M值"});
-    table.addRow({"公称直径", "螺距", "标准", "实际三针", "中径D2", "上偏差", "下偏差", "小径",
-                  "上偏差", "下偏差", "螺通规", "螺止规", "螺通规", "螺止规", "提示", "注意"});
+    table.addRow(
+        {"", "", "", "", "", "", "", "", "", "", caption::kPitchDiameter, "", caption::kThreeWire});
+    table.addRow({caption::kDiameter, caption::kPitch, caption::kStandard, caption::kActualWire,
+                  caption::kPitchDiameterD2, caption::kUpperDeviation, caption::kLowerDeviation,
+                  caption::kMinor, caption::kUpperDeviation, caption::kLowerDeviation,
+                  caption::kGoGauge, caption::kNotGoGauge, caption::kGoGauge, caption::kNotGoGauge,
+                  caption::kMessage, caption::kNote});
     for (const auto& row : m_rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
     table.appendTo(out);

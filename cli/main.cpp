@@ -1,9 +1,9 @@
 // thread-sheet: runs the calculation of the window for one set of inputs, for every row of a
 // CSV file, or for every standard thread of a range, and prints the sheets as text, JSON or CSV.
 
+#include "calc/exit_status.h"
 #include "cli/batch.h"
 #include "cli/columns.h"
-#include "cli/exit_status.h"
 #include "cli/formats.h"
 #include "cli/help_formatter.h"
 #include "cli/legend.h"
@@ -31,8 +31,7 @@
 namespace {
 
 namespace messages = threadsheet::messages;
-using threadsheet::kIoFailure;
-using threadsheet::kUsageError;
+using threadcalc::kUsageError;
 
 constexpr const char* kVersionText = "thread-sheet " THREAD_CALC_VERSION;
 
@@ -42,14 +41,20 @@ int usageError(const CLI::App& app, std::string_view problem) {
     return kUsageError;
 }
 
-// Writes the text to standard output; a full or closed output is a failure of its own.
-int writeOut(std::string_view text) {
+// Writes the text to standard output; false, with the message said, when the output is full or
+// closed.
+bool writeOut(std::string_view text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (!written || std::fflush(stdout) != 0) {
         messages::writeError(stderr, messages::kWritingFailed);
-        return kIoFailure;
+        return false;
     }
-    return threadsheet::kCompleted;
+    return true;
+}
+
+// The status of a program run that only writes a text: help, version, legend.
+int writeOnly(std::string_view text) {
+    return threadcalc::exitStatus({.ioFailed = !writeOut(text)});
 }
 
 int runBatchFile(const std::string& path, const threadsheet::BatchOptions& options) {
@@ -58,14 +63,14 @@ int runBatchFile(const std::string& path, const threadsheet::BatchOptions& optio
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         messages::writeError(stderr, messages::cannotReadBatch(path, errno));
-        return kIoFailure;
+        return threadcalc::exitStatus({.ioFailed = true});
     }
     // A directory opens, but reading it fails: say so before any output.
     struct stat status {};
     if (fstat(fileno(in), &status) == 0 && S_ISDIR(status.st_mode)) {
         std::fclose(in);
         messages::writeError(stderr, messages::cannotReadBatch(path, EISDIR));
-        return kIoFailure;
+        return threadcalc::exitStatus({.ioFailed = true});
     }
     const int exitStatus = threadsheet::runBatch(in, stdout, stderr, options);
     std::fclose(in);
@@ -198,9 +203,9 @@ int main(int argc, char** argv) {
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);
     } catch (const CLI::CallForHelp&) {
-        return writeOut(app.help());
+        return writeOnly(app.help());
     } catch (const CLI::CallForVersion&) {
-        return writeOut(std::string(kVersionText) + "\n");
+        return writeOnly(std::string(kVersionText) + "\n");
     } catch (const CLI::ParseError& error) {
         std::ostringstream out;
         std::ostringstream err;
@@ -218,7 +223,7 @@ int main(int argc, char** argv) {
         }
         std::string legend;
         threadsheet::appendLegend(legend);
-        return writeOut(legend);
+        return writeOnly(legend);
     }
 
     // M and the pitch diameter of one gauge are two answers to one question.
@@ -305,12 +310,8 @@ int main(int argc, char** argv) {
         run, {diameter, pitch, grade, *threadcalc::positionFromText(position), wire}, measurements);
     std::string out;
     threadsheet::appendRun(out, outputFormat, run);
-    // A failed write outweighs a stopped run, which outweighs a rejected gauge.
-    if (writeOut(out) != threadsheet::kCompleted)
-        return kIoFailure;
-    if (run.stopped())
-        return threadsheet::kStopped;
-    if (failOnReject && run.gaugeRejected())
-        return threadsheet::kGaugeRejected;
-    return threadsheet::kCompleted;
+    return threadcalc::exitStatus({.ioFailed = !writeOut(out),
+                                   .stopped = run.stopped(),
+                                   .gaugeRejected = run.gaugeRejected(),
+                                   .failOnReject = failOnReject});
 }

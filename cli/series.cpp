@@ -1,6 +1,7 @@
 #include "cli/series.h"
 
-#include "cli/exit_status.h"
+#include "calc/captions.h"
+#include "calc/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
@@ -16,16 +17,18 @@ namespace threadsheet {
 
 using threadcalc::Series;
 
+namespace caption = threadcalc::caption;
+
 namespace {
 
 std::string_view seriesCaption(Series series) {
     switch (series) {
     case Series::Coarse:
-        return "粗牙";
+        return caption::kCoarse;
     case Series::Fine:
-        return "细牙";
+        return caption::kFine;
     case Series::All:
-        return "粗牙和细牙";
+        return caption::kCoarseAndFine;
     }
     return "";
 }
@@ -53,7 +56,7 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
     if (request.format == OutputFormat::Csv)
         appendCsvHeader(data);
 
-    bool anyMessage = false;
+    threadcalc::ProgramOutcome outcome;
     bool writing = true;
     SheetRun run;
     ThreadInputs inputs;
@@ -65,7 +68,7 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
         inputs.diameter = threadcalc::numberToText(thread.d);
         inputs.pitch = threadcalc::numberToText(thread.P);
         runSheet(run, inputs);
-        anyMessage = anyMessage || run.message.has_value();
+        outcome.stopped = outcome.stopped || run.message.has_value();
 
         switch (request.format) {
         case OutputFormat::Csv:
@@ -86,16 +89,25 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
     if (request.format == OutputFormat::Json) {
         json.close(data);
     } else if (request.format == OutputFormat::Text) {
-        data += "米制普通内螺纹参数计算\n\n标准螺纹系列（ISO 261）：";
+        data += caption::kTitle;
+        data += "\n\n";
+        data += caption::kStandardSeries;
+        data += caption::kColon;
         data += seriesCaption(request.series);
-        data += "，公差 ";
+        data += caption::kComma;
+        data += caption::kTolerance;
+        data += ' ';
         data += threadreport::shownText(request.grade);
         data += positionText(request.position);
-        data += "，共 ";
+        data += caption::kComma;
+        data += caption::kThreadCountBefore;
+        data += ' ';
         std::array<char, 24> count{};
         data.append(count.data(),
                     std::to_chars(count.data(), count.data() + count.size(), threads.size()).ptr);
-        data += " 个螺纹\n";
+        data += ' ';
+        data += caption::kThreadCountAfter;
+        data += '\n';
         if (!threads.empty()) {
             data += '\n';
             table.appendTo(data);
@@ -103,9 +115,9 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
     }
     if (!writing || !output.flush()) {
         messages::writeError(err, messages::kWritingFailed);
-        return kIoFailure;
+        outcome.ioFailed = true;
     }
-    return anyMessage ? kStopped : kCompleted;
+    return threadcalc::exitStatus(outcome);
 }
 
 } // namespace threadsheet

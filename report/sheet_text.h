@@ -35,4 +35,7 @@ std::string warningLine(threadcalc::Warning warning);
 // ISO 261 table, otherwise empty text.
 std::string_view standardOf(std::string_view diameter, std::string_view pitch);
 
+// "粗牙" or "细牙" for the standard kind "coarse" or "fine" that standardOf gives, else empty text.
+std::string_view standardCaption(std::string_view standard);
+
 } // namespace threadreport

@@ -6,6 +6,7 @@
 #include "window_driver.h"
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
@@ -31,10 +32,6 @@ using namespace threadcalc;
 using namespace threadcalc::test;
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The outputs that the core's own sheet gives for d 12, P 1.75, grade 7, position G, wire 1.008.
 std::map<Field, QString> coreOutputs() {
