@@ -6,8 +6,8 @@
 // core's fields ("calc/output_table.h"). The CSV layout, the batch's header names and the legend
 // printed by --fields all come from these tables.
 
-#include "calc/captions.h"
 #include "calc/inspection.h"
+#include "report/captions.h"
 
 #include <array>
 #include <string_view>

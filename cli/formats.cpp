@@ -1,9 +1,9 @@
 #include "cli/formats.h"
 
-#include "calc/captions.h"
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "report/captions.h"
 #include "report/inspection_text.h"
 #include "report/sheet_text.h"
 #include "report/text_table.h"

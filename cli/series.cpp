@@ -1,12 +1,12 @@
 #include "cli/series.h"
 
-#include "calc/captions.h"
 #include "calc/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
 #include "cli/run_sheet.h"
 #include "number_text/number_text.h"
+#include "report/captions.h"
 #include "report/utf8.h"
 
 #include <array>

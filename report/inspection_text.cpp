@@ -1,6 +1,6 @@
 #include "report/inspection_text.h"
 
-#include "calc/captions.h"
+#include "report/captions.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
 

@@ -1,7 +1,7 @@
 #include "report/sheet_text.h"
 
-#include "calc/captions.h"
 #include "number_text/number_text.h"
+#include "report/captions.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
 #include "tables/iso261_series.h"
