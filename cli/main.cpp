@@ -4,6 +4,7 @@
 #include "calc/exit_status.h"
 #include "cli/batch.h"
 #include "cli/columns.h"
+#include "cli/diagram.h"
 #include "cli/formats.h"
 #include "cli/help_formatter.h"
 #include "cli/legend.h"
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
     bool failOnReject = false;
     auto* failOnRejectOption =
         app.add_flag("--fail-on-reject", failOnReject, messages::help::kFailOnReject);
+    std::string diagram;
+    auto* diagramOption =
+        app.add_option("--diagram", diagram, messages::help::kDiagram)->type_name("文件");
     auto* fieldsOption = app.add_flag("--fields", messages::help::kFields);
 
     try {
@@ -252,7 +256,7 @@ int main(int argc, char** argv) {
         }
         if (failOnRejectOption->count() > 0)
             return usageError(app, messages::notWithSeriesRun(failOnRejectOption->get_name()));
-        for (const auto* single : {diameterOption, pitchOption, batchOption}) {
+        for (const auto* single : {diameterOption, pitchOption, batchOption, diagramOption}) {
             if (single->count() > 0)
                 return usageError(app, messages::notWithSeries(single->get_name()));
         }
@@ -287,7 +291,8 @@ int main(int argc, char** argv) {
             return usageError(app, messages::seriesOnly(seriesOnly->get_name()));
     }
     if (batchOption->count() > 0) {
-        for (const auto* single : {diameterOption, pitchOption, gradeOption, positionOption}) {
+        for (const auto* single :
+             {diameterOption, pitchOption, gradeOption, positionOption, diagramOption}) {
             if (single->count() > 0)
                 return usageError(app, messages::notWithBatch(single->get_name()));
         }
@@ -304,10 +309,21 @@ int main(int argc, char** argv) {
     }
     if (diameterOption->count() == 0 || pitchOption->count() == 0)
         return usageError(app, messages::kDiameterAndPitchRequired);
+    if (diagramOption->count() > 0 && formatOption->count() > 0)
+        return usageError(app, messages::notWithDiagram(formatOption->get_name()));
+    if (diagramOption->count() > 0 && diagram.empty())
+        return usageError(app, messages::kDiagramNeedsFile);
 
     threadsheet::SheetRun run;
     threadsheet::runSheet(
         run, {diameter, pitch, grade, *threadcalc::positionFromText(position), wire}, measurements);
+    if (diagramOption->count() > 0) {
+        threadcalc::ProgramOutcome outcome =
+            threadsheet::writeDiagram(run, diagram, stdout, stderr);
+        outcome.gaugeRejected = run.gaugeRejected();
+        outcome.failOnReject = failOnReject;
+        return threadcalc::exitStatus(outcome);
+    }
     std::string out;
     threadsheet::appendRun(out, outputFormat, run);
     return threadcalc::exitStatus({.ioFailed = !writeOut(out),

@@ -162,6 +162,41 @@ std::string cannotReadBatch(std::string_view path, int errorNumber) {
     return out;
 }
 
+std::string cannotWriteDiagram(std::string_view path, int errorNumber) {
+    std::string out = joined("无法写入文件 ", path, "：");
+    switch (errorNumber) {
+    case ENOENT:
+        out += "文件夹不存在";
+        break;
+    case EACCES:
+    case EPERM:
+        out += "没有写入权限";
+        break;
+    case EISDIR:
+        out += "是一个目录";
+        break;
+    case ENOSPC:
+        out += "磁盘已满";
+        break;
+    case EFBIG:
+        out += "文件过大";
+        break;
+    case EROFS:
+        out += "文件系统只读";
+        break;
+    default:
+        out += "写入失败（错误号 ";
+        appendNumber(out, static_cast<std::size_t>(errorNumber));
+        out += "）";
+        break;
+    }
+    return out;
+}
+
+std::string notWithDiagram(std::string_view option) {
+    return joined("--diagram 只写公差带图，不能与 ", option, " 同用");
+}
+
 std::string notWithSeries(std::string_view option) {
     return joined("--series 的直径和螺距取自 ISO 261 表，不能与 ", option, " 同用");
 }
