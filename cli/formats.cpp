@@ -3,6 +3,7 @@
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "number_text/number_text.h"
 #include "report/captions.h"
 #include "report/inspection_text.h"
 #include "report/sheet_text.h"
@@ -96,7 +97,18 @@ std::string dumpJson(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
 }
 
-void appendShownCsvCell(std::string& out, std::string_view text) {
+void appendEchoedCsvCell(std::string& out, std::string_view text) {
+    // A cell that a spreadsheet would take for a formula ("=HYPERLINK(...)", "@SUM(1+1)",
+    // "+cmd|...") gets a leading apostrophe, which makes it text there. A number text such as
+    // "-1.5" is a value, not a formula, and stays as it is.
+    std::string guarded;
+    if (!text.empty() &&
+        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+        !threadcalc::isNumberText(text)) {
+        guarded = "'";
+        guarded += text;
+        text = guarded;
+    }
     if (threadreport::needsCleaning(text))
         appendCsvCell(out, shownText(text));
     else
@@ -105,7 +117,7 @@ void appendShownCsvCell(std::string& out, std::string_view text) {
 
 void appendInputCells(std::string& out, const InputCells& cells) {
     for (std::string_view cell : cells) {
-        appendShownCsvCell(out, cell);
+        appendEchoedCsvCell(out, cell);
         out += ',';
     }
     out += standardOf(cells[0], cells[1]);
@@ -243,7 +255,7 @@ void appendCsvRow(std::string& out, const SheetRun& run) {
 void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message) {
     appendInputCells(out, cells);
     out.append(threadcalc::kOutputCount, ',');
-    appendShownCsvCell(out, message);
+    appendEchoedCsvCell(out, message);
     out.append(kTrailingColumns.size() - 1, ',');
     out += '\n';
 }
