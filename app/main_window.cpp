@@ -13,6 +13,7 @@
 #include "calc/calculate.h"
 #include "calc/captions.h"
 #include "calc/field_rules.h"
+#include "tables/grade.h"
 #include "tables/measuring_wires.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* optionS
 
 void fillLists(QWidget& window) {
     auto* grades = window.findChild<QComboBox*>(QStringLiteral("Combo4"));
-    for (std::string_view grade : kGradeList)
+    for (std::string_view grade : kGradeTexts)
         grades->addItem(qtText(grade), qtText(grade).toInt());
     auto* wires = window.findChild<QComboBox*>(QStringLiteral("txtd02"));
     for (std::string_view wire : kMeasuringWires)

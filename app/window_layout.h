@@ -77,8 +77,7 @@ const ControlSpec* findControl(std::string_view name);
 inline constexpr std::string_view kSketchFrame = "Frame3(5)";
 std::span<const SketchLine> sketchLines();
 
-// The two combo box lists; the wire list is the table of measuring wires.
-inline constexpr std::array<std::string_view, 5> kGradeList = {"4", "5", "6", "7", "8"};
+// The two combo box lists are the grade texts (kGradeTexts) and the table of measuring wires.
 
 // The order in which Tab moves through the inputs, from the focus the window opens with.
 inline constexpr std::array<std::string_view, 10> kTabOrder = {

@@ -15,17 +15,11 @@ if [ ! -x "$helper" ]; then
 fi
 mkdir -p "$(dirname "$out")"
 
+source scripts/xvfb.sh
 runtime=$(mktemp -d)
 chmod 0700 "$runtime"
-# Xvfb picks a free display number and writes it to the file once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
-for _ in $(seq 200); do
-  [ -s "$runtime/display" ] && break
-  sleep 0.05
-done
-display=:$(head -n1 "$runtime/display")
+trap 'stop_xvfb; rm -rf "$runtime"' EXIT
+start_xvfb "$runtime"
 
-DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$helper" "$out"
+DISPLAY=$XVFB_DISPLAY XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$helper" "$out"
 echo "wrote $out"
