@@ -15,8 +15,6 @@ class GaugeSketch final : public QWidget {
 public:
     GaugeSketch(std::span<const SketchLine> lines, QWidget* frame);
 
-    std::span<const SketchLine> lines() const { return m_lines; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -26,8 +26,6 @@ void appendRow(QString& html, const QString& caption, const QString& value) {
                 .arg(caption.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
-} // namespace
-
 QString sheetHtml(const CompletedRun& run) {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
     appendRow(html, qtText(caption::kDiameter), qtText(run.inputs.diameter));
@@ -40,6 +38,8 @@ QString sheetHtml(const CompletedRun& run) {
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }
+
+} // namespace
 
 std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run) {
     auto data = std::make_unique<QMimeData>();
