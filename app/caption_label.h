@@ -27,8 +27,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    qreal emPixels() const;
-
     QStringList m_lines;
     qreal m_scale = 1;
 };

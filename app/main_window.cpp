@@ -41,9 +41,6 @@ QRect pixelRect(const ControlSpec& spec) {
             twipsToPixels(spec.height)};
 }
 
-// The size of the frames' font, which the other controls take.
-constexpr double kFramePoints = 10.5;
-
 QFont designFont(double points) {
     QFont font(windowFontFamily());
     font.setPointSizeF(points);

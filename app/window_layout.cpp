@@ -10,7 +10,6 @@ namespace {
 
 using enum ControlKind;
 
-constexpr double kFramePoints = 10.5;
 constexpr double kGradePoints = 12;
 constexpr Rgb kGreen{0, 192, 0};
 constexpr Rgb kBlack{0, 0, 0};

@@ -58,6 +58,9 @@ struct WindowSpec {
 
 inline constexpr WindowSpec kWindow{"Form1", caption::kTitle, 7110, 10245};
 
+// The frames' font size in points, which is also the window's own font.
+inline constexpr double kFramePoints = 10.5;
+
 // The family name of the design's font; substitutes make it show in a Song style (fonts.h).
 inline constexpr std::string_view kDesignFontFamily = "宋体";
 
