@@ -7,6 +7,7 @@
 // printed by --fields all come from these tables.
 
 #include "calc/inspection.h"
+#include "calc/output_table.h"
 #include "report/captions.h"
 
 #include <array>
@@ -26,18 +27,72 @@ inline constexpr ColumnSpec kStandardColumn = {
     "standard", threadcalc::caption::kStandardThread,
     "是否为 ISO 261 标准螺纹：coarse（粗牙）、fine（细牙）或空", ""};
 
+// What a cell of the CSV layout holds.
+enum class CsvContent {
+    Input,         // one of the five inputs, by its place in the legend of the inputs
+    Standard,      // the standard kind
+    Output,        // one of the 47 outputs, by its field
+    Message,       // the message of a stopped or refused run
+    Warning,       // the warning of a completed run
+    PitchDiameter, // of a judged gauge, by gaugeIndex
+    Verdict,       // of a judged gauge, by gaugeIndex, or the message of its measurement
+};
+
+struct TrailingColumn {
+    ColumnSpec spec;
+    CsvContent content;
+    std::size_t gauge = 0; // the gauge of PitchDiameter and Verdict, by gaugeIndex
+};
+
 // After the 47 outputs, in this order.
 // clang-format off
-inline constexpr std::array<ColumnSpec, 6> kTrailingColumns = {{
-    // name                    caption           meaning                                                              unit
-    {"message",              threadcalc::caption::kMessage,           "计算停止或被拒绝时的提示；计算完成时为空",                           ""},
-    {"warning",              threadcalc::caption::kNote,           "计算完成但结果有不可用之处时的注意事项（三针不能测量时），否则为空", ""},
-    {"go_pitch_diameter",    "螺通规检验中径", "螺通规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"},
-    {"go_verdict",           "螺通规检验结论", "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},
-    {"notgo_pitch_diameter", "螺止规检验中径", "螺止规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"},
-    {"notgo_verdict",        "螺止规检验结论", "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},
+inline constexpr std::array<TrailingColumn, 6> kTrailingColumns = {{
+    // name                    caption                            meaning                                                              unit
+    {{"message",              threadcalc::caption::kMessage, "计算停止或被拒绝时的提示；计算完成时为空",                           ""},   CsvContent::Message},
+    {{"warning",              threadcalc::caption::kNote,    "计算完成但结果有不可用之处时的注意事项（三针不能测量时），否则为空", ""},   CsvContent::Warning},
+    {{"go_pitch_diameter",    "螺通规检验中径",              "螺通规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"}, CsvContent::PitchDiameter, 0},
+    {{"go_verdict",           "螺通规检验结论",              "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},   CsvContent::Verdict,       0},
+    {{"notgo_pitch_diameter", "螺止规检验中径",              "螺止规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"}, CsvContent::PitchDiameter, 1},
+    {{"notgo_verdict",        "螺止规检验结论",              "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},   CsvContent::Verdict,       1},
 }};
 // clang-format on
+
+// A column of the CSV layout: its header name and what its cells hold. `index` is the input's
+// place in the legend of the inputs for Input, the field's index for Output, and the gauge for
+// PitchDiameter and Verdict.
+struct CsvColumn {
+    std::string_view name;
+    CsvContent content;
+    std::size_t index = 0;
+};
+
+// The CSV layout: the five inputs, the standard kind, the 47 outputs in output order, then the
+// trailing columns. The header and every row are written from this one table.
+inline constexpr std::size_t kCsvColumnCount =
+    threadcalc::kInputLegend.size() + 1 + threadcalc::kOutputs.size() + kTrailingColumns.size();
+
+constexpr std::array<CsvColumn, kCsvColumnCount> csvColumns() {
+    std::array<CsvColumn, kCsvColumnCount> columns{};
+    std::size_t i = 0;
+    for (std::size_t input = 0; input < threadcalc::kInputLegend.size(); ++input)
+        columns[i++] = {threadcalc::kInputLegend[input].name, CsvContent::Input, input};
+    columns[i++] = {kStandardColumn.name, CsvContent::Standard};
+    for (const threadcalc::OutputSpec& output : threadcalc::kOutputs)
+        columns[i++] = {output.name, CsvContent::Output, threadcalc::index(output.field)};
+    for (const TrailingColumn& column : kTrailingColumns)
+        columns[i++] = {column.spec.name, column.content, column.gauge};
+    return columns;
+}
+inline constexpr std::array<CsvColumn, kCsvColumnCount> kCsvColumns = csvColumns();
+
+// The place of the named column in the CSV layout; kCsvColumnCount for no such column.
+constexpr std::size_t csvColumnIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kCsvColumns.size(); ++i) {
+        if (kCsvColumns[i].name == name)
+            return i;
+    }
+    return kCsvColumnCount;
+}
 
 // The gauges in the order of their columns and JSON keys.
 inline constexpr std::array<threadcalc::Gauge, 2> kGauges = {threadcalc::Gauge::Go,

@@ -115,13 +115,54 @@ void appendEchoedCsvCell(std::string& out, std::string_view text) {
         appendCsvCell(out, text);
 }
 
-void appendInputCells(std::string& out, const InputCells& cells) {
-    for (std::string_view cell : cells) {
-        appendEchoedCsvCell(out, cell);
-        out += ',';
+// The row of the CSV layout, cell by cell as kCsvColumns lists them: the input cells, then the
+// results of the run, or for a row refused before any calculation (no run) empty results and the
+// refusal as its message. The echoed cells and the refusal, which hold what the input gave, are
+// kept from being run as formulas; the core's own texts are written as they are.
+void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
+               std::string_view refusal) {
+    for (const CsvColumn& column : kCsvColumns) {
+        if (&column != &kCsvColumns.front())
+            out += ',';
+        const auto& inspection = [&]() -> const std::optional<threadcalc::Inspection>& {
+            return run->inspections[column.index];
+        };
+        switch (column.content) {
+        case CsvContent::Input:
+            appendEchoedCsvCell(out, cells[column.index]);
+            break;
+        case CsvContent::Standard:
+            out += standardOf(cells[0], cells[1]);
+            break;
+        case CsvContent::Output:
+            if (run)
+                appendCsvCell(out, run->sheet.textRef(static_cast<Field>(column.index)));
+            break;
+        case CsvContent::Message:
+            if (run)
+                appendCsvCell(out, run->messageText());
+            else
+                appendEchoedCsvCell(out, refusal);
+            break;
+        case CsvContent::Warning:
+            if (run)
+                appendCsvCell(out, warningText(*run));
+            break;
+        // Per gauge its pitch diameter and its verdict, or the message of a measurement that is
+        // no number; both empty for a gauge that was not measured.
+        case CsvContent::PitchDiameter:
+            if (run && inspection())
+                appendCsvCell(out, inspection()->pitchDiameter);
+            break;
+        case CsvContent::Verdict:
+            if (run && inspection())
+                appendCsvCell(out, inspection()->verdict
+                                       ? threadcalc::verdictText(*inspection()->verdict)
+                                       : inspection()->message);
+            break;
+        }
     }
-    out += standardOf(cells[0], cells[1]);
-    out += ',';
+    out += '\n';
 }
 
 } // namespace
@@ -208,17 +249,9 @@ void SummaryTable::appendTo(std::string& out) const {
 }
 
 void appendCsvHeader(std::string& out) {
-    for (const threadcalc::InputSpec& input : threadcalc::kInputLegend) {
-        out += input.name;
-        out += ',';
-    }
-    out += kStandardColumn.name;
-    for (const threadcalc::OutputSpec& output : threadcalc::kOutputs) {
-        out += ',';
-        out += output.name;
-    }
-    for (const ColumnSpec& column : kTrailingColumns) {
-        out += ',';
+    for (const CsvColumn& column : kCsvColumns) {
+        if (&column != &kCsvColumns.front())
+            out += ',';
         out += column.name;
     }
     out += '\n';
@@ -230,34 +263,11 @@ InputCells cellsOf(const ThreadInputs& inputs) {
 }
 
 void appendCsvRow(std::string& out, const SheetRun& run) {
-    appendInputCells(out, cellsOf(run.inputs));
-    for (Field field : threadcalc::kOutputFields) {
-        appendCsvCell(out, run.sheet.textRef(field));
-        out += ',';
-    }
-    appendCsvCell(out, run.messageText());
-    out += ',';
-    appendCsvCell(out, warningText(run));
-    // Per gauge its pitch diameter and its verdict, or the message of a measurement that is no
-    // number; both empty for a gauge that was not measured.
-    for (const auto& inspection : run.inspections) {
-        out += ',';
-        if (inspection)
-            appendCsvCell(out, inspection->pitchDiameter);
-        out += ',';
-        if (inspection)
-            appendCsvCell(out, inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
-                                                   : inspection->message);
-    }
-    out += '\n';
+    appendRow(out, cellsOf(run.inputs), &run, {});
 }
 
 void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message) {
-    appendInputCells(out, cells);
-    out.append(threadcalc::kOutputCount, ',');
-    appendEchoedCsvCell(out, message);
-    out.append(kTrailingColumns.size() - 1, ',');
-    out += '\n';
+    appendRow(out, cells, nullptr, message);
 }
 
 } // namespace threadsheet
