@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
@@ -274,7 +275,8 @@ void MainWindow::updateActions() {
 }
 
 PageFooter MainWindow::pageFooter() const {
-    return {m_lastRun ? &m_lastRun->inputs : nullptr, m_marking->isStale()};
+    return {m_lastRun ? &m_lastRun->inputs : nullptr, m_marking->isStale(),
+            m_lastRun && m_lastRun->warning.has_value()};
 }
 
 void MainWindow::copySheet() {
@@ -285,15 +287,19 @@ void MainWindow::copySheet() {
 
 void MainWindow::saveAsPdf() {
     const PageFooter footer = pageFooter();
-    const QString path = m_chooseSaveFile(this, suggestedPdfPath(footer, *this));
+    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
+    const QString path =
+        m_chooseSaveFile(this, suggestedPdfPath(footer, qtText(kWindow.caption), folder));
     if (path.isEmpty())
         return;
-    if (!savePdf(*this, footer, path))
-        showMessage(kSaveFailedMessage);
+    // The dialog opens in this folder the next time, whether or not the file could be written.
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (const std::optional<QString> failure = savePdf(*this, footer, path))
+        showMessage(*failure);
 }
 
 void MainWindow::printClicked() {
-    switch (printWindow(*this, pageFooter())) {
+    switch (printWindow(*this, pageFooter(), qtText(kWindow.caption))) {
     case PrintOutcome::Printed:
         break;
     case PrintOutcome::NoPrinter:

@@ -61,6 +61,7 @@ private:
     WindowActions m_actions;
     std::optional<CompletedRun> m_lastRun;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
+    QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
 };
 
 } // namespace threadcalc
