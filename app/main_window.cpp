@@ -5,6 +5,7 @@
 #include "app/field_box.h"
 #include "app/fonts.h"
 #include "app/gauge_sketch.h"
+#include "app/print_server.h"
 #include "app/printing.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
@@ -299,6 +300,24 @@ void MainWindow::saveAsPdf() {
 }
 
 void MainWindow::printClicked() {
+    // One print at a time; a click while the server is being asked is the same request.
+    if (m_serverCheck != nullptr)
+        return;
+    const PrintServerAddress server = configuredPrintServer();
+    m_serverCheck = new PrintServerCheck(
+        server, kPrintServerTimeoutMs,
+        [this, server](ServerCheck result) {
+            m_serverCheck->deleteLater();
+            m_serverCheck = nullptr;
+            if (result == ServerCheck::Silent)
+                showMessage(QStringLiteral("打印服务器 %1 没有响应").arg(server.text()));
+            else
+                printChecked();
+        },
+        this);
+}
+
+void MainWindow::printChecked() {
     switch (printWindow(*this, pageFooter(), qtText(kWindow.caption))) {
     case PrintOutcome::Printed:
         break;
@@ -312,7 +331,8 @@ void MainWindow::printClicked() {
 }
 
 void MainWindow::showMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::NoIcon, qtText(kWindow.caption), text, QMessageBox::NoButton,
+                    this);
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
 }

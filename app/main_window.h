@@ -19,6 +19,8 @@
 
 namespace threadcalc {
 
+class PrintServerCheck;
+
 class MainWindow final : public QWidget {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -35,6 +37,11 @@ public:
     const std::optional<CompletedRun>& lastRun() const { return m_lastRun; }
     const ResultMarking& marking() const { return *m_marking; }
     const WindowActions& actions() const { return m_actions; }
+    // True from a print request until its message or its job: the print server is being asked.
+    bool isPrinting() const { return m_serverCheck != nullptr; }
+
+    // The most the print server gets to answer before printing gives up, in milliseconds.
+    static constexpr int kPrintServerTimeoutMs = 3000;
     // The dialog that asks where to save the PDF; the system's file dialog unless replaced.
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
 
@@ -47,6 +54,7 @@ private:
     void calculateClicked();
     void clearClicked();
     void printClicked();
+    void printChecked();
     void copySheet();
     void saveAsPdf();
     void showMessage(const QString& text);
@@ -61,6 +69,7 @@ private:
     WindowActions m_actions;
     std::optional<CompletedRun> m_lastRun;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
+    PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
 };
 

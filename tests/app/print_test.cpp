@@ -7,6 +7,7 @@
 #include "window_driver.h"
 
 #include "app/main_window.h"
+#include "app/print_server.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -19,8 +20,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <memory>
@@ -138,6 +141,9 @@ private slots:
     void printsWindowOnOnePage();
     void reportsMissingPrinter();
     void reportsFailedPrint();
+    void hungPrintServerLeavesTheWindowAnswering();
+    void readsThePrintServerAsCupsDoes_data();
+    void readsThePrintServerAsCupsDoes();
     void savesPageAsPdf_data();
     void savesPageAsPdf();
     void failedSaveSaysWhyAndKeepsTheOldFile_data();
@@ -170,6 +176,8 @@ QList<SeenBox> PrintTest::clickPrint() {
     const QImage look = m_window->grab().toImage();
     MessageBoxWatcher watcher;
     clickControl(*m_window, "Command2");
+    // The print server is asked first, in the event loop.
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_window->isPrinting(), 10000); }();
     // Nothing in the window changes.
     [&] {
         QCOMPARE(outputTexts(*m_window), before);
@@ -245,6 +253,68 @@ void PrintTest::reportsFailedPrint() {
     QCOMPARE(boxes[0].text, QString("打印失败"));
     QCOMPARE(boxes[0].title, QString("米制普通内螺纹参数计算"));
     QCOMPARE(boxes[0].buttons, QStringList{"确定"});
+}
+
+// A print server that takes the connection and never answers: the window keeps handling its
+// events while it waits, and after the server's 3 s it names the server.
+void PrintTest::hungPrintServerLeavesTheWindowAnswering() {
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    const QString server = QString("127.0.0.1:%1").arg(listener.serverPort());
+    qputenv("CUPS_SERVER", server.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+
+    // A probe through the event loop every 50 ms, timed from one answer to the next.
+    QElapsedTimer sinceLastAnswer;
+    qint64 longestWait = 0;
+    QTimer probe;
+    probe.setInterval(50);
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { longestWait = std::max(longestWait, sinceLastAnswer.restart()); });
+    MessageBoxWatcher watcher;
+    QElapsedTimer waited;
+    waited.start();
+    sinceLastAnswer.start();
+    probe.start();
+    clickControl(*m_window, "Command2");
+    // A second click while the server is asked starts nothing more.
+    clickControl(*m_window, "Command2");
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher.boxes().isEmpty(), 15000);
+    probe.stop();
+    QVERIFY2(longestWait < 500,
+             qPrintable(QString("the window did not answer for %1 ms").arg(longestWait)));
+    QVERIFY(listener.hasPendingConnections());
+    QVERIFY(waited.elapsed() >= MainWindow::kPrintServerTimeoutMs);
+    QTest::qWait(200);
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.boxes()[0].text, "打印服务器 " + server + " 没有响应");
+    QCOMPARE(watcher.boxes()[0].title, QString("米制普通内螺纹参数计算"));
+    QVERIFY(!m_window->isPrinting());
+}
+
+void PrintTest::readsThePrintServerAsCupsDoes_data() {
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("local socket") << "/run/cups/cups.sock"
+                                  << "/run/cups/cups.sock";
+    QTest::newRow("address and port") << "127.0.0.1:6310"
+                                      << "127.0.0.1:6310";
+    QTest::newRow("host alone takes the default port") << "printhost"
+                                                       << "printhost:631";
+    QTest::newRow("IPv6 in brackets") << "[::1]:8631"
+                                      << "[::1]:8631";
+    QTest::newRow("version suffix") << "printhost:632/version=1.1"
+                                    << "printhost:632";
+    QTest::newRow("port that is no number") << "printhost:abc"
+                                            << "printhost:631";
+    QTest::newRow("blanks around") << "  10.0.0.2:7000 "
+                                   << "10.0.0.2:7000";
+}
+
+void PrintTest::readsThePrintServerAsCupsDoes() {
+    QFETCH(QString, configured);
+    QFETCH(QString, shown);
+    QCOMPARE(parsePrintServer(configured, 631).text(), shown);
 }
 
 void PrintTest::savesPageAsPdf_data() {
