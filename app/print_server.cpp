@@ -242,6 +242,7 @@ PrintServerCheck::PrintServerCheck(const PrintServerAddress& server, int timeout
       m_timer(new QTimer(this)) {
     m_link->owner = this;
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, [this] { finish(ServerCheck::Silent); });
     m_timer->start(timeoutMs);
     // Detached: a thread still waiting when the window is done holds only its share of the link.
