@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   xvfb xauth x11-utils imagemagick fonts-noto-cjk python3-fonttools
-  cups printer-driver-cups-pdf poppler-utils
+  cups printer-driver-cups-pdf poppler-utils librsvg2-bin
   hyperfine locales
   git time python3
   dpkg-dev lintian desktop-file-utils appstream
