@@ -125,11 +125,29 @@ inline constexpr std::string_view kOk = "确定";
 inline constexpr std::string_view kSaveFailed = "保存失败";
 inline constexpr std::string_view kNoPrinter = "未找到可用的打印机";
 inline constexpr std::string_view kPrintFailed = "打印失败";
+inline constexpr std::string_view kPrintServerSilent = "打印服务器 %1 没有响应"; // %1: the server
+
+// Why a file could not be written; %1 of the last is the system's error number.
+inline constexpr std::string_view kDiskFull = "磁盘已满";
+inline constexpr std::string_view kReadOnlyFileSystem = "只读文件系统";
+inline constexpr std::string_view kNoPermission = "没有权限";
+inline constexpr std::string_view kNoSuchFolder = "目录不存在";
+inline constexpr std::string_view kFileTooLarge = "文件过大";
+inline constexpr std::string_view kNameTooLong = "文件名过长";
+inline constexpr std::string_view kIsAFolder = "目标是一个目录";
+inline constexpr std::string_view kWriteError = "写入错误（错误号 %1）";
+inline constexpr std::string_view kCannotMakePdf = "无法生成 PDF";
+
+// The zoom of the window.
+inline constexpr std::string_view kZoomIn = "放大";
+inline constexpr std::string_view kZoomOut = "缩小";
+inline constexpr std::string_view kActualSize = "实际大小";
 
 // The footer of the printed page.
 inline constexpr std::string_view kNotCalculated = "尚未计算";
 inline constexpr std::string_view kFooterWire = "三针";
 inline constexpr std::string_view kStaleResults = "（结果不是按当前输入计算的）";
+inline constexpr std::string_view kFooterWireWarning = "注意：三针直径不适合该螺距，三针M值不可用";
 
 // The inputs as the copied table names them.
 inline constexpr std::string_view kGrade = "公差级别";
