@@ -190,22 +190,16 @@ InputCells Batch::inputCells() const {
 }
 
 std::optional<std::string> Batch::readMeasurements(GaugeMeasurements& measurements) const {
-    measurements = {};
-    for (std::size_t i = 0; i < kMeasurementColumns.size(); ++i) {
-        const MeasurementColumn& column = kMeasurementColumns[i];
+    MeasurementTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string_view text = input(static_cast<Column>(kFirstMeasurement + i), "");
         // An empty cell, or one of blanks only, means the gauge was not measured.
-        if (trimBlanks(text).empty())
-            continue;
-        auto& measurement = measurements[gaugeIndex(column.gauge)];
-        if (measurement) {
-            const auto other = std::ranges::find_if(kMeasurementColumns, [&](const auto& first) {
-                return first.gauge == column.gauge && first.as == measurement->as;
-            });
-            return messages::twoMeasurements(other->spec.name, column.spec.name);
-        }
-        measurement = threadcalc::Measurement{column.gauge, column.as, text};
+        if (!trimBlanks(text).empty())
+            texts[i] = text;
     }
+    if (const auto two = pairMeasurements(texts, measurements))
+        return messages::twoMeasurements(kMeasurementColumns[two->first].spec.name,
+                                         kMeasurementColumns[two->second].spec.name);
     return std::nullopt;
 }
 

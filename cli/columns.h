@@ -8,6 +8,7 @@
 
 #include "calc/inspection.h"
 #include "calc/output_table.h"
+#include "cli/messages.h"
 #include "report/captions.h"
 
 #include <array>
@@ -103,19 +104,20 @@ constexpr std::size_t gaugeIndex(threadcalc::Gauge gauge) {
 }
 
 // A measurement a batch file may give in a column of this name, or a single run by the option
-// "--" and the name with "-" for "_".
+// "--" and the name with "-" for "_", which --help explains with `help`.
 struct MeasurementColumn {
     ColumnSpec spec;
     threadcalc::Gauge gauge;
     threadcalc::MeasuredAs as;
+    const char* help;
 };
 
 // clang-format off
 inline constexpr std::array<MeasurementColumn, 4> kMeasurementColumns = {{
-    {{"go_m",        "螺通规实测M值", "螺通规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::ThreeWire},
-    {{"notgo_m",     "螺止规实测M值", "螺止规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::ThreeWire},
-    {{"go_pitch",    "螺通规实测中径", "直接测得的螺通规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::PitchDiameter},
-    {{"notgo_pitch", "螺止规实测中径", "直接测得的螺止规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::PitchDiameter},
+    {{"go_m",        "螺通规实测M值", "螺通规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::ThreeWire,     messages::help::kGoM},
+    {{"notgo_m",     "螺止规实测M值", "螺止规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::ThreeWire,     messages::help::kNotGoM},
+    {{"go_pitch",    "螺通规实测中径", "直接测得的螺通规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::PitchDiameter, messages::help::kGoPitch},
+    {{"notgo_pitch", "螺止规实测中径", "直接测得的螺止规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::PitchDiameter, messages::help::kNotGoPitch},
 }};
 // clang-format on
 

@@ -168,12 +168,10 @@ void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
 } // namespace
 
 std::optional<OutputFormat> formatFromText(std::string_view text) {
-    if (text == "text")
-        return OutputFormat::Text;
-    if (text == "json")
-        return OutputFormat::Json;
-    if (text == "csv")
-        return OutputFormat::Csv;
+    for (const auto& [name, format] : kFormatNames) {
+        if (text == name)
+            return format;
+    }
     return std::nullopt;
 }
 

@@ -12,12 +12,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace threadsheet {
 
 // The output formats, for a single run and for a series alike.
 enum class OutputFormat { Text, Json, Csv };
+
+// The formats by their names on the command line.
+inline constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> kFormatNames = {{
+    {"text", OutputFormat::Text},
+    {"json", OutputFormat::Json},
+    {"csv", OutputFormat::Csv},
+}};
 
 // The format named "text", "json" or "csv"; nothing for any other text.
 std::optional<OutputFormat> formatFromText(std::string_view text);

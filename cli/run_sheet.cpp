@@ -1,5 +1,6 @@
 #include "cli/run_sheet.h"
 
+#include "cli/columns.h"
 #include "tables/wire_choice.h"
 
 #include <algorithm>
@@ -10,6 +11,23 @@ std::string_view chosenWire(std::string_view wire, std::string_view pitch) {
     if (trimBlanks(wire) != kAutomaticWire)
         return wire;
     return threadcalc::automaticWire(pitch).value_or(std::string_view());
+}
+
+std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
+                                                GaugeMeasurements& measurements) {
+    measurements = {};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i])
+            continue;
+        const MeasurementColumn& column = kMeasurementColumns[i];
+        for (std::size_t first = 0; first < i; ++first) {
+            if (texts[first] && kMeasurementColumns[first].gauge == column.gauge)
+                return TwoMeasurements{first, i};
+        }
+        measurements[gaugeIndex(column.gauge)] =
+            threadcalc::Measurement{column.gauge, column.as, *texts[i]};
+    }
+    return std::nullopt;
 }
 
 bool SheetRun::measurementRefused() const {

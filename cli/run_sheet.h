@@ -43,6 +43,21 @@ using threadcalc::positionText;
 // measurement each, or nothing for a gauge that was not measured.
 using GaugeMeasurements = std::array<std::optional<threadcalc::Measurement>, 2>;
 
+// The measurement texts given, by the columns of kMeasurementColumns; nothing for one not given.
+using MeasurementTexts = std::array<std::optional<std::string_view>, 4>;
+
+// Two measurements of one gauge (M and the pitch diameter are two answers to one question): the
+// places in kMeasurementColumns of the first one given and of the second.
+struct TwoMeasurements {
+    std::size_t first;
+    std::size_t second;
+};
+
+// Pairs each given measurement with its gauge, or tells the first gauge given twice. The texts
+// must outlive the measurements.
+std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
+                                                GaugeMeasurements& measurements);
+
 // A finished calculation: the inputs as they went in (the wire after the automatic choice), the
 // sheet, the message of a refused or stopped run, and the inspection of each measured gauge.
 struct SheetRun {

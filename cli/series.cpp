@@ -36,12 +36,10 @@ std::string_view seriesCaption(Series series) {
 } // namespace
 
 std::optional<Series> seriesFromText(std::string_view text) {
-    if (text == "coarse")
-        return Series::Coarse;
-    if (text == "fine")
-        return Series::Fine;
-    if (text == "all")
-        return Series::All;
+    for (const auto& [name, series] : kSeriesNames) {
+        if (text == name)
+            return series;
+    }
     return std::nullopt;
 }
 
