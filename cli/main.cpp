@@ -8,6 +8,7 @@
 #include "cli/help_formatter.h"
 #include "cli/legend.h"
 #include "cli/messages.h"
+#include "cli/register_start.h"
 #include "cli/run_sheet.h"
 #include "cli/series.h"
 #include "number_text/number_text.h"
@@ -113,6 +114,9 @@ std::optional<std::string> optionWithoutValue(const CLI::App& app,
 } // namespace
 
 int main(int argc, char** argv) {
+    // The register commands are a program of their own, with the database libraries.
+    if (argc > 1 && std::string_view(argv[1]) == "register")
+        return threadsheet::startRegisterProgram(argc, argv);
     // A reader that goes away (thread-sheet --batch big.csv | head) is a failed write, reported
     // with its status and message like any other, not a silent end by signal.
     std::signal(SIGPIPE, SIG_IGN);
