@@ -24,7 +24,9 @@ std::optional<Date> predictedWearDate(const TrendSums& sums, double wearLimit) {
     const double last = static_cast<double>(dayNumber(Date{9999, 12, 31}));
     if (!std::isfinite(x) || x < first || x > last)
         return std::nullopt;
-    return dateOfDayNumber(static_cast<long long>(std::ceil(x - 1e-9)));
+    // The first day on which the line lies at or below the limit; a millionth of a day absorbs the
+    // rounding of the sums.
+    return dateOfDayNumber(static_cast<long long>(std::ceil(x - 1e-6)));
 }
 
 } // namespace threadregister
