@@ -162,6 +162,41 @@ std::string cannotReadBatch(std::string_view path, int errorNumber) {
     return out;
 }
 
+std::string cannotWriteDiagram(std::string_view path, int errorNumber) {
+    std::string out = joined("无法写入文件 ", path, "：");
+    switch (errorNumber) {
+    case ENOENT:
+        out += "文件夹不存在";
+        break;
+    case EACCES:
+    case EPERM:
+        out += "没有写入权限";
+        break;
+    case EISDIR:
+        out += "是一个目录";
+        break;
+    case ENOSPC:
+        out += "磁盘已满";
+        break;
+    case EFBIG:
+        out += "文件过大";
+        break;
+    case EROFS:
+        out += "文件系统只读";
+        break;
+    default:
+        out += "写入失败（错误号 ";
+        appendNumber(out, static_cast<std::size_t>(errorNumber));
+        out += "）";
+        break;
+    }
+    return out;
+}
+
+std::string notWithDiagram(std::string_view option) {
+    return joined("--diagram 只写公差带图，不能与 ", option, " 同用");
+}
+
 std::string notWithSeries(std::string_view option) {
     return joined("--series 的直径和螺距取自 ISO 261 表，不能与 ", option, " 同用");
 }
@@ -180,6 +215,10 @@ std::string seriesOnly(std::string_view option) {
 
 std::string notANumber(std::string_view option, std::string_view text) {
     return quoted(joined(option, " ", ""), text, " 不是数字，应写成 10 或 1.5 这样的数");
+}
+
+std::string flagWithValue(std::string_view option) {
+    return joined(option, " 不带值", "");
 }
 
 std::string missingValue(std::string_view option) {
@@ -219,13 +258,6 @@ std::string parserError(std::string_view kind, std::string_view what) {
         if (notIn != std::string_view::npos)
             return quoted(joined(name, " 的值 ", ""), detail.substr(0, notIn),
                           joined(" 不是 ", detail.substr(notIn + 8), " 之一"));
-    }
-    // A flag given a value, such as "--fail-on-reject=yes": "Could not convert: --name = value".
-    if (const auto rest = after("Could not convert: ")) {
-        const std::size_t equals = rest->find(" = ");
-        if (equals != std::string_view::npos)
-            return quoted(joined(rest->substr(0, equals), " 不带值，", ""),
-                          rest->substr(equals + 3), " 不能给它");
     }
     if (kind == "ExtrasError" || kind == "OptionNotFound")
         return joined("多余的参数：", what, "");

@@ -57,9 +57,15 @@ inline constexpr std::string_view kWritingFailed = "写入输出失败";
 // "无法读取批量文件 /tmp：是一个目录": the file and the cause, from the error number.
 std::string cannotReadBatch(std::string_view path, int errorNumber);
 
+// --diagram: a completed run whose sheet holds no limits to draw, and a file that cannot be
+// written: "无法写入文件 a.svg：没有写入权限".
+inline constexpr std::string_view kNoDiagram = "计算结果中没有可画出的公差带";
+std::string cannotWriteDiagram(std::string_view path, int errorNumber);
+
 // Usage errors; option names are given as "--diameter".
 inline constexpr std::string_view kDiameterAndPitchRequired =
     "需要 --diameter 和 --pitch（或者 --batch FILE，或者 --series）";
+inline constexpr std::string_view kDiagramNeedsFile = "--diagram 需要文件名，或用 - 表示标准输出";
 inline constexpr std::string_view kBatchNeedsFile = "--batch 需要文件名，或用 - 表示标准输入";
 std::string notWithSeries(std::string_view option);
 std::string notWithBatch(std::string_view option);
@@ -73,9 +79,13 @@ std::string twoMeasurementOptions(std::string_view first, std::string_view secon
 std::string notWithSeriesRun(std::string_view option);
 // Measurements as options with --batch, whose rows give them in columns.
 std::string measurementNotWithBatch(std::string_view option);
+// --diagram writes only the picture, so it takes no --format.
+std::string notWithDiagram(std::string_view option);
 // --fields with any other option.
 std::string notWithFields(std::string_view option);
 
+// A flag given a value, as in "--fail-on-reject=0": "--fail-on-reject 不带值".
+std::string flagWithValue(std::string_view option);
 // An option that takes a value, given without one.
 std::string missingValue(std::string_view option);
 // Arguments that no option takes, in the order they were typed.
@@ -128,6 +138,9 @@ inline constexpr const char* kNotGoM = "螺止规在所选三针（--wire）上�
 inline constexpr const char* kGoPitch = "螺通规的实测中径 E，单位 mm";
 inline constexpr const char* kNotGoPitch = "螺止规的实测中径 E，单位 mm";
 inline constexpr const char* kFailOnReject = "有螺纹规为超上限或磨损报废时以状态 3 退出";
+inline constexpr const char* kDiagram =
+    "把公差带图（内螺纹中径公差带、通规和止规的新规范围与磨损极限、各读数）写成 SVG 文件，"
+    "- 表示标准输出；只写图，不写计算表";
 inline constexpr const char* kFields = "列出每一列（输入和输出）的名称、标题、含义和单位，然后退出";
 } // namespace help
 

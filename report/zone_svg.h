@@ -1,0 +1,19 @@
+#pragma once
+
+// The tolerance-zone picture as an SVG 1.1 document: the same zones, marks and labels at the
+// same places as the window paints them, in the picture's own units. Each zone is an element
+// with its id and the attributes data-lower-um and data-upper-um; each reading an element of
+// class "reading" with data-gauge ("GO" or "NOTGO") and data-um.
+
+#include "calc/zone_diagram.h"
+
+#include <string>
+#include <string_view>
+
+namespace threadreport {
+
+// The document, with `title` (such as "公差带图 M10×1.5-6H") as its title element; the title is
+// shown by the rule of shownText and escaped for XML.
+std::string zoneSvg(const threadcalc::ZoneDiagram& diagram, std::string_view title);
+
+} // namespace threadreport
