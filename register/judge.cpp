@@ -19,6 +19,7 @@ std::string fieldOf(threadcalc::Message message) {
     case threadcalc::Message::EnterDiameter:
         return "diameter";
     case threadcalc::Message::EnterPitch:
+    case threadcalc::Message::NoThread:
         return "pitch";
     case threadcalc::Message::EnterWire:
         return "wire";
