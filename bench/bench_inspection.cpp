@@ -2,10 +2,9 @@
 // and from the pitch diameter, next to one calculate command, which an inventory batch runs for
 // every row before it inspects the row's gauges.
 
-#include "calc/calculate.h"
-#include "calc/field_rules.h"
 #include "calc/inspection.h"
 #include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,20 +17,10 @@ using threadcalc::Measurement;
 using threadcalc::MemorySheet;
 
 // M10 x 1.5, grade 6, position H, measured over wires of 0.866 mm.
-struct CompletedRun {
-    MemorySheet sheet;
-    threadcalc::CalcOutcome outcome;
-};
+using CompletedRun = threadcalc::CalculatedSheet;
 
 CompletedRun completedRun() {
-    CompletedRun run;
-    threadcalc::openSheet(run.sheet);
-    run.sheet.setText(Field::txta, "10");
-    run.sheet.setText(Field::txtb, "1.5");
-    run.sheet.setText(Field::Combo4, "6");
-    run.sheet.setText(Field::txtd02, "0.866");
-    run.outcome = threadcalc::calculate(run.sheet);
-    return run;
+    return threadcalc::calculateFresh({"10", "1.5", "6", threadcalc::Position::H, "0.866"});
 }
 
 const threadcalc::DecisionRule kGuarded{0.001};

@@ -7,6 +7,9 @@
 // printed by --fields all come from these tables.
 
 #include "calc/inspection.h"
+#include "calc/output_table.h"
+#include "cli/messages.h"
+#include "report/captions.h"
 
 #include <array>
 #include <string_view>
@@ -22,27 +25,86 @@ struct ColumnSpec {
 
 // After the five inputs and before the 47 outputs.
 inline constexpr ColumnSpec kStandardColumn = {
-    "standard", "标准螺纹", "是否为 ISO 261 标准螺纹：coarse（粗牙）、fine（细牙）或空", ""};
+    "standard", threadcalc::caption::kStandardThread,
+    "是否为 ISO 261 标准螺纹：coarse（粗牙）、fine（细牙）或空", ""};
+
+// What a cell of the CSV layout holds.
+enum class CsvContent {
+    Input,         // one of the five inputs, by its place in the legend of the inputs
+    Standard,      // the standard kind
+    Output,        // one of the 47 outputs, by its field
+    Message,       // the message of a stopped or refused run
+    Warning,       // the warnings of a completed run
+    PitchDiameter, // of a judged gauge, by gaugeIndex: the mean of its readings' E
+    Verdict,       // of a judged gauge, by gaugeIndex, or why it has none
+    WireLimitMax,  // the M limits of a gauge over the run's wire, by gaugeIndex
+    WireLimitMin,
+    WireLimitWear,
+    DecisionRule, // the rule of the judged gauges
+};
+
+struct TrailingColumn {
+    ColumnSpec spec;
+    CsvContent content;
+    std::size_t gauge = 0; // the gauge of its cells, by gaugeIndex
+};
 
 // After the 47 outputs, in this order.
 // clang-format off
-inline constexpr std::array<ColumnSpec, 13> kTrailingColumns = {{
-    // name                    caption               meaning                                                              unit
-    {"message",              "提示",               "计算停止或被拒绝时的提示；计算完成时为空",                           ""},
-    {"warning",              "注意",               "计算完成但结果有不可用之处时的注意事项，多条时以“；”分隔，否则为空", ""},
-    {"go_pitch_diameter",    "螺通规检验中径",     "螺通规各读数实测中径E的平均值（由M换算或直接给出，四位小数）；未测或未判定时为空", "mm"},
-    {"go_verdict",           "螺通规检验结论",     "超上限、新规合格、磨损可用或磨损报废；不能判定时为其原因，如请输入实测值", ""},
-    {"notgo_pitch_diameter", "螺止规检验中径",     "螺止规各读数实测中径E的平均值（由M换算或直接给出，四位小数）；未测或未判定时为空", "mm"},
-    {"notgo_verdict",        "螺止规检验结论",     "超上限、新规合格、磨损可用或磨损报废；不能判定时为其原因，如请输入实测值", ""},
-    {"go_m_max",             "螺通规三针M值上限",   "螺通规在所用三针上的M值上限（含导程角修正，四位小数）；三针不能测量时为空", "mm"},
-    {"go_m_min",             "螺通规三针M值下限",   "螺通规在所用三针上的M值下限（新规最小值）",                        "mm"},
-    {"go_m_wear_limit",      "螺通规三针M值磨损极限", "螺通规在所用三针上的M值磨损极限",                                "mm"},
-    {"notgo_m_max",          "螺止规三针M值上限",   "螺止规在所用三针上的M值上限（含导程角修正，四位小数）；三针不能测量时为空", "mm"},
-    {"notgo_m_min",          "螺止规三针M值下限",   "螺止规在所用三针上的M值下限（新规最小值）",                        "mm"},
-    {"notgo_m_wear_limit",   "螺止规三针M值磨损极限", "螺止规在所用三针上的M值磨损极限",                                "mm"},
-    {"decision_rule",        "判定规则",           "简单判定，或保护带判定 U=…（给出不确定度时）；没有量规判定时为空",   ""},
+inline constexpr std::array<TrailingColumn, 13> kTrailingColumns = {{
+    // name                    caption                            meaning                                                              unit
+    {{"message",              threadcalc::caption::kMessage, "计算停止或被拒绝时的提示；计算完成时为空",                           ""},   CsvContent::Message},
+    {{"warning",              threadcalc::caption::kNote,    "计算完成但结果有不可用之处时的注意事项，多条时以“；”分隔，否则为空", ""},   CsvContent::Warning},
+    {{"go_pitch_diameter",    "螺通规检验中径",              "螺通规各读数实测中径E的平均值（由M换算或直接给出，四位小数）；未测或不能判定时为空", "mm"}, CsvContent::PitchDiameter, 0},
+    {{"go_verdict",           "螺通规检验结论",              "超上限、新规合格、磨损可用或磨损报废；不能判定时为其原因，如请输入实测值", ""},   CsvContent::Verdict,       0},
+    {{"notgo_pitch_diameter", "螺止规检验中径",              "螺止规各读数实测中径E的平均值（由M换算或直接给出，四位小数）；未测或不能判定时为空", "mm"}, CsvContent::PitchDiameter, 1},
+    {{"notgo_verdict",        "螺止规检验结论",              "超上限、新规合格、磨损可用或磨损报废；不能判定时为其原因，如请输入实测值", ""},   CsvContent::Verdict,       1},
+    {{"go_m_max",             "螺通规三针M值上限",           "螺通规在所用三针上的M值上限（含导程角修正，四位小数）；三针不能测量时为空", "mm"}, CsvContent::WireLimitMax,  0},
+    {{"go_m_min",             "螺通规三针M值下限",           "螺通规在所用三针上的M值下限（新规最小值）",                        "mm"}, CsvContent::WireLimitMin,  0},
+    {{"go_m_wear_limit",      "螺通规三针M值磨损极限",       "螺通规在所用三针上的M值磨损极限",                                  "mm"}, CsvContent::WireLimitWear, 0},
+    {{"notgo_m_max",          "螺止规三针M值上限",           "螺止规在所用三针上的M值上限（含导程角修正，四位小数）；三针不能测量时为空", "mm"}, CsvContent::WireLimitMax,  1},
+    {{"notgo_m_min",          "螺止规三针M值下限",           "螺止规在所用三针上的M值下限（新规最小值）",                        "mm"}, CsvContent::WireLimitMin,  1},
+    {{"notgo_m_wear_limit",   "螺止规三针M值磨损极限",       "螺止规在所用三针上的M值磨损极限",                                  "mm"}, CsvContent::WireLimitWear, 1},
+    {{"decision_rule",        threadcalc::caption::kDecisionRule, "简单判定，或保护带判定 U=…（给出不确定度时）；没有量规判定时为空", ""}, CsvContent::DecisionRule},
 }};
 // clang-format on
+
+// A column of the CSV layout: its header name and what its cells hold. `index` is the input's
+// place in the legend of the inputs for Input, the field's index for Output, and the gauge for
+// the gauge's columns.
+struct CsvColumn {
+    std::string_view name;
+    CsvContent content;
+    std::size_t index = 0;
+};
+
+// The CSV layout: the five inputs, the standard kind, the 47 outputs in output order, then the
+// trailing columns. The header and every row are written from this one table.
+inline constexpr std::size_t kCsvColumnCount =
+    threadcalc::kInputLegend.size() + 1 + threadcalc::kOutputs.size() + kTrailingColumns.size();
+
+constexpr std::array<CsvColumn, kCsvColumnCount> csvColumns() {
+    std::array<CsvColumn, kCsvColumnCount> columns{};
+    std::size_t i = 0;
+    for (std::size_t input = 0; input < threadcalc::kInputLegend.size(); ++input)
+        columns[i++] = {threadcalc::kInputLegend[input].name, CsvContent::Input, input};
+    columns[i++] = {kStandardColumn.name, CsvContent::Standard};
+    for (const threadcalc::OutputSpec& output : threadcalc::kOutputs)
+        columns[i++] = {output.name, CsvContent::Output, threadcalc::index(output.field)};
+    for (const TrailingColumn& column : kTrailingColumns)
+        columns[i++] = {column.spec.name, column.content, column.gauge};
+    return columns;
+}
+inline constexpr std::array<CsvColumn, kCsvColumnCount> kCsvColumns = csvColumns();
+
+// The place of the named column in the CSV layout; kCsvColumnCount for no such column.
+constexpr std::size_t csvColumnIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kCsvColumns.size(); ++i) {
+        if (kCsvColumns[i].name == name)
+            return i;
+    }
+    return kCsvColumnCount;
+}
 
 // The expanded uncertainty of E that a batch row may give for its gauges.
 inline constexpr ColumnSpec kUncertaintyColumn = {
@@ -58,28 +120,26 @@ constexpr std::size_t gaugeIndex(threadcalc::Gauge gauge) {
 }
 
 // A measurement a batch file may give in a column of this name, or a single run by the option
-// "--" and the name with "-" for "_".
+// "--" and the name with "-" for "_", which --help explains with `help`.
 struct MeasurementColumn {
     ColumnSpec spec;
     threadcalc::Gauge gauge;
     threadcalc::MeasuredAs as;
+    const char* help;
 };
 
 // clang-format off
 inline constexpr std::array<MeasurementColumn, 4> kMeasurementColumns = {{
-    {{"go_m",        "螺通规实测M值", "螺通规在所用三针上的实测值M（可选，空为未测；多个读数以;分隔）", "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::ThreeWire},
-    {{"notgo_m",     "螺止规实测M值", "螺止规在所用三针上的实测值M（可选，空为未测；多个读数以;分隔）", "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::ThreeWire},
-    {{"go_pitch",    "螺通规实测中径", "直接测得的螺通规中径E（可选，空为未测；多个读数以;分隔）",       "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::PitchDiameter},
-    {{"notgo_pitch", "螺止规实测中径", "直接测得的螺止规中径E（可选，空为未测；多个读数以;分隔）",       "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::PitchDiameter},
+    {{"go_m",        "螺通规实测M值", "螺通规在所用三针上的实测值M（可选，空为未测；多个读数以;分隔）", "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::ThreeWire,     messages::help::kGoM},
+    {{"notgo_m",     "螺止规实测M值", "螺止规在所用三针上的实测值M（可选，空为未测；多个读数以;分隔）", "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::ThreeWire,     messages::help::kNotGoM},
+    {{"go_pitch",    "螺通规实测中径", "直接测得的螺通规中径E（可选，空为未测；多个读数以;分隔）",       "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::PitchDiameter, messages::help::kGoPitch},
+    {{"notgo_pitch", "螺止规实测中径", "直接测得的螺止规中径E（可选，空为未测；多个读数以;分隔）",       "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::PitchDiameter, messages::help::kNotGoPitch},
 }};
 // clang-format on
 
-// The gauge's name in JSON and in the text block.
+// The gauge's name in JSON.
 constexpr std::string_view gaugeKey(threadcalc::Gauge gauge) {
     return gauge == threadcalc::Gauge::Go ? "GO" : "NOT GO";
-}
-constexpr std::string_view gaugeCaption(threadcalc::Gauge gauge) {
-    return gauge == threadcalc::Gauge::Go ? "螺通规" : "螺止规";
 }
 
 } // namespace threadsheet

@@ -1,6 +1,5 @@
 #include "cli/run_sheet.h"
 
-#include "calc/calculate.h"
 #include "cli/columns.h"
 #include "tables/wire_choice.h"
 
@@ -8,24 +7,27 @@
 
 namespace threadsheet {
 
-using threadcalc::Field;
-
 std::string_view chosenWire(std::string_view wire, std::string_view pitch) {
     if (trimBlanks(wire) != kAutomaticWire)
         return wire;
     return threadcalc::automaticWire(pitch).value_or(std::string_view());
 }
 
-std::optional<threadcalc::Position> positionFromText(std::string_view text) {
-    if (text == "H")
-        return threadcalc::Position::H;
-    if (text == "G")
-        return threadcalc::Position::G;
+std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
+                                                GaugeMeasurements& measurements) {
+    measurements = {};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].empty())
+            continue;
+        const MeasurementColumn& column = kMeasurementColumns[i];
+        for (std::size_t first = 0; first < i; ++first) {
+            if (!texts[first].empty() && kMeasurementColumns[first].gauge == column.gauge)
+                return TwoMeasurements{first, i};
+        }
+        measurements[gaugeIndex(column.gauge)] =
+            threadcalc::Measurement{column.gauge, column.as, texts[i]};
+    }
     return std::nullopt;
-}
-
-threadreport::InputTexts inputTexts(const SheetInputs& inputs) {
-    return {inputs.diameter, inputs.pitch, inputs.grade, inputs.wire};
 }
 
 bool SheetRun::measurementRefused() const {
@@ -39,20 +41,13 @@ bool SheetRun::gaugeRejected() const {
     });
 }
 
-void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position,
-              const GaugeMeasurements& measurements, const threadcalc::DecisionRule& rule) {
-    run.inputs = inputs;
-    run.inputs.wire = chosenWire(inputs.wire, inputs.pitch);
-    run.position = position;
-    // A fresh sheet: nothing of an earlier run may show through.
-    run.sheet.reset();
-    threadcalc::openSheet(run.sheet);
-    run.sheet.setText(Field::txta, run.inputs.diameter);
-    run.sheet.setText(Field::txtb, run.inputs.pitch);
-    run.sheet.setText(Field::Combo4, run.inputs.grade);
-    run.sheet.setText(Field::txtd02, run.inputs.wire);
-    run.sheet.setPosition(position);
-    run.outcome = threadcalc::calculate(run.sheet);
+void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements,
+              const threadcalc::DecisionRule& rule) {
+    if (&run.inputs != &inputs)
+        run.inputs = inputs;
+    if (const std::string_view wire = chosenWire(inputs.wire, inputs.pitch); wire != inputs.wire)
+        run.inputs.wire = wire;
+    run.outcome = threadcalc::calculateFresh(run.inputs, run.sheet);
     for (threadcalc::Gauge gauge : kGauges) {
         auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, gauge);
         run.wireLimits[gaugeIndex(gauge)] =

@@ -11,6 +11,7 @@
 //   reason why a gauge could not be judged instead of a verdict, else 0.
 
 #include "cli/batch.h"
+#include "cli/columns.h"
 #include "fuzz/oracle.h"
 
 #include <cstddef>
@@ -25,20 +26,23 @@ namespace {
 
 using fuzzoracle::require;
 
-// The five inputs, standard, the 47 outputs, message, warning, per gauge (GO, NOT GO) its pitch
-// diameter and verdict, the three M limits of each gauge and the decision rule.
-constexpr std::size_t kInputCells = 5;
-constexpr std::size_t kMessageCell = kInputCells + 1 + 47;
-constexpr std::size_t kOutputCells = kMessageCell + 2 + 4 + 6 + 1;
-constexpr std::size_t kVerdictCells[] = {kMessageCell + 3, kMessageCell + 5};
-constexpr std::string_view kVerdicts[] = {"超上限", "新规合格", "磨损可用", "磨损报废"};
+// The places of the cells in the CSV layout that the properties look at.
+using threadsheet::csvColumnIndex;
+constexpr std::size_t kInputCells = threadcalc::kInputLegend.size();
+constexpr std::size_t kMessageCell = csvColumnIndex("message");
+constexpr std::size_t kOutputCells = threadsheet::kCsvColumnCount;
+constexpr std::size_t kVerdictCells[] = {csvColumnIndex("go_verdict"),
+                                         csvColumnIndex("notgo_verdict")};
+constexpr threadcalc::Verdict kVerdicts[] = {
+    threadcalc::Verdict::Oversize, threadcalc::Verdict::WornOut, threadcalc::Verdict::WornUsable,
+    threadcalc::Verdict::New};
 
 // A verdict cell that holds neither a verdict nor nothing holds the reason for none.
 bool refusedGauge(const std::string& cell) {
     if (cell.empty())
         return false;
-    for (std::string_view verdict : kVerdicts) {
-        if (cell == verdict)
+    for (threadcalc::Verdict verdict : kVerdicts) {
+        if (cell == threadcalc::verdictText(verdict))
             return false;
     }
     return true;

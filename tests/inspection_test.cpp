@@ -3,6 +3,7 @@
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 #include "calc/three_wire.h"
 #include "number_text/number_text.h"
 #include "tables/iso261_series.h"
@@ -20,22 +21,12 @@
 namespace threadcalc {
 namespace {
 
-struct CompletedRun {
-    MemorySheet sheet;
-    CalcOutcome outcome;
-};
+using CompletedRun = CalculatedSheet;
 
 CompletedRun calculated(std::string_view d, std::string_view P, std::string_view grade,
                         Position position, std::string_view wire) {
-    CompletedRun run;
-    openSheet(run.sheet);
-    run.sheet.setText(Field::txta, d);
-    run.sheet.setText(Field::txtb, P);
-    run.sheet.setText(Field::Combo4, grade);
-    run.sheet.setText(Field::txtd02, wire);
-    run.sheet.setPosition(position);
-    run.outcome = calculate(run.sheet);
-    return run;
+    return calculateFresh(
+        {std::string(d), std::string(P), std::string(grade), position, std::string(wire)});
 }
 
 // M10 x 1.5, grade 6, measured over wires of 0.866 mm. The limits read

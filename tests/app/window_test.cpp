@@ -6,6 +6,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
@@ -27,10 +28,6 @@ using namespace threadcalc;
 using namespace threadcalc::test;
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The worked example as its golden sheet for the position writes it down (tests/golden, the one
 // place of its texts): the inputs the test types, and the 47 outputs by field. Lines the reader
@@ -158,7 +155,8 @@ void WindowTest::showsEveryDesignControlAtItsPlace() {
         const QString name = qtText(spec.name);
         auto* control = m_window->findChild<QWidget*>(name);
         QVERIFY2(control, qPrintable("missing " + name));
-        const QString parent = spec.parent.empty() ? QString("Form1") : qtText(spec.parent);
+        // The design's window is the page the window shows (and scrolls when it must).
+        const QString parent = spec.parent.empty() ? QString("clientArea") : qtText(spec.parent);
         QCOMPARE(control->parentWidget()->objectName(), parent);
         QVERIFY2(control->isVisible(), qPrintable(name));
 

@@ -1,0 +1,109 @@
+#include "register/judge.h"
+
+#include "calc/inspection.h"
+#include "calc/thread_inputs.h"
+#include "number_text/number_text.h"
+#include "register/error.h"
+
+#include <algorithm>
+
+namespace threadregister {
+
+namespace {
+
+using threadcalc::Field;
+
+std::string fieldOf(threadcalc::Message message) {
+    switch (message) {
+    case threadcalc::Message::EnterDiameter:
+        return "diameter";
+    case threadcalc::Message::EnterPitch:
+    case threadcalc::Message::NoThread:
+        return "pitch";
+    case threadcalc::Message::EnterWire:
+        return "wire";
+    case threadcalc::Message::ChooseGrade:
+    case threadcalc::Message::NoParameters:
+        return "grade";
+    }
+    return {};
+}
+
+// The thread on a fresh sheet in the window's opening state, as a single run calculates it.
+threadcalc::CalculatedSheet calculateThread(const Thread& thread, std::string_view wire) {
+    const auto position = threadcalc::positionFromText(thread.position);
+    if (!position)
+        throw RegisterError(ErrorKind::BadInput, "公差位置应为 H 或 G", "position");
+    threadcalc::CalculatedSheet run = threadcalc::calculateFresh(
+        {thread.diameter, thread.pitch, thread.grade, *position,
+         wire.empty() ? std::string(threadcalc::kOpeningWire) : std::string(wire)});
+    if (run.outcome.message)
+        throw RegisterError(ErrorKind::BadInput,
+                            std::string(threadcalc::messageText(*run.outcome.message)),
+                            fieldOf(*run.outcome.message));
+    return run;
+}
+
+// The field a refusal of the inspection is about.
+std::string fieldOf(threadcalc::Refusal refusal, const std::string& readingsField) {
+    switch (refusal) {
+    case threadcalc::Refusal::NoGaugeTolerances:
+        return "grade";
+    case threadcalc::Refusal::WireCannotMeasure:
+        return "wire";
+    case threadcalc::Refusal::TooManyReadings:
+    case threadcalc::Refusal::EnterMeasurement:
+        return readingsField;
+    }
+    return readingsField;
+}
+
+} // namespace
+
+threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire) {
+    const threadcalc::CalculatedSheet run = calculateThread(thread, wire);
+    const auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, kind);
+    if (!limits)
+        throw RegisterError(ErrorKind::BadInput, "螺纹无参数", "grade");
+    return limits->pitchDiameter;
+}
+
+Judgement judgeInspection(const JudgeRequest& request) {
+    const bool fromM = request.as == MeasuredAs::ThreeWire;
+    const std::string field = fromM ? "m" : "pitch_diameter";
+    if (fromM && threadcalc::trimBlanks(request.wire).empty())
+        throw RegisterError(ErrorKind::BadInput, "由三针M值检验时请给出所用三针直径", "wire");
+    threadcalc::DecisionRule rule;
+    if (!threadcalc::trimBlanks(request.uncertainty).empty()) {
+        const auto given = threadcalc::decisionRuleFromText(request.uncertainty);
+        if (!given)
+            throw RegisterError(ErrorKind::BadInput,
+                                std::string(threadcalc::kUncertaintyOutOfRange), "uncertainty");
+        rule = *given;
+    }
+
+    const threadcalc::CalculatedSheet run =
+        calculateThread(request.thread, fromM ? request.wire : std::string_view());
+    const auto inspection = threadcalc::inspectGauge(
+        run.sheet, run.outcome,
+        threadcalc::Measurement{request.kind, request.as, {request.readings}}, rule);
+    if (!inspection)
+        throw RegisterError(ErrorKind::BadInput, "螺纹无参数", "grade");
+    if (!inspection->verdict)
+        throw RegisterError(ErrorKind::BadInput, std::string(inspection->message()),
+                            fieldOf(*inspection->refusal, field));
+
+    Judgement judgement;
+    for (const threadcalc::Reading& reading : inspection->readings) {
+        judgement.readings.push_back(reading.text);
+        judgement.pitchDiameters.push_back(reading.pitchDiameter);
+    }
+    judgement.smallestE = threadcalc::textToNumber(inspection->pitchDiameterMin).value_or(0.0);
+    judgement.verdict = std::string(threadcalc::verdictText(*inspection->verdict));
+    judgement.rejected = threadcalc::isReject(*inspection->verdict);
+    judgement.decisionRule = threadcalc::decisionRuleText(inspection->rule);
+    judgement.limits = inspection->limits.pitchDiameter;
+    return judgement;
+}
+
+} // namespace threadregister
