@@ -13,8 +13,11 @@
 #include "app/zoom_area.h"
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
+#include "number_text/number_text.h"
+#include "tables/iso261_series.h"
 #include "tables/measuring_wires.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -279,6 +283,23 @@ void MainWindow::connectInputs() {
     for (const char* name : {"OpH", "OpG"})
         connect(findChild<QRadioButton*>(QLatin1String(name)), &QRadioButton::toggled, this,
                 &MainWindow::updateMarking);
+    // Return on a focused button clicks it, and on H or G calculates, as in the inputs.
+    for (const char* name : {"Command5", "Command1", "Command2", "OpH", "OpG"})
+        findChild<QAbstractButton*>(QLatin1String(name))->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (qobject_cast<QRadioButton*>(watched) != nullptr)
+                calculateClicked();
+            else if (auto* button = qobject_cast<QAbstractButton*>(watched))
+                button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::orderTabs() {
@@ -306,6 +327,7 @@ void MainWindow::calculateClicked() {
         return;
     }
     m_lastRun = snapshotOf(*m_sheet);
+    setWindowTitle(titleOf(&m_lastRun->inputs));
     updateMarking();
     updateActions();
     showWireWarning(outcome.warning ? std::optional<QString>(qtText(warningText(*outcome.warning)))
@@ -315,9 +337,29 @@ void MainWindow::calculateClicked() {
 void MainWindow::clearClicked() {
     clearSheet(*m_sheet);
     m_lastRun.reset();
+    setWindowTitle(titleOf(nullptr));
     showWireWarning(std::nullopt);
     updateMarking();
     updateActions();
+}
+
+QString MainWindow::titleOf(const RunInputs* run) {
+    QString title = qtText(kWindow.caption);
+    if (run == nullptr)
+        return title;
+    // The thread of the shown results and whether ISO 261 lists it, in the title, where it moves
+    // no control: "— M10×1.5 粗牙".
+    const QString diameter = shortNumberText(run->diameter);
+    const QString pitch = shortNumberText(run->pitch);
+    StandardKind kind = StandardKind::None;
+    const auto d = textToNumber(diameter.toStdString());
+    const auto P = textToNumber(pitch.toStdString());
+    if (d && P)
+        kind = standardKind(*d, *P);
+    const QString standard = kind == StandardKind::Coarse ? QStringLiteral("粗牙")
+                             : kind == StandardKind::Fine ? QStringLiteral("细牙")
+                                                          : QStringLiteral("非标准螺纹");
+    return title + QStringLiteral(" — M%1×%2 %3").arg(diameter, pitch, standard);
 }
 
 void MainWindow::showWireWarning(const std::optional<QString>& warning) {

@@ -7,18 +7,23 @@
 
 #include "app/completed_run.h"
 #include "app/main_window.h"
+#include "app/qt_translation.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
 #include "tests/support/golden_sheet.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -74,6 +79,8 @@ private slots:
     void enterInAnInputCalculates_data();
     void enterInAnInputCalculates();
     void enterShowsTheSameMessagesAsTheButton();
+    void returnOnAFocusedButtonActsOnIt_data();
+    void returnOnAFocusedButtonActsOnIt();
     void enterInTheWireHelperCalculatesNothing();
     void actionsSitInTheContextMenuWithTheirShortcuts();
     void shortcutsRunTheirCommands();
@@ -91,6 +98,9 @@ private slots:
     void pdfFileNameStaysWithinTwoHundredBytes_data();
     void pdfFileNameStaysWithinTwoHundredBytes();
     void saveDialogOpensInDocumentsThenInTheLastFolder();
+    void qtOwnTextsAreChinese();
+    void titleNamesTheThreadAndWhetherItIsStandard_data();
+    void titleNamesTheThreadAndWhetherItIsStandard();
     void inputBoxesHoldAThousandCharacters_data();
     void inputBoxesHoldAThousandCharacters();
 
@@ -167,6 +177,36 @@ void WindowToolsTest::enterShowsTheSameMessagesAsTheButton() {
         QCOMPARE(box.title, QString("米制普通内螺纹参数计算"));
         QCOMPARE(box.buttons, QStringList{"确定"});
     }
+}
+
+void WindowToolsTest::returnOnAFocusedButtonActsOnIt_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("calculates"); // else it clears
+    QTest::newRow("Return on 后计算") << "Command1" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on 后计算") << "Command1" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Return on 先清除") << "Command5" << int(Qt::Key_Return) << false;
+    QTest::newRow("Return on H") << "OpH" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on G") << "OpG" << int(Qt::Key_Enter) << true;
+}
+
+void WindowToolsTest::returnOnAFocusedButtonActsOnIt() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, calculates);
+    typeRun("12", "1.75", "7", "1.008", "OpG");
+    if (!calculates)
+        clickControl(*m_window, "Command1");
+    auto* focused = m_window->findChild<QAbstractButton*>(button);
+    focused->setFocus();
+    MessageBoxWatcher watcher;
+    QTest::keyClick(focused, static_cast<Qt::Key>(key));
+    QVERIFY(watcher.boxes().isEmpty());
+    // Return on an option calculates with the position it shows; it does not change it.
+    QVERIFY(m_window->findChild<QRadioButton*>("OpG")->isChecked());
+    const auto expected = coreOutputs();
+    for (Field field : kOutputFields)
+        QCOMPARE(fieldText(*m_window, field), calculates ? expected.at(field) : QString());
 }
 
 void WindowToolsTest::enterInTheWireHelperCalculatesNothing() {
@@ -566,6 +606,81 @@ void WindowToolsTest::saveDialogOpensInDocumentsThenInTheLastFolder() {
     QCOMPARE(offered, (QStringList{documents.isEmpty() ? QDir::homePath() : documents,
                                    QFileInfo(chosen.path()).absoluteFilePath()}));
     QVERIFY(QFileInfo::exists(chosen.filePath("first.pdf")));
+}
+
+void WindowToolsTest::titleNamesTheThreadAndWhetherItIsStandard_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("pitch");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("coarse") << "10"
+                            << "1.5"
+                            << " — M10×1.5 粗牙";
+    QTest::newRow("fine, typed with zeros") << "10.0"
+                                            << "1.250"
+                                            << " — M10×1.25 细牙";
+    QTest::newRow("not in ISO 261") << "10"
+                                    << "1.3"
+                                    << " — M10×1.3 非标准螺纹";
+}
+
+void WindowToolsTest::titleNamesTheThreadAndWhetherItIsStandard() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, pitch);
+    QFETCH(QString, mark);
+    const QString caption = "米制普通内螺纹参数计算";
+    const QRect frame = m_window->frameGeometry();
+    typeRun(diameter, pitch, "6", "0.866", "OpH");
+    // Typing alone changes nothing.
+    QCOMPARE(m_window->windowTitle(), caption);
+    MessageBoxWatcher watcher;
+    clickControl(*m_window, "Command1");
+    QCOMPARE(watcher.boxes().size(), 0);
+    QCOMPARE(m_window->windowTitle(), caption + mark);
+    QCOMPARE(m_window->frameGeometry(), frame);
+    // A refused run leaves the mark of the results still shown; clearing removes it.
+    typeInto(*m_window, "txta", "");
+    clickControl(*m_window, "Command1");
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(m_window->windowTitle(), caption + mark);
+    clickControl(*m_window, "Command5");
+    QCOMPARE(m_window->windowTitle(), caption);
+}
+
+// Qt's own menus and dialogs in Chinese, whatever the locale (the de_DE run too): a box's context
+// menu and the buttons and labels of the save dialog.
+void WindowToolsTest::qtOwnTextsAreChinese() {
+    QVERIFY(installQtTranslation());
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.script() == QChar::Script_Han; });
+    };
+    const std::unique_ptr<QMenu> menu(editor(*m_window, "txta")->createStandardContextMenu());
+    QStringList items;
+    for (QAction* item : menu->actions()) {
+        if (!item->isSeparator())
+            items << item->text();
+    }
+    QCOMPARE(items.size(), 7); // undo, redo, cut, copy, paste, delete, select all
+    for (const QString& item : items)
+        QVERIFY2(chinese(item), qPrintable(items.join(", ")));
+
+    QFileDialog dialog(m_window.get(), "另存为 PDF");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QStringList seen;
+    for (QAbstractButton* button : buttons->buttons())
+        seen << button->text();
+    QCOMPARE(seen.size(), 2); // save, cancel
+    for (const QString& text : seen)
+        QVERIFY2(chinese(text), qPrintable(seen.join(", ")));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            QVERIFY2(chinese(label->text()), qPrintable(label->text()));
+    }
 }
 
 void WindowToolsTest::inputBoxesHoldAThousandCharacters_data() {
