@@ -4,7 +4,13 @@
 #include "app/plain_sheet_text.h"
 #include "app/window_layout.h"
 
+#include "report/sheet_text.h"
+#include "tables/iso261_series.h"
+
 #include <QMimeData>
+
+#include <array>
+#include <span>
 
 namespace threadcalc {
 
@@ -23,22 +29,79 @@ QString captionOf(Field field) {
     return qtText(spec->accessibleName.empty() ? spec->caption : spec->accessibleName);
 }
 
-void appendRow(QString& html, const QString& caption, const QString& value) {
-    html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n")
-                .arg(caption.toHtmlEscaped(), value.toHtmlEscaped());
+// The groups of the text sheet, with their outputs in its reading order: row by row, the GO
+// gauge before the NOT GO gauge in each row of the gauge table.
+struct OutputGroup {
+    std::string_view caption;
+    std::span<const Field> fields;
+};
+
+constexpr std::array kLimits = {Field::m6, Field::m7,  Field::m30, Field::EI,
+                                Field::m9, Field::m10, Field::EI1};
+constexpr std::array kTapping = {Field::m11, Field::m12, Field::m13, Field::m14, Field::m15};
+constexpr std::array kGauges = {
+    // body, then 大径, 中径, 三针M值, 磨损尺寸 and 小径 of both gauges, then the formula rows
+    Field::l,      Field::dd1,    Field::tl2,    Field::zl2,    Field::m16,    Field::m17,
+    Field::m23,    Field::m24,    Field::m18,    Field::m19,    Field::m25,    Field::m26,
+    Field::m20,    Field::m27,    Field::m21,    Field::m28,    Field::m22,    Field::m29,
+    Field::Text65, Field::Text66, Field::Text67, Field::Text68, Field::Text64, Field::Text58,
+    Field::Text57, Field::Text56, Field::Text63, Field::Text62, Field::Text61, Field::Text60,
+    Field::Text59, Field::Text52, Field::Text53, Field::Text54, Field::Text55};
+static_assert(kLimits.size() + kTapping.size() + kGauges.size() == kOutputCount);
+
+constexpr std::array kOutputGroups = {
+    OutputGroup{"内螺纹参数", kLimits},
+    OutputGroup{"攻丝要素", kTapping},
+    OutputGroup{"螺纹规参数", kGauges},
+};
+
+const QString kMillimetres = QStringLiteral("mm");
+
+void appendGroup(QString& html, const QString& caption) {
+    html += QStringLiteral("<tr><th colspan=\"3\">%1</th></tr>\n").arg(caption.toHtmlEscaped());
+}
+
+void appendRow(QString& html, const QString& caption, const QString& value, const QString& unit) {
+    html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), unit);
+}
+
+QString standardCaption(const RunInputs& inputs) {
+    const QByteArray diameter = inputs.diameter.toUtf8();
+    const QByteArray pitch = inputs.pitch.toUtf8();
+    const std::string_view standard = threadreport::standardOf(
+        std::string_view(diameter.data(), static_cast<std::size_t>(diameter.size())),
+        std::string_view(pitch.data(), static_cast<std::size_t>(pitch.size())));
+    if (standard == standardText(StandardKind::Coarse))
+        return QStringLiteral("粗牙");
+    if (standard == standardText(StandardKind::Fine))
+        return QStringLiteral("细牙");
+    return QStringLiteral("非标准螺纹（不在 ISO 261 系列中）");
 }
 
 } // namespace
 
 QString sheetHtml(const CompletedRun& run) {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
-    appendRow(html, QStringLiteral("公称直径"), run.inputs.diameter);
-    appendRow(html, QStringLiteral("螺距"), run.inputs.pitch);
-    appendRow(html, QStringLiteral("公差级别"), run.inputs.grade);
-    appendRow(html, QStringLiteral("公差带位置"), run.inputs.position);
-    appendRow(html, QStringLiteral("三针直径"), run.inputs.wire);
-    for (Field field : kOutputFields)
-        appendRow(html, captionOf(field), QString::fromStdString(run.sheet.text(field)));
+    html += QStringLiteral("<tr><th colspan=\"2\">%1</th><th>单位</th></tr>\n")
+                .arg(designation(run.inputs).toHtmlEscaped());
+    appendGroup(html, QStringLiteral("输入螺纹尺寸(牙形角60°代号：M)"));
+    appendRow(html, QStringLiteral("公称直径"), run.inputs.diameter, kMillimetres);
+    appendRow(html, QStringLiteral("螺距"), run.inputs.pitch, kMillimetres);
+    appendRow(html, QStringLiteral("选择实际三针"), run.inputs.wire, kMillimetres);
+    appendGroup(html, QStringLiteral("选择公差级别"));
+    appendRow(html, QStringLiteral("公差级别"), run.inputs.grade, {});
+    appendRow(html, QStringLiteral("公差带位置"), run.inputs.position, {});
+    appendRow(html, QStringLiteral("标准螺纹"), standardCaption(run.inputs), {});
+    for (const OutputGroup& group : kOutputGroups) {
+        appendGroup(html, qtText(group.caption));
+        for (Field field : group.fields)
+            appendRow(html, captionOf(field), QString::fromStdString(run.sheet.text(field)),
+                      kMillimetres);
+    }
+    if (run.warning)
+        html += QStringLiteral("<tr><td>注意</td><td colspan=\"2\">%1</td></tr>\n")
+                    .arg(qtText(warningText(*run.warning)).toHtmlEscaped());
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }

@@ -401,40 +401,83 @@ void WindowToolsTest::wireWarningMarksTheThreeWireValues() {
 void WindowToolsTest::copyPutsTheSheetOnTheClipboard() {
     typeRun("10", "1.5", "6", "0.866", "OpG");
     clickControl(*m_window, "Command1");
-    const auto results = outputTexts(*m_window);
+    const auto runResults = outputTexts(*m_window);
     // Edited after the run: the copy still holds the run's sheet.
     typeInto(*m_window, "txta", "12");
     action("copySheet")->trigger();
 
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data->hasHtml());
-    const QRegularExpression row("<tr><td>(.*?)</td><td>(.*?)</td></tr>");
+    const QString html = data->html();
+    // The first row: the designation, and the heading of the unit column.
+    QVERIFY2(html.contains("<table>\n<tr><th colspan=\"2\">M10×1.5-6G</th><th>单位</th></tr>"),
+             qPrintable(html.left(200)));
+    const QRegularExpression groupRow("<tr><th colspan=\"3\">(.*?)</th></tr>");
+    QStringList groups;
+    for (const QRegularExpressionMatch& match : groupRow.globalMatch(html))
+        groups << match.captured(1);
+    QCOMPARE(groups, (QStringList{"输入螺纹尺寸(牙形角60°代号：M)", "选择公差级别", "内螺纹参数",
+                                  "攻丝要素", "螺纹规参数"}));
+    const QRegularExpression row("<tr><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td></tr>");
     QStringList captions;
     QStringList values;
-    for (const QRegularExpressionMatch& match : row.globalMatch(data->html())) {
+    QStringList units;
+    for (const QRegularExpressionMatch& match : row.globalMatch(html)) {
         captions << match.captured(1);
         values << match.captured(2);
+        units << match.captured(3);
     }
-    QCOMPARE(captions.size(), qsizetype(5 + kOutputCount));
-    QCOMPARE(captions.mid(0, 5),
-             (QStringList{"公称直径", "螺距", "公差级别", "公差带位置", "三针直径"}));
-    QCOMPARE(values.mid(0, 5), (QStringList{"10", "1.5", "6", "G", "0.866"}));
-    for (std::size_t i = 0; i < kOutputCount; ++i) {
-        const Field field = kOutputFields[i];
-        const auto at = static_cast<qsizetype>(5 + i);
-        QCOMPARE(captions[at],
-                 editor(*m_window, qtText(fieldName(field)))->accessibleName().toHtmlEscaped());
-        QCOMPARE(values[at], results.at(field));
+    constexpr qsizetype kInputRows = 6;
+    QCOMPARE(captions.size(), kInputRows + qsizetype(kOutputCount));
+    QCOMPARE(captions.mid(0, kInputRows), (QStringList{"公称直径", "螺距", "选择实际三针",
+                                                       "公差级别", "公差带位置", "标准螺纹"}));
+    QCOMPARE(values.mid(0, kInputRows), (QStringList{"10", "1.5", "0.866", "6", "G", "粗牙"}));
+    QCOMPARE(units.mid(0, kInputRows), (QStringList{"mm", "mm", "mm", "", "", ""}));
+    // Every output once, in mm, with the caption its box announces.
+    QStringList outputCaptions;
+    for (Field field : kOutputFields)
+        outputCaptions
+            << editor(*m_window, qtText(fieldName(field)))->accessibleName().toHtmlEscaped();
+    QStringList shown = captions.mid(kInputRows);
+    QStringList sorted = shown;
+    sorted.sort();
+    outputCaptions.sort();
+    QCOMPARE(sorted, outputCaptions);
+    QCOMPARE(units.mid(kInputRows), QStringList(qsizetype(kOutputCount), "mm"));
+    // The text sheet's order: each diameter before its deviations, the thread before the gauge
+    // lengths, the GO formula rows before the NOT GO ones.
+    const auto before = [&shown](const char* first, const char* second) {
+        return shown.indexOf(first) >= 0 && shown.indexOf(first) < shown.indexOf(second);
+    };
+    QCOMPARE(shown.mid(0, 4), (QStringList{"大径D:≥", "中径D2", "中径D2上偏差", "中径D2下偏差"}));
+    QVERIFY(before("小径下偏差", "塞规总长"));
+    QVERIFY(before("通规大径", "通规大径公差"));
+    QVERIFY(before("通规大径公差", "止规大径"));
+    QVERIFY(before("止规小径:≤", "通规大径=D"));
+    QVERIFY(before("通规中径+0.5*TPL", "止规大径=D2"));
+    // And the values come in the order the text sheet shows them.
+    const QString text = data->text();
+    qsizetype at = text.indexOf("内螺纹参数");
+    for (qsizetype i = kInputRows; i < values.size(); ++i) {
+        const qsizetype found =
+            text.indexOf(QRegularExpression("(?<![\\d.+-])" +
+                                            QRegularExpression::escape(values[i]) + "(?![\\d.])"),
+                         at + 1);
+        QVERIFY2(found > at, qPrintable(captions[i] + " " + values[i] + " out of order"));
+        at = found;
     }
-    QCOMPARE(captions[5 + 29], QString("中径D2上偏差")); // m30
+    for (Field field : kOutputFields) {
+        const QString caption =
+            editor(*m_window, qtText(fieldName(field)))->accessibleName().toHtmlEscaped();
+        QCOMPARE(values[captions.indexOf(caption)], runResults.at(field));
+    }
     // The values as the worked example's golden sheet writes them down.
     const golden::GoldenSheet example = golden::readGoldenSheet("m10x1.5-6G.sheet");
     QVERIFY2(example.errors.empty(), example.errors.empty() ? "" : example.errors.front().c_str());
-    for (std::size_t i = 0; i < kOutputCount; ++i) {
-        const std::string name(fieldName(kOutputFields[i]));
+    for (Field field : kOutputFields) {
+        const std::string name(fieldName(field));
         QVERIFY2(example.fields.count(name) == 1, name.c_str());
-        QCOMPARE(values[static_cast<qsizetype>(5 + i)],
-                 QString::fromStdString(example.fields.at(name)));
+        QCOMPARE(runResults.at(field), QString::fromStdString(example.fields.at(name)));
     }
 
     // The text sheet is the one thread-sheet prints for the same inputs.
