@@ -138,11 +138,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(qtText(kWindow.caption));
     setWindowIcon(plugGaugeIcon());
 
-    m_page = new QWidget;
+    setFont(windowFontAt(ZoomArea::rememberedZoom()));
+    m_zoomArea = new ZoomArea(
+        {twipsToPixels(kWindow.clientWidth), twipsToPixels(kWindow.clientHeight)}, *this);
+    m_page = m_zoomArea->page();
     m_page->setObjectName(QStringLiteral("clientArea"));
     buildControls();
-    m_zoomArea = new ZoomArea(
-        m_page, [this](double zoom) { return layoutControls(zoom); }, *this);
+    m_zoomArea->layOut([this](double zoom) { return layoutControls(zoom); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_zoomArea);
@@ -206,13 +208,10 @@ void MainWindow::buildControls() {
 }
 
 QSize MainWindow::layoutControls(double zoom) {
-    // The window's own font is the frames' font, so that no other font is ever loaded. Captions
-    // and numbers need no complex text shaping, which is slow in the large CJK fonts; every
-    // control inherits that from the window.
-    QFont windowFont = designFont(kFramePoints * zoom);
-    windowFont.setStyleStrategy(QFont::PreferNoShaping);
-    windowFont.setHintingPreference(QFont::PreferFullHinting);
-    setFont(windowFont);
+    const QFont windowFont = windowFontAt(zoom);
+    // Set before the controls exist at the opening zoom, which spares them a change of font each.
+    if (font() != windowFont)
+        setFont(windowFont);
     m_optionStyle->setZoom(zoom);
 
     const auto controls = windowControls();
@@ -221,8 +220,10 @@ QSize MainWindow::layoutControls(double zoom) {
         QWidget* control = m_controls[i];
         if (spec.fontPoints > 0)
             control->setFont(designFont(spec.fontPoints * zoom));
-        else if (spec.kind == ControlKind::TextBox)
-            // A box condenses its font for long texts (FieldBox), which makes the font its own.
+        else if (spec.kind == ControlKind::TextBox &&
+                 (zoom != 1 || control->testAttribute(Qt::WA_SetFont)))
+            // A box condenses its font for long texts (FieldBox), which makes the font its own
+            // and deaf to the window's; until then it takes the window's.
             control->setFont(windowFont);
         const QRect rect = pixelRect(spec, zoom);
         switch (spec.kind) {
@@ -248,6 +249,16 @@ QSize MainWindow::layoutControls(double zoom) {
     }
     m_sketch->setZoom(zoom);
     return {scaledPixels(kWindow.clientWidth, zoom), scaledPixels(kWindow.clientHeight, zoom)};
+}
+
+QFont MainWindow::windowFontAt(double zoom) {
+    // The window's own font is the frames' font, so that no other font is ever loaded. Captions
+    // and numbers need no complex text shaping, which is slow in the large CJK fonts; every
+    // control inherits that from the window.
+    QFont windowFont = designFont(kFramePoints * zoom);
+    windowFont.setStyleStrategy(QFont::PreferNoShaping);
+    windowFont.setHintingPreference(QFont::PreferFullHinting);
+    return windowFont;
 }
 
 double MainWindow::zoom() const {

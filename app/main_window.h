@@ -66,6 +66,7 @@ protected:
 private:
     void buildControls();
     QSize layoutControls(double zoom);
+    static QFont windowFontAt(double zoom);
     void connectCommands();
     void orderTabs();
     void open();
