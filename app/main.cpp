@@ -1,8 +1,8 @@
 // thread-calc: the calculator's window.
 
-#include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/qt_translation.h"
+#include "calc/exit_status.h"
 
 #include <QApplication>
 
@@ -32,9 +32,9 @@ constexpr const char* kUsage =
 int answer(const char* text) {
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
         std::fputs("thread-calc: 写入输出失败\n", stderr);
-        return 4;
+        return threadcalc::exitStatus({.ioFailed = true});
     }
-    return 0;
+    return threadcalc::exitStatus({});
 }
 
 } // namespace
@@ -49,8 +49,6 @@ int main(int argc, char* argv[]) {
             return answer(kUsage);
     }
     QApplication application(argc, argv);
-    // Before the first widget, so that no widget ever resolves a font without it.
-    threadcalc::registerSongStyleFonts();
     threadcalc::installQtTranslation();
     threadcalc::MainWindow window;
     window.show();

@@ -7,14 +7,17 @@
 #include "app/gauge_sketch.h"
 #include "app/print_server.h"
 #include "app/printing.h"
+#include "app/qt_text.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
 #include "app/window_layout.h"
 #include "app/zoom_area.h"
 #include "calc/calculate.h"
+#include "calc/captions.h"
 #include "calc/field_rules.h"
-#include "number_text/number_text.h"
-#include "tables/iso261_series.h"
+#include "report/captions.h"
+#include "report/sheet_text.h"
+#include "tables/grade.h"
 #include "tables/measuring_wires.h"
 
 #include <QAbstractButton>
@@ -41,17 +44,10 @@ namespace threadcalc {
 
 namespace {
 
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QRect pixelRect(const ControlSpec& spec, double zoom) {
     return {scaledPixels(spec.left, zoom), scaledPixels(spec.top, zoom),
             scaledPixels(spec.width, zoom), scaledPixels(spec.height, zoom)};
 }
-
-// The size of the frames' font, which the other controls take.
-constexpr double kFramePoints = 10.5;
 
 QFont designFont(double points) {
     QFont font(windowFontFamily());
@@ -118,7 +114,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* optionS
 
 void fillLists(QWidget& window) {
     auto* grades = window.findChild<QComboBox*>(QStringLiteral("Combo4"));
-    for (std::string_view grade : kGradeList)
+    for (std::string_view grade : kGradeTexts)
         grades->addItem(qtText(grade), qtText(grade).toInt());
     auto* wires = window.findChild<QComboBox*>(QStringLiteral("txtd02"));
     for (std::string_view wire : kMeasuringWires)
@@ -197,7 +193,7 @@ void MainWindow::buildControls() {
             if (spec.name == kSketchFrame) {
                 m_sketch = new GaugeSketch(sketchLines(), control);
                 m_sketch->setObjectName(QStringLiteral("Line5"));
-                m_sketch->setAccessibleName(QStringLiteral("螺纹塞规简图"));
+                m_sketch->setAccessibleName(qtText(caption::kSketch));
             }
         }
         m_controls.push_back(control);
@@ -354,23 +350,19 @@ void MainWindow::clearClicked() {
     updateActions();
 }
 
-QString MainWindow::titleOf(const RunInputs* run) {
-    QString title = qtText(kWindow.caption);
+QString MainWindow::titleOf(const ThreadInputs* run) {
+    QString title = qtText(caption::kTitle);
     if (run == nullptr)
         return title;
     // The thread of the shown results and whether ISO 261 lists it, in the title, where it moves
-    // no control: "— M10×1.5 粗牙".
-    const QString diameter = shortNumberText(run->diameter);
-    const QString pitch = shortNumberText(run->pitch);
-    StandardKind kind = StandardKind::None;
-    const auto d = textToNumber(diameter.toStdString());
-    const auto P = textToNumber(pitch.toStdString());
-    if (d && P)
-        kind = standardKind(*d, *P);
-    const QString standard = kind == StandardKind::Coarse ? QStringLiteral("粗牙")
-                             : kind == StandardKind::Fine ? QStringLiteral("细牙")
-                                                          : QStringLiteral("非标准螺纹");
-    return title + QStringLiteral(" — M%1×%2 %3").arg(diameter, pitch, standard);
+    // no control: "— M10×1.5 粗牙". The window manager draws the title, so its words live with
+    // the texts the window's own font does not carry.
+    const std::string_view kind =
+        threadreport::standardCaption(threadreport::standardOf(run->diameter, run->pitch));
+    return title + QStringLiteral(" — M%1×%2 %3")
+                       .arg(shortNumberText(qtText(run->diameter)),
+                            shortNumberText(qtText(run->pitch)),
+                            qtText(kind.empty() ? caption::kNotStandardShort : kind));
 }
 
 void MainWindow::showWireWarning(const std::optional<QString>& warning) {
@@ -383,9 +375,8 @@ void MainWindow::updateMarking() {
 
 void MainWindow::updateActions() {
     m_actions.copySheet->setEnabled(m_lastRun.has_value());
-    m_actions.copySheet->setStatusTip(m_lastRun
-                                          ? QStringLiteral("复制最近一次完成的计算结果")
-                                          : QStringLiteral("尚无完成的计算，没有可复制的结果"));
+    m_actions.copySheet->setStatusTip(m_lastRun ? qtText(caption::kCopyTip)
+                                                : qtText(caption::kNothingToCopyTip));
 }
 
 PageFooter MainWindow::pageFooter() const {
@@ -423,7 +414,7 @@ void MainWindow::printClicked() {
             m_serverCheck->deleteLater();
             m_serverCheck = nullptr;
             if (result == ServerCheck::Silent)
-                showMessage(QStringLiteral("打印服务器 %1 没有响应").arg(server.text()));
+                showMessage(qtText(caption::kPrintServerSilent).arg(server.text()));
             else
                 printChecked();
         },
@@ -446,7 +437,7 @@ void MainWindow::printChecked() {
 void MainWindow::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, qtText(kWindow.caption), text, QMessageBox::NoButton,
                     this);
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
     box.exec();
 }
 

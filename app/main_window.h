@@ -43,7 +43,7 @@ public:
 
     // The window's caption, and after a completed run the thread it shows and whether it is a
     // standard one: "米制普通内螺纹参数计算 — M10×1.5 粗牙", "… — M10×1.3 非标准螺纹".
-    static QString titleOf(const RunInputs* run);
+    static QString titleOf(const ThreadInputs* run);
 
     // Marks m20 and m27 with the wire warning of the shown sheet, or clears the mark.
     void showWireWarning(const std::optional<QString>& warning);

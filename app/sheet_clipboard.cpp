@@ -2,10 +2,12 @@
 
 #include "app/completed_run.h"
 #include "app/plain_sheet_text.h"
+#include "app/qt_text.h"
 #include "app/window_layout.h"
+#include "calc/captions.h"
 
+#include "report/captions.h"
 #include "report/sheet_text.h"
-#include "tables/iso261_series.h"
 
 #include <QMimeData>
 
@@ -15,10 +17,6 @@
 namespace threadcalc {
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // An output's caption is what the window announces for its box: the caption of the label beside
 // it, or the longer name where that label alone says too little ("通规大径+EI").
@@ -50,58 +48,51 @@ constexpr std::array kGauges = {
 static_assert(kLimits.size() + kTapping.size() + kGauges.size() == kOutputCount);
 
 constexpr std::array kOutputGroups = {
-    OutputGroup{"内螺纹参数", kLimits},
-    OutputGroup{"攻丝要素", kTapping},
-    OutputGroup{"螺纹规参数", kGauges},
+    OutputGroup{caption::kLimitsFrame, kLimits},
+    OutputGroup{caption::kTappingFrame, kTapping},
+    OutputGroup{caption::kGaugeFrame, kGauges},
 };
 
-const QString kMillimetres = QStringLiteral("mm");
-
-void appendGroup(QString& html, const QString& caption) {
-    html += QStringLiteral("<tr><th colspan=\"3\">%1</th></tr>\n").arg(caption.toHtmlEscaped());
+void appendGroup(QString& html, std::string_view caption) {
+    html +=
+        QStringLiteral("<tr><th colspan=\"3\">%1</th></tr>\n").arg(qtText(caption).toHtmlEscaped());
 }
 
-void appendRow(QString& html, const QString& caption, const QString& value, const QString& unit) {
+void appendRow(QString& html, const QString& caption, const QString& value, std::string_view unit) {
     html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), unit);
+                .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), qtText(unit));
 }
 
-QString standardCaption(const RunInputs& inputs) {
-    const QByteArray diameter = inputs.diameter.toUtf8();
-    const QByteArray pitch = inputs.pitch.toUtf8();
-    const std::string_view standard = threadreport::standardOf(
-        std::string_view(diameter.data(), static_cast<std::size_t>(diameter.size())),
-        std::string_view(pitch.data(), static_cast<std::size_t>(pitch.size())));
-    if (standard == standardText(StandardKind::Coarse))
-        return QStringLiteral("粗牙");
-    if (standard == standardText(StandardKind::Fine))
-        return QStringLiteral("细牙");
-    return QStringLiteral("非标准螺纹（不在 ISO 261 系列中）");
+// "粗牙", "细牙", or the text sheet's words for a thread that ISO 261 does not list.
+QString standardOf(const ThreadInputs& inputs) {
+    const std::string_view kind =
+        threadreport::standardCaption(threadreport::standardOf(inputs.diameter, inputs.pitch));
+    return qtText(kind.empty() ? caption::kNotStandard : kind);
 }
 
 } // namespace
 
 QString sheetHtml(const CompletedRun& run) {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
-    html += QStringLiteral("<tr><th colspan=\"2\">%1</th><th>单位</th></tr>\n")
-                .arg(designation(run.inputs).toHtmlEscaped());
-    appendGroup(html, QStringLiteral("输入螺纹尺寸(牙形角60°代号：M)"));
-    appendRow(html, QStringLiteral("公称直径"), run.inputs.diameter, kMillimetres);
-    appendRow(html, QStringLiteral("螺距"), run.inputs.pitch, kMillimetres);
-    appendRow(html, QStringLiteral("选择实际三针"), run.inputs.wire, kMillimetres);
-    appendGroup(html, QStringLiteral("选择公差级别"));
-    appendRow(html, QStringLiteral("公差级别"), run.inputs.grade, {});
-    appendRow(html, QStringLiteral("公差带位置"), run.inputs.position, {});
-    appendRow(html, QStringLiteral("标准螺纹"), standardCaption(run.inputs), {});
+    html += QStringLiteral("<tr><th colspan=\"2\">%1</th><th>%2</th></tr>\n")
+                .arg(designation(run.inputs).toHtmlEscaped(), qtText(caption::kUnit));
+    appendGroup(html, caption::kThreadFrame);
+    appendRow(html, qtText(caption::kDiameter), qtText(run.inputs.diameter), caption::kMillimetres);
+    appendRow(html, qtText(caption::kPitch), qtText(run.inputs.pitch), caption::kMillimetres);
+    appendRow(html, qtText(caption::kWire), qtText(run.inputs.wire), caption::kMillimetres);
+    appendGroup(html, caption::kGradeFrame);
+    appendRow(html, qtText(caption::kGrade), qtText(run.inputs.grade), {});
+    appendRow(html, qtText(caption::kPosition), qtText(positionText(run.inputs.position)), {});
+    appendRow(html, qtText(caption::kStandardThread), standardOf(run.inputs), {});
     for (const OutputGroup& group : kOutputGroups) {
-        appendGroup(html, qtText(group.caption));
+        appendGroup(html, group.caption);
         for (Field field : group.fields)
             appendRow(html, captionOf(field), QString::fromStdString(run.sheet.text(field)),
-                      kMillimetres);
+                      caption::kMillimetres);
     }
     if (run.warning)
-        html += QStringLiteral("<tr><td>注意</td><td colspan=\"2\">%1</td></tr>\n")
-                    .arg(qtText(warningText(*run.warning)).toHtmlEscaped());
+        html += QStringLiteral("<tr><td>%1</td><td colspan=\"2\">%2</td></tr>\n")
+                    .arg(qtText(caption::kNote), qtText(warningText(*run.warning)).toHtmlEscaped());
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }
