@@ -3,6 +3,7 @@
 #include "calc/zone_diagram.h"
 #include "cli/exit_status.h"
 #include "cli/messages.h"
+#include "cli/output_buffer.h"
 #include "report/zone_svg.h"
 
 #include <cerrno>
@@ -85,7 +86,7 @@ int writeDiagram(const SheetRun& run, const std::string& path, std::FILE* out, s
         return kStopped;
     }
     if (path == "-") {
-        if (std::fwrite(svg->data(), 1, svg->size(), out) != svg->size() || std::fflush(out) != 0) {
+        if (!writeFully(out, *svg)) {
             messages::writeError(err, messages::kWritingFailed);
             return kIoFailure;
         }
