@@ -598,6 +598,11 @@ TEST(BatchHostile, RowsFromASlowPipeComeOutAsTheyArrive) {
         const auto send = [fd](std::string_view text) {
             return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         };
+        // A byte order mark that comes a byte at a time is still no part of the header.
+        for (const char* part : {"\xEF", "\xBB", "\xBF"}) {
+            send(part);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         send("diameter,pitch\n");
         for (std::size_t i = 0; i < std::size(rows); ++i) {
             send(rows[i].line);
@@ -621,6 +626,7 @@ TEST(BatchHostile, RowsFromASlowPipeComeOutAsTheyArrive) {
     writer.join();
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     const std::vector<std::size_t> inStep = {1, 2, 3, 4};
     EXPECT_EQ(answered, inStep) << "rows out after each line written";
     const BatchOutput batch = parseBatch(out);
