@@ -26,10 +26,11 @@ bool needsQuotes(std::string_view cell) {
 
 } // namespace
 
-CsvReader::CsvReader(std::FILE* in) : m_in(in), m_fd(fileno(in)), m_buffer(kReadBlock) {}
+CsvReader::CsvReader(std::FILE* in, std::size_t keptBytes)
+    : m_in(in), m_fd(fileno(in)), m_buffer(kReadBlock), m_keptBytes(keptBytes) {}
 
 // True when a read would not wait. A regular file always reads at once.
-bool CsvReader::inputWaiting() const {
+bool CsvReader::inputReady() const {
     pollfd readable{m_fd, POLLIN, 0};
     return poll(&readable, 1, 0) != 0;
 }
@@ -41,7 +42,7 @@ std::size_t CsvReader::readSome(char* into, std::size_t room) {
         return n;
     }
     for (;;) {
-        if (m_beforeWait && !inputWaiting())
+        if (m_beforeWait && !inputReady())
             m_beforeWait();
         const ssize_t n = ::read(m_fd, into, room);
         if (n >= 0)
@@ -103,7 +104,7 @@ void CsvReader::startCell() {
 void CsvReader::append(const char* data, std::size_t size) {
     if (!m_cell || size == 0)
         return;
-    const std::size_t room = kKeptBytes - std::min(kKeptBytes, m_cell->size());
+    const std::size_t room = m_keptBytes - std::min(m_keptBytes, m_cell->size());
     if (size > room)
         m_cellTooLong = true;
     m_cell->append(data, std::min(size, room));

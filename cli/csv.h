@@ -23,7 +23,8 @@ namespace threadsheet {
 // slow writer (tail -f log.csv | ...) is answered line by line.
 class CsvReader {
 public:
-    explicit CsvReader(std::FILE* in);
+    // keptBytes: how much of each cell is kept (kKeptBytes for a batch).
+    explicit CsvReader(std::FILE* in, std::size_t keptBytes = kKeptBytes);
 
     // Called each time reading is about to wait for input that has not arrived yet, so that the
     // caller can first pass on what it has made of the records so far.
@@ -33,8 +34,8 @@ public:
     bool next();
 
     std::size_t size() const { return m_count; }
-    // The text of cell i, cut to kKeptBytes; a cell beyond the first kKeptCells of a record reads
-    // as empty.
+    // The text of cell i, cut to the kept bytes; a cell beyond the first kKeptCells of a record
+    // reads as empty.
     std::string_view cell(std::size_t i) const {
         return i < kKeptCells && i < m_count ? std::string_view(m_cells[i]) : std::string_view();
     }
@@ -50,7 +51,7 @@ public:
     long line() const { return m_recordLine; }
     // True for an empty line, which holds no cell at all.
     bool blank() const { return m_blank; }
-    // True when a cell of the record held more than kKeptBytes.
+    // True when a cell of the record held more than the kept bytes.
     bool cellTooLong() const { return m_cellTooLong; }
     // Why the record is malformed; empty when it is well formed.
     std::string_view error() const { return m_error; }
@@ -62,7 +63,7 @@ private:
     // Reads what the input has, at least one byte and at most the room given; 0 at its end or on
     // failure (m_failed tells which).
     std::size_t readSome(char* into, std::size_t room);
-    bool inputWaiting() const;
+    bool inputReady() const;
     void startCell();
     void append(const char* data, std::size_t size);
     void endLine(char terminator);
@@ -72,6 +73,7 @@ private:
     int m_fd; // the input's file descriptor, or -1 for a stream in memory
     std::function<void()> m_beforeWait;
     std::vector<char> m_buffer;
+    std::size_t m_keptBytes;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_started = false;

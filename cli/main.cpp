@@ -10,6 +10,7 @@
 #include "cli/legend.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
+#include "cli/register_start.h"
 #include "cli/run_sheet.h"
 #include "cli/series.h"
 #include "number_text/number_text.h"
@@ -135,6 +136,9 @@ std::optional<std::string> optionWithoutValue(const CLI::App& app,
 } // namespace
 
 int main(int argc, char** argv) {
+    // The register commands are a program of their own, with the database libraries.
+    if (argc > 1 && std::string_view(argv[1]) == "register")
+        return threadsheet::startRegisterProgram(argc, argv);
     // A reader that goes away (thread-sheet --batch big.csv | head) and an output beyond the file
     // size limit (ulimit -f) are failed writes, reported with their status and message like any
     // other, not a silent end by signal.

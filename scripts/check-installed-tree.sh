@@ -91,6 +91,19 @@ if [ -x "$prefix/bin/thread-sheet" ]; then
     fail "the installed thread-sheet did not run the worked example"
   fi
 fi
+# The register commands run the program installed in libexec, on a register of their own.
+if [ -x "$prefix/bin/thread-sheet" ]; then
+  [ -x "$prefix/libexec/thread-calc/thread-sheet-register" ] ||
+    fail "missing or not executable: libexec/thread-calc/thread-sheet-register"
+  register_dir=$(mktemp -d)
+  if ! "$prefix/bin/thread-sheet" register add --id G-001 --diameter 10 --pitch 1.5 --gauge GO \
+    --register "$register_dir/register.sqlite" >/dev/null ||
+    ! "$prefix/bin/thread-sheet" register list --register "$register_dir/register.sqlite" |
+    grep -q G-001; then
+    fail "the installed thread-sheet register did not add and list a gauge"
+  fi
+  rm -rf "$register_dir"
+fi
 if [ -x "$prefix/bin/thread-calc" ]; then
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/thread-calc" --version) ||
     fail "the installed thread-calc --version failed"

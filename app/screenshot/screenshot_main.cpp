@@ -1,6 +1,7 @@
-// thread-calc-screenshot OUT.png: opens the calculator's window on the current display, fills in
-// the worked example (diameter 10, pitch 1.5, grade 6, position H, wire 0.866 picked from the
-// list), clicks "后计算" and saves what the screen shows of the window.
+// thread-calc-screenshot OUT.png [ZOOM]: opens the calculator's window on the current display at
+// ZOOM per cent (default 100), fills in the worked example (diameter 10, pitch 1.5, grade 6,
+// position H, wire 0.866 picked from the list), clicks "后计算" and saves what the screen shows of
+// the window's client area.
 
 #include "app/main_window.h"
 
@@ -15,6 +16,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -40,12 +42,15 @@ void waitFor(int milliseconds) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png\n");
+    const int zoom = argc == 3 ? std::atoi(argv[2]) : 100;
+    if ((argc != 2 && argc != 3) || zoom < 75 || zoom > 200) {
+        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [ZOOM]\n");
         return 2;
     }
     threadcalc::MainWindow window;
     window.show();
+    if (zoom != 100)
+        window.setZoom(zoom / 100.0);
 
     QElapsedTimer timer;
     timer.start();
