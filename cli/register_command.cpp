@@ -1,7 +1,7 @@
 #include "cli/register_command.h"
 
+#include "calc/exit_status.h"
 #include "cli/csv.h"
-#include "cli/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
@@ -26,6 +26,12 @@
 #include <sys/stat.h>
 
 namespace threadsheet {
+
+using threadcalc::kCompleted;
+using threadcalc::kGaugeRejected;
+using threadcalc::kIoFailure;
+using threadcalc::kStopped;
+using threadcalc::kUsageError;
 
 namespace {
 
