@@ -7,6 +7,7 @@
 #include "app/gauge_sketch.h"
 #include "app/print_server.h"
 #include "app/printing.h"
+#include "app/register_window.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
 #include "app/window_layout.h"
@@ -264,6 +265,8 @@ void MainWindow::connectCommands() {
     connect(m_actions.print, &QAction::triggered, this, &MainWindow::printClicked);
     connect(m_actions.copySheet, &QAction::triggered, this, &MainWindow::copySheet);
     connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
+    connect(m_actions.openRegister, &QAction::triggered, this,
+            [this] { openRegisterWindow(*this); });
 }
 
 void MainWindow::connectInputs() {

@@ -28,6 +28,8 @@ WindowActions addWindowActions(QWidget& window) {
                                 QKeySequence(Qt::CTRL | Qt::Key_S));
     actions.print = addAction(window, "printWindow", QStringLiteral("打印"),
                               QKeySequence(Qt::CTRL | Qt::Key_P));
+    actions.openRegister = addAction(window, "openRegister", QStringLiteral("量规台账…"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_R));
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
     return actions;
 }
