@@ -1,6 +1,6 @@
 #include "cli/register_start.h"
 
-#include "cli/exit_status.h"
+#include "calc/exit_status.h"
 #include "cli/messages.h"
 
 #include <cerrno>
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace threadsheet {
+
+using threadcalc::kIoFailure;
 
 namespace {
 
