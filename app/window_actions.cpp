@@ -31,7 +31,7 @@ WindowActions addWindowActions(QWidget& window) {
         addAction(window, "savePdf", qtText(caption::kSavePdf), QKeySequence(Qt::CTRL | Qt::Key_S));
     actions.print = addAction(window, "printWindow", qtText(caption::kPrintAction),
                               QKeySequence(Qt::CTRL | Qt::Key_P));
-    actions.openRegister = addAction(window, "openRegister", QStringLiteral("量规台账…"),
+    actions.openRegister = addAction(window, "openRegister", qtText(caption::kOpenRegister),
                                      QKeySequence(Qt::CTRL | Qt::Key_R));
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
     return actions;
