@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <clocale>
 #include <locale>
 #include <string>
@@ -28,17 +27,9 @@ void expectGoldenSheet(const std::string& name) {
     const auto [sheet, outcome] = calculateFresh(*inputs);
     const std::string message(outcome.message ? messageText(*outcome.message) : "");
     EXPECT_EQ(message, golden.message) << name << ": message";
-    for (Field field : kOutputFields) {
-        const std::string fieldName(threadcalc::fieldName(field));
-        const auto expected = golden.fields.find(fieldName);
-        if (expected == golden.fields.end()) {
-            ADD_FAILURE() << name << ": the sheet does not list the field " << fieldName;
-            continue;
-        }
-        EXPECT_EQ(sheet.text(field), expected->second)
-            << name << ": field " << fieldName << " expected \"" << expected->second << "\", got \""
-            << sheet.text(field) << "\"";
-    }
+    for (const std::string& mismatch :
+         golden::fieldMismatches(golden, [&](Field field) { return sheet.text(field); }))
+        ADD_FAILURE() << mismatch;
 }
 
 class GoldenSheet : public testing::TestWithParam<std::string> {};
@@ -49,12 +40,7 @@ TEST_P(GoldenSheet, CalculateFillsTheSheetAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenSheet, testing::ValuesIn(golden::goldenSheetNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string id = info.param.substr(0, info.param.rfind('.'));
-                             for (char& c : id) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return id;
+                             return golden::testName(info.param);
                          });
 
 TEST(GoldenSheets, SomeSheetIsThere) {

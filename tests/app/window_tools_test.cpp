@@ -11,6 +11,7 @@
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
+#include "calc/output_table.h"
 #include "tests/support/golden_sheet.h"
 
 #include <QAction>
@@ -56,6 +57,15 @@ std::map<Field, QString> coreOutputs() {
 
 QColor textColour(QWidget& window, Field field) {
     return editor(window, qtText(fieldName(field)))->palette().color(QPalette::Text);
+}
+
+// What thread-sheet prints for the arguments; empty when it did not end within 10 s.
+QString threadSheetText(const QStringList& arguments) {
+    QProcess sheet;
+    sheet.start(THREAD_SHEET, arguments);
+    if (!sheet.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(sheet.readAllStandardOutput());
 }
 
 } // namespace
@@ -372,34 +382,34 @@ void WindowToolsTest::copyPutsTheSheetOnTheClipboard() {
         captions << match.captured(1);
         values << match.captured(2);
     }
-    QCOMPARE(captions.size(), qsizetype(5 + kOutputCount));
-    QCOMPARE(captions.mid(0, 5),
+    // The five inputs, then the outputs in output order.
+    constexpr qsizetype kInputs = qsizetype(kInputLegend.size());
+    QCOMPARE(captions.size(), kInputs + qsizetype(kOutputCount));
+    QCOMPARE(captions.mid(0, kInputs),
              (QStringList{"公称直径", "螺距", "公差级别", "公差带位置", "三针直径"}));
-    QCOMPARE(values.mid(0, 5), (QStringList{"10", "1.5", "6", "G", "0.866"}));
+    QCOMPARE(values.mid(0, kInputs), (QStringList{"10", "1.5", "6", "G", "0.866"}));
     for (std::size_t i = 0; i < kOutputCount; ++i) {
         const Field field = kOutputFields[i];
-        const auto at = static_cast<qsizetype>(5 + i);
+        const auto at = kInputs + static_cast<qsizetype>(i);
         QCOMPARE(captions[at],
                  editor(*m_window, qtText(fieldName(field)))->accessibleName().toHtmlEscaped());
         QCOMPARE(values[at], results.at(field));
     }
-    QCOMPARE(captions[5 + 29], QString("中径D2上偏差")); // m30
+    QCOMPARE(captions[kInputs + qsizetype(index(Field::m30))], QString("中径D2上偏差"));
     // The values as the worked example's golden sheet writes them down.
     const golden::GoldenSheet example = golden::readGoldenSheet("m10x1.5-6G.sheet");
     QVERIFY2(example.errors.empty(), example.errors.empty() ? "" : example.errors.front().c_str());
     for (std::size_t i = 0; i < kOutputCount; ++i) {
         const std::string name(fieldName(kOutputFields[i]));
         QVERIFY2(example.fields.count(name) == 1, name.c_str());
-        QCOMPARE(values[static_cast<qsizetype>(5 + i)],
+        QCOMPARE(values[kInputs + static_cast<qsizetype>(i)],
                  QString::fromStdString(example.fields.at(name)));
     }
 
     // The text sheet is the one thread-sheet prints for the same inputs.
-    QProcess sheet;
-    sheet.start(THREAD_SHEET, {"--format", "text", "--diameter", "10", "--pitch", "1.5", "--grade",
-                               "6", "--position", "G", "--wire", "0.866"});
-    QVERIFY(sheet.waitForFinished(10000));
-    const QString printed = QString::fromUtf8(sheet.readAllStandardOutput());
+    const QString printed =
+        threadSheetText({"--format", "text", "--diameter", "10", "--pitch", "1.5", "--grade", "6",
+                         "--position", "G", "--wire", "0.866"});
     QVERIFY(!printed.isEmpty());
     QCOMPARE(data->text(), printed);
 }
@@ -413,11 +423,8 @@ void WindowToolsTest::copiedSheetEndsWithTheWireWarning() {
     QVERIFY2(copied.endsWith("\n\n注意：" + qtText(warningText(Warning::WireOutOfRange)) + "\n"),
              qPrintable(copied));
 
-    QProcess sheet;
-    sheet.start(THREAD_SHEET,
-                {"--diameter", "10", "--pitch", "1.5", "--grade", "6", "--wire", "0.118"});
-    QVERIFY(sheet.waitForFinished(10000));
-    QCOMPARE(copied, QString::fromUtf8(sheet.readAllStandardOutput()));
+    QCOMPARE(copied, threadSheetText({"--diameter", "10", "--pitch", "1.5", "--grade", "6",
+                                      "--wire", "0.118"}));
 
     // A run without the warning copies a sheet without it.
     typeInto(*m_window, "txtd02", "0.866");
@@ -436,11 +443,9 @@ void WindowToolsTest::copiedSheetHoldsOnlyWhatTheRunWrote() {
     QCOMPARE(fieldText(*m_window, Field::l), QString("90"));
     action("copySheet")->trigger();
 
-    QProcess sheet;
-    sheet.start(THREAD_SHEET,
-                {"--diameter", "110", "--pitch", "2", "--grade", "6", "--wire", "1.157"});
-    QVERIFY(sheet.waitForFinished(10000));
-    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(sheet.readAllStandardOutput()));
+    QCOMPARE(
+        QApplication::clipboard()->text(),
+        threadSheetText({"--diameter", "110", "--pitch", "2", "--grade", "6", "--wire", "1.157"}));
     QVERIFY(!QApplication::clipboard()->mimeData()->html().contains("<td>90</td>"));
 }
 
