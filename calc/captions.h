@@ -113,6 +113,15 @@ inline constexpr std::string_view kNotGoPitchEI = "止规中径+EI";
 inline constexpr std::string_view kNotGoPitchTD2 = "止规中径+TD2";
 inline constexpr std::string_view kNotGoPitchTPL = "止规中径+TPL";
 
+// The tolerance-zone picture: its title, the captions of its three columns, the word before a
+// wear limit, and the caption of its scale (micrometres from the basic pitch diameter m7).
+inline constexpr std::string_view kZoneDiagram = "公差带图";
+inline constexpr std::string_view kZoneThread = "内螺纹 D2";
+inline constexpr std::string_view kZoneGo = "通规";
+inline constexpr std::string_view kZoneNotGo = "止规";
+inline constexpr std::string_view kZoneWear = "磨损";
+inline constexpr std::string_view kZoneScale = "µm，0 = D2";
+
 // The window's commands beyond its buttons, and what it says about them.
 inline constexpr std::string_view kCopySheet = "复制计算结果";
 inline constexpr std::string_view kSavePdf = "另存为 PDF…";
