@@ -24,7 +24,9 @@ void expectGoldenSheet(const std::string& name) {
         ADD_FAILURE() << error;
     const auto inputs = golden::inputsOf(golden);
     ASSERT_TRUE(inputs) << name << ": the position is neither H nor G";
-    const auto [sheet, outcome] = calculateFresh(*inputs);
+    const CalculatedSheet calculated = calculateFresh(*inputs);
+    const MemorySheet& sheet = calculated.sheet;
+    const CalcOutcome& outcome = calculated.outcome;
     const std::string message(outcome.message ? messageText(*outcome.message) : "");
     EXPECT_EQ(message, golden.message) << name << ": message";
     for (const std::string& mismatch :
