@@ -5,6 +5,7 @@
 #include "app/field_box.h"
 #include "app/fonts.h"
 #include "app/gauge_sketch.h"
+#include "app/inspection_window.h"
 #include "app/printing.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
@@ -187,6 +188,14 @@ void MainWindow::buildControls() {
             break;
         }
     }
+    // The way into the inspection window, beside the design's controls.
+    auto* inspect = new QPushButton(qtText(kInspectButton.caption),
+                                    containers.value(qtText(kInspectButton.parent)));
+    inspect->setObjectName(qtText(kInspectButton.name));
+    inspect->setAccessibleName(qtText(kInspectButton.accessibleName));
+    inspect->setToolTip(QStringLiteral("打开螺纹塞规检验窗口 (Ctrl+I)"));
+    inspect->setFont(designFont(kInspectButton.fontPoints));
+    inspect->setGeometry(pixelRect(kInspectButton));
     fillLists(*this);
     // The window's last child, so that it goes after the buttons that use it.
     optionStyle->setParent(this);
@@ -202,6 +211,8 @@ void MainWindow::connectCommands() {
     connect(m_actions.print, &QAction::triggered, this, &MainWindow::printClicked);
     connect(m_actions.copySheet, &QAction::triggered, this, &MainWindow::copySheet);
     connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
+    connect(m_actions.inspect, &QAction::triggered, this, &MainWindow::openInspection);
+    connect(button("cmdInspect"), &QPushButton::clicked, this, &MainWindow::openInspection);
 }
 
 void MainWindow::connectInputs() {
@@ -264,6 +275,22 @@ void MainWindow::showWireWarning(const std::optional<QString>& warning) {
 
 void MainWindow::updateMarking() {
     m_marking->setStale(m_lastRun && m_lastRun->inputs != inputsOf(*m_sheet));
+    updateInspection();
+}
+
+void MainWindow::openInspection() {
+    if (m_inspection == nullptr) {
+        m_inspection = new InspectionWindow(this);
+        updateInspection();
+    }
+    m_inspection->show();
+    m_inspection->raise();
+    m_inspection->activateWindow();
+}
+
+void MainWindow::updateInspection() {
+    if (m_inspection != nullptr)
+        m_inspection->follow(m_lastRun, m_marking->isStale());
 }
 
 void MainWindow::updateActions() {

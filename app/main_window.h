@@ -19,6 +19,8 @@
 
 namespace threadcalc {
 
+class InspectionWindow;
+
 class MainWindow final : public QWidget {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -35,6 +37,9 @@ public:
     const std::optional<CompletedRun>& lastRun() const { return m_lastRun; }
     const ResultMarking& marking() const { return *m_marking; }
     const WindowActions& actions() const { return m_actions; }
+    // The inspection window, built when it is first opened; none before.
+    InspectionWindow* inspectionWindow() const { return m_inspection; }
+    void openInspection();
     // The dialog that asks where to save the PDF; the system's file dialog unless replaced.
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
 
@@ -55,12 +60,14 @@ private:
     void updateMarking();
     void updateActions();
     PageFooter pageFooter() const;
+    void updateInspection();
 
     std::unique_ptr<WidgetSheet> m_sheet;
     std::unique_ptr<ResultMarking> m_marking;
     WindowActions m_actions;
     std::optional<CompletedRun> m_lastRun;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
+    InspectionWindow* m_inspection = nullptr; // a top-level window the main window owns
 };
 
 } // namespace threadcalc

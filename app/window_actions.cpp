@@ -28,6 +28,8 @@ WindowActions addWindowActions(QWidget& window) {
                                 QKeySequence(Qt::CTRL | Qt::Key_S));
     actions.print = addAction(window, "printWindow", QStringLiteral("打印"),
                               QKeySequence(Qt::CTRL | Qt::Key_P));
+    actions.inspect = addAction(window, "openInspection", QStringLiteral("螺纹塞规检验…"),
+                                QKeySequence(Qt::CTRL | Qt::Key_I));
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
     return actions;
 }

@@ -78,6 +78,15 @@ std::span<const SketchLine> sketchLines();
 // The two combo box lists; the wire list is the table of measuring wires.
 inline constexpr std::array<std::string_view, 5> kGradeList = {"4", "5", "6", "7", "8"};
 
+// Beyond the design: the way into the inspection window, a small button in the free space at the
+// foot of the 命令 frame, under 再打印. It moves no control of the design.
+inline constexpr ControlSpec kInspectButton{"cmdInspect", ControlKind::CommandButton,
+                                            "Frame3(1)",  210,
+                                            1830,         750,
+                                            225,          "检验…",
+                                            {},           9,
+                                            std::nullopt, "螺纹塞规检验"};
+
 // The order in which Tab moves through the inputs, from the focus the window opens with.
 inline constexpr std::array<std::string_view, 10> kTabOrder = {
     "txta", "txtb", "txtd02", "Combo4", "OpH", "OpG", "Command5", "Command1", "Command2", "m1"};

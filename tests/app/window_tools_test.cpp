@@ -187,7 +187,7 @@ void WindowToolsTest::actionsSitInTheContextMenuWithTheirShortcuts() {
                             frame->mapToGlobal(QPoint(5, 60)));
     QApplication::sendEvent(frame, &event);
     QCOMPARE(seen, (QStringList{"复制计算结果|Ctrl+Shift+C|disabled", "另存为 PDF…|Ctrl+S",
-                                "打印|Ctrl+P"}));
+                                "打印|Ctrl+P", "螺纹塞规检验…|Ctrl+I"}));
     QVERIFY(!action("copySheet")->statusTip().isEmpty());
     const QList<QAction*> all = m_window->QWidget::actions();
     for (QAction* item : all)

@@ -1,0 +1,415 @@
+#include "app/inspection_window.h"
+
+#include "app/fonts.h"
+#include "app/zone_painter.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace threadcalc {
+
+namespace {
+
+QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A box that shows a value: read-only, so that it can be selected, copied and read aloud.
+QLineEdit* valueBox(const QString& accessibleName) {
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setObjectName(accessibleName);
+    box->setAccessibleName(accessibleName);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+QLineEdit* inputBox(const QString& accessibleName) {
+    auto* box = new QLineEdit;
+    box->setObjectName(accessibleName);
+    box->setAccessibleName(accessibleName);
+    box->setMaxLength(1000);
+    return box;
+}
+
+const QColor kGreen(0, 128, 0);
+const QColor kAmber(200, 120, 0);
+const QColor kRed(192, 0, 0);
+
+// The most readings a box takes as text; the core refuses more than a hundred readings anyway.
+constexpr int kReadingsMaxLength = 10000;
+
+} // namespace
+
+QColor InspectionWindow::verdictColour(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::New:
+        return kGreen;
+    case Verdict::WornUsable:
+        return kAmber;
+    case Verdict::Oversize:
+    case Verdict::WornOut:
+        return kRed;
+    }
+    return kRed;
+}
+
+InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("InspectionWindow"));
+    setWindowTitle(QStringLiteral("螺纹塞规检验"));
+    QFont windowFont(windowFontFamily());
+    windowFont.setPointSizeF(10.5);
+    windowFont.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(windowFont);
+    if (parent != nullptr)
+        setWindowIcon(parent->windowIcon());
+
+    auto* layout = new QVBoxLayout(this);
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(new QLabel(QStringLiteral("检验对象")));
+    m_runText = valueBox(QStringLiteral("检验对象"));
+    m_runText->setMinimumWidth(280);
+    runRow->addWidget(m_runText);
+    m_staleNote = new QLabel;
+    m_staleNote->setObjectName(QStringLiteral("staleNote"));
+    runRow->addWidget(m_staleNote, 1);
+    layout->addLayout(runRow);
+
+    auto* gauges = new QHBoxLayout;
+    gauges->addWidget(buildGaugePanel(m_go, Gauge::Go));
+    gauges->addWidget(buildGaugePanel(m_notGo, Gauge::NotGo));
+    layout->addLayout(gauges);
+
+    auto* lower = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* ruleRow = new QHBoxLayout;
+    ruleRow->addWidget(new QLabel(QStringLiteral("判定规则")));
+    m_rule = valueBox(QStringLiteral("判定规则"));
+    ruleRow->addWidget(m_rule, 1);
+    left->addLayout(ruleRow);
+    left->addWidget(buildRecordFields());
+
+    auto* buttons = new QHBoxLayout;
+    auto* printButton = new QPushButton(QStringLiteral("打印检验记录"));
+    printButton->setObjectName(QStringLiteral("printRecord"));
+    auto* pdfButton = new QPushButton(QStringLiteral("另存为 PDF…"));
+    pdfButton->setObjectName(QStringLiteral("saveRecordPdf"));
+    auto* copyButton = new QPushButton(QStringLiteral("复制检验记录"));
+    copyButton->setObjectName(QStringLiteral("copyRecord"));
+    buttons->addWidget(printButton);
+    buttons->addWidget(pdfButton);
+    buttons->addWidget(copyButton);
+    buttons->addStretch(1);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    lower->addLayout(left, 1);
+
+    auto* pictureBox = new QGroupBox(QStringLiteral("公差带图"));
+    auto* pictureLayout = new QVBoxLayout(pictureBox);
+    m_picture = new ZoneDiagramView;
+    m_picture->setObjectName(QStringLiteral("zoneDiagram"));
+    pictureLayout->addWidget(m_picture);
+    lower->addWidget(pictureBox);
+    layout->addLayout(lower);
+
+    const auto newAction = [this](const char* name, const QString& text, QKeySequence keys) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setShortcutVisibleInContextMenu(true);
+        QWidget::addAction(action);
+        return action;
+    };
+    m_copy = newAction("copyRecordAction", QStringLiteral("复制检验记录"),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_savePdf = newAction("saveRecordPdfAction", QStringLiteral("另存为 PDF…"),
+                          QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_print = newAction("printRecordAction", QStringLiteral("打印检验记录"),
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_print, &QAction::triggered, this, &InspectionWindow::printRecordClicked);
+    connect(m_savePdf, &QAction::triggered, this, &InspectionWindow::saveRecordClicked);
+    connect(m_copy, &QAction::triggered, this, &InspectionWindow::copyRecord);
+    connect(printButton, &QPushButton::clicked, m_print, &QAction::trigger);
+    connect(pdfButton, &QPushButton::clicked, m_savePdf, &QAction::trigger);
+    connect(copyButton, &QPushButton::clicked, m_copy, &QAction::trigger);
+
+    follow(std::nullopt, false);
+}
+
+InspectionWindow::~InspectionWindow() = default;
+
+QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
+    panel.gauge = gauge;
+    const QString name = gaugeText(gauge);
+    auto* box = new QGroupBox(name);
+    auto* grid = new QGridLayout(box);
+
+    panel.method = new QComboBox;
+    panel.method->setObjectName(name + QStringLiteral("测量方式"));
+    panel.method->setAccessibleName(name + QStringLiteral("测量方式"));
+    panel.method->addItem(measuredAsText(MeasuredAs::ThreeWire),
+                          static_cast<int>(MeasuredAs::ThreeWire));
+    panel.method->addItem(measuredAsText(MeasuredAs::PitchDiameter),
+                          static_cast<int>(MeasuredAs::PitchDiameter));
+    panel.method->setCurrentIndex(0);
+
+    panel.readings = new QPlainTextEdit;
+    panel.readings->setObjectName(name + QStringLiteral("实测值"));
+    panel.readings->setAccessibleName(name + QStringLiteral("实测值"));
+    panel.readings->setPlaceholderText(QStringLiteral("每行一个读数，或用 ; 分隔"));
+    panel.readings->setTabChangesFocus(true);
+    panel.readings->setFixedHeight(64);
+
+    panel.eMax = valueBox(name + QStringLiteral("中径上限"));
+    panel.eMin = valueBox(name + QStringLiteral("中径下限"));
+    panel.eWear = valueBox(name + QStringLiteral("中径磨损极限"));
+    panel.mMax = valueBox(name + QStringLiteral("M值上限"));
+    panel.mMin = valueBox(name + QStringLiteral("M值下限"));
+    panel.mWear = valueBox(name + QStringLiteral("M值磨损极限"));
+    panel.readingEs = new QPlainTextEdit;
+    panel.readingEs->setReadOnly(true);
+    panel.readingEs->setObjectName(name + QStringLiteral("各读数中径"));
+    panel.readingEs->setAccessibleName(name + QStringLiteral("各读数中径"));
+    panel.readingEs->setFixedHeight(64);
+    panel.readingEs->setFocusPolicy(Qt::ClickFocus);
+    panel.mean = valueBox(name + QStringLiteral("中径"));
+    panel.smallest = valueBox(name + QStringLiteral("最小中径"));
+    panel.largest = valueBox(name + QStringLiteral("最大中径"));
+    panel.verdict = valueBox(name + QStringLiteral("判定"));
+    QFont verdictFont = panel.verdict->font();
+    verdictFont.setBold(true);
+    panel.verdict->setFont(verdictFont);
+
+    int row = 0;
+    const auto addRow = [&](const QString& caption, QWidget* widget, int column = 0, int span = 1) {
+        grid->addWidget(new QLabel(caption), row, column);
+        grid->addWidget(widget, row, column + 1, 1, span);
+    };
+    addRow(QStringLiteral("测量方式"), panel.method);
+    ++row;
+    addRow(QStringLiteral("实测值"), panel.readings, 0, 3);
+    ++row;
+    addRow(QStringLiteral("上限"), panel.eMax);
+    addRow(QStringLiteral("M值上限"), panel.mMax, 2);
+    ++row;
+    addRow(QStringLiteral("下限"), panel.eMin);
+    addRow(QStringLiteral("M值下限"), panel.mMin, 2);
+    ++row;
+    addRow(QStringLiteral("磨损极限"), panel.eWear);
+    addRow(QStringLiteral("M值磨损极限"), panel.mWear, 2);
+    ++row;
+    addRow(QStringLiteral("各读数中径"), panel.readingEs, 0, 3);
+    ++row;
+    addRow(QStringLiteral("平均中径"), panel.mean);
+    addRow(QStringLiteral("判定"), panel.verdict, 2);
+    ++row;
+    addRow(QStringLiteral("最小中径"), panel.smallest);
+    addRow(QStringLiteral("最大中径"), panel.largest, 2);
+
+    connect(panel.method, &QComboBox::currentIndexChanged, this, &InspectionWindow::judge);
+    connect(panel.readings, &QPlainTextEdit::textChanged, this, &InspectionWindow::judge);
+    return box;
+}
+
+QWidget* InspectionWindow::buildRecordFields() {
+    auto* box = new QGroupBox(QStringLiteral("检验记录"));
+    auto* form = new QGridLayout(box);
+    m_gaugeNumber = inputBox(QStringLiteral("量规编号"));
+    m_inspector = inputBox(QStringLiteral("检验员"));
+    m_date = inputBox(QStringLiteral("日期"));
+    m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    m_temperature = inputBox(QStringLiteral("温度"));
+    m_instrument = inputBox(QStringLiteral("测量仪器"));
+    m_uncertainty = inputBox(QStringLiteral("扩展不确定度"));
+    m_uncertainty->setPlaceholderText(QStringLiteral("空为简单判定"));
+    m_remarks = inputBox(QStringLiteral("备注"));
+    const auto add = [form](int row, int column, const QString& caption, QWidget* widget,
+                            int span = 1) {
+        form->addWidget(new QLabel(caption), row, column);
+        form->addWidget(widget, row, column + 1, 1, span);
+    };
+    add(0, 0, QStringLiteral("量规编号"), m_gaugeNumber);
+    add(0, 2, QStringLiteral("检验员"), m_inspector);
+    add(1, 0, QStringLiteral("日期"), m_date);
+    add(1, 2, QStringLiteral("温度 (°C)"), m_temperature);
+    add(2, 0, QStringLiteral("测量仪器"), m_instrument);
+    add(2, 2, QStringLiteral("扩展不确定度 U (mm)"), m_uncertainty);
+    add(3, 0, QStringLiteral("备注"), m_remarks, 3);
+    connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
+    return box;
+}
+
+void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale) {
+    m_run = run;
+    m_stale = run.has_value() && stale;
+    if (m_run)
+        m_runText->setText(QStringLiteral("%1  三针 %2")
+                               .arg(designation(m_run->inputs), m_run->inputs.wire.trimmed()));
+    else
+        m_runText->setText(QStringLiteral("请先计算"));
+    m_staleNote->setText(m_stale ? QStringLiteral("（结果不是按当前输入计算的）") : QString());
+    for (const GaugePanel* panel : {&m_go, &m_notGo}) {
+        panel->readings->setReadOnly(!m_run);
+        panel->method->setEnabled(m_run.has_value());
+    }
+    judge();
+}
+
+void InspectionWindow::judge() {
+    const auto entry = [](const GaugePanel& panel, std::string& text) {
+        text = panel.readings->toPlainText().toStdString();
+        return GaugeEntry{static_cast<MeasuredAs>(panel.method->currentData().toInt()), text};
+    };
+    if (m_run) {
+        std::string goText;
+        std::string notGoText;
+        const std::string uncertainty = m_uncertainty->text().toStdString();
+        const GaugeEntry go = entry(m_go, goText);
+        const GaugeEntry notGo = entry(m_notGo, notGoText);
+        m_judgement = judgeRun(*m_run, go, notGo, uncertainty);
+    } else {
+        m_judgement = {};
+    }
+    showGauge(m_go, m_judgement.go);
+    showGauge(m_notGo, m_judgement.notGo);
+    m_rule->setText(qtText(m_judgement.rule));
+
+    std::optional<ZoneDiagram> diagram;
+    if (m_run) {
+        std::vector<std::string> go;
+        std::vector<std::string> notGo;
+        for (const ReadingRow& reading : m_judgement.go.readings)
+            go.push_back(reading.pitchDiameter);
+        for (const ReadingRow& reading : m_judgement.notGo.readings)
+            notGo.push_back(reading.pitchDiameter);
+        diagram = zoneDiagram(m_run->sheet, {go, notGo});
+    }
+    m_picture->setDiagram(std::move(diagram));
+    applyLook();
+}
+
+void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& judgement) {
+    const auto limits = [](const std::optional<LimitRow>& row, QLineEdit* max, QLineEdit* min,
+                           QLineEdit* wear) {
+        max->setText(row ? qtText(row->max) : QString());
+        min->setText(row ? qtText(row->min) : QString());
+        wear->setText(row ? qtText(row->wear) : QString());
+    };
+    limits(judgement.pitchDiameterLimits, panel.eMax, panel.eMin, panel.eWear);
+    limits(judgement.threeWireLimits, panel.mMax, panel.mMin, panel.mWear);
+    QStringList lines;
+    for (const ReadingRow& reading : judgement.readings) {
+        if (!reading.pitchDiameter.empty())
+            lines << qtText(reading.text) + QStringLiteral(" → ") + qtText(reading.pitchDiameter);
+    }
+    const QString shown = lines.join(u'\n');
+    if (panel.readingEs->toPlainText() != shown)
+        panel.readingEs->setPlainText(shown);
+    panel.mean->setText(qtText(judgement.mean));
+    panel.smallest->setText(qtText(judgement.smallest));
+    panel.largest->setText(qtText(judgement.largest));
+    panel.verdict->setText(judgement.verdict ? qtText(verdictText(*judgement.verdict))
+                                             : qtText(judgement.message));
+}
+
+void InspectionWindow::applyLook() {
+    const QList<QLineEdit*> boxes = findChildren<QLineEdit*>();
+    for (QLineEdit* box : boxes) {
+        if (!box->isReadOnly())
+            continue;
+        QPalette palette = this->palette();
+        QColor text = palette.color(QPalette::Active, QPalette::Text);
+        const GaugeJudgement* verdictOf = box == m_go.verdict      ? &m_judgement.go
+                                          : box == m_notGo.verdict ? &m_judgement.notGo
+                                                                   : nullptr;
+        if (verdictOf != nullptr && verdictOf->verdict)
+            text = verdictColour(*verdictOf->verdict);
+        // The grey of text that is not in force, as the main window's results use it.
+        if (m_stale)
+            text = palette.color(QPalette::Disabled, QPalette::Text);
+        palette.setColor(QPalette::Active, QPalette::Text, text);
+        palette.setColor(QPalette::Inactive, QPalette::Text, text);
+        box->setPalette(palette);
+    }
+}
+
+InspectionRecord InspectionWindow::record() const {
+    InspectionRecord record;
+    if (m_run) {
+        record.designation = designation(m_run->inputs);
+        record.wire = m_run->inputs.wire.trimmed();
+        if (m_run->warning)
+            record.wireWarning = qtText(warningText(*m_run->warning));
+    }
+    record.stale = m_stale;
+    record.goAs = static_cast<MeasuredAs>(m_go.method->currentData().toInt());
+    record.notGoAs = static_cast<MeasuredAs>(m_notGo.method->currentData().toInt());
+    record.judgement = m_judgement;
+    record.fields = {m_gaugeNumber->text(), m_inspector->text(),  m_date->text(),
+                     m_temperature->text(), m_instrument->text(), m_uncertainty->text(),
+                     m_remarks->text()};
+    record.diagram = m_picture->diagram();
+    return record;
+}
+
+void InspectionWindow::printRecordClicked() {
+    if (!m_run) {
+        showMessage(QStringLiteral("请先计算"));
+        return;
+    }
+    switch (printRecord(record())) {
+    case PrintOutcome::Printed:
+        break;
+    case PrintOutcome::NoPrinter:
+        showMessage(kNoPrinterMessage);
+        break;
+    case PrintOutcome::Failed:
+        showMessage(kPrintFailedMessage);
+        break;
+    }
+}
+
+void InspectionWindow::saveRecordClicked() {
+    if (!m_run) {
+        showMessage(QStringLiteral("请先计算"));
+        return;
+    }
+    const InspectionRecord current = record();
+    const QString folder = QFileInfo(suggestedPdfPath({}, *this)).absolutePath();
+    const QString path = m_chooseSaveFile(this, QDir(folder).filePath(recordFileName(current)));
+    if (path.isEmpty())
+        return;
+    if (!saveRecordPdf(current, path))
+        showMessage(kSaveFailedMessage);
+}
+
+void InspectionWindow::copyRecord() {
+    if (!m_run)
+        return;
+    QGuiApplication::clipboard()->setMimeData(recordMimeData(record()).release());
+}
+
+void InspectionWindow::showMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::NoButton, this);
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+} // namespace threadcalc
