@@ -109,6 +109,9 @@ QFont recordFont(double points, bool bold = false) {
     QFont font(windowFontFamily());
     font.setPointSizeF(points);
     font.setBold(bold);
+    // As the window's own texts: no complex shaping, which also keeps each glyph's character in
+    // the PDF, so that the text extracts as it was drawn.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -252,6 +252,11 @@ QWidget* InspectionWindow::buildRecordFields() {
     add(2, 0, QStringLiteral("测量仪器"), m_instrument);
     add(2, 2, QStringLiteral("扩展不确定度 U (mm)"), m_uncertainty);
     add(3, 0, QStringLiteral("备注"), m_remarks, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    for (QLineEdit* box :
+         {m_gaugeNumber, m_inspector, m_date, m_temperature, m_instrument, m_uncertainty})
+        box->setMinimumWidth(100);
     connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
     return box;
 }

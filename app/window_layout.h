@@ -80,12 +80,16 @@ inline constexpr std::array<std::string_view, 5> kGradeList = {"4", "5", "6", "7
 
 // Beyond the design: the way into the inspection window, a small button in the free space at the
 // foot of the 命令 frame, under 再打印. It moves no control of the design.
-inline constexpr ControlSpec kInspectButton{"cmdInspect", ControlKind::CommandButton,
-                                            "Frame3(1)",  210,
-                                            1830,         750,
-                                            225,          "检验…",
-                                            {},           9,
-                                            std::nullopt, "螺纹塞规检验"};
+inline constexpr ControlSpec kInspectButton{.name = "cmdInspect",
+                                            .kind = ControlKind::CommandButton,
+                                            .parent = "Frame3(1)",
+                                            .left = 285,
+                                            .top = 1830,
+                                            .width = 600,
+                                            .height = 225,
+                                            .caption = "检验…",
+                                            .fontPoints = 8,
+                                            .accessibleName = "螺纹塞规检验"};
 
 // The order in which Tab moves through the inputs, from the focus the window opens with.
 inline constexpr std::array<std::string_view, 10> kTabOrder = {

@@ -1,15 +1,20 @@
-// thread-calc-screenshot OUT.png: opens the calculator's window on the current display, fills in
-// the worked example (diameter 10, pitch 1.5, grade 6, position H, wire 0.866 picked from the
-// list), clicks "后计算" and saves what the screen shows of the window.
+// thread-calc-screenshot OUT.png [INSPECTION.png]: opens the calculator's window on the current
+// display, fills in the worked example (diameter 10, pitch 1.5, grade 6, position H, wire 0.866
+// picked from the list), clicks "后计算" and saves what the screen shows of the window. With a
+// second file it then opens the inspection window by its action (Ctrl+I), types two readings over
+// the wires for each gauge and saves that window too.
 
+#include "app/inspection_window.h"
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -40,8 +45,8 @@ void waitFor(int milliseconds) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [INSPECTION.png]\n");
         return 2;
     }
     threadcalc::MainWindow window;
@@ -66,6 +71,35 @@ int main(int argc, char* argv[]) {
     const QPixmap shot = window.screen()->grabWindow(window.winId());
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "could not save %s\n", argv[1]);
+        return 1;
+    }
+    if (argc == 2)
+        return 0;
+
+    // The action of Ctrl+I; a key event sent straight to the window bypasses the shortcuts.
+    window.actions().inspect->trigger();
+    threadcalc::InspectionWindow* inspection = window.inspectionWindow();
+    if (inspection == nullptr) {
+        std::fprintf(stderr, "Ctrl+I opened no inspection window\n");
+        return 1;
+    }
+    timer.restart();
+    while (!(inspection->windowHandle() && inspection->windowHandle()->isExposed()) &&
+           timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    inspection->findChild<QPlainTextEdit*>(QStringLiteral("通规实测值"))
+        ->setPlainText(QStringLiteral("10.3400\n10.3430"));
+    inspection->findChild<QPlainTextEdit*>(QStringLiteral("止规实测值"))
+        ->setPlainText(QStringLiteral("10.5100; 10.5120"));
+    inspection->findChild<QLineEdit*>(QStringLiteral("量规编号"))->setText(QStringLiteral("G001"));
+    inspection->findChild<QLineEdit*>(QStringLiteral("检验员"))->setText(QStringLiteral("李明"));
+    inspection->findChild<QLineEdit*>(QStringLiteral("温度"))->setText(QStringLiteral("20.0"));
+    inspection->findChild<QLineEdit*>(QStringLiteral("测量仪器"))
+        ->setText(QStringLiteral("测长仪"));
+    waitFor(500);
+    const QPixmap inspectionShot = inspection->screen()->grabWindow(inspection->winId());
+    if (inspectionShot.isNull() || !inspectionShot.save(QString::fromLocal8Bit(argv[2]))) {
+        std::fprintf(stderr, "could not save %s\n", argv[2]);
         return 1;
     }
     return 0;
