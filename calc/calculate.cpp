@@ -232,6 +232,10 @@ CalcOutcome calculate(ResultSheet& sheet) {
     const auto P = positiveNumber(sheet.text(Field::txtb));
     if (!P)
         return stopped(Message::EnterPitch);
+    // A pitch this coarse leaves the basic profile no room: its flanks meet at or beyond the axis,
+    // and every diameter from the minor one down would come out as 0 or less.
+    if (!(minorDiameter(*d, *P) > 0.0))
+        return stopped(Message::NoThread);
     const auto wire = positiveNumber(sheet.text(Field::txtd02));
     if (!wire)
         return stopped(Message::EnterWire);

@@ -10,6 +10,8 @@ namespace threadcalc {
 enum class Message {
     EnterDiameter, // the nominal diameter is no number, not above 0, or out of range
     EnterPitch,    // the pitch is no number, not above 0, or out of range
+    NoThread,      // the pitch is so coarse for the diameter that the basic minor diameter is not
+                   // above 0
     EnterWire,     // the wire diameter is no number, not above 0, or out of range
     ChooseGrade,   // the grade text is none of "4" to "8"
     NoParameters,  // the standard gives no tolerance for this grade, diameter and pitch
@@ -21,6 +23,8 @@ constexpr std::string_view messageText(Message message) {
         return "请输入公称直径";
     case Message::EnterPitch:
         return "请输入螺距";
+    case Message::NoThread:
+        return "螺距相对公称直径过大，螺纹不成立";
     case Message::EnterWire:
         return "请输入三针直径";
     case Message::ChooseGrade:
@@ -38,7 +42,7 @@ enum class Warning {
 constexpr std::string_view warningText(Warning warning) {
     switch (warning) {
     case Warning::WireOutOfRange:
-        return "三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用";
+        return "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用";
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "number_text/number_text.h"
 #include "report/sheet_text.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
@@ -101,7 +102,18 @@ std::string dumpJson(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
 }
 
-void appendShownCsvCell(std::string& out, std::string_view text) {
+void appendEchoedCsvCell(std::string& out, std::string_view text) {
+    // A cell that a spreadsheet would take for a formula ("=HYPERLINK(...)", "@SUM(1+1)",
+    // "+cmd|...") gets a leading apostrophe, which makes it text there. A number text such as
+    // "-1.5" is a value, not a formula, and stays as it is.
+    std::string guarded;
+    if (!text.empty() &&
+        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+        !threadcalc::isNumberText(text)) {
+        guarded = "'";
+        guarded += text;
+        text = guarded;
+    }
     if (threadreport::needsCleaning(text))
         appendCsvCell(out, shownText(text));
     else
@@ -111,7 +123,7 @@ void appendShownCsvCell(std::string& out, std::string_view text) {
 void appendInputCells(std::string& out, const SheetInputs& inputs) {
     for (std::string_view input :
          {inputs.diameter, inputs.pitch, inputs.grade, inputs.position, inputs.wire}) {
-        appendShownCsvCell(out, input);
+        appendEchoedCsvCell(out, input);
         out += ',';
     }
     out += standardOf(inputs.diameter, inputs.pitch);
@@ -271,7 +283,7 @@ void appendCsvRow(std::string& out, const SheetRun& run) {
 void appendRefusedCsvRow(std::string& out, const SheetInputs& inputs, std::string_view message) {
     appendInputCells(out, inputs);
     out.append(threadcalc::kOutputCount, ',');
-    appendShownCsvCell(out, message);
+    appendEchoedCsvCell(out, message);
     out.append(kTrailingColumns.size() - 1, ',');
     out += '\n';
 }

@@ -2,7 +2,9 @@
 
 // How thread-sheet shows a run: as text for a person, as one JSON object, or as CSV rows in the
 // batch layout. Every field text is shown exactly as the core left it; every echoed input text and
-// message is shown by the rule of shownText ("report/utf8.h").
+// message is shown by the rule of shownText ("report/utf8.h"). In CSV an echoed cell that starts
+// with "=", "+", "-", "@", a tab or a CR and is no number text is written with a leading "'", so
+// that a spreadsheet shows it as text instead of running it as a formula.
 
 #include "cli/run_sheet.h"
 

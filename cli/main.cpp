@@ -90,6 +90,27 @@ std::vector<std::string> splitEmptyValues(int argc, char** argv) {
     return arguments;
 }
 
+// The name of a flag given a value with "=", such as "--fail-on-reject=0". The parser would read
+// "0", "no" or "-1" as turning the flag off without a word; a flag takes no value at all, and an
+// empty one ("--fields=") is a value too.
+std::optional<std::string> flagWithValue(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--")
+            break;
+        // "--name=value", or "-h=value" for the one short flag.
+        const std::size_t equals = argument.find('=');
+        const bool named = argument.substr(0, 2) == "--" || equals == 2;
+        if (argument.size() < 2 || argument[0] != '-' || !named || equals == std::string_view::npos)
+            continue;
+        const std::string name(argument.substr(0, equals));
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option && option->get_expected_max() == 0)
+            return name;
+    }
+    return std::nullopt;
+}
+
 // The name of an option that takes a value but is followed straight by another option. The
 // parser would take that option as the value ("--wire --format json" would make the wire
 // "--format"); a value never starts with two dashes and a letter.
@@ -114,9 +135,11 @@ std::optional<std::string> optionWithoutValue(const CLI::App& app,
 } // namespace
 
 int main(int argc, char** argv) {
-    // A reader that goes away (thread-sheet --batch big.csv | head) is a failed write, reported
-    // with its status and message like any other, not a silent end by signal.
+    // A reader that goes away (thread-sheet --batch big.csv | head) and an output beyond the file
+    // size limit (ulimit -f) are failed writes, reported with their status and message like any
+    // other, not a silent end by signal.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{messages::help::kDescription, "thread-sheet"};
     app.option_defaults()->group(messages::kOptionsLabel);
     app.set_help_flag("-h,--help", messages::help::kHelp);
@@ -194,6 +217,8 @@ int main(int argc, char** argv) {
         app.add_option("--diagram", diagram, messages::help::kDiagram)->type_name("文件");
     auto* fieldsOption = app.add_flag("--fields", messages::help::kFields);
 
+    if (const auto flag = flagWithValue(app, argc, argv))
+        return usageError(app, messages::flagWithValue(*flag));
     try {
         std::vector<std::string> arguments = splitEmptyValues(argc, argv);
         if (const auto option = optionWithoutValue(app, arguments))

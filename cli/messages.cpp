@@ -217,6 +217,10 @@ std::string notANumber(std::string_view option, std::string_view text) {
     return quoted(joined(option, " ", ""), text, " 不是数字，应写成 10 或 1.5 这样的数");
 }
 
+std::string flagWithValue(std::string_view option) {
+    return joined(option, " 不带值", "");
+}
+
 std::string missingValue(std::string_view option) {
     return joined(option, " 后面缺少它的值", "");
 }
@@ -254,13 +258,6 @@ std::string parserError(std::string_view kind, std::string_view what) {
         if (notIn != std::string_view::npos)
             return quoted(joined(name, " 的值 ", ""), detail.substr(0, notIn),
                           joined(" 不是 ", detail.substr(notIn + 8), " 之一"));
-    }
-    // A flag given a value, such as "--fail-on-reject=yes": "Could not convert: --name = value".
-    if (const auto rest = after("Could not convert: ")) {
-        const std::size_t equals = rest->find(" = ");
-        if (equals != std::string_view::npos)
-            return quoted(joined(rest->substr(0, equals), " 不带值，", ""),
-                          rest->substr(equals + 3), " 不能给它");
     }
     if (kind == "ExtrasError" || kind == "OptionNotFound")
         return joined("多余的参数：", what, "");

@@ -84,6 +84,8 @@ std::string notWithDiagram(std::string_view option);
 // --fields with any other option.
 std::string notWithFields(std::string_view option);
 
+// A flag given a value, as in "--fail-on-reject=0": "--fail-on-reject 不带值".
+std::string flagWithValue(std::string_view option);
 // An option that takes a value, given without one.
 std::string missingValue(std::string_view option);
 // Arguments that no option takes, in the order they were typed.

@@ -5,6 +5,8 @@
 //   and tabs;
 //   the number of output rows equals the number of non-blank input records (less the header);
 //   a row refused for its layout ("第 N 行：...") has empty outputs and no warning or verdict;
+//   no echoed input cell starts as a spreadsheet formula ("=", "+", "-", "@", tab) unless it is a
+//   number text: such a cell is written behind a "'";
 //   the exit status is 1 exactly when some row carries a message or a verdict cell says that a
 //   measurement is no number, else 0.
 
@@ -221,6 +223,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t r = 1; r < records.size(); ++r) {
         const auto& row = records[r];
         require(row.size() == kOutputCells, "each row has the header's number of cells", output);
+        for (std::size_t k = 0; k < kInputCells; ++k) {
+            const std::string& cell = row[k];
+            const bool formulaStart =
+                !cell.empty() && std::string_view("=+-@\t").find(cell.front()) != std::string::npos;
+            require(!formulaStart || fuzzoracle::numberValue(cell).has_value(),
+                    "an echoed cell that starts as a formula is a number text", output);
+        }
         const std::string& message = row[kMessageCell];
         anyMessage = anyMessage || !message.empty();
         for (std::size_t k : kVerdictCells)

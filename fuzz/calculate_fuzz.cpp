@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -190,6 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(message == Message::EnterDiameter, "no positive diameter: 请输入公称直径");
     else if (!P)
         require(message == Message::EnterPitch, "no positive pitch: 请输入螺距");
+    else if (!(*d - 5.0 / 8.0 * std::sqrt(3.0) * *P > 0.0))
+        require(message == Message::NoThread,
+                "no room for the basic profile: 螺距相对公称直径过大，螺纹不成立");
     else if (!wire)
         require(message == Message::EnterWire, "no positive wire: 请输入三针直径");
     else if (std::max({*d, *P, *wire}) <= 1e306 && !grade)

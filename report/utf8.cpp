@@ -37,8 +37,15 @@ bool isControl(char32_t c) {
     return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
+// The embeddings, overrides and isolates of bidirectional text and the byte order mark: invisible,
+// yet they reorder what follows (an override can make "exe.txt" show as "txt.exe") or make a
+// name look like a known one.
+bool isHiddenFormat(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
 bool isShownAsItIs(const Utf8Step& step) {
-    return step.valid && !isControl(step.code);
+    return step.valid && !isControl(step.code) && !isHiddenFormat(step.code);
 }
 
 } // namespace

@@ -25,9 +25,10 @@ Utf8Step decodeUtf8(std::string_view text);
 // nothing beyond U+10FFFF.
 bool isValidUtf8(std::string_view text);
 
-// The text as it may be shown: every invalid sequence and every control character (C0 except tab,
-// and DEL) becomes U+FFFD, so that no NUL, escape sequence or broken byte reaches a terminal or a
-// file. Anything else is kept as it is.
+// The text as it may be shown: every invalid sequence, every control character (C0 except tab,
+// and DEL), every bidirectional embedding, override and isolate (U+202A to U+202E, U+2066 to
+// U+2069) and the byte order mark U+FEFF becomes U+FFFD, so that no NUL, escape sequence, broken
+// byte or hidden reordering reaches a terminal or a file. Anything else is kept as it is.
 std::string shownText(std::string_view text);
 // True when shownText would change the text.
 bool needsCleaning(std::string_view text);

@@ -15,7 +15,8 @@ const double kHalfFlankCosine = std::cos((60.0 / 2.0) * 3.1415 / 180.0);
 
 std::string theoreticalWireText(std::string_view pitchText) {
     const auto pitch = textToNumber(pitchText);
-    if (!pitch)
+    // A pitch of 0 or less has no wire: no negative or zero size is shown.
+    if (!pitch || !(*pitch > 0.0))
         return {};
     const double wire = *pitch / (2.0 * kHalfFlankCosine);
     return applyPattern(numberToText(wire), Pattern::Thousandths);

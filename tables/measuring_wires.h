@@ -21,7 +21,7 @@ inline constexpr std::array<std::string_view, 51> kMeasuringWires = {
 
 // The theoretical best wire diameter for a pitch text, as the wire-size helper shows it in m2:
 // the pitch divided by twice the cosine of half the 60 degree flank angle, to three decimals. A
-// text that is not a number text gives empty text.
+// text that is not a number text, or a pitch not above 0, gives empty text.
 std::string theoreticalWireText(std::string_view pitchText);
 
 // The wires that can measure a 60 degree thread, as multiples of the pitch, from its basic

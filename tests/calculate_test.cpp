@@ -211,7 +211,16 @@ TEST(Calculate, RefusedRunsChangeNoField) {
         {"pitch checked before grade", "10", "", "9", "0.866", Message::EnterPitch},
         {"grade checked before the pitch limits", "10", "0.2", "9", "0.866", Message::ChooseGrade},
         {"a huge wire is refused before the grade", "10", "1.5", "9", "1e308", Message::EnterWire},
-        {"pitch overflows 8.5 P", "10", "1e308", "4", "0.866", Message::EnterPitch},
+        {"pitch overflows 8.5 P", "1.5e308", "1e308", "4", "0.866", Message::EnterPitch},
+        {"pitch 3 leaves diameter 1 no thread", "1", "3", "6", "0.866", Message::NoThread},
+        {"pitch 10 leaves diameter 10 no thread", "10", "10", "4", "0.866", Message::NoThread},
+        {"a subnormal diameter has no thread", "4e-320", "1.5", "6", "0.866", Message::NoThread},
+        {"minor diameter exactly 0", "1.0825317547305482", "1", "6", "0.866", Message::NoThread},
+        {"a huge pitch on diameter 10", "10", "1e308", "4", "0.866", Message::NoThread},
+        {"no thread before the wire", "1", "3", "6", "", Message::NoThread},
+        {"no thread before the grade", "1", "3", "9", "0.866", Message::NoThread},
+        {"diameter checked before the thread", "-1", "3", "6", "0.866", Message::EnterDiameter},
+        {"pitch checked before the thread", "1", "-3", "6", "0.866", Message::EnterPitch},
         {"diameter overflows 1.05 d", "1.75e308", "1.5", "6", "0.866", Message::EnterDiameter},
         {"largest double rounds past the range", "1.7976931348623157e308", "1.5", "6", "0.866", Message::EnterDiameter},
         {"wire overflows 3 w", "10", "1.5", "6", "1e308", Message::EnterWire},
@@ -238,11 +247,23 @@ TEST(Calculate, AcceptedBoundaryPitches) {
     const struct {
         const char* grade;
         const char* P;
-    } cases[] = {{"5", "0.225"}, {"6", "0.3"},    {"7", "0.5"},   {"8", "0.8"},
-                 {"4", "0.01"},  {"4", "4e-320"}, {"4", "1e300"}, {"4", "1e-300"}};
+        const char* d = "10";
+    } cases[] = {
+        {"5", "0.225"},
+        {"6", "0.3"},
+        {"7", "0.5"},
+        {"8", "0.8"},
+        {"4", "0.01"},
+        {"4", "4e-320"},
+        {"4", "1e300", "1.1e300"},
+        {"4", "1e-300"},
+        // The smallest minor diameter above 0: one step of the double above the bound.
+        {"6", "1", "1.0825317547305484"},
+    };
     for (const auto& c : cases) {
-        MemorySheet sheet = sheetFor("10", c.P, c.grade, Position::H, "0.866");
-        EXPECT_EQ(messageOf(sheet), std::nullopt) << "grade " << c.grade << " P " << c.P;
+        MemorySheet sheet = sheetFor(c.d, c.P, c.grade, Position::H, "0.866");
+        EXPECT_EQ(messageOf(sheet), std::nullopt)
+            << "grade " << c.grade << " P " << c.P << " d " << c.d;
         for (Field field : kOutputFields) {
             const std::string text = sheet.text(field);
             EXPECT_EQ(text.find_first_of("eEin"), std::string::npos)
@@ -308,6 +329,7 @@ TEST(FieldRules, WireSizeHelperFollowsEveryChange) {
     } cases[] = {
         {"1.5", "0.866"}, {"1", "0.577"},    {"1.", "0.577"}, {"0.5", "0.289"}, {"2", "1.155"},
         {"3", "1.732"},   {"1.75", "1.010"}, {"", ""},        {"-", ""},        {"abc", ""},
+        {"0", ""},        {"-0", ""},        {"-1.5", ""},    {"-1e-300", ""},
     };
     for (const auto& c : cases) {
         MemorySheet sheet;
@@ -440,7 +462,7 @@ TEST(Calculate, WarnedRunWritesTheSameSheet) {
     const CalcOutcome outcome = calculate(sheet);
     ASSERT_EQ(outcome.warning, Warning::WireOutOfRange);
     EXPECT_EQ(warningText(*outcome.warning),
-              "三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用");
+              "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用");
     EXPECT_EQ(sheet.text(Field::m20), "8.099");
     EXPECT_EQ(sheet.text(Field::m27), "8.272");
 }

@@ -321,6 +321,13 @@ void WindowTest::refusedRunShowsMessageAndKeepsFields_data() {
                                                << "H"
                                                << "螺纹无参数"
                                                << "";
+    QTest::newRow("pitch too coarse for the diameter") << "1"
+                                                       << "3"
+                                                       << "6"
+                                                       << "0.866"
+                                                       << "H"
+                                                       << "螺距相对公称直径过大，螺纹不成立"
+                                                       << "";
     QTest::newRow("wire not a number") << "10"
                                        << "1.5"
                                        << "6"
@@ -421,7 +428,8 @@ void WindowTest::wireHelperFollowsEveryKey_data() {
     QTest::addColumn<QStringList>("wireAfterEachKey");
     QTest::newRow("1.5") << "1.5" << QStringList{"0.577", "0.577", "0.866"};
     QTest::newRow("1.75") << "1.75" << QStringList{"0.577", "0.577", "0.981", "1.010"};
-    QTest::newRow("0.5") << "0.5" << QStringList{"0.000", "0.000", "0.289"};
+    QTest::newRow("0.5: no wire while the pitch is 0") << "0.5" << QStringList{"", "", "0.289"};
+    QTest::newRow("a negative pitch has no wire") << "-1.5" << QStringList{"", "", "", ""};
     QTest::newRow("3") << "3" << QStringList{"1.732"};
     QTest::newRow("deleted again") << "2<" << QStringList{"1.155", ""};
 }

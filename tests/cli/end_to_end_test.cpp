@@ -61,13 +61,28 @@ TEST(ThreadSheetJson, PassesTextsToTheCalculationUnchanged) {
 }
 
 TEST(ThreadSheetJson, ShowsTheMessageOfARefusedRun) {
-    // A negative diameter is a text for the calculation to refuse, not an option to the parser.
-    const ProgramRun run = runThreadSheet({"--diameter", "-5", "--pitch", "1", "--format", "json"});
-    EXPECT_EQ(run.status, 1);
-    const auto json = ordered_json::parse(run.out);
-    EXPECT_EQ(json["message"], "请输入公称直径");
-    for (const auto& [name, text] : json["fields"].items())
-        EXPECT_EQ(text, "") << name;
+    const struct {
+        const char* name;
+        const char* d;
+        const char* P;
+        const char* message;
+    } cases[] = {
+        // A negative diameter is a text for the calculation to refuse, not an option to the parser.
+        {"negative diameter", "-5", "1", "请输入公称直径"},
+        {"pitch 3 on diameter 1", "1", "3", "螺距相对公称直径过大，螺纹不成立"},
+        {"pitch 10 on diameter 10", "10", "10", "螺距相对公称直径过大，螺纹不成立"},
+        {"subnormal diameter", "4e-320", "1.5", "螺距相对公称直径过大，螺纹不成立"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run =
+            runThreadSheet({"--diameter", c.d, "--pitch", c.P, "--format", "json"});
+        EXPECT_EQ(run.status, 1);
+        const auto json = ordered_json::parse(run.out);
+        EXPECT_EQ(json["message"], c.message);
+        for (const auto& [name, text] : json["fields"].items())
+            EXPECT_EQ(text, "") << name;
+    }
 }
 
 TEST(ThreadSheetCsv, GivesTheHeaderAndOneRowWithTheFieldsOfTheJson) {

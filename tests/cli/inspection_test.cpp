@@ -21,7 +21,7 @@ using nlohmann::ordered_json;
 // The worked example: M10 x 1.5, grade 6, wires of 0.866 mm, so that E = M - 1.299.
 const Arguments kWorkedExample = {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866"};
 
-constexpr const char* kWireWarning = "三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用";
+constexpr const char* kWireWarning = "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用";
 
 ordered_json jsonOf(const ProgramRun& run) {
     return ordered_json::parse(run.out, nullptr, false);

@@ -62,7 +62,15 @@ TEST(ThreadSheetOptions, ParserErrorsSayWhatWasTyped) {
         {"--go-m before --notgo-pitch",      {"--diameter", "10", "--pitch", "1.5", "--go-m", "--notgo-pitch", "9"}, "thread-sheet: --go-m 后面缺少它的值"},
         {"--diameter last",                  {"--pitch", "1.5", "--diameter"},                                    "thread-sheet: --diameter 后面缺少它的值"},
         {"unexpected arguments in order",    {"--diam", "10", "--pi", "2"},                                       "thread-sheet: 多余的参数：--diam 10 --pi 2"},
-        {"a flag given a value",             {"--fail-on-reject=foo", "--diameter", "10", "--pitch", "1.5"},      "thread-sheet: --fail-on-reject 不带值，\"foo\" 不能给它"},
+        {"a flag given a value",             {"--fail-on-reject=foo", "--diameter", "10", "--pitch", "1.5"},      "thread-sheet: --fail-on-reject 不带值"},
+        {"a flag given 0 is not off",        {"--diameter", "10", "--pitch", "1.5", "--fail-on-reject=0"},      "thread-sheet: --fail-on-reject 不带值"},
+        {"a flag given no",                  {"--diameter", "10", "--pitch", "1.5", "--fail-on-reject=no"},     "thread-sheet: --fail-on-reject 不带值"},
+        {"a flag given -1",                  {"--diameter", "10", "--pitch", "1.5", "--fail-on-reject=-1"},     "thread-sheet: --fail-on-reject 不带值"},
+        {"a flag given an empty value",      {"--diameter", "10", "--pitch", "1.5", "--fail-on-reject="},       "thread-sheet: --fail-on-reject 不带值"},
+        {"--fields given a value",           {"--fields=0"},                                                    "thread-sheet: --fields 不带值"},
+        {"--help given a value",             {"--help=no"},                                                     "thread-sheet: --help 不带值"},
+        {"-h given a value",                 {"-h=1"},                                                          "thread-sheet: -h 不带值"},
+        {"--version given a value",          {"--version=1"},                                                   "thread-sheet: --version 不带值"},
     };
     // clang-format on
     for (const auto& c : cases) {

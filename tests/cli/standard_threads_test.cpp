@@ -261,7 +261,7 @@ TEST(ThreadSheetSeries, TextIsACompactTableUnderTheWindowCaptions) {
     EXPECT_EQ(columnOf(headerLine, "注意"), columnOf(warnedLine, "*")) << headerLine << "\n"
                                                                        << warnedLine;
     const std::string footnote =
-        "\n\n* 注意：三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用\n";
+        "\n\n* 注意：三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用\n";
     EXPECT_TRUE(stopped.out.ends_with(footnote)) << stopped.out;
     EXPECT_EQ(stopped.out.find("* 注意"), stopped.out.rfind("* 注意")) << "said once";
 }
@@ -322,7 +322,7 @@ TEST(ThreadSheetWire, BatchTakesAutoFromACellOrFromTheOption) {
     } cases[] = {
         {"auto cells",
          {},
-         "diameter,pitch,wire\n10,1.5,auto\n10,1, auto \n10,1.25,0.5\n10,12,auto\n",
+         "diameter,pitch,wire\n10,1.5,auto\n10,1, auto \n10,1.25,0.5\n20,12,auto\n",
          {"0.866", "0.724", "0.5", ""},
          {"", "", "", "请输入三针直径"},
          1},

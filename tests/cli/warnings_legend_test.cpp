@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr const char* kWireWarning = "三针直径应在螺距的 0.505 到 1.010 倍之间，三针M值不可用";
+constexpr const char* kWireWarning = "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用";
 
 // For pitch 1.5 the wires must lie between 0.758 and 1.515 mm: 0.118 and 1.6 cannot measure it,
 // 0.866 can. A warned run still completes (exit status 0) with every field written.

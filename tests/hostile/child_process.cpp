@@ -1,6 +1,7 @@
 #include "tests/hostile/child_process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +67,11 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    if (options.stdoutPath.empty())
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, options.stdoutPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
@@ -78,9 +83,31 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     auto argvPointers = pointers(argv);
     auto envPointers = pointers(env);
 
+    // A signal this process ignores (SIGPIPE while it feeds a pipe) would stay ignored in the
+    // child and hide how the program itself deals with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    // The limit is inherited: set it here for the spawn and restore it at once.
+    rlimit ownLimit{};
+    getrlimit(RLIMIT_FSIZE, &ownLimit);
+    if (options.fileSizeLimitBytes >= 0) {
+        rlimit childLimit = ownLimit;
+        childLimit.rlim_cur = static_cast<rlim_t>(options.fileSizeLimitBytes);
+        setrlimit(RLIMIT_FSIZE, &childLimit);
+    }
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
-                                    envPointers.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes,
+                                    argvPointers.data(), envPointers.data());
+    if (options.fileSizeLimitBytes >= 0)
+        setrlimit(RLIMIT_FSIZE, &ownLimit);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {

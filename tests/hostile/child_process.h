@@ -2,7 +2,8 @@
 
 // Runs a program as a child process, the way a script would: arguments passed unchanged, standard
 // input from a file, standard output to the caller, and the child's exit status and peak memory
-// afterwards.
+// afterwards. The child starts with the default actions of SIGPIPE and SIGXFSZ, as from a shell,
+// whatever this process does with them.
 
 #include <functional>
 #include <string>
@@ -17,6 +18,10 @@ struct ChildOptions {
     std::vector<std::string> environment;
     // Receives standard output piece by piece; without it the output is collected in `out`.
     std::function<void(std::string_view)> onOutput;
+    // Standard output into this file instead of the pipe to the caller, when given.
+    std::string stdoutPath;
+    // The largest file the child may write (RLIMIT_FSIZE, as `ulimit -f` sets it), when given.
+    long fileSizeLimitBytes = -1;
 };
 
 struct ChildResult {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -252,6 +253,33 @@ TEST(CommandLineHostile, ControlCharactersEmojiAndRightToLeftMarks) {
         checkCase(c);
 }
 
+// An output file that reaches the file size limit (ulimit -f) is a failed write like a full disk:
+// the message and status 4, not an end by SIGXFSZ.
+TEST(CommandLineHostile, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
+    TempDir dir;
+    const std::string batch = dir.file("in.csv");
+    writeFile(batch, "diameter,pitch\n" + repeat("10,1.5\n", 100));
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"one sheet as text", {"--diameter", "10", "--pitch", "1.5"}},
+        {"the column legend", {"--fields"}},
+        {"a series", {"--series", "all", "--format", "csv"}},
+        {"a batch", {"--batch", batch}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildOptions options;
+        options.stdoutPath = dir.file("out");
+        options.fileSizeLimitBytes = 512;
+        const ChildResult run = threadSheet(c.arguments, options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, 4);
+        EXPECT_EQ(run.err, "thread-sheet: 写入输出失败\n");
+    }
+}
+
 ChildOptions inLocale(const std::vector<std::string>& environment) {
     ChildOptions options;
     options.environment = environment;
@@ -416,6 +444,91 @@ TEST(BatchHostile, BrokenFilesCompleteWithAMessage) {
             EXPECT_NE(message, !out.cell(row, "m7").empty()) << c.name << " row " << row;
         }
         EXPECT_EQ(withMessage, c.rowsWithMessage) << c.name;
+    }
+}
+
+// Cells echoed into the CSV that a spreadsheet would run as formulas are written as text, with a
+// leading apostrophe; number texts stay values. Only the CSV takes the apostrophe.
+TEST(BatchHostile, FormulaCellsAreEchoedAsText) {
+    // clang-format off
+    const struct {
+        const char* name;
+        const char* column;
+        std::string cell;  // as written in the input, quoted there when it must be
+        std::string shown; // the echoed cell in the output
+    } cases[] = {
+        {"a hyperlink formula",            "diameter", "\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"", "'=HYPERLINK(\"http://x\",\"y\")"},
+        {"an at sign",                     "grade",    "@SUM(1+1)",         "'@SUM(1+1)"},
+        {"a plus sign before a command",   "wire",     "+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"a sum that starts with a minus", "pitch",    "-2+3",              "'-2+3"},
+        {"a lone minus",                   "grade",    "-",                 "'-"},
+        {"a lone equals sign",             "grade",    "=",                 "'="},
+        {"a tab before a formula",         "grade",    "\"\t=1+1\"",         "'\t=1+1"},
+        {"a carriage return before one",   "grade",    "\"\r=1+1\"",         "'\xEF\xBF\xBD=1+1"},
+        {"a negative number",              "pitch",    "-1.5",              "-1.5"},
+        {"a signed number",                "diameter", "+10",               "+10"},
+        {"a signed exponent",              "wire",     "-8.66e-1",          "-8.66e-1"},
+        {"a formula sign inside",          "grade",    "6=6",               "6=6"},
+        {"a blank before the sign",        "grade",    " =1",               " =1"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> cells = {
+            {"diameter", "10"}, {"pitch", "1.5"}, {"grade", "6"}, {"wire", "0.866"}};
+        cells[c.column] = c.cell;
+        const std::string content = "diameter,pitch,grade,wire\n" + cells["diameter"] + "," +
+                                    cells["pitch"] + "," + cells["grade"] + "," + cells["wire"] +
+                                    "\n";
+        const ChildResult run = runBatchFile(content, c.name);
+        const BatchOutput out = parseBatch(run.out);
+        ASSERT_EQ(out.rows.size(), 1u);
+        EXPECT_EQ(out.cell(0, c.column), c.shown);
+    }
+    // A single run in CSV takes the same rule; JSON and text show the text as it was given.
+    const auto single = [](const char* format) {
+        return threadSheet(
+            {"--diameter", "10", "--pitch", "1.5", "--grade", "=1+1", "--format", format});
+    };
+    EXPECT_EQ(parseBatch(single("csv").out).cell(0, "grade"), "'=1+1");
+    EXPECT_EQ(json::parse(single("json").out)["inputs"]["grade"], "=1+1");
+    EXPECT_NE(single("text").out.find("=1+1"), std::string::npos);
+    EXPECT_EQ(single("text").out.find("'=1+1"), std::string::npos);
+}
+
+// Bidirectional embeddings, overrides and isolates and a byte order mark inside a text are shown
+// as U+FFFD wherever a text is echoed; the byte order mark that starts a file is no text of it.
+TEST(BatchHostile, BidiControlsAndByteOrderMarksAreNotEchoedRaw) {
+    const std::string hidden[] = {"\u202a", "\u202b", "\u202c", "\u202d", "\u202e",
+                                  "\u2066", "\u2067", "\u2068", "\u2069", "\ufeff"};
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string replacement = "\xEF\xBF\xBD";
+    for (const std::string& mark : hidden) {
+        SCOPED_TRACE(testing::PrintToString(mark));
+        const ChildResult run = runBatchFile(
+            bom + "diameter,pitch,grade," + mark + "note\n10,1.5," + mark + "6,x\n", "bidi");
+        EXPECT_EQ(run.err.find(mark), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find(mark), std::string::npos) << run.out;
+        // The header's own diameter column is found behind the file's byte order mark.
+        EXPECT_NE(run.err.find("未知列 \"" + replacement + "note\""), std::string::npos) << run.err;
+        const BatchOutput out = parseBatch(run.out);
+        ASSERT_EQ(out.rows.size(), 1u);
+        EXPECT_EQ(out.cell(0, "diameter"), "10");
+        EXPECT_EQ(out.cell(0, "grade"), replacement + "6");
+        EXPECT_EQ(out.cell(0, "message"), kChooseGrade);
+    }
+    // A second byte order mark is a text of the first cell, and it is said so.
+    const ChildResult twice = runBatchFile(bom + bom + "diameter,pitch\n10,1.5\n", "two marks");
+    EXPECT_NE(twice.err.find("未知列 \"" + replacement + "diameter\""), std::string::npos)
+        << twice.err;
+    EXPECT_EQ(twice.err.find(bom), std::string::npos) << twice.err;
+    // A single run shows them so in every format.
+    for (const char* format : {"text", "json", "csv"}) {
+        const ChildResult run =
+            threadSheet({"--diameter", "\u202e10", "--pitch", "1.5", "--format", format});
+        EXPECT_EQ(run.exitStatus, 1) << format;
+        EXPECT_EQ(run.out.find("\u202e"), std::string::npos) << format;
+        EXPECT_NE(run.out.find(replacement + "10"), std::string::npos) << format;
     }
 }
 
