@@ -1,5 +1,6 @@
 #include "app/inspection_window.h"
 
+#include "app/design_frame.h"
 #include "app/fonts.h"
 #include "app/zone_painter.h"
 
@@ -76,6 +77,7 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     QFont windowFont(windowFontFamily());
     windowFont.setPointSizeF(10.5);
     windowFont.setStyleStrategy(QFont::PreferNoShaping);
+    windowFont.setHintingPreference(QFont::PreferNoHinting);
     setFont(windowFont);
     if (parent != nullptr)
         setWindowIcon(parent->windowIcon());
@@ -120,7 +122,7 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     left->addStretch(1);
     lower->addLayout(left, 1);
 
-    auto* pictureBox = new QGroupBox(QStringLiteral("公差带图"));
+    auto* pictureBox = new DesignFrame(QStringLiteral("公差带图"), nullptr);
     auto* pictureLayout = new QVBoxLayout(pictureBox);
     m_picture = new ZoneDiagramView;
     m_picture->setObjectName(QStringLiteral("zoneDiagram"));
@@ -158,7 +160,7 @@ InspectionWindow::~InspectionWindow() = default;
 QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.gauge = gauge;
     const QString name = gaugeText(gauge);
-    auto* box = new QGroupBox(name);
+    auto* box = new DesignFrame(name, nullptr);
     auto* grid = new QGridLayout(box);
 
     panel.method = new QComboBox;
@@ -193,9 +195,6 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.smallest = valueBox(name + QStringLiteral("最小中径"));
     panel.largest = valueBox(name + QStringLiteral("最大中径"));
     panel.verdict = valueBox(name + QStringLiteral("判定"));
-    QFont verdictFont = panel.verdict->font();
-    verdictFont.setBold(true);
-    panel.verdict->setFont(verdictFont);
 
     int row = 0;
     const auto addRow = [&](const QString& caption, QWidget* widget, int column = 0, int span = 1) {
@@ -229,7 +228,7 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
 }
 
 QWidget* InspectionWindow::buildRecordFields() {
-    auto* box = new QGroupBox(QStringLiteral("检验记录"));
+    auto* box = new DesignFrame(QStringLiteral("检验记录"), nullptr);
     auto* form = new QGridLayout(box);
     m_gaugeNumber = inputBox(QStringLiteral("量规编号"));
     m_inspector = inputBox(QStringLiteral("检验员"));

@@ -76,6 +76,7 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& tar
     // The picture's units are pixels at 96 dpi; the font is sized in the same units.
     font.setPixelSize(static_cast<int>(d.fontSize));
     font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setHintingPreference(QFont::PreferNoHinting);
     painter.setFont(font);
     for (const Label& label : d.labels) {
         const QRectF box(label.left, label.top, label.width, label.height);

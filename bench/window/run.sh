@@ -7,7 +7,9 @@
 #      itself: the window that also loads the system's fonts (which it does right after its
 #      first paint) before it ends, the minimal window with one Chinese caption in the window's
 #      font, and the window's controls without any text;
-#   2. one click of "后计算" until every field shows its text (Google Benchmark, median of 10).
+#   2. one click of "后计算" until every field shows its text (Google Benchmark, median of 10);
+#   3. Ctrl+I to the inspection window's first paint, after a start and a calculation, against
+#      thread-calc's start to its first picture in the same rounds (target: at most 0.5x).
 # Usage: bench/window/run.sh [BUILD_DIR]   (default: build; built first when needed)
 # EXTRA="NAME=PROGRAM ..." adds programs to the rounds, e.g. a build of an earlier version.
 set -euo pipefail
@@ -17,7 +19,7 @@ build=${1:-build}
 rounds=${ROUNDS:-50}
 cmake --build "$build" --target thread-calc-first-paint thread-calc-system-fonts-first-paint \
   minimal-window-first-paint minimal-chinese-window-first-paint controls-only-window-first-paint \
-  calculate-click-bench >/dev/null
+  calculate-click-bench inspection-open-first-paint >/dev/null
 
 programs=(
   "minimal-window=$build/bench/window/minimal-window-first-paint"
@@ -25,6 +27,7 @@ programs=(
   "thread-calc-then-system-fonts=$build/bench/window/thread-calc-system-fonts-first-paint"
   "minimal-chinese-window=$build/bench/window/minimal-chinese-window-first-paint"
   "controls-only-window=$build/bench/window/controls-only-window-first-paint"
+  "inspection-open=$build/bench/window/inspection-open-first-paint"
 )
 read -r -a extra <<<"${EXTRA:-}"
 programs+=("${extra[@]}")
@@ -86,6 +89,11 @@ for mode, r in modes.items():
              for c in columns]
     print(f"| {mode} | peak RSS (median) | {minimal['rss_kib'] / 1024:.1f} MiB | "
           + " | ".join(cells) + " |")
+for mode, r in modes.items():
+    opened = r["inspection-open"]["opened_ms"]
+    start = r["thread-calc"]["first_paint_ms"]
+    print(f"| {mode} | Ctrl+I to the inspection window's first paint (median) | | "
+          f"{opened:.1f} ms ({opened / start:.2f}x thread-calc's start to first picture) |")
 for name, label in (("calculateClick_median", "one click of 后计算, fields written"),
                     ("calculateClickAndPaint_median", "one click of 后计算, changed fields painted"),
                     ("calculateClickAndRepaintAll_median", "one click of 后计算, whole window repainted")):
