@@ -19,7 +19,7 @@ build=${1:-build}
 rounds=${ROUNDS:-50}
 cmake --build "$build" --target thread-calc-first-paint thread-calc-system-fonts-first-paint \
   minimal-window-first-paint minimal-chinese-window-first-paint controls-only-window-first-paint \
-  calculate-click-bench inspection-open-first-paint >/dev/null
+  calculate-click-bench inspection-open-first-paint inspection-keystroke-bench >/dev/null
 
 programs=(
   "minimal-window=$build/bench/window/minimal-window-first-paint"
@@ -32,6 +32,7 @@ programs=(
 read -r -a extra <<<"${EXTRA:-}"
 programs+=("${extra[@]}")
 click=$build/bench/window/calculate-click-bench
+keystroke=$build/bench/window/inspection-keystroke-bench
 
 runtime=$(mktemp -d)
 results=$(mktemp -d)
@@ -64,10 +65,17 @@ QT_QPA_PLATFORM=offscreen "$click" --benchmark_repetitions=10 \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$results/click.json" --benchmark_out_format=json >/dev/null
 
-python3 - "$results/offscreen.json" "$results/xvfb.json" "$results/click.json" <<'PY'
+echo "== one keystroke in the inspection window's readings (Google Benchmark, 10 repetitions)"
+QT_QPA_PLATFORM=offscreen "$keystroke" --benchmark_repetitions=10 \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$results/keystroke.json" --benchmark_out_format=json >/dev/null
+
+python3 - "$results/offscreen.json" "$results/xvfb.json" "$results/click.json" \
+  "$results/keystroke.json" <<'PY'
 import json, sys
 modes = {"offscreen": json.load(open(sys.argv[1])), "Xvfb": json.load(open(sys.argv[2]))}
 click = {b["name"]: b for b in json.load(open(sys.argv[3]))["benchmarks"]}
+click.update({b["name"]: b for b in json.load(open(sys.argv[4]))["benchmarks"]})
 columns = ("thread-calc", "thread-calc-then-system-fonts", "minimal-chinese-window",
            "controls-only-window")
 print()
@@ -96,7 +104,9 @@ for mode, r in modes.items():
           f"{opened:.1f} ms ({opened / start:.2f}x thread-calc's start to first picture) |")
 for name, label in (("calculateClick_median", "one click of 后计算, fields written"),
                     ("calculateClickAndPaint_median", "one click of 后计算, changed fields painted"),
-                    ("calculateClickAndRepaintAll_median", "one click of 后计算, whole window repainted")):
+                    ("calculateClickAndRepaintAll_median", "one click of 后计算, whole window repainted"),
+                    ("inspectionKeystroke_median", "one keystroke in the readings, judged and shown"),
+                    ("inspectionKeystrokeAndPaint_median", "one keystroke in the readings, also painted")):
     b = click[name]
     print(f"| offscreen | {label} (median) | {b['real_time']:.0f} {b['time_unit']} |")
 PY
