@@ -3,6 +3,10 @@
 #include "app/widget_sheet.h"
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
+#include "number_text/number_text.h"
+
+#include <array>
+#include <charconv>
 
 namespace threadcalc {
 
@@ -40,13 +44,34 @@ QString designation(const RunInputs& inputs) {
              inputs.position);
 }
 
+QString shortNumberText(const QString& text) {
+    const QByteArray utf8 = text.trimmed().toUtf8();
+    const std::optional<double> value = textToNumber(std::string_view(utf8.data(), utf8.size()));
+    if (!value)
+        return text.trimmed();
+    // The shortest text that reads back as the same double: 10 for "10.000", 1e+300 for a 1
+    // followed by 300 zeros.
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value);
+    if (error != std::errc())
+        return text.trimmed();
+    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
+}
+
 QString pdfFileName(const RunInputs& inputs) {
-    QString name = designation(inputs).replace(QChar(u'×'), QChar(u'x'));
+    QString name = QStringLiteral("M%1x%2-%3%4")
+                       .arg(shortNumberText(inputs.diameter), shortNumberText(inputs.pitch),
+                            inputs.grade.trimmed(), inputs.position);
     for (QChar& character : name) {
         if (character == u'/' || character == u'\\' || character.category() == QChar::Other_Control)
             character = u'_';
     }
-    return name + QStringLiteral(".pdf");
+    // Whole characters only, and room for the extension.
+    const QString extension = QStringLiteral(".pdf");
+    const qsizetype room = kMaxPdfFileNameBytes - extension.toUtf8().size();
+    while (name.toUtf8().size() > room)
+        name.chop(name.back().isLowSurrogate() ? 2 : 1);
+    return name + extension;
 }
 
 } // namespace threadcalc

@@ -38,7 +38,15 @@ CompletedRun snapshotOf(const WidgetSheet& sheet);
 
 // The thread's designation, "M10×1.5-6H": the texts without the blanks around them.
 QString designation(const RunInputs& inputs);
-// "M10x1.5-6H.pdf", with any character that a file name cannot hold replaced by "_".
+// The shortest text of a number text's value ("10" for "10.000"); any other text trimmed.
+QString shortNumberText(const QString& text);
+
+// The longest suggested file name, in bytes of UTF-8: well below the 255 that file systems take,
+// with room for the dialog to add to it.
+inline constexpr qsizetype kMaxPdfFileNameBytes = 200;
+
+// "M10x1.5-6H.pdf" from the numbers' shortest texts, with any character that a file name cannot
+// hold replaced by "_", cut to kMaxPdfFileNameBytes.
 QString pdfFileName(const RunInputs& inputs);
 
 } // namespace threadcalc

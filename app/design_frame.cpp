@@ -36,11 +36,12 @@ void DesignFrame::paintEvent(QPaintEvent*) {
 
     const QFontMetricsF metrics(font());
     const qreal captionWidth = metrics.horizontalAdvance(title());
-    painter.fillRect(
-        QRectF(kCaptionLeft - kCaptionGap, 0, captionWidth + 2 * kCaptionGap, std::ceil(em)),
-        palette().color(QPalette::Window));
+    const qreal left = kCaptionLeft * m_zoom;
+    const qreal gap = kCaptionGap * m_zoom;
+    painter.fillRect(QRectF(left - gap, 0, captionWidth + 2 * gap, std::ceil(em)),
+                     palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QPointF(kCaptionLeft, kEmBoxAscent * em), title());
+    painter.drawText(QPointF(left, kEmBoxAscent * em), title());
 
     // The captions of the frame's labels, which may reach a little past their rectangles.
     // CaptionLabel has no meta-object of its own, so findChildren would take every QLabel for

@@ -12,8 +12,14 @@ class DesignFrame final : public QGroupBox {
 public:
     DesignFrame(const QString& caption, QWidget* parent);
 
+    // The caption's place grows with the window's zoom, as its font does.
+    void setZoom(double zoom) { m_zoom = zoom; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_zoom = 1;
 };
 
 } // namespace threadcalc

@@ -17,11 +17,16 @@ public:
 
     std::span<const SketchLine> lines() const { return m_lines; }
 
+    // Draws the lines at the window's zoom, their widths too, over the whole frame.
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::span<const SketchLine> m_lines;
+    double m_zoom = 1;
 };
 
 } // namespace threadcalc

@@ -1,12 +1,16 @@
 #include "app/inspection_record.h"
 
+#include "app/atomic_file.h"
 #include "app/fonts.h"
 #include "app/zone_painter.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -267,15 +271,27 @@ QString recordFileName(const InspectionRecord& record) {
     return name + QStringLiteral(".pdf");
 }
 
-bool saveRecordPdf(const InspectionRecord& record, const QString& path) {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setColorMode(QPrinter::Color);
-    printer.setDocName(kRecordTitle + QStringLiteral(" ") + record.designation);
-    printer.setCreator(kRecordTitle);
-    return paintRecord(printer, record);
+std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path) {
+    const auto failure = [&path](const QString& reason) {
+        return QStringLiteral("保存失败：%1：%2").arg(QDir::toNativeSeparators(path), reason);
+    };
+    // Made in memory first and written in one piece; QPdfWriter asks no print server.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(28, 28, 28, 28), QPageLayout::Point));
+        writer.setResolution(96);
+        writer.setTitle(kRecordTitle + QStringLiteral(" ") + record.designation);
+        writer.setCreator(kRecordTitle);
+        if (!paintRecord(writer, record))
+            return failure(QStringLiteral("无法生成 PDF"));
+    }
+    if (const int error = writeWholeFile(path, pdf); error != 0)
+        return failure(writeFailureReason(error));
+    return std::nullopt;
 }
 
 QString recordText(const InspectionRecord& record) {

@@ -63,8 +63,9 @@ PrintOutcome printRecord(const InspectionRecord& record);
 // "M10x1.5-6H-通规-G001.pdf": the designation, the measured gauges and the gauge number, with any
 // character that a file name cannot hold replaced by "_", at most 200 bytes before ".pdf".
 QString recordFileName(const InspectionRecord& record);
-// Writes the record as a vector PDF of one A4 page. False when the file cannot be written.
-bool saveRecordPdf(const InspectionRecord& record, const QString& path);
+// Writes the record as a vector PDF of one A4 page, whole or not at all, as the window's page is
+// saved. Gives the message of a failure, "保存失败：<路径>：<原因>", or nothing.
+std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path);
 
 // The record as text and as an HTML table, for the clipboard.
 QString recordText(const InspectionRecord& record);

@@ -2,6 +2,8 @@
 
 #include "app/design_frame.h"
 #include "app/fonts.h"
+#include "app/main_window.h"
+#include "app/print_server.h"
 #include "app/zone_painter.h"
 
 #include <QAction>
@@ -378,6 +380,25 @@ void InspectionWindow::printRecordClicked() {
         showMessage(QStringLiteral("请先计算"));
         return;
     }
+    // One print at a time; the print server is asked first, on a thread of its own, so that a
+    // silent server cannot hold the window, as the main window prints.
+    if (m_serverCheck != nullptr)
+        return;
+    const PrintServerAddress server = configuredPrintServer();
+    m_serverCheck = new PrintServerCheck(
+        server, MainWindow::kPrintServerTimeoutMs,
+        [this, server](ServerCheck result) {
+            m_serverCheck->deleteLater();
+            m_serverCheck = nullptr;
+            if (result == ServerCheck::Silent)
+                showMessage(QStringLiteral("打印服务器 %1 没有响应").arg(server.text()));
+            else
+                printChecked();
+        },
+        this);
+}
+
+void InspectionWindow::printChecked() {
     switch (printRecord(record())) {
     case PrintOutcome::Printed:
         break;
@@ -396,12 +417,14 @@ void InspectionWindow::saveRecordClicked() {
         return;
     }
     const InspectionRecord current = record();
-    const QString folder = QFileInfo(suggestedPdfPath({}, *this)).absolutePath();
+    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
     const QString path = m_chooseSaveFile(this, QDir(folder).filePath(recordFileName(current)));
     if (path.isEmpty())
         return;
-    if (!saveRecordPdf(current, path))
-        showMessage(kSaveFailedMessage);
+    // The dialog opens in this folder the next time, whether or not the file could be written.
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (const std::optional<QString> failure = saveRecordPdf(current, path))
+        showMessage(*failure);
 }
 
 void InspectionWindow::copyRecord() {

@@ -23,6 +23,7 @@ class QPushButton;
 
 namespace threadcalc {
 
+class PrintServerCheck;
 class ZoneDiagramView;
 
 class InspectionWindow final : public QWidget {
@@ -72,6 +73,7 @@ private:
     void showGauge(const GaugePanel& panel, const GaugeJudgement& judgement);
     void applyLook();
     void printRecordClicked();
+    void printChecked();
     void saveRecordClicked();
     void copyRecord();
     void showMessage(const QString& text);
@@ -97,6 +99,8 @@ private:
     QAction* m_savePdf = nullptr;
     QAction* m_copy = nullptr;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
+    QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
+    PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
 };
 
 } // namespace threadcalc

@@ -6,10 +6,12 @@
 #include "app/fonts.h"
 #include "app/gauge_sketch.h"
 #include "app/inspection_window.h"
+#include "app/print_server.h"
 #include "app/printing.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
 #include "app/window_layout.h"
+#include "app/zoom_area.h"
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "tables/measuring_wires.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
@@ -26,6 +29,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +42,9 @@ QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect pixelRect(const ControlSpec& spec) {
-    return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width),
-            twipsToPixels(spec.height)};
+QRect pixelRect(const ControlSpec& spec, double zoom) {
+    return {scaledPixels(spec.left, zoom), scaledPixels(spec.top, zoom),
+            scaledPixels(spec.width, zoom), scaledPixels(spec.height, zoom)};
 }
 
 // The size of the frames' font, which the other controls take.
@@ -53,24 +57,33 @@ QFont designFont(double points) {
 }
 
 // The number of caption lines a label's design height holds, one font size per line.
-int captionLines(const ControlSpec& spec, const QFont& font) {
-    const double emTwips = font.pointSizeF() * 20.0;
+int captionLines(const ControlSpec& spec, double points) {
+    const double emTwips = points * 20.0;
     return std::max(1, static_cast<int>(std::lround(spec.height / emTwips)));
 }
+
+} // namespace
 
 // Option buttons keep their caption close to the indicator, as the design's narrow buttons need.
 class OptionButtonStyle final : public QProxyStyle {
 public:
+    void setZoom(double zoom) { m_zoom = zoom; }
+
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         // A small indicator close to the caption, so that "H" and "G" fit the design width.
         if (metric == PM_RadioButtonLabelSpacing)
-            return 2;
+            return static_cast<int>(std::lround(2 * m_zoom));
         if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight)
-            return 12;
+            return static_cast<int>(std::lround(12 * m_zoom));
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+private:
+    double m_zoom = 1;
 };
+
+namespace {
 
 QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* optionStyle) {
     const QString caption = qtText(spec.caption);
@@ -121,42 +134,52 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(qtText(kWindow.name));
     setWindowTitle(qtText(kWindow.caption));
     setWindowIcon(plugGaugeIcon());
-    setFixedSize(twipsToPixels(kWindow.clientWidth), twipsToPixels(kWindow.clientHeight));
-    // The window's own font is the frames' font, so that no other font is ever loaded. Captions
-    // and numbers need no complex text shaping, which is slow in the large CJK fonts; every
-    // control inherits that from the window.
-    QFont windowFont = designFont(kFramePoints);
-    windowFont.setStyleStrategy(QFont::PreferNoShaping);
-    windowFont.setHintingPreference(QFont::PreferFullHinting);
-    setFont(windowFont);
 
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("clientArea"));
     buildControls();
+    m_zoomArea = new ZoomArea(
+        m_page, [this](double zoom) { return layoutControls(zoom); }, *this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_zoomArea);
+    // The page's size at the remembered zoom until the window knows its screen (showEvent).
+    setFixedSize(m_page->size());
+
     m_sheet = std::make_unique<WidgetSheet>(*this);
     m_marking = std::make_unique<ResultMarking>(*m_sheet);
     m_actions = addWindowActions(*this);
+    m_zoomArea->addZoomActions();
     connectCommands();
     connectInputs();
     orderTabs();
     open();
     updateActions();
-    loadSystemFontsAfterFirstPaint(*this);
+    // The page paints itself first; the window, under its scroll area, paints nothing itself.
+    loadSystemFontsAfterFirstPaint(*m_page);
 }
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_fitted) {
+        m_fitted = true;
+        m_zoomArea->fitToScreen();
+    }
+}
+
 void MainWindow::buildControls() {
-    auto* optionStyle = new OptionButtonStyle;
+    m_optionStyle = new OptionButtonStyle;
     QHash<QString, QWidget*> containers;
     for (const ControlSpec& spec : windowControls()) {
-        QWidget* parent = spec.parent.empty() ? this : containers.value(qtText(spec.parent));
-        QWidget* control = createControl(spec, parent, optionStyle);
+        QWidget* parent = spec.parent.empty() ? m_page : containers.value(qtText(spec.parent));
+        QWidget* control = createControl(spec, parent, m_optionStyle);
         control->setObjectName(qtText(spec.name));
         control->setAccessibleName(
             qtText(spec.accessibleName.empty() ? spec.caption : spec.accessibleName));
         if (!spec.tooltip.empty())
             control->setToolTip(qtText(spec.tooltip));
-        if (spec.fontPoints > 0)
-            control->setFont(designFont(spec.fontPoints));
         if (spec.textColour) {
             QPalette palette = control->palette();
             palette.setColor(
@@ -164,41 +187,80 @@ void MainWindow::buildControls() {
                 QColor(spec.textColour->red, spec.textColour->green, spec.textColour->blue));
             control->setPalette(palette);
         }
+        if (spec.kind == ControlKind::Frame) {
+            containers.insert(control->objectName(), control);
+            if (spec.name == kSketchFrame) {
+                m_sketch = new GaugeSketch(sketchLines(), control);
+                m_sketch->setObjectName(QStringLiteral("Line5"));
+                m_sketch->setAccessibleName(QStringLiteral("螺纹塞规简图"));
+            }
+        }
+        m_controls.push_back(control);
+    }
+    // The way into the inspection window, beside the design's controls.
+    m_inspectButton = new QPushButton(qtText(kInspectButton.caption),
+                                      containers.value(qtText(kInspectButton.parent)));
+    m_inspectButton->setObjectName(qtText(kInspectButton.name));
+    m_inspectButton->setAccessibleName(qtText(kInspectButton.accessibleName));
+    m_inspectButton->setToolTip(QStringLiteral("打开螺纹塞规检验窗口 (Ctrl+I)"));
+    fillLists(*m_page);
+    // The window's last child, so that it goes after the buttons that use it.
+    m_optionStyle->setParent(this);
+}
 
-        const QRect rect = pixelRect(spec);
+QSize MainWindow::layoutControls(double zoom) {
+    // The window's own font is the frames' font, so that no other font is ever loaded. Captions
+    // and numbers need no complex text shaping, which is slow in the large CJK fonts; every
+    // control inherits that from the window.
+    QFont windowFont = designFont(kFramePoints * zoom);
+    windowFont.setStyleStrategy(QFont::PreferNoShaping);
+    windowFont.setHintingPreference(QFont::PreferFullHinting);
+    setFont(windowFont);
+    m_optionStyle->setZoom(zoom);
+
+    const auto controls = windowControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlSpec& spec = controls[i];
+        QWidget* control = m_controls[i];
+        if (spec.fontPoints > 0)
+            control->setFont(designFont(spec.fontPoints * zoom));
+        else if (spec.kind == ControlKind::TextBox)
+            // A box condenses its font for long texts (FieldBox), which makes the font its own.
+            control->setFont(windowFont);
+        const QRect rect = pixelRect(spec, zoom);
         switch (spec.kind) {
         case ControlKind::Frame:
-            containers.insert(control->objectName(), control);
             control->setGeometry(rect);
-            if (spec.name == kSketchFrame) {
-                auto* sketch = new GaugeSketch(sketchLines(), control);
-                sketch->setObjectName(QStringLiteral("Line5"));
-                sketch->setAccessibleName(QStringLiteral("螺纹塞规简图"));
-            }
+            static_cast<DesignFrame*>(control)->setZoom(zoom);
             break;
         case ControlKind::Label: {
+            // The lines and the room of a caption follow from the design's sizes, so that every
+            // zoom splits and condenses it alike.
             auto* label = static_cast<CaptionLabel*>(control);
-            const int lines = captionLines(spec, label->font());
-            const int textHeight = static_cast<int>(lines * label->font().pointSizeF() * 20.0);
-            label->arrange(rect, lines, twipsToPixels(roomToTheRight(spec, textHeight)));
+            const double designPoints = spec.fontPoints > 0 ? spec.fontPoints : kFramePoints;
+            const int lines = captionLines(spec, designPoints);
+            const int textHeight = static_cast<int>(lines * designPoints * 20.0);
+            label->arrange(rect, lines, scaledPixels(roomToTheRight(spec, textHeight), zoom));
             break;
         }
         default:
             control->setGeometry(rect);
             break;
         }
+        control->update();
     }
-    // The way into the inspection window, beside the design's controls.
-    auto* inspect = new QPushButton(qtText(kInspectButton.caption),
-                                    containers.value(qtText(kInspectButton.parent)));
-    inspect->setObjectName(qtText(kInspectButton.name));
-    inspect->setAccessibleName(qtText(kInspectButton.accessibleName));
-    inspect->setToolTip(QStringLiteral("打开螺纹塞规检验窗口 (Ctrl+I)"));
-    inspect->setFont(designFont(kInspectButton.fontPoints));
-    inspect->setGeometry(pixelRect(kInspectButton));
-    fillLists(*this);
-    // The window's last child, so that it goes after the buttons that use it.
-    optionStyle->setParent(this);
+    m_inspectButton->setFont(designFont(kInspectButton.fontPoints * zoom));
+    m_inspectButton->setGeometry(pixelRect(kInspectButton, zoom));
+    m_sketch->setZoom(zoom);
+    return {scaledPixels(kWindow.clientWidth, zoom), scaledPixels(kWindow.clientHeight, zoom)};
+}
+
+double MainWindow::zoom() const {
+    return m_zoomArea->zoom();
+}
+
+void MainWindow::setZoom(double zoom) {
+    m_zoomArea->setZoom(zoom);
 }
 
 void MainWindow::connectCommands() {
@@ -212,7 +274,7 @@ void MainWindow::connectCommands() {
     connect(m_actions.copySheet, &QAction::triggered, this, &MainWindow::copySheet);
     connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
     connect(m_actions.inspect, &QAction::triggered, this, &MainWindow::openInspection);
-    connect(button("cmdInspect"), &QPushButton::clicked, this, &MainWindow::openInspection);
+    connect(m_inspectButton, &QPushButton::clicked, this, &MainWindow::openInspection);
 }
 
 void MainWindow::connectInputs() {
@@ -301,7 +363,8 @@ void MainWindow::updateActions() {
 }
 
 PageFooter MainWindow::pageFooter() const {
-    return {m_lastRun ? &m_lastRun->inputs : nullptr, m_marking->isStale()};
+    return {m_lastRun ? &m_lastRun->inputs : nullptr, m_marking->isStale(),
+            m_lastRun && m_lastRun->warning.has_value()};
 }
 
 void MainWindow::copySheet() {
@@ -312,15 +375,37 @@ void MainWindow::copySheet() {
 
 void MainWindow::saveAsPdf() {
     const PageFooter footer = pageFooter();
-    const QString path = m_chooseSaveFile(this, suggestedPdfPath(footer, *this));
+    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
+    const QString path =
+        m_chooseSaveFile(this, suggestedPdfPath(footer, qtText(kWindow.caption), folder));
     if (path.isEmpty())
         return;
-    if (!savePdf(*this, footer, path))
-        showMessage(kSaveFailedMessage);
+    // The dialog opens in this folder the next time, whether or not the file could be written.
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (const std::optional<QString> failure = savePdf(*m_page, footer, path))
+        showMessage(*failure);
 }
 
 void MainWindow::printClicked() {
-    switch (printWindow(*this, pageFooter())) {
+    // One print at a time; a click while the server is being asked is the same request.
+    if (m_serverCheck != nullptr)
+        return;
+    const PrintServerAddress server = configuredPrintServer();
+    m_serverCheck = new PrintServerCheck(
+        server, kPrintServerTimeoutMs,
+        [this, server](ServerCheck result) {
+            m_serverCheck->deleteLater();
+            m_serverCheck = nullptr;
+            if (result == ServerCheck::Silent)
+                showMessage(QStringLiteral("打印服务器 %1 没有响应").arg(server.text()));
+            else
+                printChecked();
+        },
+        this);
+}
+
+void MainWindow::printChecked() {
+    switch (printWindow(*m_page, pageFooter(), qtText(kWindow.caption))) {
     case PrintOutcome::Printed:
         break;
     case PrintOutcome::NoPrinter:
@@ -333,7 +418,8 @@ void MainWindow::printClicked() {
 }
 
 void MainWindow::showMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::NoIcon, qtText(kWindow.caption), text, QMessageBox::NoButton,
+                    this);
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
 }

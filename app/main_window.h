@@ -16,10 +16,17 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QPushButton;
 
 namespace threadcalc {
 
+class GaugeSketch;
 class InspectionWindow;
+class OptionButtonStyle;
+class PrintServerCheck;
+class ZoomArea;
 
 class MainWindow final : public QWidget {
 public:
@@ -27,6 +34,12 @@ public:
     ~MainWindow() override;
 
     WidgetSheet& sheet() { return *m_sheet; }
+
+    // The zoom of the window's contents, 1 for the design's size (ZoomArea).
+    double zoom() const;
+    void setZoom(double zoom);
+    // What the window shows, and prints: every control of the design, at the zoom.
+    QWidget& page() const { return *m_page; }
 
     // The most texts an input box holds; no number text needs more.
     static constexpr int kInputMaxLength = 1000;
@@ -37,14 +50,23 @@ public:
     const std::optional<CompletedRun>& lastRun() const { return m_lastRun; }
     const ResultMarking& marking() const { return *m_marking; }
     const WindowActions& actions() const { return m_actions; }
+    // True from a print request until its message or its job: the print server is being asked.
+    bool isPrinting() const { return m_serverCheck != nullptr; }
+
+    // The most the print server gets to answer before printing gives up, in milliseconds.
+    static constexpr int kPrintServerTimeoutMs = 3000;
     // The inspection window, built when it is first opened; none before.
     InspectionWindow* inspectionWindow() const { return m_inspection; }
     void openInspection();
     // The dialog that asks where to save the PDF; the system's file dialog unless replaced.
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildControls();
+    QSize layoutControls(double zoom);
     void connectCommands();
     void orderTabs();
     void open();
@@ -52,6 +74,7 @@ private:
     void calculateClicked();
     void clearClicked();
     void printClicked();
+    void printChecked();
     void copySheet();
     void saveAsPdf();
     void showMessage(const QString& text);
@@ -62,11 +85,20 @@ private:
     PageFooter pageFooter() const;
     void updateInspection();
 
+    QWidget* m_page = nullptr;
+    std::vector<QWidget*> m_controls; // in the order of the design's table
+    GaugeSketch* m_sketch = nullptr;
+    QPushButton* m_inspectButton = nullptr; // beside the design: opens the inspection window
+    OptionButtonStyle* m_optionStyle = nullptr;
+    ZoomArea* m_zoomArea = nullptr;
+    bool m_fitted = false;
     std::unique_ptr<WidgetSheet> m_sheet;
     std::unique_ptr<ResultMarking> m_marking;
     WindowActions m_actions;
     std::optional<CompletedRun> m_lastRun;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
+    PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
+    QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     InspectionWindow* m_inspection = nullptr; // a top-level window the main window owns
 };
 

@@ -1,38 +1,68 @@
 #include "app/pdf_export.h"
 
+#include "app/atomic_file.h"
 #include "app/completed_run.h"
+#include "app/window_layout.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QWidget>
 
 namespace threadcalc {
+
+namespace {
+
+QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
 
 QString chooseSaveFile(QWidget* parent, const QString& suggestedPath) {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("另存为 PDF"), suggestedPath,
                                         QStringLiteral("PDF 文件 (*.pdf)"));
 }
 
-QString suggestedPdfPath(const PageFooter& footer, const QWidget& window) {
-    const QString name = footer.lastRun ? pdfFileName(*footer.lastRun)
-                                        : window.windowTitle() + QStringLiteral(".pdf");
+QString defaultSaveFolder() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name);
+    return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-bool savePdf(QWidget& window, const PageFooter& footer, const QString& path) {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setColorMode(QPrinter::Color);
-    printer.setDocName(pageTitle(footer, window));
-    printer.setCreator(window.windowTitle());
-    return paintPage(printer, window, footerText(footer, QDateTime::currentDateTime()));
+QString suggestedPdfPath(const PageFooter& footer, const QString& untitled, const QString& folder) {
+    const QString name =
+        footer.lastRun ? pdfFileName(*footer.lastRun) : untitled + QStringLiteral(".pdf");
+    return QDir(folder).filePath(name);
+}
+
+std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QString& path) {
+    const auto failure = [&path](const QString& reason) {
+        return QStringLiteral("保存失败：%1：%2").arg(QDir::toNativeSeparators(path), reason);
+    };
+    // The whole file is made in memory first (a page is a few hundred kilobytes), so that the
+    // file on the disk is written in one piece. QPdfWriter asks no print server, unlike QPrinter.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        // A4 with 10 pt margins, as a PDF printer gives it, at the screen's resolution.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Point));
+        writer.setResolution(page.logicalDpiY());
+        writer.setTitle(pageTitle(footer, qtText(kWindow.caption)));
+        writer.setCreator(qtText(kWindow.caption));
+        if (!paintPage(writer, page, footerLines(footer, QDateTime::currentDateTime())))
+            return failure(QStringLiteral("无法生成 PDF"));
+    }
+    if (const int error = writeWholeFile(path, pdf); error != 0)
+        return failure(writeFailureReason(error));
+    return std::nullopt;
 }
 
 } // namespace threadcalc

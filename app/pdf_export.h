@@ -7,12 +7,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace threadcalc {
-
-inline const QString kSaveFailedMessage = QStringLiteral("保存失败");
 
 // Asks where to save: given the window and the suggested path, gives the chosen path, or empty
 // text when the user cancelled.
@@ -21,10 +20,16 @@ using SaveFileChooser = std::function<QString(QWidget* parent, const QString& su
 // The system's file dialog, for PDF files.
 QString chooseSaveFile(QWidget* parent, const QString& suggestedPath);
 
-// The suggested path: the run's file name, or the window's caption, in the documents folder.
-QString suggestedPdfPath(const PageFooter& footer, const QWidget& window);
+// The folder the save dialog opens in until the user has chosen one: the documents folder, or the
+// home folder where the system names none.
+QString defaultSaveFolder();
 
-// Writes the page to `path`; the PDF's title is pageTitle. False when the file cannot be written.
-bool savePdf(QWidget& window, const PageFooter& footer, const QString& path);
+// The suggested path: the run's file name, or `untitled` without a run, in `folder`.
+QString suggestedPdfPath(const PageFooter& footer, const QString& untitled, const QString& folder);
+
+// Writes the page to `path`, whole or not at all: an existing file stays as it was until the new
+// one is complete. The PDF's title is pageTitle. Gives the message of a failure,
+// "保存失败：<路径>：<原因>", or nothing.
+std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QString& path);
 
 } // namespace threadcalc

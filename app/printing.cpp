@@ -99,18 +99,26 @@ QString footerText(const PageFooter& footer, const QDateTime& printedAt) {
     return line;
 }
 
-QString pageTitle(const PageFooter& footer, const QWidget& window) {
-    return footer.lastRun ? designation(*footer.lastRun) : window.windowTitle();
+QStringList footerLines(const PageFooter& footer, const QDateTime& printedAt) {
+    QStringList lines{footerText(footer, printedAt)};
+    if (footer.lastRun != nullptr && footer.wireCannotMeasure)
+        lines << kWireWarningFooter;
+    return lines;
 }
 
-bool paintPage(QPagedPaintDevice& device, QWidget& window, const QString& footerLine) {
+QString pageTitle(const PageFooter& footer, const QString& untitled) {
+    return footer.lastRun ? designation(*footer.lastRun) : untitled;
+}
+
+bool paintPage(QPagedPaintDevice& device, QWidget& window, const QStringList& footerLines) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const PlainLook plain(window);
-    // In window pixels: the window, a gap, and one line of the window's font.
+    // In window pixels: the window, a gap, and the footer's lines in the window's font.
     const QFontMetricsF metrics(window.font(), &window);
-    const double footerHeight = kFooterGap + metrics.height();
+    const double footerHeight =
+        kFooterGap + metrics.height() + (footerLines.size() - 1) * metrics.lineSpacing();
     const double contentHeight = window.height() + footerHeight;
 
     // The painter's viewport is the printable area of the page in device pixels.
@@ -132,11 +140,14 @@ bool paintPage(QPagedPaintDevice& device, QWidget& window, const QString& footer
 
     painter.setFont(window.font());
     painter.setPen(window.palette().color(QPalette::WindowText));
-    painter.drawText(QPointF(0, window.height() + kFooterGap + metrics.ascent()), footerLine);
+    for (qsizetype i = 0; i < footerLines.size(); ++i)
+        painter.drawText(QPointF(0, window.height() + kFooterGap + metrics.ascent() +
+                                        static_cast<double>(i) * metrics.lineSpacing()),
+                         footerLines[i]);
     return painter.end();
 }
 
-PrintOutcome printWindow(QWidget& window, const PageFooter& footer) {
+PrintOutcome printWindow(QWidget& window, const PageFooter& footer, const QString& untitled) {
     // With no printer at all QPrinter quietly turns into a PDF writer with no file name and still
     // calls itself valid, so look for a real printer first.
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
@@ -145,9 +156,9 @@ PrintOutcome printWindow(QWidget& window, const PageFooter& footer) {
     QPrinter printer(printerInfo, QPrinter::ScreenResolution);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         return PrintOutcome::NoPrinter;
-    printer.setDocName(pageTitle(footer, window));
+    printer.setDocName(pageTitle(footer, untitled));
     printer.setColorMode(QPrinter::Color);
-    return paintPage(printer, window, footerText(footer, QDateTime::currentDateTime()))
+    return paintPage(printer, window, footerLines(footer, QDateTime::currentDateTime()))
                ? PrintOutcome::Printed
                : PrintOutcome::Failed;
 }

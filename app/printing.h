@@ -5,6 +5,7 @@
 // thread. The same page goes to the system's default printer (no dialog) and into a PDF file.
 
 #include <QString>
+#include <QStringList>
 
 class QDateTime;
 class QPagedPaintDevice;
@@ -23,20 +24,30 @@ inline const QString kPrintFailedMessage = QStringLiteral("打印失败");
 struct PageFooter {
     const RunInputs* lastRun = nullptr; // the last completed run; none since opening or clearing
     bool stale = false;                 // the results belong to other inputs than those shown
+    bool wireCannotMeasure = false;     // the shown results carry the wire warning
 };
+
+// The footer's second line when the wire cannot measure the thread: a black-and-white page loses
+// the red mark of the three-wire values, so the page says it in words.
+inline const QString kWireWarningFooter =
+    QStringLiteral("注意：三针直径不适合该螺距，三针M值不可用");
 
 // "M10×1.5-6H  三针 0.866  2026-12-22 14:05", with "（结果不是按当前输入计算的）" after it for
 // stale results; "尚未计算" in place of the thread and wire without a completed run.
 QString footerText(const PageFooter& footer, const QDateTime& printedAt);
 
-// The document title of the page: the designation, or the window's caption without a run.
-QString pageTitle(const PageFooter& footer, const QWidget& window);
+// The footer's lines: footerText, and kWireWarningFooter under it when the wire cannot measure.
+QStringList footerLines(const PageFooter& footer, const QDateTime& printedAt);
 
-// Paints the page on a device whose painting has not begun. False when the device cannot start
-// or finish the page. Changes nothing in the window.
-bool paintPage(QPagedPaintDevice& device, QWidget& window, const QString& footerLine);
+// The document title of the page: the designation, or `untitled` without a run.
+QString pageTitle(const PageFooter& footer, const QString& untitled);
 
-// Prints the page on the default printer.
-PrintOutcome printWindow(QWidget& window, const PageFooter& footer);
+// Paints `page` (the window's contents) and the footer lines under it on a device whose painting
+// has not begun. False when the device cannot start or finish the page. Changes nothing in the
+// window.
+bool paintPage(QPagedPaintDevice& device, QWidget& page, const QStringList& footerLines);
+
+// Prints the page on the default printer; `untitled` names a job without a run.
+PrintOutcome printWindow(QWidget& page, const PageFooter& footer, const QString& untitled);
 
 } // namespace threadcalc

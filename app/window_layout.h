@@ -5,6 +5,7 @@
 // the gauge sketch. Containers come before the controls inside them.
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -66,6 +67,13 @@ inline constexpr int kTwipsPerPixel = 15;
 constexpr int twipsToPixels(int twips) {
     return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
                       : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
+
+// Twips to logical pixels at a zoom (1 for the design's size), to the nearest pixel; at 1 the
+// same as twipsToPixels.
+inline int scaledPixels(int twips, double zoom) {
+    const double pixels = twips * zoom / kTwipsPerPixel;
+    return static_cast<int>(pixels < 0 ? -std::floor(-pixels + 0.5) : std::floor(pixels + 0.5));
 }
 
 std::span<const ControlSpec> windowControls();

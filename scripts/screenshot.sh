@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Makes docs/window.png: the window under Xvfb with the worked example calculated
-# (diameter 10, pitch 1.5, grade 6, position H, wire 0.866; the wire helper at pitch 1.5), and
-# docs/inspection.png: the inspection window opened after it, with two readings for each gauge.
-# Builds the helper first when the build directory lacks it.
-# Usage: scripts/screenshot.sh [OUT [INSPECTION_OUT]]
+# Makes docs/window.png and docs/window-zoom.png: the window under Xvfb with the worked example
+# calculated (diameter 10, pitch 1.5, grade 6, position H, wire 0.866; the wire helper at pitch
+# 1.5), at 100 % and at 150 %, and docs/inspection.png: the inspection window opened after the
+# first, with two readings for each gauge. Builds the helper first when the build directory
+# lacks it.
+# Usage: scripts/screenshot.sh [OUT [ZOOM [INSPECTION_OUT]]]   (ZOOM in per cent, default 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-out=${1:-docs/window.png}
-inspection_out=${2:-docs/inspection.png}
 build=${BUILD_DIR:-build}
 helper=$build/app/screenshot/thread-calc-screenshot
 
@@ -16,19 +15,37 @@ if [ ! -x "$helper" ]; then
   cmake -S . -B "$build" -G Ninja
   cmake --build "$build" --target thread-calc-screenshot
 fi
-mkdir -p "$(dirname "$out")" "$(dirname "$inspection_out")"
 
 runtime=$(mktemp -d)
 chmod 0700 "$runtime"
-# Xvfb picks a free display number and writes it to the file once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
-for _ in $(seq 200); do
-  [ -s "$runtime/display" ] && break
-  sleep 0.05
-done
-display=:$(head -n1 "$runtime/display")
+xvfb_pid=
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
 
-DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$helper" "$out" "$inspection_out"
-echo "wrote $out and $inspection_out"
+# shot OUT ZOOM [INSPECTION_OUT]: one picture on a screen large enough for the window at that
+# zoom, and the inspection window's picture after it.
+shot() {
+  local out=$1 zoom=$2 inspection=("${@:3}")
+  mkdir -p "$(dirname "$out")"
+  rm -f "$runtime/display"
+  # Xvfb picks a free display number and writes it to the file once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$runtime/display" ] && break
+    sleep 0.05
+  done
+  # Settings of its own, so that no remembered zoom of the user's changes the picture.
+  DISPLAY=:$(head -n1 "$runtime/display") XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config \
+    QT_QPA_PLATFORM=xcb "$helper" "$out" "$zoom" "${inspection[@]}"
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  echo "wrote $out ${inspection[*]}"
+}
+
+if [ $# -gt 0 ]; then
+  shot "$1" "${2:-100}" "${@:3}"
+else
+  shot docs/window.png 100 docs/inspection.png
+  shot docs/window-zoom.png 150
+fi

@@ -1,8 +1,9 @@
-// thread-calc-screenshot OUT.png [INSPECTION.png]: opens the calculator's window on the current
-// display, fills in the worked example (diameter 10, pitch 1.5, grade 6, position H, wire 0.866
-// picked from the list), clicks "后计算" and saves what the screen shows of the window. With a
-// second file it then opens the inspection window by its action (Ctrl+I), types two readings over
-// the wires for each gauge and saves that window too.
+// thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png]]: opens the calculator's window on the
+// current display at ZOOM per cent (default 100), fills in the worked example (diameter 10, pitch
+// 1.5, grade 6, position H, wire 0.866 picked from the list), clicks "后计算" and saves what the
+// screen shows of the window's client area. With a third argument it then opens the inspection
+// window by its action (Ctrl+I), types two readings over the wires for each gauge and the record's
+// fields, and saves that window too.
 
 #include "app/inspection_window.h"
 #include "app/main_window.h"
@@ -20,6 +21,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -45,12 +47,15 @@ void waitFor(int milliseconds) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [INSPECTION.png]\n");
+    const int zoom = argc >= 3 ? std::atoi(argv[2]) : 100;
+    if (argc < 2 || argc > 4 || zoom < 75 || zoom > 200) {
+        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png]]\n");
         return 2;
     }
     threadcalc::MainWindow window;
     window.show();
+    if (zoom != 100)
+        window.setZoom(zoom / 100.0);
 
     QElapsedTimer timer;
     timer.start();
@@ -73,7 +78,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "could not save %s\n", argv[1]);
         return 1;
     }
-    if (argc == 2)
+    if (argc < 4)
         return 0;
 
     // The action of Ctrl+I; a key event sent straight to the window bypasses the shortcuts.
@@ -98,8 +103,8 @@ int main(int argc, char* argv[]) {
         ->setText(QStringLiteral("测长仪"));
     waitFor(500);
     const QPixmap inspectionShot = inspection->screen()->grabWindow(inspection->winId());
-    if (inspectionShot.isNull() || !inspectionShot.save(QString::fromLocal8Bit(argv[2]))) {
-        std::fprintf(stderr, "could not save %s\n", argv[2]);
+    if (inspectionShot.isNull() || !inspectionShot.save(QString::fromLocal8Bit(argv[3]))) {
+        std::fprintf(stderr, "could not save %s\n", argv[3]);
         return 1;
     }
     return 0;

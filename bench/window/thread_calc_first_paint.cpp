@@ -13,9 +13,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     threadcalc::MainWindow window;
 #ifdef THEN_SYSTEM_FONTS
-    bench::QuitAfterFirstPaint quit(window, [] { threadcalc::loadSystemFonts(); });
+    bench::QuitAfterFirstPaint quit(window.page(), [] { threadcalc::loadSystemFonts(); });
 #else
-    bench::QuitAfterFirstPaint quit(window);
+    bench::QuitAfterFirstPaint quit(window.page());
 #endif
     window.show();
     return application.exec();

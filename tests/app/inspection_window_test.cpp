@@ -96,6 +96,7 @@ private slots:
     void markesTheReadingsInThePicture();
     void copiesTheRecord();
     void savesTheRecordAsPdf();
+    void aRecordThatCannotBeSavedSaysWhy();
 
 private:
     void calculate();
@@ -458,6 +459,18 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
                              "新规合格", "超上限", "G001", "Wang", "20.5 °C", "ULM-600",
                              "second check", "检验员签字", "审核", "简单判定", "公差带图"})
         QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
+}
+
+void InspectionWindowTest::aRecordThatCannotBeSavedSaysWhy() {
+    calculate();
+    InspectionWindow* window = open();
+    const QString path = "/proc/no-such-folder/record.pdf";
+    window->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
+    MessageBoxWatcher watcher;
+    window->savePdfAction()->trigger();
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.boxes()[0].text, "保存失败：" + path + "：目录不存在");
+    QCOMPARE(watcher.boxes()[0].title, QString("螺纹塞规检验"));
 }
 
 QTEST_MAIN(InspectionWindowTest)

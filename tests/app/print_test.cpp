@@ -8,6 +8,7 @@
 
 #include "app/inspection_window.h"
 #include "app/main_window.h"
+#include "app/print_server.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -23,10 +24,15 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace threadcalc;
 using namespace threadcalc::test;
@@ -141,9 +147,14 @@ private slots:
     void reportsMissingPrinter();
     void recordReportsMissingPrinter();
     void reportsFailedPrint();
+    void hungPrintServerLeavesTheWindowAnswering();
+    void readsThePrintServerAsCupsDoes_data();
+    void readsThePrintServerAsCupsDoes();
     void savesPageAsPdf_data();
     void savesPageAsPdf();
-    void unwritablePathReportsFailure();
+    void failedSaveSaysWhyAndKeepsTheOldFile_data();
+    void failedSaveSaysWhyAndKeepsTheOldFile();
+    void savingOverAFileReplacesIt();
 
 private:
     QList<SeenBox> clickPrint();
@@ -172,6 +183,8 @@ QList<SeenBox> PrintTest::clickPrint() {
     const QImage look = m_window->grab().toImage();
     MessageBoxWatcher watcher;
     clickControl(*m_window, "Command2");
+    // The print server is asked first, in the event loop.
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_window->isPrinting(), 10000); }();
     // Nothing in the window changes.
     [&] {
         QCOMPARE(outputTexts(*m_window), before);
@@ -252,6 +265,8 @@ void PrintTest::printsInspectionRecord() {
     {
         MessageBoxWatcher watcher;
         QTest::keyClick(inspection, Qt::Key_P, Qt::ControlModifier);
+        // The print server is asked first; the job follows its answer.
+        QTest::qWait(200);
         QVERIFY(watcher.boxes().isEmpty());
     }
     const QString pdf = waitForFinishedPdf(since);
@@ -283,7 +298,8 @@ void PrintTest::recordReportsMissingPrinter() {
     QVERIFY(inspection);
     MessageBoxWatcher watcher;
     inspection->findChild<QPushButton*>("printRecord")->click();
-    QCOMPARE(watcher.boxes().size(), 1);
+    // The print server is asked first, on a thread of its own.
+    QTRY_COMPARE(watcher.boxes().size(), 1);
     QCOMPARE(watcher.boxes()[0].text, QString("未找到可用的打印机"));
     QCOMPARE(watcher.boxes()[0].title, QString("螺纹塞规检验"));
     QCOMPARE(watcher.boxes()[0].buttons, QStringList{"确定"});
@@ -307,31 +323,108 @@ void PrintTest::reportsFailedPrint() {
     QCOMPARE(boxes[0].buttons, QStringList{"确定"});
 }
 
+// A print server that takes the connection and never answers: the window keeps handling its
+// events while it waits, and after the server's 3 s it names the server.
+void PrintTest::hungPrintServerLeavesTheWindowAnswering() {
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    const QString server = QString("127.0.0.1:%1").arg(listener.serverPort());
+    qputenv("CUPS_SERVER", server.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+
+    // A probe through the event loop every 50 ms, timed from one answer to the next.
+    QElapsedTimer sinceLastAnswer;
+    qint64 longestWait = 0;
+    QTimer probe;
+    probe.setInterval(50);
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { longestWait = std::max(longestWait, sinceLastAnswer.restart()); });
+    MessageBoxWatcher watcher;
+    QElapsedTimer waited;
+    waited.start();
+    sinceLastAnswer.start();
+    probe.start();
+    clickControl(*m_window, "Command2");
+    // A second click while the server is asked starts nothing more.
+    clickControl(*m_window, "Command2");
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher.boxes().isEmpty(), 15000);
+    probe.stop();
+    QVERIFY2(longestWait < 500,
+             qPrintable(QString("the window did not answer for %1 ms").arg(longestWait)));
+    QVERIFY(listener.hasPendingConnections());
+    // The server had its time (timers may fire a few milliseconds early).
+    QVERIFY(waited.elapsed() >= MainWindow::kPrintServerTimeoutMs - 100);
+    QTest::qWait(200);
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.boxes()[0].text, "打印服务器 " + server + " 没有响应");
+    QCOMPARE(watcher.boxes()[0].title, QString("米制普通内螺纹参数计算"));
+    QVERIFY(!m_window->isPrinting());
+}
+
+void PrintTest::readsThePrintServerAsCupsDoes_data() {
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("local socket") << "/run/cups/cups.sock"
+                                  << "/run/cups/cups.sock";
+    QTest::newRow("address and port") << "127.0.0.1:6310"
+                                      << "127.0.0.1:6310";
+    QTest::newRow("host alone takes the default port") << "printhost"
+                                                       << "printhost:631";
+    QTest::newRow("IPv6 in brackets") << "[::1]:8631"
+                                      << "[::1]:8631";
+    QTest::newRow("version suffix") << "printhost:632/version=1.1"
+                                    << "printhost:632";
+    QTest::newRow("port that is no number") << "printhost:abc"
+                                            << "printhost:631";
+    QTest::newRow("blanks around") << "  10.0.0.2:7000 "
+                                   << "10.0.0.2:7000";
+}
+
+void PrintTest::readsThePrintServerAsCupsDoes() {
+    QFETCH(QString, configured);
+    QFETCH(QString, shown);
+    QCOMPARE(parsePrintServer(configured, 631).text(), shown);
+}
+
 void PrintTest::savesPageAsPdf_data() {
+    QTest::addColumn<QString>("wire");
     QTest::addColumn<bool>("editAfterRun");
     QTest::addColumn<bool>("clearFirst");
     QTest::addColumn<QString>("footer");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
-    QTest::newRow("current results") << false << false << "M10×1\\.5-6H +三针 0\\.866 +\\d{4}-"
-                                     << "M10x1.5-6H.pdf"
-                                     << "M10×1.5-6H";
+    QTest::newRow("current results")
+        << "0.866" << false << false << "M10×1\\.5-6H +三针 0\\.866 +\\d{4}-"
+        << "M10x1.5-6H.pdf"
+        << "M10×1.5-6H";
     QTest::newRow("results of other inputs")
-        << true << false
+        << "0.866" << true << false
         << "M10×1\\.5-6H +三针 0\\.866 +\\S+ \\S+ +[（(]结果不是按当前输入计算的[）)]"
         << "M10x1.5-6H.pdf"
         << "M10×1.5-6H";
-    QTest::newRow("no completed run") << false << true << "\\n *尚未计算 +\\d{4}-"
+    QTest::newRow("no completed run") << "0.866" << false << true << "\\n *尚未计算 +\\d{4}-"
                                       << "米制普通内螺纹参数计算.pdf"
                                       << "米制普通内螺纹参数计算";
+    // A black-and-white page loses the red mark, so the footer says it in words. The page's
+    // text comes normalised: its full-width colon and comma as ASCII ones.
+    QTest::newRow("wire that cannot measure")
+        << "0.118" << false << false
+        << "M10×1\\.5-6H +三针 0\\.118 +\\S+ \\S+\\s*\\n\\s*注意:三针直径不适合该螺距,三针M值不可用"
+        << "M10x1.5-6H.pdf"
+        << "M10×1.5-6H";
 }
 
 void PrintTest::savesPageAsPdf() {
+    QFETCH(QString, wire);
     QFETCH(bool, editAfterRun);
     QFETCH(bool, clearFirst);
     QFETCH(QString, footer);
     QFETCH(QString, fileName);
     QFETCH(QString, title);
+    if (wire != "0.866") {
+        chooseFromList(*m_window->findChild<QComboBox*>("txtd02"), wire);
+        clickControl(*m_window, "Command1");
+    }
     if (clearFirst)
         clickControl(*m_window, "Command5");
     if (editAfterRun)
@@ -378,6 +471,7 @@ void PrintTest::savesPageAsPdf() {
     const QString text = pdfText(path);
     QVERIFY2(text.contains(QRegularExpression(footer)), qPrintable(text.right(120)));
     QCOMPARE(text.contains("9.026"), !clearFirst);
+    QCOMPARE(text.contains("三针M值不可用"), wire != "0.866");
 
     QTemporaryDir pictures;
     const QString png = pictures.filePath("page");
@@ -387,19 +481,173 @@ void PrintTest::savesPageAsPdf() {
     QCOMPARE(highlightPixels(page, highlight), 0);
 }
 
-void PrintTest::unwritablePathReportsFailure() {
+// A folder where saving fails in one way, with a file "saved.pdf" already in it where the folder
+// can hold one. Made on a small tmpfs where the test may mount one; a full disk otherwise comes
+// from a limit on the size of the files this process writes (RLIMIT_FSIZE).
+class FailingFolder {
+public:
+    enum class Fault { MissingFolder, FullDisk, ReadOnly, NoPermission };
+
+    explicit FailingFolder(Fault fault) : m_fault(fault) {
+        if (!m_base.isValid())
+            return;
+        m_folder = m_base.filePath("target");
+        if (fault == Fault::MissingFolder) {
+            m_folder = m_base.filePath("no-such-folder");
+            m_ready = true;
+            return;
+        }
+        QDir().mkpath(m_folder);
+        if (fault == Fault::FullDisk || fault == Fault::ReadOnly)
+            m_mounted = QProcess::execute(
+                            "mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_folder}) == 0;
+        if (fault == Fault::ReadOnly && !m_mounted)
+            return; // no other way to a read-only file system
+        if (fault == Fault::NoPermission && ::geteuid() == 0) {
+            // Root passes every permission bit; sysfs still refuses it new files.
+            m_folder = "/sys";
+            m_ready = true;
+            return;
+        }
+        m_oldContent = "an earlier PDF\n";
+        QFile old(path());
+        if (!old.open(QIODevice::WriteOnly) || old.write(m_oldContent) != m_oldContent.size())
+            return;
+        old.close();
+        if (fault == Fault::FullDisk && m_mounted) {
+            QFile filler(m_folder + "/filler");
+            if (!filler.open(QIODevice::WriteOnly))
+                return;
+            const QByteArray block(1024, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        } else if (fault == Fault::FullDisk) {
+            // Far below the size of a page.
+            std::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            rlimit small = m_limit;
+            small.rlim_cur = 8 * 1024;
+            m_limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+            if (!m_limited)
+                return;
+        } else if (fault == Fault::ReadOnly) {
+            if (QProcess::execute("mount", {"-o", "remount,ro", m_folder}) != 0)
+                return;
+        } else if (fault == Fault::NoPermission) {
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        m_ready = true;
+    }
+
+    ~FailingFolder() {
+        if (m_limited)
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        if (m_mounted)
+            QProcess::execute("umount", {m_folder});
+        if (m_fault == Fault::NoPermission && m_folder != "/sys")
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    FailingFolder(const FailingFolder&) = delete;
+    FailingFolder& operator=(const FailingFolder&) = delete;
+
+    bool ready() const { return m_ready; }
+    QString path() const { return m_folder + "/saved.pdf"; }
+    QString folder() const { return m_folder; }
+    const QByteArray& oldContent() const { return m_oldContent; }
+    // The reason the window must give.
+    QString reason() const {
+        switch (m_fault) {
+        case Fault::MissingFolder:
+            return "目录不存在";
+        case Fault::FullDisk:
+            return m_mounted ? "磁盘已满" : "文件过大";
+        case Fault::ReadOnly:
+            return "只读文件系统";
+        case Fault::NoPermission:
+            return "没有权限";
+        }
+        return {};
+    }
+    // The names in the folder, which must be those of before the save.
+    QStringList names() const {
+        return QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private:
+    Fault m_fault;
+    QTemporaryDir m_base;
+    QString m_folder;
+    QByteArray m_oldContent;
+    bool m_ready = false;
+    bool m_mounted = false;
+    bool m_limited = false;
+    rlimit m_limit{};
+};
+
+void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("missing folder") << static_cast<int>(FailingFolder::Fault::MissingFolder);
+    QTest::newRow("full disk") << static_cast<int>(FailingFolder::Fault::FullDisk);
+    // Only a file system of its own can be made read-only.
+    if (FailingFolder(FailingFolder::Fault::ReadOnly).ready())
+        QTest::newRow("read-only file system") << static_cast<int>(FailingFolder::Fault::ReadOnly);
+    else
+        qWarning("no read-only case: this machine lets the test mount no file system");
+    QTest::newRow("no permission") << static_cast<int>(FailingFolder::Fault::NoPermission);
+}
+
+void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile() {
+    QFETCH(int, fault);
     const auto before = outputTexts(*m_window);
-    const QString path = "/proc/no-such-folder/saved.pdf";
+    FailingFolder folder(static_cast<FailingFolder::Fault>(fault));
+    QVERIFY(folder.ready());
+    const QStringList namesBefore = folder.names();
+    m_window->setSaveFileChooser([&](QWidget*, const QString&) { return folder.path(); });
+    MessageBoxWatcher watcher;
+    m_window->findChild<QAction*>("savePdf")->trigger();
+    const QList<SeenBox> boxes = watcher.boxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, "保存失败：" + folder.path() + "：" + folder.reason());
+    QCOMPARE(boxes[0].title, QString("米制普通内螺纹参数计算"));
+    QCOMPARE(boxes[0].buttons, QStringList{"确定"});
+    // No partial file beside it, and the earlier file as it was.
+    QCOMPARE(folder.names(), namesBefore);
+    if (!folder.oldContent().isEmpty()) {
+        QFile old(folder.path());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), folder.oldContent());
+    } else {
+        QVERIFY(!QFileInfo::exists(folder.path()));
+    }
+    QCOMPARE(outputTexts(*m_window), before);
+    QVERIFY(m_window->lastRun());
+}
+
+void PrintTest::savingOverAFileReplacesIt() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("saved.pdf");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier PDF\n");
+        old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
     m_window->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
     MessageBoxWatcher watcher;
     m_window->findChild<QAction*>("savePdf")->trigger();
-    QCOMPARE(watcher.boxes().size(), 1);
-    QCOMPARE(watcher.boxes()[0].text, QString("保存失败"));
-    QCOMPARE(watcher.boxes()[0].title, QString("米制普通内螺纹参数计算"));
-    QCOMPARE(watcher.boxes()[0].buttons, QStringList{"确定"});
-    QVERIFY(!QFileInfo::exists(path));
-    QCOMPARE(outputTexts(*m_window), before);
-    QVERIFY(m_window->lastRun());
+    QVERIFY(watcher.boxes().isEmpty());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray content = saved.readAll();
+    QVERIFY(content.startsWith("%PDF-"));
+    QVERIFY(content.trimmed().endsWith("%%EOF"));
+    // The replaced file keeps its permissions, and nothing else is left in the folder.
+    QCOMPARE(saved.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::WriteGroup | QFile::ReadOther),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"saved.pdf"});
 
     // Cancelling the dialog writes nothing and says nothing.
     m_window->setSaveFileChooser([](QWidget*, const QString&) { return QString(); });

@@ -158,7 +158,8 @@ void WindowTest::showsEveryDesignControlAtItsPlace() {
         const QString name = qtText(spec.name);
         auto* control = m_window->findChild<QWidget*>(name);
         QVERIFY2(control, qPrintable("missing " + name));
-        const QString parent = spec.parent.empty() ? QString("Form1") : qtText(spec.parent);
+        // The design's window is the page the window shows (and scrolls when it must).
+        const QString parent = spec.parent.empty() ? QString("clientArea") : qtText(spec.parent);
         QCOMPARE(control->parentWidget()->objectName(), parent);
         QVERIFY2(control->isVisible(), qPrintable(name));
 

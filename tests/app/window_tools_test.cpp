@@ -5,6 +5,7 @@
 
 #include "window_driver.h"
 
+#include "app/completed_run.h"
 #include "app/main_window.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
@@ -16,12 +17,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +86,11 @@ private slots:
     void copiedSheetHoldsOnlyWhatTheRunWrote();
     void stoppedRunKeepsTheWarningOfTheShownResults();
     void copyWithoutACompletedRunCopiesNothing();
+    void suggestedPdfNameTakesTheShortNumbers_data();
+    void suggestedPdfNameTakesTheShortNumbers();
+    void pdfFileNameStaysWithinTwoHundredBytes_data();
+    void pdfFileNameStaysWithinTwoHundredBytes();
+    void saveDialogOpensInDocumentsThenInTheLastFolder();
     void inputBoxesHoldAThousandCharacters_data();
     void inputBoxesHoldAThousandCharacters();
 
@@ -187,7 +197,8 @@ void WindowToolsTest::actionsSitInTheContextMenuWithTheirShortcuts() {
                             frame->mapToGlobal(QPoint(5, 60)));
     QApplication::sendEvent(frame, &event);
     QCOMPARE(seen, (QStringList{"复制计算结果|Ctrl+Shift+C|disabled", "另存为 PDF…|Ctrl+S",
-                                "打印|Ctrl+P", "螺纹塞规检验…|Ctrl+I"}));
+                                "打印|Ctrl+P", "螺纹塞规检验…|Ctrl+I", "|",
+                                "放大|Ctrl+=", "缩小|Ctrl+-", "实际大小|Ctrl+0"}));
     QVERIFY(!action("copySheet")->statusTip().isEmpty());
     const QList<QAction*> all = m_window->QWidget::actions();
     for (QAction* item : all)
@@ -472,6 +483,89 @@ void WindowToolsTest::copyWithoutACompletedRunCopiesNothing() {
     clickControl(*m_window, "Command1");
     QCOMPARE(watcher.boxes().size(), 1);
     QVERIFY(!action("copySheet")->isEnabled());
+}
+
+void WindowToolsTest::suggestedPdfNameTakesTheShortNumbers_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("pitch");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("as typed") << "10"
+                              << "1.5"
+                              << "M10x1.5-6H.pdf";
+    QTest::newRow("trailing zeros and blanks") << " 10.000"
+                                               << "1.50 "
+                                               << "M10x1.5-6H.pdf";
+    QTest::newRow("995 zeros after the point") << "10." + QString(995, '0') << "1.5"
+                                               << "M10x1.5-6H.pdf";
+    QTest::newRow("exponent") << "1.2e1"
+                              << "15e-1"
+                              << "M12x1.5-6H.pdf";
+}
+
+void WindowToolsTest::suggestedPdfNameTakesTheShortNumbers() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, pitch);
+    QFETCH(QString, fileName);
+    typeRun(diameter, pitch, "6", "0.866", "OpH");
+    MessageBoxWatcher watcher;
+    clickControl(*m_window, "Command1");
+    QVERIFY(watcher.boxes().isEmpty());
+    QString suggested;
+    m_window->setSaveFileChooser([&](QWidget*, const QString& offered) {
+        suggested = offered;
+        return QString();
+    });
+    action("savePdf")->trigger();
+    QCOMPARE(QFileInfo(suggested).fileName(), fileName);
+}
+
+void WindowToolsTest::pdfFileNameStaysWithinTwoHundredBytes_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("fileName"); // empty: only the limits are checked
+    QTest::newRow("huge number") << "1" + QString(300, '0') << "6"
+                                 << "M1e+300x1.5-6H.pdf";
+    QTest::newRow("long text of one-byte characters") << QString(400, 'd') << "6"
+                                                      << "M" + QString(195, 'd') + ".pdf";
+    // Three and four bytes a character: the name must not end in half a character.
+    QTest::newRow("long text of ideographs") << QString(100, QChar(0x87BA)) << "6"
+                                             << "M" + QString(65, QChar(0x87BA)) + ".pdf";
+    QTest::newRow("long text outside the BMP")
+        << QString::fromUtf8("\xF0\x9D\x9F\x99").repeated(100) << "6"
+        << "";
+    QTest::newRow("slash and control characters") << "1/2"
+                                                  << "6\t"
+                                                  << "M1_2x1.5-6H.pdf";
+}
+
+void WindowToolsTest::pdfFileNameStaysWithinTwoHundredBytes() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, grade);
+    QFETCH(QString, fileName);
+    const QString name = pdfFileName({diameter, "1.5", grade, "H", "0.866"});
+    const QByteArray bytes = name.toUtf8();
+    QVERIFY2(bytes.size() <= 200, qPrintable(QString::number(bytes.size())));
+    QVERIFY(name.endsWith(".pdf"));
+    QCOMPARE(QString::fromUtf8(bytes), name);
+    QVERIFY(!name.contains(QChar(0xFFFD)));
+    if (!fileName.isEmpty())
+        QCOMPARE(name, fileName);
+}
+
+void WindowToolsTest::saveDialogOpensInDocumentsThenInTheLastFolder() {
+    QTemporaryDir chosen;
+    QVERIFY(chosen.isValid());
+    QStringList offered;
+    m_window->setSaveFileChooser([&](QWidget*, const QString& path) {
+        offered << QFileInfo(path).absolutePath();
+        return offered.size() == 1 ? chosen.filePath("first.pdf") : QString();
+    });
+    action("savePdf")->trigger();
+    action("savePdf")->trigger();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(offered, (QStringList{documents.isEmpty() ? QDir::homePath() : documents,
+                                   QFileInfo(chosen.path()).absoluteFilePath()}));
+    QVERIFY(QFileInfo::exists(chosen.filePath("first.pdf")));
 }
 
 void WindowToolsTest::inputBoxesHoldAThousandCharacters_data() {
