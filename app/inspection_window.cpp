@@ -55,8 +55,6 @@ const QColor kGreen(0, 128, 0);
 const QColor kAmber(200, 120, 0);
 const QColor kRed(192, 0, 0);
 
-// The most readings a box takes as text; the core refuses more than a hundred readings anyway.
-constexpr int kReadingsMaxLength = 10000;
 
 } // namespace
 
@@ -76,6 +74,8 @@ QColor InspectionWindow::verdictColour(Verdict verdict) {
 InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("InspectionWindow"));
     setWindowTitle(QStringLiteral("螺纹塞规检验"));
+    // Closing the main window ends the program, whether or not this window is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     QFont windowFont(windowFontFamily());
     windowFont.setPointSizeF(10.5);
     windowFont.setStyleStrategy(QFont::PreferNoShaping);
