@@ -55,7 +55,6 @@ const QColor kGreen(0, 128, 0);
 const QColor kAmber(200, 120, 0);
 const QColor kRed(192, 0, 0);
 
-
 } // namespace
 
 QColor InspectionWindow::verdictColour(Verdict verdict) {
