@@ -1,5 +1,8 @@
 #include "app/atomic_file.h"
 
+#include "app/qt_text.h"
+#include "calc/captions.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -72,23 +75,23 @@ QString writeFailureReason(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("磁盘已满");
+        return qtText(caption::kDiskFull);
     case EROFS:
-        return QStringLiteral("只读文件系统");
+        return qtText(caption::kReadOnlyFileSystem);
     case EACCES:
     case EPERM:
-        return QStringLiteral("没有权限");
+        return qtText(caption::kNoPermission);
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("目录不存在");
+        return qtText(caption::kNoSuchFolder);
     case EFBIG:
-        return QStringLiteral("文件过大");
+        return qtText(caption::kFileTooLarge);
     case ENAMETOOLONG:
-        return QStringLiteral("文件名过长");
+        return qtText(caption::kNameTooLong);
     case EISDIR:
-        return QStringLiteral("目标是一个目录");
+        return qtText(caption::kIsAFolder);
     default:
-        return QStringLiteral("写入错误（错误号 %1）").arg(error);
+        return qtText(caption::kWriteError).arg(error);
     }
 }
 

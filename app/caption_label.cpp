@@ -1,6 +1,7 @@
 #include "app/caption_label.h"
 
-#include <QFontInfo>
+#include "app/fonts.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -12,8 +13,6 @@ namespace threadcalc {
 
 namespace {
 
-// CJK fonts draw their ideographs in an em box whose top is 0.88 em above the baseline.
-constexpr qreal kEmBoxAscent = 0.88;
 constexpr qreal kScaleSteps = 20;
 
 qreal widestLine(const QStringList& lines, const QFontMetricsF& metrics) {
@@ -77,10 +76,6 @@ QStringList splitIntoLines(const QString& caption, int count, const QFontMetrics
 
 CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
 
-qreal CaptionLabel::emPixels() const {
-    return QFontInfo(font()).pointSizeF() * logicalDpiY() / 72.0;
-}
-
 void CaptionLabel::arrange(const QRect& designRect, int lineCount, int roomWidth) {
     const QFontMetricsF metrics(font());
     m_lines = splitIntoLines(text(), lineCount, metrics);
@@ -100,7 +95,7 @@ void CaptionLabel::paintCaption(QPainter& painter) const {
     painter.setPen(palette().color(foregroundRole()));
     // Condensing by a transform keeps one font for every label.
     painter.scale(m_scale, 1);
-    const qreal em = emPixels();
+    const qreal em = emPixels(*this);
     for (qsizetype i = 0; i < m_lines.size(); ++i)
         painter.drawText(QPointF(0, (static_cast<qreal>(i) + kEmBoxAscent) * em), m_lines[i]);
     painter.restore();

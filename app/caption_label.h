@@ -23,16 +23,10 @@ public:
     // Draws the caption with the painter's origin at the label's top-left corner.
     void paintCaption(QPainter& painter) const;
 
-    const QStringList& lines() const { return m_lines; }
-    // How much the caption is condensed: 1 when it fits its room as it is.
-    qreal horizontalScale() const { return m_scale; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    qreal emPixels() const;
-
     QStringList m_lines;
     qreal m_scale = 1;
 };

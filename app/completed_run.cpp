@@ -1,5 +1,6 @@
 #include "app/completed_run.h"
 
+#include "app/qt_text.h"
 #include "app/widget_sheet.h"
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
@@ -10,38 +11,20 @@
 
 namespace threadcalc {
 
-namespace {
-
-QString qtText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
-RunInputs inputsOf(const WidgetSheet& sheet) {
-    return {qtText(sheet.text(Field::txta)), qtText(sheet.text(Field::txtb)),
-            qtText(sheet.text(Field::Combo4)),
-            sheet.position() == Position::G ? QStringLiteral("G") : QStringLiteral("H"),
-            qtText(sheet.text(Field::txtd02))};
-}
-
 CompletedRun snapshotOf(const WidgetSheet& sheet) {
     CompletedRun run{inputsOf(sheet), {}, std::nullopt};
     // The run made again on a fresh sheet, as thread-sheet makes it. The window keeps l and dd1 of
     // an earlier run where this one does not write them; the copied sheet must not show them as
     // results of these inputs.
-    openSheet(run.sheet);
-    for (Field field : {Field::txta, Field::txtb, Field::Combo4, Field::txtd02, Field::m1})
-        run.sheet.setText(field, sheet.text(field));
-    run.sheet.setPosition(sheet.position());
-    run.warning = calculate(run.sheet).warning;
+    run.warning = calculateFresh(run.inputs, run.sheet).warning;
+    run.sheet.setText(Field::m1, sheet.text(Field::m1));
     return run;
 }
 
-QString designation(const RunInputs& inputs) {
+QString designation(const ThreadInputs& inputs) {
     return QStringLiteral("M%1×%2-%3%4")
-        .arg(inputs.diameter.trimmed(), inputs.pitch.trimmed(), inputs.grade.trimmed(),
-             inputs.position);
+        .arg(qtText(inputs.diameter).trimmed(), qtText(inputs.pitch).trimmed(),
+             qtText(inputs.grade).trimmed(), qtText(positionText(inputs.position)));
 }
 
 QString shortNumberText(const QString& text) {
@@ -58,10 +41,11 @@ QString shortNumberText(const QString& text) {
     return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
 }
 
-QString pdfFileName(const RunInputs& inputs) {
-    QString name = QStringLiteral("M%1x%2-%3%4")
-                       .arg(shortNumberText(inputs.diameter), shortNumberText(inputs.pitch),
-                            inputs.grade.trimmed(), inputs.position);
+QString pdfFileName(const ThreadInputs& inputs) {
+    QString name =
+        QStringLiteral("M%1x%2-%3%4")
+            .arg(shortNumberText(qtText(inputs.diameter)), shortNumberText(qtText(inputs.pitch)),
+                 qtText(inputs.grade).trimmed(), qtText(positionText(inputs.position)));
     for (QChar& character : name) {
         if (character == u'/' || character == u'\\' || character.category() == QChar::Other_Control)
             character = u'_';

@@ -1,8 +1,8 @@
 #include "app/design_frame.h"
 
 #include "app/caption_label.h"
+#include "app/fonts.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -12,8 +12,6 @@ namespace threadcalc {
 
 namespace {
 
-// CJK fonts draw their ideographs in an em box whose top is 0.88 em above the baseline.
-constexpr qreal kEmBoxAscent = 0.88;
 // Where the caption starts, and the gap kept clear around it, in pixels.
 constexpr qreal kCaptionLeft = 8;
 constexpr qreal kCaptionGap = 2;
@@ -24,7 +22,7 @@ DesignFrame::DesignFrame(const QString& caption, QWidget* parent) : QGroupBox(ca
 
 void DesignFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const qreal em = QFontInfo(font()).pointSizeF() * logicalDpiY() / 72.0;
+    const qreal em = emPixels(*this);
     const int lineY = static_cast<int>(std::floor(em / 2));
 
     // Etched border: a shadow line with a light line just inside and below it.

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QResource>
 #include <QStringList>
 #include <QWidget>
@@ -148,6 +149,10 @@ void loadSystemFonts() {
 void loadSystemFontsAfterFirstPaint(QWidget& window) {
     if (!systemFontsLoaded)
         new AfterFirstPaint(window);
+}
+
+qreal emPixels(const QWidget& widget) {
+    return QFontInfo(widget.font()).pointSizeF() * widget.logicalDpiY() / 72.0;
 }
 
 QString windowFontFamily() {

@@ -16,7 +16,7 @@ inline const QString kWindowFontFamily = QStringLiteral("ThreadCalc Song");
 
 // Loads the embedded font, once, makes it the application's font (for message boxes, menus and
 // tooltips), and maps "宋体" and "SimSun" to it and then to the Song-style CJK fonts that may be
-// installed. Call it before the first widget; later calls do nothing.
+// installed. MainWindow calls it before it makes any control; later calls do nothing.
 //
 // The embedded family itself gets no substitutes: Qt looks up the fallback fonts of a family
 // with substitutes when it first loads it (a fontconfig sort of every installed font, a tenth of
@@ -32,6 +32,12 @@ void registerSongStyleFonts();
 // loadSystemFontsAfterFirstPaint does so right after the window's first paint.
 void loadSystemFonts();
 void loadSystemFontsAfterFirstPaint(QWidget& window);
+
+// CJK fonts draw their ideographs in an em box whose top is 0.88 em above the baseline.
+inline constexpr qreal kEmBoxAscent = 0.88;
+
+// The em of the widget's font, in logical pixels.
+qreal emPixels(const QWidget& widget);
 
 // The family the window asks for: the embedded font's, or the design's "宋体" should it fail to
 // load.

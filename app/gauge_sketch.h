@@ -15,8 +15,6 @@ class GaugeSketch final : public QWidget {
 public:
     GaugeSketch(std::span<const SketchLine> lines, QWidget* frame);
 
-    std::span<const SketchLine> lines() const { return m_lines; }
-
     // Draws the lines at the window's zoom, their widths too, over the whole frame.
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }

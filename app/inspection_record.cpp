@@ -1,4 +1,5 @@
 #include "app/inspection_record.h"
+#include "app/qt_text.h"
 
 #include "app/atomic_file.h"
 #include "app/fonts.h"
@@ -19,10 +20,6 @@
 namespace threadcalc {
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct RecordRow {
     QString caption;
@@ -257,18 +254,19 @@ PrintOutcome printRecord(const InspectionRecord& record) {
 }
 
 QString recordFileName(const InspectionRecord& record) {
-    QString name = record.designation;
-    name.replace(QChar(u'×'), QChar(u'x'));
+    QString name = record.fileStem;
     for (Gauge gauge : measuredGauges(record))
         name += QStringLiteral("-") + gaugeText(gauge);
     const QString number = record.fields.gaugeNumber.trimmed();
     if (!number.isEmpty())
         name += QStringLiteral("-") + number;
     name = safeFilePart(name);
-    // A file name holds at most 255 bytes; keep room for ".pdf" and a copy number.
-    while (name.toUtf8().size() > 200)
-        name.chop(1);
-    return name + QStringLiteral(".pdf");
+    // Whole characters only, and room for the extension.
+    const QString extension = QStringLiteral(".pdf");
+    const qsizetype room = kMaxPdfFileNameBytes - extension.toUtf8().size();
+    while (name.toUtf8().size() > room)
+        name.chop(name.back().isLowSurrogate() ? 2 : 1);
+    return name + extension;
 }
 
 std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path) {

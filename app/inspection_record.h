@@ -32,6 +32,7 @@ struct RecordFields {
 
 struct InspectionRecord {
     QString designation; // "M10×1.5-6H"
+    QString fileStem;    // the run's PDF name without ".pdf", "M10x1.5-6H"
     QString wire;        // the run's wire, as typed
     QString wireWarning; // the run's wire warning as text; empty without one
     bool stale = false;  // the main window's inputs no longer match the run
@@ -60,8 +61,8 @@ bool paintRecord(QPagedPaintDevice& device, const InspectionRecord& record);
 // Prints the record on the default printer.
 PrintOutcome printRecord(const InspectionRecord& record);
 
-// "M10x1.5-6H-通规-G001.pdf": the designation, the measured gauges and the gauge number, with any
-// character that a file name cannot hold replaced by "_", at most 200 bytes before ".pdf".
+// "M10x1.5-6H-通规-G001.pdf": the run's file name, the measured gauges and the gauge number, with
+// any character that a file name cannot hold replaced by "_", at most kMaxPdfFileNameBytes.
 QString recordFileName(const InspectionRecord& record);
 // Writes the record as a vector PDF of one A4 page, whole or not at all, as the window's page is
 // saved. Gives the message of a failure, "保存失败：<路径>：<原因>", or nothing.

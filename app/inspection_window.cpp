@@ -1,10 +1,12 @@
 #include "app/inspection_window.h"
+#include "app/qt_text.h"
 
 #include "app/design_frame.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/print_server.h"
 #include "app/zone_painter.h"
+#include "number_text/number_text.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -28,10 +30,6 @@
 namespace threadcalc {
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A box that shows a value: read-only, so that it can be selected, copied and read aloud.
 QLineEdit* valueBox(const QString& accessibleName) {
@@ -265,8 +263,9 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     m_run = run;
     m_stale = run.has_value() && stale;
     if (m_run)
-        m_runText->setText(QStringLiteral("%1  三针 %2")
-                               .arg(designation(m_run->inputs), m_run->inputs.wire.trimmed()));
+        m_runText->setText(
+            QStringLiteral("%1  三针 %2")
+                .arg(designation(m_run->inputs), qtText(trimBlanks(m_run->inputs.wire))));
     else
         m_runText->setText(QStringLiteral("请先计算"));
     m_staleNote->setText(m_stale ? QStringLiteral("（结果不是按当前输入计算的）") : QString());
@@ -359,7 +358,8 @@ InspectionRecord InspectionWindow::record() const {
     InspectionRecord record;
     if (m_run) {
         record.designation = designation(m_run->inputs);
-        record.wire = m_run->inputs.wire.trimmed();
+        record.wire = qtText(trimBlanks(m_run->inputs.wire));
+        record.fileStem = pdfFileName(m_run->inputs).chopped(4);
         if (m_run->warning)
             record.wireWarning = qtText(warningText(*m_run->warning));
     }

@@ -1,7 +1,7 @@
 // thread-calc: the calculator's window.
 
-#include "app/fonts.h"
 #include "app/main_window.h"
+#include "calc/exit_status.h"
 
 #include <QApplication>
 
@@ -17,14 +17,12 @@ int main(int argc, char* argv[]) {
             if (std::fputs("thread-calc " THREAD_CALC_VERSION "\n", stdout) < 0 ||
                 std::fflush(stdout) != 0) {
                 std::fputs("thread-calc: 写入输出失败\n", stderr);
-                return 4;
+                return threadcalc::exitStatus({.ioFailed = true});
             }
-            return 0;
+            return threadcalc::exitStatus({});
         }
     }
     QApplication application(argc, argv);
-    // Before the first widget, so that no widget ever resolves a font without it.
-    threadcalc::registerSongStyleFonts();
     threadcalc::MainWindow window;
     window.show();
     return application.exec();

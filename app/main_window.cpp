@@ -8,12 +8,15 @@
 #include "app/inspection_window.h"
 #include "app/print_server.h"
 #include "app/printing.h"
+#include "app/qt_text.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
 #include "app/window_layout.h"
 #include "app/zoom_area.h"
 #include "calc/calculate.h"
+#include "calc/captions.h"
 #include "calc/field_rules.h"
+#include "tables/grade.h"
 #include "tables/measuring_wires.h"
 
 #include <QAction>
@@ -38,17 +41,10 @@ namespace threadcalc {
 
 namespace {
 
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QRect pixelRect(const ControlSpec& spec, double zoom) {
     return {scaledPixels(spec.left, zoom), scaledPixels(spec.top, zoom),
             scaledPixels(spec.width, zoom), scaledPixels(spec.height, zoom)};
 }
-
-// The size of the frames' font, which the other controls take.
-constexpr double kFramePoints = 10.5;
 
 QFont designFont(double points) {
     QFont font(windowFontFamily());
@@ -115,7 +111,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* optionS
 
 void fillLists(QWidget& window) {
     auto* grades = window.findChild<QComboBox*>(QStringLiteral("Combo4"));
-    for (std::string_view grade : kGradeList)
+    for (std::string_view grade : kGradeTexts)
         grades->addItem(qtText(grade), qtText(grade).toInt());
     auto* wires = window.findChild<QComboBox*>(QStringLiteral("txtd02"));
     for (std::string_view wire : kMeasuringWires)
@@ -192,7 +188,7 @@ void MainWindow::buildControls() {
             if (spec.name == kSketchFrame) {
                 m_sketch = new GaugeSketch(sketchLines(), control);
                 m_sketch->setObjectName(QStringLiteral("Line5"));
-                m_sketch->setAccessibleName(QStringLiteral("螺纹塞规简图"));
+                m_sketch->setAccessibleName(qtText(caption::kSketch));
             }
         }
         m_controls.push_back(control);
@@ -357,9 +353,8 @@ void MainWindow::updateInspection() {
 
 void MainWindow::updateActions() {
     m_actions.copySheet->setEnabled(m_lastRun.has_value());
-    m_actions.copySheet->setStatusTip(m_lastRun
-                                          ? QStringLiteral("复制最近一次完成的计算结果")
-                                          : QStringLiteral("尚无完成的计算，没有可复制的结果"));
+    m_actions.copySheet->setStatusTip(m_lastRun ? qtText(caption::kCopyTip)
+                                                : qtText(caption::kNothingToCopyTip));
 }
 
 PageFooter MainWindow::pageFooter() const {
@@ -397,7 +392,7 @@ void MainWindow::printClicked() {
             m_serverCheck->deleteLater();
             m_serverCheck = nullptr;
             if (result == ServerCheck::Silent)
-                showMessage(QStringLiteral("打印服务器 %1 没有响应").arg(server.text()));
+                showMessage(qtText(caption::kPrintServerSilent).arg(server.text()));
             else
                 printChecked();
         },
@@ -420,7 +415,7 @@ void MainWindow::printChecked() {
 void MainWindow::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, qtText(kWindow.caption), text, QMessageBox::NoButton,
                     this);
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
     box.exec();
 }
 

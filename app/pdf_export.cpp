@@ -2,7 +2,9 @@
 
 #include "app/atomic_file.h"
 #include "app/completed_run.h"
+#include "app/qt_text.h"
 #include "app/window_layout.h"
+#include "calc/captions.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -16,17 +18,9 @@
 
 namespace threadcalc {
 
-namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 QString chooseSaveFile(QWidget* parent, const QString& suggestedPath) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("另存为 PDF"), suggestedPath,
-                                        QStringLiteral("PDF 文件 (*.pdf)"));
+    return QFileDialog::getSaveFileName(parent, qtText(caption::kSavePdfTitle), suggestedPath,
+                                        qtText(caption::kPdfFiles));
 }
 
 QString defaultSaveFolder() {
@@ -42,7 +36,8 @@ QString suggestedPdfPath(const PageFooter& footer, const QString& untitled, cons
 
 std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QString& path) {
     const auto failure = [&path](const QString& reason) {
-        return QStringLiteral("保存失败：%1：%2").arg(QDir::toNativeSeparators(path), reason);
+        return QStringLiteral("%1：%2：%3")
+            .arg(qtText(caption::kSaveFailed), QDir::toNativeSeparators(path), reason);
     };
     // The whole file is made in memory first (a page is a few hundred kilobytes), so that the
     // file on the disk is written in one piece. QPdfWriter asks no print server, unlike QPrinter.
@@ -58,7 +53,7 @@ std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QS
         writer.setTitle(pageTitle(footer, qtText(kWindow.caption)));
         writer.setCreator(qtText(kWindow.caption));
         if (!paintPage(writer, page, footerLines(footer, QDateTime::currentDateTime())))
-            return failure(QStringLiteral("无法生成 PDF"));
+            return failure(qtText(caption::kCannotMakePdf));
     }
     if (const int error = writeWholeFile(path, pdf); error != 0)
         return failure(writeFailureReason(error));

@@ -1,6 +1,7 @@
 #include "app/printing.h"
 
 #include "app/completed_run.h"
+#include "app/qt_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,11 +92,12 @@ private:
 QString footerText(const PageFooter& footer, const QDateTime& printedAt) {
     const QString when = printedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     if (footer.lastRun == nullptr)
-        return QStringLiteral("尚未计算  ") + when;
-    QString line = QStringLiteral("%1  三针 %2  %3")
-                       .arg(designation(*footer.lastRun), footer.lastRun->wire.trimmed(), when);
+        return qtText(caption::kNotCalculated) + QStringLiteral("  ") + when;
+    QString line = QStringLiteral("%1  %2 %3  %4")
+                       .arg(designation(*footer.lastRun), qtText(caption::kFooterWire),
+                            qtText(footer.lastRun->wire).trimmed(), when);
     if (footer.stale)
-        line += QStringLiteral("  （结果不是按当前输入计算的）");
+        line += QStringLiteral("  ") + qtText(caption::kStaleResults);
     return line;
 }
 

@@ -4,6 +4,9 @@
 // states, scaled to the width of the printable area, and under it one footer line that names the
 // thread. The same page goes to the system's default printer (no dialog) and into a PDF file.
 
+#include "app/qt_text.h"
+#include "calc/captions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,24 +16,23 @@ class QWidget;
 
 namespace threadcalc {
 
-struct RunInputs;
+struct ThreadInputs;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
 
-inline const QString kNoPrinterMessage = QStringLiteral("未找到可用的打印机");
-inline const QString kPrintFailedMessage = QStringLiteral("打印失败");
+inline const QString kNoPrinterMessage = qtText(caption::kNoPrinter);
+inline const QString kPrintFailedMessage = qtText(caption::kPrintFailed);
 
 // What the page says about the calculation it shows.
 struct PageFooter {
-    const RunInputs* lastRun = nullptr; // the last completed run; none since opening or clearing
-    bool stale = false;                 // the results belong to other inputs than those shown
-    bool wireCannotMeasure = false;     // the shown results carry the wire warning
+    const ThreadInputs* lastRun = nullptr; // the last completed run; none since opening or clearing
+    bool stale = false;                    // the results belong to other inputs than those shown
+    bool wireCannotMeasure = false;        // the shown results carry the wire warning
 };
 
 // The footer's second line when the wire cannot measure the thread: a black-and-white page loses
 // the red mark of the three-wire values, so the page says it in words.
-inline const QString kWireWarningFooter =
-    QStringLiteral("注意：三针直径不适合该螺距，三针M值不可用");
+inline const QString kWireWarningFooter = qtText(caption::kFooterWireWarning);
 
 // "M10×1.5-6H  三针 0.866  2026-12-22 14:05", with "（结果不是按当前输入计算的）" after it for
 // stale results; "尚未计算" in place of the thread and wire without a completed run.

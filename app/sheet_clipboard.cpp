@@ -2,17 +2,15 @@
 
 #include "app/completed_run.h"
 #include "app/plain_sheet_text.h"
+#include "app/qt_text.h"
 #include "app/window_layout.h"
+#include "calc/captions.h"
 
 #include <QMimeData>
 
 namespace threadcalc {
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // An output's caption is what the window announces for its box: the caption of the label beside
 // it, or the longer name where that label alone says too little ("通规大径+EI").
@@ -28,20 +26,20 @@ void appendRow(QString& html, const QString& caption, const QString& value) {
                 .arg(caption.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
-} // namespace
-
 QString sheetHtml(const CompletedRun& run) {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
-    appendRow(html, QStringLiteral("公称直径"), run.inputs.diameter);
-    appendRow(html, QStringLiteral("螺距"), run.inputs.pitch);
-    appendRow(html, QStringLiteral("公差级别"), run.inputs.grade);
-    appendRow(html, QStringLiteral("公差带位置"), run.inputs.position);
-    appendRow(html, QStringLiteral("三针直径"), run.inputs.wire);
+    appendRow(html, qtText(caption::kDiameter), qtText(run.inputs.diameter));
+    appendRow(html, qtText(caption::kPitch), qtText(run.inputs.pitch));
+    appendRow(html, qtText(caption::kGrade), qtText(run.inputs.grade));
+    appendRow(html, qtText(caption::kPosition), qtText(positionText(run.inputs.position)));
+    appendRow(html, qtText(caption::kWireDiameter), qtText(run.inputs.wire));
     for (Field field : kOutputFields)
         appendRow(html, captionOf(field), QString::fromStdString(run.sheet.text(field)));
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }
+
+} // namespace
 
 std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run) {
     auto data = std::make_unique<QMimeData>();

@@ -14,8 +14,6 @@ namespace threadcalc {
 
 struct CompletedRun;
 
-QString sheetHtml(const CompletedRun& run);
-
 std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run);
 
 } // namespace threadcalc

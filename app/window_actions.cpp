@@ -1,5 +1,8 @@
 #include "app/window_actions.h"
 
+#include "app/qt_text.h"
+#include "calc/captions.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QWidget>
@@ -22,11 +25,11 @@ QAction* addAction(QWidget& window, const char* name, const QString& text,
 
 WindowActions addWindowActions(QWidget& window) {
     WindowActions actions;
-    actions.copySheet = addAction(window, "copySheet", QStringLiteral("复制计算结果"),
+    actions.copySheet = addAction(window, "copySheet", qtText(caption::kCopySheet),
                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    actions.savePdf = addAction(window, "savePdf", QStringLiteral("另存为 PDF…"),
-                                QKeySequence(Qt::CTRL | Qt::Key_S));
-    actions.print = addAction(window, "printWindow", QStringLiteral("打印"),
+    actions.savePdf =
+        addAction(window, "savePdf", qtText(caption::kSavePdf), QKeySequence(Qt::CTRL | Qt::Key_S));
+    actions.print = addAction(window, "printWindow", qtText(caption::kPrintAction),
                               QKeySequence(Qt::CTRL | Qt::Key_P));
     actions.inspect = addAction(window, "openInspection", QStringLiteral("螺纹塞规检验…"),
                                 QKeySequence(Qt::CTRL | Qt::Key_I));

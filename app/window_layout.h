@@ -4,6 +4,8 @@
 // (1/1440 inch), caption, tooltip and font, in the order the design lists them, and the lines of
 // the gauge sketch. Containers come before the controls inside them.
 
+#include "calc/captions.h"
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -55,7 +57,10 @@ struct WindowSpec {
     int clientHeight;
 };
 
-inline constexpr WindowSpec kWindow{"Form1", "米制普通内螺纹参数计算", 7110, 10245};
+inline constexpr WindowSpec kWindow{"Form1", caption::kTitle, 7110, 10245};
+
+// The frames' font size in points, which is also the window's own font.
+inline constexpr double kFramePoints = 10.5;
 
 // The family name of the design's font; substitutes make it show in a Song style (fonts.h).
 inline constexpr std::string_view kDesignFontFamily = "宋体";
@@ -83,8 +88,7 @@ const ControlSpec* findControl(std::string_view name);
 inline constexpr std::string_view kSketchFrame = "Frame3(5)";
 std::span<const SketchLine> sketchLines();
 
-// The two combo box lists; the wire list is the table of measuring wires.
-inline constexpr std::array<std::string_view, 5> kGradeList = {"4", "5", "6", "7", "8"};
+// The two combo box lists are the grade texts (kGradeTexts) and the table of measuring wires.
 
 // Beyond the design: the way into the inspection window, a small button in the free space at the
 // foot of the 命令 frame, under 再打印. It moves no control of the design.

@@ -1,4 +1,5 @@
 #include "app/zone_painter.h"
+#include "app/qt_text.h"
 
 #include "app/fonts.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 QColor qtColour(ZoneColour colour) {
     return {colour.red, colour.green, colour.blue};
-}
-
-QString qtText(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "app/zoom_area.h"
 
+#include "app/qt_text.h"
+#include "calc/captions.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
@@ -58,11 +61,11 @@ void ZoomArea::addZoomActions() {
     separator->setSeparator(true);
     window.addAction(separator);
     m_zoomIn = addZoomAction(
-        window, "zoomIn", QStringLiteral("放大"),
+        window, "zoomIn", qtText(caption::kZoomIn),
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-    m_zoomOut = addZoomAction(window, "zoomOut", QStringLiteral("缩小"),
+    m_zoomOut = addZoomAction(window, "zoomOut", qtText(caption::kZoomOut),
                               {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    m_reset = addZoomAction(window, "resetZoom", QStringLiteral("实际大小"),
+    m_reset = addZoomAction(window, "resetZoom", qtText(caption::kActualSize),
                             {QKeySequence(Qt::CTRL | Qt::Key_0)});
     connect(m_zoomIn, &QAction::triggered, this, &ZoomArea::zoomIn);
     connect(m_zoomOut, &QAction::triggered, this, &ZoomArea::zoomOut);

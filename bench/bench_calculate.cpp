@@ -2,8 +2,8 @@
 // at 15 significant digits, about the conversion work one sheet needs.
 
 #include "calc/calculate.h"
-#include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +17,13 @@ using threadcalc::Field;
 using threadcalc::MemorySheet;
 
 // M10 x 1.5, grade 6, position H, measured over wires of 0.866 mm.
-void enterWorkedExample(MemorySheet& sheet) {
-    threadcalc::openSheet(sheet);
-    sheet.setText(Field::txta, "10");
-    sheet.setText(Field::txtb, "1.5");
-    sheet.setText(Field::txtd02, "0.866");
-}
+const threadcalc::ThreadInputs kWorkedExample{"10", "1.5", "6", threadcalc::Position::H, "0.866"};
 
 // The sheet is opened once and calculated again and again, as a window does when its button is
 // clicked repeatedly: every run writes all its fields afresh.
 void BM_Calculate(benchmark::State& state) {
     MemorySheet sheet;
-    enterWorkedExample(sheet);
+    threadcalc::enterInputs(sheet, kWorkedExample);
     for (auto _ : state) {
         auto message = threadcalc::calculate(sheet).message;
         benchmark::DoNotOptimize(message);
@@ -40,11 +35,9 @@ BENCHMARK(BM_Calculate);
 // A new sheet for every run, as the batch mode of thread-sheet makes one for every row.
 void BM_CalculateFreshSheet(benchmark::State& state) {
     for (auto _ : state) {
-        MemorySheet sheet;
-        enterWorkedExample(sheet);
-        auto message = threadcalc::calculate(sheet).message;
-        benchmark::DoNotOptimize(message);
-        benchmark::DoNotOptimize(sheet);
+        threadcalc::CalculatedSheet calculated = threadcalc::calculateFresh(kWorkedExample);
+        benchmark::DoNotOptimize(calculated.outcome);
+        benchmark::DoNotOptimize(calculated.sheet);
     }
 }
 BENCHMARK(BM_CalculateFreshSheet);

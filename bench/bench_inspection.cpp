@@ -2,10 +2,9 @@
 // and from the pitch diameter, next to one calculate command, which an inventory batch runs for
 // every row before it inspects the row's gauges.
 
-#include "calc/calculate.h"
-#include "calc/field_rules.h"
 #include "calc/inspection.h"
 #include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,14 +18,7 @@ using threadcalc::MemorySheet;
 
 // M10 x 1.5, grade 6, position H, measured over wires of 0.866 mm.
 MemorySheet completedSheet() {
-    MemorySheet sheet;
-    threadcalc::openSheet(sheet);
-    sheet.setText(Field::txta, "10");
-    sheet.setText(Field::txtb, "1.5");
-    sheet.setText(Field::Combo4, "6");
-    sheet.setText(Field::txtd02, "0.866");
-    threadcalc::calculate(sheet);
-    return sheet;
+    return threadcalc::calculateFresh({"10", "1.5", "6", threadcalc::Position::H, "0.866"}).sheet;
 }
 
 void inspectRepeatedly(benchmark::State& state, const Measurement& measurement) {

@@ -33,7 +33,12 @@ std::optional<double> positiveNumber(std::string_view text) {
 // Steps 2 to 7 of one run on a sheet whose inputs have been checked.
 class Run {
 public:
-    Run(ResultSheet& sheet, Grade grade) : m_sheet(sheet) { m_state.grade = grade; }
+    // d and P are the values of the checked texts of txta and txtb.
+    Run(ResultSheet& sheet, Grade grade, double d, double P) : m_sheet(sheet) {
+        m_state.grade = grade;
+        m_state.d = d;
+        m_state.P = P;
+    }
 
     std::optional<Message> execute();
 
@@ -78,8 +83,6 @@ void Run::write(Field field, Maybe value) {
 }
 
 std::optional<Message> Run::execute() {
-    m_state.d = inputValue(m_sheet.text(Field::txta));
-    m_state.P = inputValue(m_sheet.text(Field::txtb));
     m_state.dm = meanDiameter(m_state.d);
     if (gradeRefused(m_state.grade, m_state.P))
         return Message::NoParameters;
@@ -218,7 +221,10 @@ CalcOutcome stopped(Message message) {
 
 // Whether a run on the scratch sheet keeps every result representable.
 bool representableRun(ResultSheet& scratch) {
-    Run run(scratch, gradeFromText(scratch.text(Field::Combo4)).value_or(Grade::G4));
+    // The scratch sheet holds the checked diameter and pitch texts, or stand-ins that are numbers.
+    Run run(scratch, gradeFromText(scratch.text(Field::Combo4)).value_or(Grade::G4),
+            textToNumber(scratch.text(Field::txta)).value_or(0.0),
+            textToNumber(scratch.text(Field::txtb)).value_or(0.0));
     run.execute();
     return run.allResultsRepresentable();
 }
@@ -240,13 +246,13 @@ CalcOutcome calculate(ResultSheet& sheet) {
     if (!wire)
         return stopped(Message::EnterWire);
     if (std::max({*d, *P, *wire}) > kSafeInputMagnitude) {
-        if (auto message = outOfRangeMessage(sheet, representableRun))
+        if (auto message = outOfRangeMessage(inputsOf(sheet), representableRun))
             return stopped(*message);
     }
     const auto grade = gradeFromText(sheet.text(Field::Combo4));
     if (!grade)
         return stopped(Message::ChooseGrade);
-    Run run(sheet, *grade);
+    Run run(sheet, *grade, *d, *P);
     if (auto message = run.execute())
         return stopped(*message);
     // The sheet is complete either way; M only means something when the wires rest on the flanks.

@@ -15,10 +15,11 @@ namespace threadcalc {
 // Runs the rule of a field whose text has just changed; fields without a rule are left alone.
 void applyFieldRule(ResultSheet& sheet, Field changed);
 
-// The opening state of the window's inputs: grade "6" and wire "0.118", the first of the listed
-// measuring wires. The command line gives these to inputs that were left out.
+// The opening state of the window's inputs: grade "6", wire "0.118", the first of the listed
+// measuring wires, and position H. The command line gives these to inputs that were left out.
 inline constexpr std::string_view kOpeningGrade = "6";
 inline constexpr std::string_view kOpeningWire = kMeasuringWires.front();
+inline constexpr Position kOpeningPosition = Position::H;
 void openSheet(ResultSheet& sheet);
 
 // Empties the 47 outputs in the clear order; inputs and the helper fields are not touched.

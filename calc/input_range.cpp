@@ -17,29 +17,26 @@ constexpr std::string_view kStandInPitch = "1.5";
 constexpr std::string_view kStandInWire = "1";
 constexpr std::string_view kStandInGrade = "4";
 
-bool representableWith(const ResultSheet& sheet, std::string_view pitch, std::string_view wire,
+bool representableWith(ThreadInputs inputs, std::string_view pitch, std::string_view wire,
                        const RepresentableRun& representable) {
+    if (!gradeFromText(inputs.grade))
+        inputs.grade = kStandInGrade;
+    inputs.pitch = pitch;
+    inputs.wire = wire;
     MemorySheet scratch;
-    scratch.setText(Field::txta, sheet.text(Field::txta));
-    const std::string grade = sheet.text(Field::Combo4);
-    scratch.setText(Field::Combo4, gradeFromText(grade) ? std::string_view(grade) : kStandInGrade);
-    scratch.setText(Field::txtb, pitch);
-    scratch.setText(Field::txtd02, wire);
-    scratch.setPosition(sheet.position());
+    enterInputs(scratch, inputs);
     return representable(scratch);
 }
 
 } // namespace
 
-std::optional<Message> outOfRangeMessage(const ResultSheet& sheet,
+std::optional<Message> outOfRangeMessage(const ThreadInputs& inputs,
                                          const RepresentableRun& representable) {
-    const std::string pitch = sheet.text(Field::txtb);
-    const std::string wire = sheet.text(Field::txtd02);
-    if (!representableWith(sheet, kStandInPitch, kStandInWire, representable))
+    if (!representableWith(inputs, kStandInPitch, kStandInWire, representable))
         return Message::EnterDiameter;
-    if (!representableWith(sheet, pitch, kStandInWire, representable))
+    if (!representableWith(inputs, inputs.pitch, kStandInWire, representable))
         return Message::EnterPitch;
-    if (!representableWith(sheet, pitch, wire, representable))
+    if (!representableWith(inputs, inputs.pitch, inputs.wire, representable))
         return Message::EnterWire;
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include "calc/messages.h"
 #include "calc/result_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <functional>
 #include <optional>
@@ -23,7 +24,7 @@ using RepresentableRun = std::function<bool(ResultSheet& scratch)>;
 // beyond the range of doubles when the inputs after it are replaced by harmless ones; nothing when
 // every result stays representable. Meant for inputs above kSafeInputMagnitude only: it runs the
 // calculation up to three times.
-std::optional<Message> outOfRangeMessage(const ResultSheet& sheet,
+std::optional<Message> outOfRangeMessage(const ThreadInputs& inputs,
                                          const RepresentableRun& representable);
 
 } // namespace threadcalc

@@ -1,9 +1,9 @@
 #include "cli/batch.h"
 
+#include "calc/exit_status.h"
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
-#include "cli/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
@@ -79,9 +79,9 @@ constexpr std::size_t kReportedColumns = 10;
 class Batch {
 public:
     Batch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options)
-        : m_reader(in), m_out(out), m_err(err), m_defaultWire(options.defaultWire),
-          m_failOnReject(options.failOnReject) {
+        : m_reader(in), m_out(out), m_err(err), m_defaultWire(options.defaultWire) {
         m_columns.fill(kAbsent);
+        m_outcome.failOnReject = options.failOnReject;
     }
 
     int run();
@@ -90,7 +90,7 @@ private:
     void readHeader();
     void processRecord();
     std::string_view input(Column column, std::string_view absent) const;
-    SheetInputs inputs() const;
+    InputCells inputCells() const;
     // The measurements of the row's gauges, or the problem when a gauge has two.
     std::optional<std::string> readMeasurements(GaugeMeasurements& measurements) const;
 
@@ -98,34 +98,33 @@ private:
     void remark(const std::string& message);
     // Refuses the current row with a message naming its line, on the error stream and in the
     // row's message cell.
-    void refuse(const SheetInputs& inputs, std::string_view what);
+    void refuse(const InputCells& cells, std::string_view what);
 
     CsvReader m_reader;
     OutputBuffer m_out;
     std::FILE* m_err;
     std::string_view m_defaultWire;
-    bool m_failOnReject;
 
     std::array<std::size_t, kColumnCount> m_columns{}; // cell index of each column, or kAbsent
     bool m_headerless = false;
     std::size_t m_headerCells = 0;
     std::string m_headerRefusal; // why every row is refused: a missing column, a header too wide
 
-    bool m_anyMessage = false;  // a row stopped, or a measurement was no number
-    bool m_anyRejected = false; // a gauge was judged oversize or worn out
+    threadcalc::ProgramOutcome m_outcome; // failOnReject from the options
     GaugeMeasurements m_measurements;
-    SheetRun m_run; // reused from row to row
+    ThreadInputs m_inputs; // reused from row to row, as the run is
+    SheetRun m_run;
 };
 
 void Batch::remark(const std::string& message) {
     messages::writeError(m_err, message);
 }
 
-void Batch::refuse(const SheetInputs& inputs, std::string_view what) {
+void Batch::refuse(const InputCells& cells, std::string_view what) {
     const std::string message = messages::atLine(m_reader.line(), what);
-    m_anyMessage = true;
+    m_outcome.stopped = true;
     messages::writeError(m_err, message);
-    appendRefusedCsvRow(m_out.data(), inputs, message);
+    appendRefusedCsvRow(m_out.data(), cells, message);
 }
 
 void Batch::readHeader() {
@@ -185,28 +184,22 @@ std::string_view Batch::input(Column column, std::string_view absent) const {
     return m_reader.cell(i);
 }
 
-SheetInputs Batch::inputs() const {
-    return SheetInputs{input(Diameter, ""), input(Pitch, ""), input(Grade, kDefaultGrade),
-                       input(PositionColumn, kDefaultPosition), input(Wire, m_defaultWire)};
+InputCells Batch::inputCells() const {
+    return {input(Diameter, ""), input(Pitch, ""), input(Grade, kDefaultGrade),
+            input(PositionColumn, kDefaultPosition), input(Wire, m_defaultWire)};
 }
 
 std::optional<std::string> Batch::readMeasurements(GaugeMeasurements& measurements) const {
-    measurements = {};
-    for (std::size_t i = 0; i < kMeasurementColumns.size(); ++i) {
-        const MeasurementColumn& column = kMeasurementColumns[i];
+    MeasurementTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string_view text = input(static_cast<Column>(kFirstMeasurement + i), "");
         // An empty cell, or one of blanks only, means the gauge was not measured.
-        if (trimBlanks(text).empty())
-            continue;
-        auto& measurement = measurements[gaugeIndex(column.gauge)];
-        if (measurement) {
-            const auto other = std::ranges::find_if(kMeasurementColumns, [&](const auto& first) {
-                return first.gauge == column.gauge && first.as == measurement->as;
-            });
-            return messages::twoMeasurements(other->spec.name, column.spec.name);
-        }
-        measurement = threadcalc::Measurement{column.gauge, column.as, text};
+        if (!trimBlanks(text).empty())
+            texts[i] = text;
     }
+    if (const auto two = pairMeasurements(texts, measurements))
+        return messages::twoMeasurements(kMeasurementColumns[two->first].spec.name,
+                                         kMeasurementColumns[two->second].spec.name);
     return std::nullopt;
 }
 
@@ -214,34 +207,37 @@ void Batch::processRecord() {
     const std::size_t cells = m_reader.size();
     // Cells that were cut or are no UTF-8 text are not echoed at all: the row shows empty inputs.
     if (m_reader.cellTooLong())
-        return refuse(SheetInputs{}, messages::cellTooLong(CsvReader::kKeptBytes));
+        return refuse(InputCells{}, messages::cellTooLong(CsvReader::kKeptBytes));
     for (std::size_t i = 0; i < cells && i < CsvReader::kKeptCells; ++i) {
         if (!threadreport::isValidUtf8(m_reader.cell(i)))
-            return refuse(SheetInputs{}, messages::kNotUtf8);
+            return refuse(InputCells{}, messages::kNotUtf8);
     }
-    const SheetInputs given = inputs();
+    const InputCells given = inputCells();
     if (!m_reader.error().empty())
         return refuse(given, m_reader.error());
     if (m_headerless && (cells < kFewestCells || cells > kMostCells))
         return refuse(given, messages::headerlessCellCount(cells, kFewestCells, kMostCells));
     if (!m_headerRefusal.empty() && m_headerCells == 0)
-        return refuse(SheetInputs{}, m_headerRefusal);
+        return refuse(InputCells{}, m_headerRefusal);
     if (!m_headerless && cells != m_headerCells)
         return refuse(given, messages::cellCount(cells, m_headerCells));
     if (!m_headerRefusal.empty())
         return refuse(given, m_headerRefusal);
-    const auto position = positionFromText(given.position);
+    const auto position = positionFromText(given[PositionColumn]);
     if (!position)
-        return refuse(given, messages::unknownPosition(given.position));
+        return refuse(given, messages::unknownPosition(given[PositionColumn]));
 
     if (auto problem = readMeasurements(m_measurements))
         return refuse(given, *problem);
 
-    runSheet(m_run, given, *position, m_measurements);
-    if (m_run.stopped())
-        m_anyMessage = true;
-    if (m_run.gaugeRejected())
-        m_anyRejected = true;
+    m_inputs.diameter = given[Diameter];
+    m_inputs.pitch = given[Pitch];
+    m_inputs.grade = given[Grade];
+    m_inputs.position = *position;
+    m_inputs.wire = given[Wire];
+    runSheet(m_run, m_inputs, m_measurements);
+    m_outcome.stopped = m_outcome.stopped || m_run.stopped();
+    m_outcome.gaugeRejected = m_outcome.gaugeRejected || m_run.gaugeRejected();
     appendCsvRow(m_out.data(), m_run);
 }
 
@@ -264,18 +260,15 @@ int Batch::run() {
         writing = m_out.flush();
     if (!writing) {
         messages::writeError(m_err, messages::kWritingFailed);
-        return kIoFailure;
-    }
-    if (m_reader.failed()) {
+        m_outcome.ioFailed = true;
+    } else if (m_reader.failed()) {
         remark(found ? messages::atLine(m_reader.line(), messages::kReadingFailed)
                      : std::string(messages::kReadingFailed));
-        return kIoFailure;
-    }
-    if (!found)
+        m_outcome.ioFailed = true;
+    } else if (!found) {
         remark(messages::atLine(1, messages::emptyInput()));
-    if (m_anyMessage)
-        return kStopped;
-    return m_anyRejected && m_failOnReject ? kGaugeRejected : kCompleted;
+    }
+    return threadcalc::exitStatus(m_outcome);
 }
 
 } // namespace

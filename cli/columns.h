@@ -7,6 +7,9 @@
 // printed by --fields all come from these tables.
 
 #include "calc/inspection.h"
+#include "calc/output_table.h"
+#include "cli/messages.h"
+#include "report/captions.h"
 
 #include <array>
 #include <string_view>
@@ -22,20 +25,75 @@ struct ColumnSpec {
 
 // After the five inputs and before the 47 outputs.
 inline constexpr ColumnSpec kStandardColumn = {
-    "standard", "标准螺纹", "是否为 ISO 261 标准螺纹：coarse（粗牙）、fine（细牙）或空", ""};
+    "standard", threadcalc::caption::kStandardThread,
+    "是否为 ISO 261 标准螺纹：coarse（粗牙）、fine（细牙）或空", ""};
+
+// What a cell of the CSV layout holds.
+enum class CsvContent {
+    Input,         // one of the five inputs, by its place in the legend of the inputs
+    Standard,      // the standard kind
+    Output,        // one of the 47 outputs, by its field
+    Message,       // the message of a stopped or refused run
+    Warning,       // the warning of a completed run
+    PitchDiameter, // of a judged gauge, by gaugeIndex
+    Verdict,       // of a judged gauge, by gaugeIndex, or the message of its measurement
+};
+
+struct TrailingColumn {
+    ColumnSpec spec;
+    CsvContent content;
+    std::size_t gauge = 0; // the gauge of PitchDiameter and Verdict, by gaugeIndex
+};
 
 // After the 47 outputs, in this order.
 // clang-format off
-inline constexpr std::array<ColumnSpec, 6> kTrailingColumns = {{
-    // name                    caption           meaning                                                              unit
-    {"message",              "提示",           "计算停止或被拒绝时的提示；计算完成时为空",                           ""},
-    {"warning",              "注意",           "计算完成但结果有不可用之处时的注意事项（三针不能测量时），否则为空", ""},
-    {"go_pitch_diameter",    "螺通规检验中径", "螺通规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"},
-    {"go_verdict",           "螺通规检验结论", "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},
-    {"notgo_pitch_diameter", "螺止规检验中径", "螺止规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"},
-    {"notgo_verdict",        "螺止规检验结论", "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},
+inline constexpr std::array<TrailingColumn, 6> kTrailingColumns = {{
+    // name                    caption                            meaning                                                              unit
+    {{"message",              threadcalc::caption::kMessage, "计算停止或被拒绝时的提示；计算完成时为空",                           ""},   CsvContent::Message},
+    {{"warning",              threadcalc::caption::kNote,    "计算完成但结果有不可用之处时的注意事项（三针不能测量时），否则为空", ""},   CsvContent::Warning},
+    {{"go_pitch_diameter",    "螺通规检验中径",              "螺通规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"}, CsvContent::PitchDiameter, 0},
+    {{"go_verdict",           "螺通规检验结论",              "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},   CsvContent::Verdict,       0},
+    {{"notgo_pitch_diameter", "螺止规检验中径",              "螺止规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"}, CsvContent::PitchDiameter, 1},
+    {{"notgo_verdict",        "螺止规检验结论",              "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},   CsvContent::Verdict,       1},
 }};
 // clang-format on
+
+// A column of the CSV layout: its header name and what its cells hold. `index` is the input's
+// place in the legend of the inputs for Input, the field's index for Output, and the gauge for
+// PitchDiameter and Verdict.
+struct CsvColumn {
+    std::string_view name;
+    CsvContent content;
+    std::size_t index = 0;
+};
+
+// The CSV layout: the five inputs, the standard kind, the 47 outputs in output order, then the
+// trailing columns. The header and every row are written from this one table.
+inline constexpr std::size_t kCsvColumnCount =
+    threadcalc::kInputLegend.size() + 1 + threadcalc::kOutputs.size() + kTrailingColumns.size();
+
+constexpr std::array<CsvColumn, kCsvColumnCount> csvColumns() {
+    std::array<CsvColumn, kCsvColumnCount> columns{};
+    std::size_t i = 0;
+    for (std::size_t input = 0; input < threadcalc::kInputLegend.size(); ++input)
+        columns[i++] = {threadcalc::kInputLegend[input].name, CsvContent::Input, input};
+    columns[i++] = {kStandardColumn.name, CsvContent::Standard};
+    for (const threadcalc::OutputSpec& output : threadcalc::kOutputs)
+        columns[i++] = {output.name, CsvContent::Output, threadcalc::index(output.field)};
+    for (const TrailingColumn& column : kTrailingColumns)
+        columns[i++] = {column.spec.name, column.content, column.gauge};
+    return columns;
+}
+inline constexpr std::array<CsvColumn, kCsvColumnCount> kCsvColumns = csvColumns();
+
+// The place of the named column in the CSV layout; kCsvColumnCount for no such column.
+constexpr std::size_t csvColumnIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kCsvColumns.size(); ++i) {
+        if (kCsvColumns[i].name == name)
+            return i;
+    }
+    return kCsvColumnCount;
+}
 
 // The gauges in the order of their columns and JSON keys.
 inline constexpr std::array<threadcalc::Gauge, 2> kGauges = {threadcalc::Gauge::Go,
@@ -46,28 +104,26 @@ constexpr std::size_t gaugeIndex(threadcalc::Gauge gauge) {
 }
 
 // A measurement a batch file may give in a column of this name, or a single run by the option
-// "--" and the name with "-" for "_".
+// "--" and the name with "-" for "_", which --help explains with `help`.
 struct MeasurementColumn {
     ColumnSpec spec;
     threadcalc::Gauge gauge;
     threadcalc::MeasuredAs as;
+    const char* help;
 };
 
 // clang-format off
 inline constexpr std::array<MeasurementColumn, 4> kMeasurementColumns = {{
-    {{"go_m",        "螺通规实测M值", "螺通规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::ThreeWire},
-    {{"notgo_m",     "螺止规实测M值", "螺止规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::ThreeWire},
-    {{"go_pitch",    "螺通规实测中径", "直接测得的螺通规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::PitchDiameter},
-    {{"notgo_pitch", "螺止规实测中径", "直接测得的螺止规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::PitchDiameter},
+    {{"go_m",        "螺通规实测M值", "螺通规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::ThreeWire,     messages::help::kGoM},
+    {{"notgo_m",     "螺止规实测M值", "螺止规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::ThreeWire,     messages::help::kNotGoM},
+    {{"go_pitch",    "螺通规实测中径", "直接测得的螺通规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::PitchDiameter, messages::help::kGoPitch},
+    {{"notgo_pitch", "螺止规实测中径", "直接测得的螺止规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::PitchDiameter, messages::help::kNotGoPitch},
 }};
 // clang-format on
 
-// The gauge's name in JSON and in the text block.
+// The gauge's name in JSON.
 constexpr std::string_view gaugeKey(threadcalc::Gauge gauge) {
     return gauge == threadcalc::Gauge::Go ? "GO" : "NOT GO";
-}
-constexpr std::string_view gaugeCaption(threadcalc::Gauge gauge) {
-    return gauge == threadcalc::Gauge::Go ? "螺通规" : "螺止规";
 }
 
 } // namespace threadsheet

@@ -23,7 +23,8 @@ bool needsQuotes(std::string_view cell) {
 
 } // namespace
 
-CsvReader::CsvReader(std::FILE* in) : m_in(in), m_buffer(kReadBlock) {}
+CsvReader::CsvReader(std::FILE* in, std::size_t keptBytes)
+    : m_in(in), m_buffer(kReadBlock), m_keptBytes(keptBytes) {}
 
 bool CsvReader::available() {
     if (m_pos < m_end)
@@ -62,7 +63,7 @@ void CsvReader::startCell() {
 void CsvReader::append(const char* data, std::size_t size) {
     if (!m_cell || size == 0)
         return;
-    const std::size_t room = kKeptBytes - std::min(kKeptBytes, m_cell->size());
+    const std::size_t room = m_keptBytes - std::min(m_keptBytes, m_cell->size());
     if (size > room)
         m_cellTooLong = true;
     m_cell->append(data, std::min(size, room));

@@ -18,14 +18,15 @@ namespace threadsheet {
 // carries an error text.
 class CsvReader {
 public:
-    explicit CsvReader(std::FILE* in);
+    // keptBytes: how much of each cell is kept (kKeptBytes for a batch).
+    explicit CsvReader(std::FILE* in, std::size_t keptBytes = kKeptBytes);
 
     // Reads the next record; false when the input has no more.
     bool next();
 
     std::size_t size() const { return m_count; }
-    // The text of cell i, cut to kKeptBytes; a cell beyond the first kKeptCells of a record reads
-    // as empty.
+    // The text of cell i, cut to the kept bytes; a cell beyond the first kKeptCells of a record
+    // reads as empty.
     std::string_view cell(std::size_t i) const {
         return i < kKeptCells && i < m_count ? std::string_view(m_cells[i]) : std::string_view();
     }
@@ -41,7 +42,7 @@ public:
     long line() const { return m_recordLine; }
     // True for an empty line, which holds no cell at all.
     bool blank() const { return m_blank; }
-    // True when a cell of the record held more than kKeptBytes.
+    // True when a cell of the record held more than the kept bytes.
     bool cellTooLong() const { return m_cellTooLong; }
     // Why the record is malformed; empty when it is well formed.
     std::string_view error() const { return m_error; }
@@ -57,6 +58,7 @@ private:
 
     std::FILE* m_in;
     std::vector<char> m_buffer;
+    std::size_t m_keptBytes;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_started = false;

@@ -1,7 +1,6 @@
 #include "cli/diagram.h"
 
 #include "calc/zone_diagram.h"
-#include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "report/zone_svg.h"
 
@@ -24,7 +23,8 @@ std::vector<std::string> readingsOf(const std::optional<threadcalc::Inspection>&
 std::string designationOf(const SheetRun& run) {
     return "M" + std::string(trimBlanks(run.inputs.diameter)) + "×" +
            std::string(trimBlanks(run.inputs.pitch)) + "-" +
-           std::string(trimBlanks(run.inputs.grade)) + std::string(positionText(run.position));
+           std::string(trimBlanks(run.inputs.grade)) +
+           std::string(positionText(run.inputs.position));
 }
 
 // Writes the whole text to a new file in the folder of `path`, then renames it to `path`, so
@@ -78,25 +78,26 @@ std::optional<std::string> diagramSvg(const SheetRun& run) {
     return threadreport::zoneSvg(*diagram, "公差带图 " + designationOf(run));
 }
 
-int writeDiagram(const SheetRun& run, const std::string& path, std::FILE* out, std::FILE* err) {
+threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& path,
+                                        std::FILE* out, std::FILE* err) {
     const auto svg = diagramSvg(run);
     if (!svg) {
         messages::writeError(err, run.message ? run.messageText() : messages::kNoDiagram);
-        return kStopped;
+        return {.stopped = true};
     }
     if (path == "-") {
         if (std::fwrite(svg->data(), 1, svg->size(), out) != svg->size() || std::fflush(out) != 0) {
             messages::writeError(err, messages::kWritingFailed);
-            return kIoFailure;
+            return {.ioFailed = true};
         }
     } else {
         int errorNumber = 0;
         if (!replaceFile(path, *svg, errorNumber)) {
             messages::writeError(err, messages::cannotWriteDiagram(path, errorNumber));
-            return kIoFailure;
+            return {.ioFailed = true};
         }
     }
-    return run.measurementRefused() ? kStopped : kCompleted;
+    return {.stopped = run.measurementRefused()};
 }
 
 } // namespace threadsheet

@@ -3,6 +3,7 @@
 // --diagram FILE: the tolerance-zone picture of one run, with the readings of its measured
 // gauges, written as SVG to a file or, for "-", to standard output.
 
+#include "calc/exit_status.h"
 #include "cli/run_sheet.h"
 
 #include <cstdio>
@@ -14,11 +15,12 @@ namespace threadsheet {
 // Nothing for a run that stopped.
 std::optional<std::string> diagramSvg(const SheetRun& run);
 
-// Writes the picture of the run to `path` ("-": `out`) and gives the exit status: kStopped with
-// the run's message on `err` when it stopped (no file is written), kIoFailure with a message when
-// the file cannot be written, else kStopped when a measurement was refused and kCompleted
-// otherwise. A file is written whole or not at all: the picture goes into a new file beside it,
-// which then takes the file's name.
-int writeDiagram(const SheetRun& run, const std::string& path, std::FILE* out, std::FILE* err);
+// Writes the picture of the run to `path` ("-": `out`) and tells what happened, for the exit
+// status (exitStatus): stopped, with the run's message on `err`, when it stopped (no file is
+// written); a failed write, with a message, when the file cannot be written; else stopped when a
+// measurement was refused. A file is written whole or not at all: the picture goes into a new file
+// beside it, which then takes the file's name.
+threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& path,
+                                        std::FILE* out, std::FILE* err);
 
 } // namespace threadsheet

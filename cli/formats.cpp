@@ -4,6 +4,8 @@
 #include "cli/columns.h"
 #include "cli/csv.h"
 #include "number_text/number_text.h"
+#include "report/captions.h"
+#include "report/inspection_text.h"
 #include "report/sheet_text.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
@@ -20,16 +22,9 @@ using threadcalc::Field;
 using threadreport::shownText;
 using threadreport::standardOf;
 
-namespace {
+namespace caption = threadcalc::caption;
 
-// The standard kind as a person reads it in the summary table.
-std::string_view standardCaption(std::string_view standard) {
-    if (standard == threadcalc::standardText(threadcalc::StandardKind::Coarse))
-        return "粗牙";
-    if (standard == threadcalc::standardText(threadcalc::StandardKind::Fine))
-        return "细牙";
-    return "";
-}
+namespace {
 
 std::string_view warningText(const SheetRun& run) {
     return run.warning ? threadcalc::warningText(*run.warning) : std::string_view();
@@ -70,11 +65,11 @@ nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection,
 }
 
 nlohmann::ordered_json sheetJson(const SheetRun& run) {
-    const SheetInputs& inputs = run.inputs;
+    const ThreadInputs& inputs = run.inputs;
     nlohmann::ordered_json json;
     json["inputs"] = {
         {"diameter", shownText(inputs.diameter)}, {"pitch", shownText(inputs.pitch)},
-        {"grade", shownText(inputs.grade)},       {"position", shownText(inputs.position)},
+        {"grade", shownText(inputs.grade)},       {"position", positionText(inputs.position)},
         {"wire", shownText(inputs.wire)},
     };
     json["standard"] = standardOf(inputs.diameter, inputs.pitch);
@@ -120,64 +115,71 @@ void appendEchoedCsvCell(std::string& out, std::string_view text) {
         appendCsvCell(out, text);
 }
 
-void appendInputCells(std::string& out, const SheetInputs& inputs) {
-    for (std::string_view input :
-         {inputs.diameter, inputs.pitch, inputs.grade, inputs.position, inputs.wire}) {
-        appendEchoedCsvCell(out, input);
-        out += ',';
+// The row of the CSV layout, cell by cell as kCsvColumns lists them: the input cells, then the
+// results of the run, or for a row refused before any calculation (no run) empty results and the
+// refusal as its message. The echoed cells and the refusal, which hold what the input gave, are
+// kept from being run as formulas; the core's own texts are written as they are.
+void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
+               std::string_view refusal) {
+    for (const CsvColumn& column : kCsvColumns) {
+        if (&column != &kCsvColumns.front())
+            out += ',';
+        const auto& inspection = [&]() -> const std::optional<threadcalc::Inspection>& {
+            return run->inspections[column.index];
+        };
+        switch (column.content) {
+        case CsvContent::Input:
+            appendEchoedCsvCell(out, cells[column.index]);
+            break;
+        case CsvContent::Standard:
+            out += standardOf(cells[0], cells[1]);
+            break;
+        case CsvContent::Output:
+            if (run)
+                appendCsvCell(out, run->sheet.textRef(static_cast<Field>(column.index)));
+            break;
+        case CsvContent::Message:
+            if (run)
+                appendCsvCell(out, run->messageText());
+            else
+                appendEchoedCsvCell(out, refusal);
+            break;
+        case CsvContent::Warning:
+            if (run)
+                appendCsvCell(out, warningText(*run));
+            break;
+        // Per gauge its pitch diameter and its verdict, or the message of a measurement that is
+        // no number; both empty for a gauge that was not measured.
+        case CsvContent::PitchDiameter:
+            if (run && inspection())
+                appendCsvCell(out, inspection()->pitchDiameter);
+            break;
+        case CsvContent::Verdict:
+            if (run && inspection())
+                appendCsvCell(out, inspection()->verdict
+                                       ? threadcalc::verdictText(*inspection()->verdict)
+                                       : inspection()->message);
+            break;
+        }
     }
-    out += standardOf(inputs.diameter, inputs.pitch);
-    out += ',';
-}
-
-// The block "螺纹规检验" after the text sheet: per measured gauge what was measured, the pitch
-// diameter E it gives, the new gauge's range min~max, the wear limit and the verdict. A verdict
-// from M over wires that cannot measure the thread points to the warning at the end of the sheet.
-void appendInspectionText(std::string& out, const SheetRun& run) {
-    if (!run.inspected())
-        return;
-    std::vector<std::array<std::string, 6>> rows;
-    for (threadcalc::Gauge gauge : kGauges) {
-        const auto& inspection = run.inspections[gaugeIndex(gauge)];
-        if (!inspection)
-            continue;
-        const bool fromM = inspection->as == threadcalc::MeasuredAs::ThreeWire;
-        std::string verdict(inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
-                                                : inspection->message);
-        if (inspection->wireWarning)
-            verdict += "（见注意）";
-        rows.push_back({std::string(gaugeCaption(gauge)),
-                        (fromM ? "M " : "E ") + shownText(inspection->measured),
-                        inspection->pitchDiameter,
-                        inspection->limits.min + "~" + inspection->limits.max,
-                        inspection->limits.wear, std::move(verdict)});
-    }
-    threadreport::TextTable table;
-    table.addRow({"", "实测值", "中径E", "新规范围", "磨损极限", "结论"});
-    for (const auto& row : rows)
-        table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
-    out += "\n螺纹规检验\n";
-    table.appendTo(out);
+    out += '\n';
 }
 
 } // namespace
 
 std::optional<OutputFormat> formatFromText(std::string_view text) {
-    if (text == "text")
-        return OutputFormat::Text;
-    if (text == "json")
-        return OutputFormat::Json;
-    if (text == "csv")
-        return OutputFormat::Csv;
+    for (const auto& [name, format] : kFormatNames) {
+        if (text == name)
+            return format;
+    }
     return std::nullopt;
 }
 
 void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
     switch (format) {
     case OutputFormat::Text:
-        threadreport::appendTextSheet(out, inputTexts(run.inputs), run.position, run.sheet,
-                                      run.messageText(), run.warning);
-        appendInspectionText(out, run);
+        threadreport::appendTextSheet(out, run.inputs, run.sheet, run.messageText(), run.warning);
+        threadreport::appendInspectionText(out, run.inspections);
         break;
     case OutputFormat::Json:
         appendJson(out, run);
@@ -210,14 +212,14 @@ void JsonArray::close(std::string& out) const {
 }
 
 void SummaryTable::add(const SheetRun& run) {
-    const SheetInputs& inputs = run.inputs;
+    const ThreadInputs& inputs = run.inputs;
     const auto t = [&run](Field field) { return run.sheet.textRef(field); };
-    m_rows.push_back({shownText(inputs.diameter), shownText(inputs.pitch),
-                      std::string(standardCaption(standardOf(inputs.diameter, inputs.pitch))),
-                      shownText(inputs.wire), t(Field::m7), t(Field::m30), t(Field::EI),
-                      t(Field::m9), t(Field::m10), t(Field::EI1), t(Field::m18), t(Field::m25),
-                      t(Field::m20), t(Field::m27), std::string(run.messageText()),
-                      run.warning ? "*" : ""});
+    m_rows.push_back(
+        {shownText(inputs.diameter), shownText(inputs.pitch),
+         std::string(threadreport::standardCaption(standardOf(inputs.diameter, inputs.pitch))),
+         shownText(inputs.wire), t(Field::m7), t(Field::m30), t(Field::EI), t(Field::m9),
+         t(Field::m10), t(Field::EI1), t(Field::m18), t(Field::m25), t(Field::m20), t(Field::m27),
+         std::string(run.messageText()), run.warning ? "*" : ""});
     if (run.warning && std::ranges::find(m_warnings, *run.warning) == m_warnings.end())
         m_warnings.push_back(*run.warning);
 }
@@ -226,9 +228,13 @@ void SummaryTable::appendTo(std::string& out) const {
     // The pitch diameters and three-wire values of the two gauges stand under the captions of the
     // window's gauge frame, the deviations of D2 and D1 beside their limits as in the window.
     threadreport::TextTable table;
-    table.addRow({"", "", "", "", "", "", "", "", "", "", "中径", "", "三针M值"});
-    table.addRow({"公称直径", "螺距", "标准", "实际三针", "中径D2", "上偏差", "下偏差", "小径",
-                  "上偏差", "下偏差", "螺通规", "螺止规", "螺通规", "螺止规", "提示", "注意"});
+    table.addRow(
+        {"", "", "", "", "", "", "", "", "", "", caption::kPitchDiameter, "", caption::kThreeWire});
+    table.addRow({caption::kDiameter, caption::kPitch, caption::kStandard, caption::kActualWire,
+                  caption::kPitchDiameterD2, caption::kUpperDeviation, caption::kLowerDeviation,
+                  caption::kMinor, caption::kUpperDeviation, caption::kLowerDeviation,
+                  caption::kGoGauge, caption::kNotGoGauge, caption::kGoGauge, caption::kNotGoGauge,
+                  caption::kMessage, caption::kNote});
     for (const auto& row : m_rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
     table.appendTo(out);
@@ -241,51 +247,25 @@ void SummaryTable::appendTo(std::string& out) const {
 }
 
 void appendCsvHeader(std::string& out) {
-    for (const threadcalc::InputSpec& input : threadcalc::kInputLegend) {
-        out += input.name;
-        out += ',';
-    }
-    out += kStandardColumn.name;
-    for (const threadcalc::OutputSpec& output : threadcalc::kOutputs) {
-        out += ',';
-        out += output.name;
-    }
-    for (const ColumnSpec& column : kTrailingColumns) {
-        out += ',';
+    for (const CsvColumn& column : kCsvColumns) {
+        if (&column != &kCsvColumns.front())
+            out += ',';
         out += column.name;
     }
     out += '\n';
 }
 
-void appendCsvRow(std::string& out, const SheetRun& run) {
-    appendInputCells(out, run.inputs);
-    for (Field field : threadcalc::kOutputFields) {
-        appendCsvCell(out, run.sheet.textRef(field));
-        out += ',';
-    }
-    appendCsvCell(out, run.messageText());
-    out += ',';
-    appendCsvCell(out, warningText(run));
-    // Per gauge its pitch diameter and its verdict, or the message of a measurement that is no
-    // number; both empty for a gauge that was not measured.
-    for (const auto& inspection : run.inspections) {
-        out += ',';
-        if (inspection)
-            appendCsvCell(out, inspection->pitchDiameter);
-        out += ',';
-        if (inspection)
-            appendCsvCell(out, inspection->verdict ? threadcalc::verdictText(*inspection->verdict)
-                                                   : inspection->message);
-    }
-    out += '\n';
+InputCells cellsOf(const ThreadInputs& inputs) {
+    return {inputs.diameter, inputs.pitch, inputs.grade, positionText(inputs.position),
+            inputs.wire};
 }
 
-void appendRefusedCsvRow(std::string& out, const SheetInputs& inputs, std::string_view message) {
-    appendInputCells(out, inputs);
-    out.append(threadcalc::kOutputCount, ',');
-    appendEchoedCsvCell(out, message);
-    out.append(kTrailingColumns.size() - 1, ',');
-    out += '\n';
+void appendCsvRow(std::string& out, const SheetRun& run) {
+    appendRow(out, cellsOf(run.inputs), &run, {});
+}
+
+void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message) {
+    appendRow(out, cells, nullptr, message);
 }
 
 } // namespace threadsheet

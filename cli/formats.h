@@ -8,15 +8,24 @@
 
 #include "cli/run_sheet.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace threadsheet {
 
 // The output formats, for a single run and for a series alike.
 enum class OutputFormat { Text, Json, Csv };
+
+// The formats by their names on the command line.
+inline constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> kFormatNames = {{
+    {"text", OutputFormat::Text},
+    {"json", OutputFormat::Json},
+    {"csv", OutputFormat::Csv},
+}};
 
 // The format named "text", "json" or "csv"; nothing for any other text.
 std::optional<OutputFormat> formatFromText(std::string_view text);
@@ -59,6 +68,11 @@ private:
     std::vector<threadcalc::Warning> m_warnings; // each warning of the runs once
 };
 
+// The five input cells of a CSV row, in the order diameter, pitch, grade, position, wire: the
+// texts of a run's inputs, or whatever the cells of a refused batch row held.
+using InputCells = std::array<std::string_view, 5>;
+InputCells cellsOf(const ThreadInputs& inputs);
+
 // The batch layout: the five inputs, the standard kind, the 47 outputs in output order, the
 // message, the warning, and the pitch diameter and verdict of the GO and the NOT GO gauge
 // ("cli/columns.h").
@@ -67,6 +81,6 @@ void appendCsvHeader(std::string& out);
 void appendCsvRow(std::string& out, const SheetRun& run);
 // The row of a batch row refused before any calculation: its inputs, empty outputs, the message,
 // nothing after it.
-void appendRefusedCsvRow(std::string& out, const SheetInputs& inputs, std::string_view message);
+void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message);
 
 } // namespace threadsheet

@@ -31,8 +31,8 @@ void appendLegend(std::string& out) {
     appendLine(out, kStandardColumn);
     for (const threadcalc::OutputSpec& output : threadcalc::kOutputs)
         appendLine(out, output.name, output.caption, output.meaning, output.unit);
-    for (const ColumnSpec& column : kTrailingColumns)
-        appendLine(out, column);
+    for (const TrailingColumn& column : kTrailingColumns)
+        appendLine(out, column.spec);
     for (const MeasurementColumn& column : kMeasurementColumns)
         appendLine(out, column.spec);
 }

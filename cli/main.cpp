@@ -1,14 +1,15 @@
 // thread-sheet: runs the calculation of the window for one set of inputs, for every row of a
 // CSV file, or for every standard thread of a range, and prints the sheets as text, JSON or CSV.
 
+#include "calc/exit_status.h"
 #include "cli/batch.h"
 #include "cli/columns.h"
 #include "cli/diagram.h"
-#include "cli/exit_status.h"
 #include "cli/formats.h"
 #include "cli/help_formatter.h"
 #include "cli/legend.h"
 #include "cli/messages.h"
+#include "cli/register_start.h"
 #include "cli/run_sheet.h"
 #include "cli/series.h"
 #include "number_text/number_text.h"
@@ -32,8 +33,7 @@
 namespace {
 
 namespace messages = threadsheet::messages;
-using threadsheet::kIoFailure;
-using threadsheet::kUsageError;
+using threadcalc::kUsageError;
 
 constexpr const char* kVersionText = "thread-sheet " THREAD_CALC_VERSION;
 
@@ -43,14 +43,20 @@ int usageError(const CLI::App& app, std::string_view problem) {
     return kUsageError;
 }
 
-// Writes the text to standard output; a full or closed output is a failure of its own.
-int writeOut(std::string_view text) {
+// Writes the text to standard output; false, with the message said, when the output is full or
+// closed.
+bool writeOut(std::string_view text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (!written || std::fflush(stdout) != 0) {
         messages::writeError(stderr, messages::kWritingFailed);
-        return kIoFailure;
+        return false;
     }
-    return threadsheet::kCompleted;
+    return true;
+}
+
+// The status of a program run that only writes a text: help, version, legend.
+int writeOnly(std::string_view text) {
+    return threadcalc::exitStatus({.ioFailed = !writeOut(text)});
 }
 
 int runBatchFile(const std::string& path, const threadsheet::BatchOptions& options) {
@@ -59,14 +65,14 @@ int runBatchFile(const std::string& path, const threadsheet::BatchOptions& optio
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         messages::writeError(stderr, messages::cannotReadBatch(path, errno));
-        return kIoFailure;
+        return threadcalc::exitStatus({.ioFailed = true});
     }
     // A directory opens, but reading it fails: say so before any output.
     struct stat status {};
     if (fstat(fileno(in), &status) == 0 && S_ISDIR(status.st_mode)) {
         std::fclose(in);
         messages::writeError(stderr, messages::cannotReadBatch(path, EISDIR));
-        return kIoFailure;
+        return threadcalc::exitStatus({.ioFailed = true});
     }
     const int exitStatus = threadsheet::runBatch(in, stdout, stderr, options);
     std::fclose(in);
@@ -132,15 +138,288 @@ std::optional<std::string> optionWithoutValue(const CLI::App& app,
     return std::nullopt;
 }
 
-} // namespace
+// The options as the parser fills them; a text left out keeps its default.
+struct Options {
+    std::string diameter;
+    std::string pitch;
+    std::string grade{threadsheet::kDefaultGrade};
+    std::string position{threadsheet::kDefaultPosition};
+    std::string wire{threadsheet::kDefaultWire};
+    std::string format = "text";
+    std::string batch;
+    std::string series;
+    std::string minText;
+    std::string maxText;
+    std::string diagram;
+    // By the columns of kMeasurementColumns.
+    std::array<std::string, threadsheet::kMeasurementColumns.size()> measurements;
+    bool failOnReject = false;
+};
 
-int main(int argc, char** argv) {
-    // A reader that goes away (thread-sheet --batch big.csv | head) and an output beyond the file
-    // size limit (ulimit -f) are failed writes, reported with their status and message like any
-    // other, not a silent end by signal.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    CLI::App app{messages::help::kDescription, "thread-sheet"};
+// What one program run does: print the legend, calculate a series, a batch or a single run.
+enum class Mode { Fields, Series, Batch, Single };
+
+// Why an option is refused in a mode.
+enum class Refusal {
+    NotWithSeries,           // an input of a single run or a batch
+    NotWithSeriesRun,        // a gauge measurement or --fail-on-reject, which a series has none of
+    SeriesOnly,              // a bound of the series range
+    NotWithBatch,            // an input that the batch file gives per row
+    BatchWritesCsv,          // a format other than csv
+    MeasurementNotWithBatch, // a measurement, which the batch file gives per row
+};
+
+// Stands for each of the measurement options, in the order of kMeasurementColumns.
+constexpr std::string_view kEachMeasurement = "--go-m, --notgo-m, --go-pitch, --notgo-pitch";
+
+struct ModeRule {
+    Mode mode;
+    std::string_view option;
+    Refusal refusal;
+};
+
+// Which option does not go with which mode, in the order in which they are checked; the first
+// option given against its mode is refused. --fields goes with no other option at all, and two
+// measurements of one gauge are refused before any mode is looked at.
+constexpr ModeRule kModeRules[] = {
+    {Mode::Series, kEachMeasurement, Refusal::NotWithSeriesRun},
+    {Mode::Series, "--fail-on-reject", Refusal::NotWithSeriesRun},
+    {Mode::Series, "--diameter", Refusal::NotWithSeries},
+    {Mode::Series, "--pitch", Refusal::NotWithSeries},
+    {Mode::Series, "--batch", Refusal::NotWithSeries},
+    {Mode::Series, "--diagram", Refusal::NotWithSeries},
+    {Mode::Batch, "--min", Refusal::SeriesOnly},
+    {Mode::Batch, "--max", Refusal::SeriesOnly},
+    {Mode::Batch, "--diameter", Refusal::NotWithBatch},
+    {Mode::Batch, "--pitch", Refusal::NotWithBatch},
+    {Mode::Batch, "--grade", Refusal::NotWithBatch},
+    {Mode::Batch, "--position", Refusal::NotWithBatch},
+    {Mode::Batch, "--diagram", Refusal::NotWithBatch},
+    {Mode::Batch, "--format", Refusal::BatchWritesCsv},
+    {Mode::Batch, kEachMeasurement, Refusal::MeasurementNotWithBatch},
+    {Mode::Single, "--min", Refusal::SeriesOnly},
+    {Mode::Single, "--max", Refusal::SeriesOnly},
+};
+
+// "--go-m" for the column go_m.
+std::string measurementOption(const threadsheet::MeasurementColumn& column) {
+    std::string name = "--" + std::string(column.spec.name);
+    std::replace(name.begin(), name.end(), '_', '-');
+    return name;
+}
+
+template <typename Table> std::vector<std::string> namesOf(const Table& table) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : table)
+        names.emplace_back(name);
+    return names;
+}
+
+// The program's options on the parser, with the help that --help shows for each.
+void addOptions(CLI::App& app, Options& o) {
+    app.add_option("--diameter", o.diameter, messages::help::kDiameter);
+    app.add_option("--pitch", o.pitch, messages::help::kPitch);
+    app.add_option("--grade", o.grade, messages::help::kGrade)->capture_default_str();
+    app.add_option("--position", o.position, messages::help::kPosition)
+        ->type_name("文字")
+        ->check(CLI::IsMember({std::string(threadcalc::positionText(threadcalc::Position::H)),
+                               std::string(threadcalc::positionText(threadcalc::Position::G))}))
+        ->capture_default_str();
+    app.add_option("--wire", o.wire, messages::help::kWire)->capture_default_str();
+    app.add_option("--format", o.format, messages::help::kFormat)
+        ->type_name("文字")
+        ->check(CLI::IsMember(namesOf(threadsheet::kFormatNames)))
+        ->capture_default_str();
+    app.add_option("--batch", o.batch, messages::help::kBatch)->type_name("文件");
+    app.add_option("--series", o.series, messages::help::kSeries)
+        ->type_name("文字")
+        ->check(CLI::IsMember(namesOf(threadsheet::kSeriesNames)));
+    app.add_option("--min", o.minText, messages::help::kMin)->type_name("D");
+    app.add_option("--max", o.maxText, messages::help::kMax)->type_name("D");
+    // The measurements of a single run, by gauge and kind as the batch columns of the same names.
+    for (std::size_t i = 0; i < o.measurements.size(); ++i) {
+        const threadsheet::MeasurementColumn& column = threadsheet::kMeasurementColumns[i];
+        app.add_option(measurementOption(column), o.measurements[i], column.help)
+            ->type_name(column.as == threadcalc::MeasuredAs::ThreeWire ? "M" : "E");
+    }
+    app.add_flag("--fail-on-reject", o.failOnReject, messages::help::kFailOnReject);
+    app.add_option("--diagram", o.diagram, messages::help::kDiagram)->type_name("文件");
+    app.add_flag("--fields", messages::help::kFields);
+}
+
+bool given(const CLI::App& app, std::string_view name) {
+    return app.get_option(std::string(name))->count() > 0;
+}
+
+Mode modeOf(const CLI::App& app) {
+    if (given(app, "--fields"))
+        return Mode::Fields;
+    if (given(app, "--series"))
+        return Mode::Series;
+    if (given(app, "--batch"))
+        return Mode::Batch;
+    return Mode::Single;
+}
+
+std::string refusalText(Refusal refusal, std::string_view option, const Options& o) {
+    switch (refusal) {
+    case Refusal::NotWithSeries:
+        return messages::notWithSeries(option);
+    case Refusal::NotWithSeriesRun:
+        return messages::notWithSeriesRun(option);
+    case Refusal::SeriesOnly:
+        return messages::seriesOnly(option);
+    case Refusal::NotWithBatch:
+        return messages::notWithBatch(option);
+    case Refusal::BatchWritesCsv:
+        return messages::batchWritesCsv(o.format);
+    case Refusal::MeasurementNotWithBatch:
+        return messages::measurementNotWithBatch(option);
+    }
+    return {};
+}
+
+// The first option given against the mode, by kModeRules.
+std::optional<std::string> modeProblem(const CLI::App& app, Mode mode, const Options& o) {
+    for (const ModeRule& rule : kModeRules) {
+        if (rule.mode != mode)
+            continue;
+        std::vector<std::string> names;
+        if (rule.option == kEachMeasurement) {
+            for (const auto& column : threadsheet::kMeasurementColumns)
+                names.push_back(measurementOption(column));
+        } else {
+            names.emplace_back(rule.option);
+        }
+        for (const std::string& name : names) {
+            if (!given(app, name))
+                continue;
+            // Only a format other than csv goes against a batch.
+            if (rule.refusal == Refusal::BatchWritesCsv &&
+                threadsheet::formatFromText(o.format) == threadsheet::OutputFormat::Csv)
+                continue;
+            return refusalText(rule.refusal, name, o);
+        }
+    }
+    return std::nullopt;
+}
+
+// The measurements of a single run; the problem when one gauge is measured twice.
+std::optional<std::string> readMeasurements(const CLI::App& app, const Options& o,
+                                            threadsheet::GaugeMeasurements& measurements) {
+    threadsheet::MeasurementTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (given(app, measurementOption(threadsheet::kMeasurementColumns[i])))
+            texts[i] = o.measurements[i];
+    }
+    if (const auto two = threadsheet::pairMeasurements(texts, measurements))
+        return messages::twoMeasurementOptions(
+            measurementOption(threadsheet::kMeasurementColumns[two->first]),
+            measurementOption(threadsheet::kMeasurementColumns[two->second]));
+    return std::nullopt;
+}
+
+int printLegend(const CLI::App& app) {
+    for (const CLI::Option* other : app.get_options()) {
+        if (other->get_name() != "--fields" && other->count() > 0)
+            return usageError(app, messages::notWithFields(other->get_name()));
+    }
+    std::string legend;
+    threadsheet::appendLegend(legend);
+    return writeOnly(legend);
+}
+
+int runSeriesMode(const CLI::App& app, const Options& o) {
+    threadsheet::SeriesRequest request;
+    request.series = *threadsheet::seriesFromText(o.series);
+    // A bound left out is the end of the table; a given one must be a number text. A bound
+    // beyond the table's ends simply leaves fewer threads, or none.
+    request.minD = threadcalc::kSeries.front().d;
+    request.maxD = threadcalc::kSeries.back().d;
+    if (given(app, "--min")) {
+        const auto minD = threadcalc::textToNumber(o.minText);
+        if (!minD)
+            return usageError(app, messages::notANumber("--min", o.minText));
+        request.minD = *minD;
+    }
+    if (given(app, "--max")) {
+        const auto maxD = threadcalc::textToNumber(o.maxText);
+        if (!maxD)
+            return usageError(app, messages::notANumber("--max", o.maxText));
+        request.maxD = *maxD;
+    }
+    if (given(app, "--min") && given(app, "--max") && request.minD > request.maxD)
+        return usageError(app, messages::emptyRange(o.minText, o.maxText));
+    request.grade = o.grade;
+    request.position = *threadcalc::positionFromText(o.position);
+    request.wire = o.wire;
+    request.format = *threadsheet::formatFromText(o.format);
+    return threadsheet::runSeries(request, stdout, stderr);
+}
+
+int runBatchMode(const CLI::App& app, const Options& o) {
+    if (o.batch.empty())
+        return usageError(app, messages::kBatchNeedsFile);
+    return runBatchFile(o.batch, {o.wire, o.failOnReject});
+}
+
+int runSingle(const CLI::App& app, const Options& o,
+              const threadsheet::GaugeMeasurements& measurements) {
+    if (!given(app, "--diameter") || !given(app, "--pitch"))
+        return usageError(app, messages::kDiameterAndPitchRequired);
+    const bool diagram = given(app, "--diagram");
+    if (diagram && given(app, "--format"))
+        return usageError(app, messages::notWithDiagram("--format"));
+    if (diagram && o.diagram.empty())
+        return usageError(app, messages::kDiagramNeedsFile);
+
+    threadsheet::SheetRun run;
+    threadsheet::runSheet(
+        run, {o.diameter, o.pitch, o.grade, *threadcalc::positionFromText(o.position), o.wire},
+        measurements);
+    threadcalc::ProgramOutcome outcome;
+    if (diagram) {
+        outcome = threadsheet::writeDiagram(run, o.diagram, stdout, stderr);
+    } else {
+        std::string out;
+        threadsheet::appendRun(out, *threadsheet::formatFromText(o.format), run);
+        outcome = {.ioFailed = !writeOut(out), .stopped = run.stopped()};
+    }
+    outcome.gaugeRejected = run.gaugeRejected();
+    outcome.failOnReject = o.failOnReject;
+    return threadcalc::exitStatus(outcome);
+}
+
+// Parses the arguments into the options. Nothing when they were read; else the status of the
+// program run that ends here: the help or the version written, or a usage error said.
+std::optional<int> parse(CLI::App& app, int argc, char** argv) {
+    if (const auto flag = flagWithValue(app, argc, argv))
+        return usageError(app, messages::flagWithValue(*flag));
+    try {
+        std::vector<std::string> arguments = splitEmptyValues(argc, argv);
+        if (const auto option = optionWithoutValue(app, arguments))
+            return usageError(app, messages::missingValue(*option));
+        // The parser takes its arguments from the back.
+        std::reverse(arguments.begin(), arguments.end());
+        app.parse(arguments);
+    } catch (const CLI::CallForHelp&) {
+        return writeOnly(app.help());
+    } catch (const CLI::CallForVersion&) {
+        return writeOnly(std::string(kVersionText) + "\n");
+    } catch (const CLI::ParseError& error) {
+        std::ostringstream out;
+        std::ostringstream err;
+        app.exit(error, out, err); // the failure message of setUpParser, in this program's words
+        std::string problem = err.str();
+        while (!problem.empty() && problem.back() == '\n')
+            problem.pop_back();
+        return usageError(app, problem);
+    }
+    return std::nullopt;
+}
+
+// The parser with this program's help layout and failure messages.
+void setUpParser(CLI::App& app) {
     app.option_defaults()->group(messages::kOptionsLabel);
     app.set_help_flag("-h,--help", messages::help::kHelp);
     app.set_version_flag("--version", kVersionText, messages::help::kVersion);
@@ -157,200 +436,42 @@ int main(int argc, char** argv) {
             return messages::unexpectedArguments(parser->remaining());
         return messages::parserError(error.get_name(), error.what());
     });
+}
 
-    std::string diameter;
-    std::string pitch;
-    std::string grade(threadsheet::kDefaultGrade);
-    std::string position(threadsheet::kDefaultPosition);
-    std::string wire(threadsheet::kDefaultWire);
-    std::string format = "text";
-    std::string batch;
+} // namespace
 
-    auto* diameterOption = app.add_option("--diameter", diameter, messages::help::kDiameter);
-    auto* pitchOption = app.add_option("--pitch", pitch, messages::help::kPitch);
-    auto* gradeOption =
-        app.add_option("--grade", grade, messages::help::kGrade)->capture_default_str();
-    auto* positionOption = app.add_option("--position", position, messages::help::kPosition)
-                               ->type_name("文字")
-                               ->check(CLI::IsMember({"H", "G"}))
-                               ->capture_default_str();
-    app.add_option("--wire", wire, messages::help::kWire)->capture_default_str();
-    auto* formatOption = app.add_option("--format", format, messages::help::kFormat)
-                             ->type_name("文字")
-                             ->check(CLI::IsMember({"text", "json", "csv"}))
-                             ->capture_default_str();
-    auto* batchOption = app.add_option("--batch", batch, messages::help::kBatch)->type_name("文件");
-    std::string series;
-    std::string minText;
-    std::string maxText;
-    auto* seriesOption = app.add_option("--series", series, messages::help::kSeries)
-                             ->type_name("文字")
-                             ->check(CLI::IsMember({"coarse", "fine", "all"}));
-    auto* minOption = app.add_option("--min", minText, messages::help::kMin)->type_name("D");
-    auto* maxOption = app.add_option("--max", maxText, messages::help::kMax)->type_name("D");
+int main(int argc, char** argv) {
+    // The register commands are a program of their own, with the database libraries.
+    if (argc > 1 && std::string_view(argv[1]) == "register")
+        return threadsheet::startRegisterProgram(argc, argv);
+    // A reader that goes away (thread-sheet --batch big.csv | head) and an output beyond the file
+    // size limit (ulimit -f) are failed writes, reported with their status and message like any
+    // other, not a silent end by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    CLI::App app{messages::help::kDescription, "thread-sheet"};
+    setUpParser(app);
+    Options options;
+    addOptions(app, options);
+    if (const auto ended = parse(app, argc, argv))
+        return *ended;
 
-    // The measurements of a single run, by gauge and kind as the batch columns of the same names.
-    struct MeasurementOption {
-        const threadsheet::MeasurementColumn* column;
-        std::string text;
-        CLI::Option* option = nullptr;
-    };
-    constexpr const char* kMeasurementHelp[] = {messages::help::kGoM, messages::help::kNotGoM,
-                                                messages::help::kGoPitch,
-                                                messages::help::kNotGoPitch};
-    std::array<MeasurementOption, threadsheet::kMeasurementColumns.size()> measurementOptions;
-    for (std::size_t i = 0; i < measurementOptions.size(); ++i) {
-        MeasurementOption& measurement = measurementOptions[i];
-        measurement.column = &threadsheet::kMeasurementColumns[i];
-        std::string name = "--" + std::string(measurement.column->spec.name);
-        std::replace(name.begin(), name.end(), '_', '-');
-        measurement.option =
-            app.add_option(name, measurement.text, kMeasurementHelp[i])
-                ->type_name(measurement.column->as == threadcalc::MeasuredAs::ThreeWire ? "M"
-                                                                                        : "E");
-    }
-    bool failOnReject = false;
-    auto* failOnRejectOption =
-        app.add_flag("--fail-on-reject", failOnReject, messages::help::kFailOnReject);
-    std::string diagram;
-    auto* diagramOption =
-        app.add_option("--diagram", diagram, messages::help::kDiagram)->type_name("文件");
-    auto* fieldsOption = app.add_flag("--fields", messages::help::kFields);
-
-    if (const auto flag = flagWithValue(app, argc, argv))
-        return usageError(app, messages::flagWithValue(*flag));
-    try {
-        std::vector<std::string> arguments = splitEmptyValues(argc, argv);
-        if (const auto option = optionWithoutValue(app, arguments))
-            return usageError(app, messages::missingValue(*option));
-        // The parser takes its arguments from the back.
-        std::reverse(arguments.begin(), arguments.end());
-        app.parse(arguments);
-    } catch (const CLI::CallForHelp&) {
-        return writeOut(app.help());
-    } catch (const CLI::CallForVersion&) {
-        return writeOut(std::string(kVersionText) + "\n");
-    } catch (const CLI::ParseError& error) {
-        std::ostringstream out;
-        std::ostringstream err;
-        app.exit(error, out, err); // the failure message above, in this program's words
-        std::string problem = err.str();
-        while (!problem.empty() && problem.back() == '\n')
-            problem.pop_back();
-        return usageError(app, problem);
-    }
-
-    if (fieldsOption->count() > 0) {
-        for (const CLI::Option* other : app.get_options()) {
-            if (other != fieldsOption && other->count() > 0)
-                return usageError(app, messages::notWithFields(other->get_name()));
-        }
-        std::string legend;
-        threadsheet::appendLegend(legend);
-        return writeOut(legend);
-    }
-
-    // M and the pitch diameter of one gauge are two answers to one question.
+    const Mode mode = modeOf(app);
+    if (mode == Mode::Fields)
+        return printLegend(app);
     threadsheet::GaugeMeasurements measurements;
-    for (const MeasurementOption& measurement : measurementOptions) {
-        if (measurement.option->count() == 0)
-            continue;
-        const threadcalc::Gauge gauge = measurement.column->gauge;
-        for (const MeasurementOption& first : measurementOptions) {
-            if (&first == &measurement)
-                break;
-            if (first.column->gauge == gauge && first.option->count() > 0)
-                return usageError(app,
-                                  messages::twoMeasurementOptions(first.option->get_name(),
-                                                                  measurement.option->get_name()));
-        }
-        measurements[threadsheet::gaugeIndex(gauge)] =
-            threadcalc::Measurement{gauge, measurement.column->as, measurement.text};
+    if (auto problem = readMeasurements(app, options, measurements))
+        return usageError(app, *problem);
+    if (auto problem = modeProblem(app, mode, options))
+        return usageError(app, *problem);
+    switch (mode) {
+    case Mode::Series:
+        return runSeriesMode(app, options);
+    case Mode::Batch:
+        return runBatchMode(app, options);
+    case Mode::Fields:
+    case Mode::Single:
+        break;
     }
-
-    const auto outputFormat = threadsheet::formatFromText(format).value();
-    if (seriesOption->count() > 0) {
-        for (const MeasurementOption& measurement : measurementOptions) {
-            if (measurement.option->count() > 0)
-                return usageError(app, messages::notWithSeriesRun(measurement.option->get_name()));
-        }
-        if (failOnRejectOption->count() > 0)
-            return usageError(app, messages::notWithSeriesRun(failOnRejectOption->get_name()));
-        for (const auto* single : {diameterOption, pitchOption, batchOption, diagramOption}) {
-            if (single->count() > 0)
-                return usageError(app, messages::notWithSeries(single->get_name()));
-        }
-        threadsheet::SeriesRequest request;
-        request.series = *threadsheet::seriesFromText(series);
-        // A bound left out is the end of the table; a given one must be a number text. A bound
-        // beyond the table's ends simply leaves fewer threads, or none.
-        request.minD = threadcalc::kSeries.front().d;
-        request.maxD = threadcalc::kSeries.back().d;
-        if (minOption->count() > 0) {
-            const auto minD = threadcalc::textToNumber(minText);
-            if (!minD)
-                return usageError(app, messages::notANumber("--min", minText));
-            request.minD = *minD;
-        }
-        if (maxOption->count() > 0) {
-            const auto maxD = threadcalc::textToNumber(maxText);
-            if (!maxD)
-                return usageError(app, messages::notANumber("--max", maxText));
-            request.maxD = *maxD;
-        }
-        if (minOption->count() > 0 && maxOption->count() > 0 && request.minD > request.maxD)
-            return usageError(app, messages::emptyRange(minText, maxText));
-        request.grade = grade;
-        request.position = *threadsheet::positionFromText(position);
-        request.wire = wire;
-        request.format = outputFormat;
-        return threadsheet::runSeries(request, stdout, stderr);
-    }
-    for (const auto* seriesOnly : {minOption, maxOption}) {
-        if (seriesOnly->count() > 0)
-            return usageError(app, messages::seriesOnly(seriesOnly->get_name()));
-    }
-    if (batchOption->count() > 0) {
-        for (const auto* single :
-             {diameterOption, pitchOption, gradeOption, positionOption, diagramOption}) {
-            if (single->count() > 0)
-                return usageError(app, messages::notWithBatch(single->get_name()));
-        }
-        if (formatOption->count() > 0 && outputFormat != threadsheet::OutputFormat::Csv)
-            return usageError(app, messages::batchWritesCsv(format));
-        for (const MeasurementOption& measurement : measurementOptions) {
-            if (measurement.option->count() > 0)
-                return usageError(
-                    app, messages::measurementNotWithBatch(measurement.option->get_name()));
-        }
-        if (batch.empty())
-            return usageError(app, messages::kBatchNeedsFile);
-        return runBatchFile(batch, {wire, failOnReject});
-    }
-    if (diameterOption->count() == 0 || pitchOption->count() == 0)
-        return usageError(app, messages::kDiameterAndPitchRequired);
-    if (diagramOption->count() > 0 && formatOption->count() > 0)
-        return usageError(app, messages::notWithDiagram(formatOption->get_name()));
-    if (diagramOption->count() > 0 && diagram.empty())
-        return usageError(app, messages::kDiagramNeedsFile);
-
-    threadsheet::SheetRun run;
-    threadsheet::runSheet(run, {diameter, pitch, grade, position, wire},
-                          *threadsheet::positionFromText(position), measurements);
-    if (diagramOption->count() > 0) {
-        const int status = threadsheet::writeDiagram(run, diagram, stdout, stderr);
-        if (status == threadsheet::kCompleted && failOnReject && run.gaugeRejected())
-            return threadsheet::kGaugeRejected;
-        return status;
-    }
-    std::string out;
-    threadsheet::appendRun(out, outputFormat, run);
-    // A failed write outweighs a stopped run, which outweighs a rejected gauge.
-    if (writeOut(out) != threadsheet::kCompleted)
-        return kIoFailure;
-    if (run.stopped())
-        return threadsheet::kStopped;
-    if (failOnReject && run.gaugeRejected())
-        return threadsheet::kGaugeRejected;
-    return threadsheet::kCompleted;
+    return runSingle(app, options, measurements);
 }

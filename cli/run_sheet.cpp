@@ -1,13 +1,11 @@
 #include "cli/run_sheet.h"
 
-#include "calc/calculate.h"
+#include "cli/columns.h"
 #include "tables/wire_choice.h"
 
 #include <algorithm>
 
 namespace threadsheet {
-
-using threadcalc::Field;
 
 std::string_view chosenWire(std::string_view wire, std::string_view pitch) {
     if (trimBlanks(wire) != kAutomaticWire)
@@ -15,16 +13,21 @@ std::string_view chosenWire(std::string_view wire, std::string_view pitch) {
     return threadcalc::automaticWire(pitch).value_or(std::string_view());
 }
 
-std::optional<threadcalc::Position> positionFromText(std::string_view text) {
-    if (text == "H")
-        return threadcalc::Position::H;
-    if (text == "G")
-        return threadcalc::Position::G;
+std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
+                                                GaugeMeasurements& measurements) {
+    measurements = {};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i])
+            continue;
+        const MeasurementColumn& column = kMeasurementColumns[i];
+        for (std::size_t first = 0; first < i; ++first) {
+            if (texts[first] && kMeasurementColumns[first].gauge == column.gauge)
+                return TwoMeasurements{first, i};
+        }
+        measurements[gaugeIndex(column.gauge)] =
+            threadcalc::Measurement{column.gauge, column.as, *texts[i]};
+    }
     return std::nullopt;
-}
-
-threadreport::InputTexts inputTexts(const SheetInputs& inputs) {
-    return {inputs.diameter, inputs.pitch, inputs.grade, inputs.wire};
 }
 
 bool SheetRun::measurementRefused() const {
@@ -38,20 +41,12 @@ bool SheetRun::gaugeRejected() const {
     });
 }
 
-void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position,
-              const GaugeMeasurements& measurements) {
-    run.inputs = inputs;
-    run.inputs.wire = chosenWire(inputs.wire, inputs.pitch);
-    run.position = position;
-    // A fresh sheet: nothing of an earlier run may show through.
-    run.sheet.reset();
-    threadcalc::openSheet(run.sheet);
-    run.sheet.setText(Field::txta, run.inputs.diameter);
-    run.sheet.setText(Field::txtb, run.inputs.pitch);
-    run.sheet.setText(Field::Combo4, run.inputs.grade);
-    run.sheet.setText(Field::txtd02, run.inputs.wire);
-    run.sheet.setPosition(position);
-    const threadcalc::CalcOutcome outcome = threadcalc::calculate(run.sheet);
+void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements) {
+    if (&run.inputs != &inputs)
+        run.inputs = inputs;
+    if (const std::string_view wire = chosenWire(inputs.wire, inputs.pitch); wire != inputs.wire)
+        run.inputs.wire = wire;
+    const threadcalc::CalcOutcome outcome = threadcalc::calculateFresh(run.inputs, run.sheet);
     run.message = outcome.message;
     run.warning = outcome.warning;
     for (std::size_t i = 0; i < measurements.size(); ++i) {

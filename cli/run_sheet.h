@@ -8,6 +8,7 @@
 #include "calc/inspection.h"
 #include "calc/memory_sheet.h"
 #include "calc/messages.h"
+#include "calc/thread_inputs.h"
 #include "number_text/number_text.h"
 #include "report/sheet_text.h"
 
@@ -17,18 +18,11 @@
 
 namespace threadsheet {
 
-// The five inputs of one calculation as texts, exactly as they were given. The position is the
-// text "H" or "G" for a run; a refused batch row carries whatever its cell held.
-struct SheetInputs {
-    std::string_view diameter;
-    std::string_view pitch;
-    std::string_view grade;
-    std::string_view position;
-    std::string_view wire;
-};
+using threadcalc::ThreadInputs;
 
 inline constexpr std::string_view kDefaultGrade = threadcalc::kOpeningGrade;
-inline constexpr std::string_view kDefaultPosition = "H";
+inline constexpr std::string_view kDefaultPosition =
+    threadcalc::positionText(threadcalc::kOpeningPosition);
 inline constexpr std::string_view kDefaultWire = threadcalc::kOpeningWire;
 
 // The wire text that asks for the automatic wire choice of the pitch.
@@ -42,22 +36,32 @@ using threadcalc::trimBlanks;
 // calculation refuses the run with its own message; any other text unchanged.
 std::string_view chosenWire(std::string_view wire, std::string_view pitch);
 
-// The tolerance position named by "H" or "G"; nothing for any other text.
-std::optional<threadcalc::Position> positionFromText(std::string_view text);
-using threadreport::positionText;
-
-// The four typed inputs, as the text sheet takes them.
-threadreport::InputTexts inputTexts(const SheetInputs& inputs);
+using threadcalc::positionFromText;
+using threadcalc::positionText;
 
 // What was measured of the GO and the NOT GO gauge (by gaugeIndex, "cli/columns.h"): at most one
 // measurement each, or nothing for a gauge that was not measured.
 using GaugeMeasurements = std::array<std::optional<threadcalc::Measurement>, 2>;
 
+// The measurement texts given, by the columns of kMeasurementColumns; nothing for one not given.
+using MeasurementTexts = std::array<std::optional<std::string_view>, 4>;
+
+// Two measurements of one gauge (M and the pitch diameter are two answers to one question): the
+// places in kMeasurementColumns of the first one given and of the second.
+struct TwoMeasurements {
+    std::size_t first;
+    std::size_t second;
+};
+
+// Pairs each given measurement with its gauge, or tells the first gauge given twice. The texts
+// must outlive the measurements.
+std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
+                                                GaugeMeasurements& measurements);
+
 // A finished calculation: the inputs as they went in (the wire after the automatic choice), the
 // sheet, the message of a refused or stopped run, and the inspection of each measured gauge.
 struct SheetRun {
-    SheetInputs inputs;
-    threadcalc::Position position = threadcalc::Position::H;
+    ThreadInputs inputs;
     threadcalc::MemorySheet sheet;
     std::optional<threadcalc::Message> message;
     // The warning of a completed run whose wire cannot measure the thread.
@@ -81,7 +85,7 @@ struct SheetRun {
 // Calculates the inputs on a fresh sheet in the window's opening state. The texts go in unchanged,
 // except that the wire text "auto" becomes the wire chosen for the pitch. When the run completes,
 // each measured gauge is judged against the sheet's limits.
-void runSheet(SheetRun& run, const SheetInputs& inputs, threadcalc::Position position,
+void runSheet(SheetRun& run, const ThreadInputs& inputs,
               const GaugeMeasurements& measurements = {});
 
 } // namespace threadsheet

@@ -1,11 +1,12 @@
 #include "cli/series.h"
 
-#include "cli/exit_status.h"
+#include "calc/exit_status.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
 #include "cli/run_sheet.h"
 #include "number_text/number_text.h"
+#include "report/captions.h"
 #include "report/utf8.h"
 
 #include <array>
@@ -16,16 +17,18 @@ namespace threadsheet {
 
 using threadcalc::Series;
 
+namespace caption = threadcalc::caption;
+
 namespace {
 
 std::string_view seriesCaption(Series series) {
     switch (series) {
     case Series::Coarse:
-        return "粗牙";
+        return caption::kCoarse;
     case Series::Fine:
-        return "细牙";
+        return caption::kFine;
     case Series::All:
-        return "粗牙和细牙";
+        return caption::kCoarseAndFine;
     }
     return "";
 }
@@ -33,12 +36,10 @@ std::string_view seriesCaption(Series series) {
 } // namespace
 
 std::optional<Series> seriesFromText(std::string_view text) {
-    if (text == "coarse")
-        return Series::Coarse;
-    if (text == "fine")
-        return Series::Fine;
-    if (text == "all")
-        return Series::All;
+    for (const auto& [name, series] : kSeriesNames) {
+        if (text == name)
+            return series;
+    }
     return std::nullopt;
 }
 
@@ -53,18 +54,19 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
     if (request.format == OutputFormat::Csv)
         appendCsvHeader(data);
 
-    bool anyMessage = false;
+    threadcalc::ProgramOutcome outcome;
     bool writing = true;
     SheetRun run;
+    ThreadInputs inputs;
+    inputs.grade = request.grade;
+    inputs.position = request.position;
+    inputs.wire = request.wire;
     for (const threadcalc::SeriesThread& thread : threads) {
         // The core gets the table's numbers as the number texts a person would type.
-        const std::string diameter = threadcalc::numberToText(thread.d);
-        const std::string pitch = threadcalc::numberToText(thread.P);
-        runSheet(run,
-                 SheetInputs{diameter, pitch, request.grade, positionText(request.position),
-                             request.wire},
-                 request.position);
-        anyMessage = anyMessage || run.message.has_value();
+        inputs.diameter = threadcalc::numberToText(thread.d);
+        inputs.pitch = threadcalc::numberToText(thread.P);
+        runSheet(run, inputs);
+        outcome.stopped = outcome.stopped || run.message.has_value();
 
         switch (request.format) {
         case OutputFormat::Csv:
@@ -85,16 +87,25 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
     if (request.format == OutputFormat::Json) {
         json.close(data);
     } else if (request.format == OutputFormat::Text) {
-        data += "米制普通内螺纹参数计算\n\n标准螺纹系列（ISO 261）：";
+        data += caption::kTitle;
+        data += "\n\n";
+        data += caption::kStandardSeries;
+        data += caption::kColon;
         data += seriesCaption(request.series);
-        data += "，公差 ";
+        data += caption::kComma;
+        data += caption::kTolerance;
+        data += ' ';
         data += threadreport::shownText(request.grade);
         data += positionText(request.position);
-        data += "，共 ";
+        data += caption::kComma;
+        data += caption::kThreadCountBefore;
+        data += ' ';
         std::array<char, 24> count{};
         data.append(count.data(),
                     std::to_chars(count.data(), count.data() + count.size(), threads.size()).ptr);
-        data += " 个螺纹\n";
+        data += ' ';
+        data += caption::kThreadCountAfter;
+        data += '\n';
         if (!threads.empty()) {
             data += '\n';
             table.appendTo(data);
@@ -102,9 +113,9 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
     }
     if (!writing || !output.flush()) {
         messages::writeError(err, messages::kWritingFailed);
-        return kIoFailure;
+        outcome.ioFailed = true;
     }
-    return anyMessage ? kStopped : kCompleted;
+    return threadcalc::exitStatus(outcome);
 }
 
 } // namespace threadsheet

@@ -7,11 +7,20 @@
 #include "cli/formats.h"
 #include "tables/iso261_series.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace threadsheet {
+
+// The series by their names on the command line.
+inline constexpr std::array<std::pair<std::string_view, threadcalc::Series>, 3> kSeriesNames = {{
+    {"coarse", threadcalc::Series::Coarse},
+    {"fine", threadcalc::Series::Fine},
+    {"all", threadcalc::Series::All},
+}};
 
 // The series named "coarse", "fine" or "all"; nothing for any other text.
 std::optional<threadcalc::Series> seriesFromText(std::string_view text);

@@ -11,6 +11,7 @@
 //   measurement is no number, else 0.
 
 #include "cli/batch.h"
+#include "cli/columns.h"
 #include "fuzz/oracle.h"
 
 #include <cstddef>
@@ -25,13 +26,14 @@ namespace {
 
 using fuzzoracle::require;
 
-// The five inputs, standard, the 47 outputs, message, warning, and per gauge (GO, NOT GO) its
-// pitch diameter and verdict.
-constexpr std::size_t kInputCells = 5;
-constexpr std::size_t kMessageCell = kInputCells + 1 + 47;
-constexpr std::size_t kOutputCells = kMessageCell + 2 + 4;
-constexpr std::size_t kVerdictCells[] = {kMessageCell + 3, kMessageCell + 5};
-constexpr std::string_view kEnterMeasurement = "请输入实测值";
+// The places of the cells in the CSV layout that the properties look at.
+using threadsheet::csvColumnIndex;
+constexpr std::size_t kInputCells = threadcalc::kInputLegend.size();
+constexpr std::size_t kMessageCell = csvColumnIndex("message");
+constexpr std::size_t kOutputCells = threadsheet::kCsvColumnCount;
+constexpr std::size_t kVerdictCells[] = {csvColumnIndex("go_verdict"),
+                                         csvColumnIndex("notgo_verdict")};
+using threadcalc::kEnterMeasurement;
 constexpr std::size_t kKeptCells = 1024;
 constexpr std::size_t kKeptBytes = 4096;
 

@@ -73,10 +73,7 @@ void checkText(std::string_view text) {
         require(std::isfinite(*value), "a number text converts to a finite double");
         require(sameBits(*value, *expected), "textToNumber gives the nearest double",
                 std::string(text.substr(0, 300)));
-        require(sameBits(inputValue(text), *value), "inputValue of a number text is its value");
         checkDouble(*value);
-    } else {
-        (void)inputValue(text); // any text: only no crash and no undefined behaviour
     }
 
     for (Pattern p : kPatterns) {

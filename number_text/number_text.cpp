@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kSignificantDigits = 15;
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -557,17 +554,6 @@ std::string_view patternText(Pattern pattern) {
 
 bool isNumberText(std::string_view text) {
     return plainShortValue(trimBlanks(text)) || parseNumberText(text);
-}
-
-double inputValue(std::string_view text) {
-    if (const auto value = plainShortValue(trimBlanks(text)))
-        return *value;
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    const Scanned s = scanNumber(text);
-    if (s.length == 0)
-        return 0.0;
-    return valueOfScan(text.substr(0, s.length), s).value_or(0.0);
 }
 
 std::optional<double> textToNumber(std::string_view text) {

@@ -47,11 +47,6 @@ constexpr std::string_view trimBlanks(std::string_view text) {
 // within the range of a double.
 bool isNumberText(std::string_view text);
 
-// The leading number of a text: leading blanks are skipped and the longest leading part that forms
-// a number is read. For a text that passed isNumberText this is the whole text. A text with no
-// leading number gives 0.
-double inputValue(std::string_view text);
-
 // The double nearest to the decimal value of a number text; nothing for any other text.
 std::optional<double> textToNumber(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "report/sheet_text.h"
 
 #include "number_text/number_text.h"
+#include "report/captions.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
 #include "tables/iso261_series.h"
@@ -12,15 +13,25 @@ namespace threadreport {
 
 using threadcalc::Field;
 
+namespace caption = threadcalc::caption;
+
 namespace {
 
+void appendHeading(std::string& out, std::string_view heading) {
+    out += heading;
+    out += '\n';
+}
+
 // The line of the text sheet that says whether the thread is a standard one.
-std::string_view standardLine(std::string_view standard) {
-    if (standard == threadcalc::standardText(threadcalc::StandardKind::Coarse))
-        return "标准螺纹：粗牙";
-    if (standard == threadcalc::standardText(threadcalc::StandardKind::Fine))
-        return "标准螺纹：细牙";
-    return "非标准螺纹（不在 ISO 261 系列中）";
+void appendStandardLine(std::string& out, std::string_view standard) {
+    const std::string_view kind = standardCaption(standard);
+    if (kind.empty()) {
+        out += caption::kNotStandard;
+        return;
+    }
+    out += caption::kStandardThread;
+    out += caption::kColon;
+    out += kind;
 }
 
 } // namespace
@@ -48,6 +59,14 @@ void TextTable::appendTo(std::string& out) const {
     }
 }
 
+std::string_view standardCaption(std::string_view standard) {
+    if (standard == threadcalc::standardText(threadcalc::StandardKind::Coarse))
+        return caption::kCoarse;
+    if (standard == threadcalc::standardText(threadcalc::StandardKind::Fine))
+        return caption::kFine;
+    return {};
+}
+
 std::string_view standardOf(std::string_view diameter, std::string_view pitch) {
     const auto d = threadcalc::textToNumber(diameter);
     const auto P = threadcalc::textToNumber(pitch);
@@ -56,17 +75,14 @@ std::string_view standardOf(std::string_view diameter, std::string_view pitch) {
     return threadcalc::standardText(threadcalc::standardKind(*d, *P));
 }
 
-std::string_view positionText(threadcalc::Position position) {
-    return position == threadcalc::Position::G ? "G" : "H";
-}
-
 std::string warningLine(threadcalc::Warning warning) {
-    std::string line = "注意：";
+    std::string line(caption::kNote);
+    line += caption::kColon;
     line += threadcalc::warningText(warning);
     return line;
 }
 
-void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
+void appendTextSheet(std::string& out, const threadcalc::ThreadInputs& inputs,
                      const threadcalc::ResultSheet& sheet, std::string_view message,
                      std::optional<threadcalc::Warning> warning) {
     // The outputs are the core's own number texts; only what was typed needs cleaning.
@@ -81,70 +97,76 @@ void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Pos
         return texts[threadcalc::index(field)];
     };
 
-    out += "米制普通内螺纹参数计算\n\n";
+    appendHeading(out, caption::kTitle);
+    out += '\n';
 
-    out += "输入螺纹尺寸(牙形角60°代号：M)\n";
+    appendHeading(out, caption::kThreadFrame);
     TextTable input;
-    input.addRow({"公称直径", diameter});
-    input.addRow({"螺距", pitch});
-    input.addRow({"选择实际三针", wire});
+    input.addRow({caption::kDiameter, diameter});
+    input.addRow({caption::kPitch, pitch});
+    input.addRow({caption::kWire, wire});
     input.appendTo(out);
-    out += "选择公差级别\n";
+    appendHeading(out, caption::kGradeFrame);
     TextTable gradeTable;
-    gradeTable.addRow({grade, positionText(position)});
+    gradeTable.addRow({grade, threadcalc::positionText(inputs.position)});
     gradeTable.appendTo(out);
     out += '\n';
-    out += standardLine(standardOf(inputs.diameter, inputs.pitch));
+    appendStandardLine(out, standardOf(inputs.diameter, inputs.pitch));
     out += '\n';
 
     // Each diameter with its upper deviation beside it and its lower deviation below.
-    out += "\n内螺纹参数\n";
+    out += '\n';
+    appendHeading(out, caption::kLimitsFrame);
     TextTable limits;
-    limits.addRow({"大径D:≥", t(Field::m6)});
-    limits.addRow({"中径D2", t(Field::m7), t(Field::m30)});
+    limits.addRow({caption::kMajorAtLeast, t(Field::m6)});
+    limits.addRow({caption::kPitchDiameterD2, t(Field::m7), t(Field::m30)});
     limits.addRow({"", "", t(Field::EI)});
-    limits.addRow({"小径", t(Field::m9), t(Field::m10)});
+    limits.addRow({caption::kMinor, t(Field::m9), t(Field::m10)});
     limits.addRow({"", "", t(Field::EI1)});
     limits.appendTo(out);
 
-    out += "\n攻丝要素\n";
+    out += '\n';
+    appendHeading(out, caption::kTappingFrame);
     TextTable tapping;
-    tapping.addRow({"底孔直径", t(Field::m11)});
-    tapping.addRow({"底孔深度", t(Field::m12)});
-    tapping.addRow({"螺孔深度", t(Field::m13)});
-    tapping.addRow({"牙形高度", t(Field::m14)});
-    tapping.addRow({"刀尖宽度", t(Field::m15)});
+    tapping.addRow({caption::kTapDrill, t(Field::m11)});
+    tapping.addRow({caption::kDrilledDepth, t(Field::m12)});
+    tapping.addRow({caption::kThreadedDepth, t(Field::m13)});
+    tapping.addRow({caption::kProfileHeight, t(Field::m14)});
+    tapping.addRow({caption::kTipWidth, t(Field::m15)});
     tapping.appendTo(out);
 
     // The body dimensions stand on the sketch in the window without captions of their own.
-    out += "\n螺纹规参数\n";
+    out += '\n';
+    appendHeading(out, caption::kGaugeFrame);
     TextTable body;
-    body.addRow({"总长 l", t(Field::l)});
-    body.addRow({"柄径 dd1", t(Field::dd1)});
-    body.addRow({"通端长 tl2", t(Field::tl2)});
-    body.addRow({"止端长 zl2", t(Field::zl2)});
+    body.addRow({caption::kBodyLength, t(Field::l)});
+    body.addRow({caption::kBodyHandle, t(Field::dd1)});
+    body.addRow({caption::kBodyGoEnd, t(Field::tl2)});
+    body.addRow({caption::kBodyNotGoEnd, t(Field::zl2)});
     body.appendTo(out);
     out += '\n';
 
     TextTable gauges;
-    gauges.addRow({"", "螺通规", "", "螺止规"});
-    gauges.addRow({"大径", t(Field::m16), t(Field::m17), t(Field::m23), t(Field::m24)});
-    gauges.addRow({"中径", t(Field::m18), t(Field::m19), t(Field::m25), t(Field::m26)});
-    gauges.addRow({"三针M值", t(Field::m20), "", t(Field::m27)});
-    gauges.addRow({"磨损尺寸", t(Field::m21), "", t(Field::m28)});
-    gauges.addRow({"小径:≤", t(Field::m22), "", t(Field::m29)});
+    gauges.addRow({"", caption::kGoGauge, "", caption::kNotGoGauge});
+    gauges.addRow({caption::kMajor, t(Field::m16), t(Field::m17), t(Field::m23), t(Field::m24)});
+    gauges.addRow(
+        {caption::kPitchDiameter, t(Field::m18), t(Field::m19), t(Field::m25), t(Field::m26)});
+    gauges.addRow({caption::kThreeWire, t(Field::m20), "", t(Field::m27)});
+    gauges.addRow({caption::kWear, t(Field::m21), "", t(Field::m28)});
+    gauges.addRow({caption::kMinorAtMost, t(Field::m22), "", t(Field::m29)});
     gauges.appendTo(out);
     out += '\n';
 
     TextTable formulas;
-    formulas.addRow({"通规大径=D", t(Field::Text65), "+EI", t(Field::Text66), "+ZPL",
-                     t(Field::Text67), "+TPL", t(Field::Text68)});
-    formulas.addRow({"通规中径=D2", t(Field::Text64), "+EI", t(Field::Text58), "+ZPL",
-                     t(Field::Text57), "+0.5*TPL", t(Field::Text56)});
-    formulas.addRow({"止规大径=D2", t(Field::Text63), "+EI", t(Field::Text62), "+TD2",
-                     t(Field::Text61), "+1.5*TPL", t(Field::Text60), "+2*F1", t(Field::Text59)});
-    formulas.addRow({"止规中径=D2", t(Field::Text52), "+EI", t(Field::Text53), "+TD2",
-                     t(Field::Text54), "+TPL", t(Field::Text55)});
+    formulas.addRow({caption::kGoMajorRow, t(Field::Text65), caption::kPlusEI, t(Field::Text66),
+                     caption::kPlusZPL, t(Field::Text67), caption::kPlusTPL, t(Field::Text68)});
+    formulas.addRow({caption::kGoPitchRow, t(Field::Text64), caption::kPlusEI, t(Field::Text58),
+                     caption::kPlusZPL, t(Field::Text57), caption::kPlusHalfTPL, t(Field::Text56)});
+    formulas.addRow({caption::kNotGoMajorRow, t(Field::Text63), caption::kPlusEI, t(Field::Text62),
+                     caption::kPlusTD2, t(Field::Text61), caption::kPlusOneAndHalfTPL,
+                     t(Field::Text60), caption::kPlusTwoF1, t(Field::Text59)});
+    formulas.addRow({caption::kNotGoPitchRow, t(Field::Text52), caption::kPlusEI, t(Field::Text53),
+                     caption::kPlusTD2, t(Field::Text54), caption::kPlusTPL, t(Field::Text55)});
     formulas.appendTo(out);
 
     if (!message.empty()) {
@@ -159,11 +181,10 @@ void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Pos
     }
 }
 
-std::string textSheet(const InputTexts& inputs, threadcalc::Position position,
-                      const threadcalc::ResultSheet& sheet, std::string_view message,
-                      std::optional<threadcalc::Warning> warning) {
+std::string textSheet(const threadcalc::ThreadInputs& inputs, const threadcalc::ResultSheet& sheet,
+                      std::string_view message, std::optional<threadcalc::Warning> warning) {
     std::string out;
-    appendTextSheet(out, inputs, position, sheet, message, warning);
+    appendTextSheet(out, inputs, sheet, message, warning);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "calc/fields.h"
 #include "calc/messages.h"
 #include "calc/result_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <optional>
 #include <string>
@@ -14,27 +15,18 @@
 
 namespace threadreport {
 
-// The four typed inputs of a run, as texts exactly as they were given.
-struct InputTexts {
-    std::string_view diameter;
-    std::string_view pitch;
-    std::string_view grade;
-    std::string_view wire;
-};
-
-// Appends the text sheet of a run: the inputs, the position, whether the thread is a standard
+// Appends the text sheet of a run: the inputs with the position, whether the thread is a standard
 // one, the 47 outputs of the sheet under the window's captions, then the message of a stopped run
 // (empty when it completed) and the warning of a completed run, "注意：" and its text, each on a
 // line of its own at the end. Input texts and the message are shown by the rule of shownText
 // ("report/utf8.h").
-void appendTextSheet(std::string& out, const InputTexts& inputs, threadcalc::Position position,
+void appendTextSheet(std::string& out, const threadcalc::ThreadInputs& inputs,
                      const threadcalc::ResultSheet& sheet, std::string_view message,
                      std::optional<threadcalc::Warning> warning);
 
 // The same as a text of its own.
-std::string textSheet(const InputTexts& inputs, threadcalc::Position position,
-                      const threadcalc::ResultSheet& sheet, std::string_view message,
-                      std::optional<threadcalc::Warning> warning);
+std::string textSheet(const threadcalc::ThreadInputs& inputs, const threadcalc::ResultSheet& sheet,
+                      std::string_view message, std::optional<threadcalc::Warning> warning);
 
 // "注意：" and the text of the warning, as the last line of a warned sheet shows it.
 std::string warningLine(threadcalc::Warning warning);
@@ -43,7 +35,7 @@ std::string warningLine(threadcalc::Warning warning);
 // ISO 261 table, otherwise empty text.
 std::string_view standardOf(std::string_view diameter, std::string_view pitch);
 
-// "H" or "G".
-std::string_view positionText(threadcalc::Position position);
+// "粗牙" or "细牙" for the standard kind "coarse" or "fine" that standardOf gives, else empty text.
+std::string_view standardCaption(std::string_view standard);
 
 } // namespace threadreport

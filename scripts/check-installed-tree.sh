@@ -11,7 +11,14 @@ set -euo pipefail
 root=$(realpath "${1:?usage: check-installed-tree.sh ROOT [PREFIX]}")
 prefix=$root${2:-/usr}
 id=io.github.threadcalc.ThreadCalc
-icon_sizes=(16 22 24 32 48 64 128 256)
+# The version and the icon sizes as the build defines them, so that they are written only there.
+source=$(dirname "$0")/..
+expected_version=$(sed -n 's/^project(thread_calc VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+read -ra icon_sizes <<<"$(sed -n 's/^ *set(icon_sizes \(.*\))$/\1/p' "$source/packaging/CMakeLists.txt")"
+if [ -z "$expected_version" ] || [ "${#icon_sizes[@]}" -eq 0 ]; then
+  echo "cannot read the version or the icon sizes from $source" >&2
+  exit 2
+fi
 failures=0
 
 fail() {
@@ -91,10 +98,23 @@ if [ -x "$prefix/bin/thread-sheet" ]; then
     fail "the installed thread-sheet did not run the worked example"
   fi
 fi
+# The register commands run the program installed in libexec, on a register of their own.
+if [ -x "$prefix/bin/thread-sheet" ]; then
+  [ -x "$prefix/libexec/thread-calc/thread-sheet-register" ] ||
+    fail "missing or not executable: libexec/thread-calc/thread-sheet-register"
+  register_dir=$(mktemp -d)
+  if ! "$prefix/bin/thread-sheet" register add --id G-001 --diameter 10 --pitch 1.5 --gauge GO \
+    --register "$register_dir/register.sqlite" >/dev/null ||
+    ! "$prefix/bin/thread-sheet" register list --register "$register_dir/register.sqlite" |
+    grep -q G-001; then
+    fail "the installed thread-sheet register did not add and list a gauge"
+  fi
+  rm -rf "$register_dir"
+fi
 if [ -x "$prefix/bin/thread-calc" ]; then
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/thread-calc" --version) ||
     fail "the installed thread-calc --version failed"
-  [ "$version" = "thread-calc 1.0.0" ] || fail "thread-calc --version says '$version'"
+  [ "$version" = "thread-calc $expected_version" ] || fail "thread-calc --version says '$version'"
 fi
 
 if ((failures)); then

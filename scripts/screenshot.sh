@@ -18,28 +18,19 @@ fi
 
 runtime=$(mktemp -d)
 chmod 0700 "$runtime"
-xvfb_pid=
-trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
+source scripts/xvfb.sh
+trap 'stop_xvfb; rm -rf "$runtime"' EXIT
 
 # shot OUT ZOOM [INSPECTION_OUT]: one picture on a screen large enough for the window at that
 # zoom, and the inspection window's picture after it.
 shot() {
   local out=$1 zoom=$2 inspection=("${@:3}")
   mkdir -p "$(dirname "$out")"
-  rm -f "$runtime/display"
-  # Xvfb picks a free display number and writes it to the file once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 200); do
-    [ -s "$runtime/display" ] && break
-    sleep 0.05
-  done
+  start_xvfb "$runtime" 1600x1200x24
   # Settings of its own, so that no remembered zoom of the user's changes the picture.
-  DISPLAY=:$(head -n1 "$runtime/display") XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config \
+  DISPLAY=$XVFB_DISPLAY XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config \
     QT_QPA_PLATFORM=xcb "$helper" "$out" "$zoom" "${inspection[@]}"
-  kill "$xvfb_pid"
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  stop_xvfb
   echo "wrote $out ${inspection[*]}"
 }
 

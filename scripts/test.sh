@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
+build=${BUILD_DIR:-build}
 
 echo "== format check"
 # The files git tracks; without git or outside a checkout, every C++ file but the build trees.
@@ -16,15 +17,19 @@ else
 fi | xargs -0 clang-format --dry-run --Werror
 
 echo "== build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build -j "$jobs"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build "$build" -j "$jobs"
 
 echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs" --no-tests=error
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error
 
 echo "== core and command-line tests under a comma-decimal locale"
-LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs" \
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ctest --test-dir "$build" --output-on-failure -j "$jobs" \
   -L 'core|cli' --no-tests=error
+
+echo "== the Release build, warnings as errors: compiled only, its tests are the ones above"
+cmake -S . -B "$build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build "$build-release" -j "$jobs"
 
 echo "== sanitizer build: every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 ./scripts/sanitize.sh

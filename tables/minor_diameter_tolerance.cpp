@@ -5,7 +5,7 @@
 namespace threadcalc {
 
 ToleranceLookup minorDiameterTolerance(Grade grade, double P) {
-    const TD1GradeConstants& constants = kTD1Constants[column(grade)];
+    const TD1GradeConstants& constants = kTD1Constants[grade];
     double TD1 = 0.0;
     if (0.2 <= P && P <= 0.8) {
         TD1 = 433.0 * P - 190.0 * std::pow(P, 1.22);
@@ -17,7 +17,7 @@ ToleranceLookup minorDiameterTolerance(Grade grade, double P) {
     }
     for (const TD1Row& row : kTD1) {
         if (P == row.P) {
-            const Cell& cell = row.byGrade[column(grade)];
+            const Cell& cell = row.byGrade[grade];
             if (!cell.given)
                 return std::nullopt;
             TD1 = cell.mm;

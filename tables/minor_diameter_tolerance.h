@@ -16,17 +16,17 @@ struct TD1GradeConstants {
     double K;
 };
 
-inline constexpr std::array<TD1GradeConstants, kGradeCount> kTD1Constants = {{
+inline constexpr ByGrade<TD1GradeConstants> kTD1Constants = {
     {0.63, 144.9}, // "4"
     {0.8, 184},    // "5"
     {1, 230},      // "6": the small-pitch formula is not multiplied
     {1.25, 287.5}, // "7"
     {1.6, 368},    // "8"
-}};
+};
 
 struct TD1Row {
     double P;
-    std::array<Cell, kGradeCount> byGrade; // "4" "5" "6" "7" "8"
+    ByGrade<Cell> byGrade; // "4" "5" "6" "7" "8"
 };
 
 inline constexpr std::array<TD1Row, 25> kTD1 = {{

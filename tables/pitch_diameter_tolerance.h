@@ -12,7 +12,7 @@ namespace threadcalc {
 // Grade coefficient c of the formula c P^0.4 dm^0.1 micrometres: 90 times the grade factor.
 // Grade "6" is the product 1.32 x 90 as computed in doubles, one unit in the last place above
 // the double nearest to 118.8; the others are the doubles nearest to the decimals.
-inline constexpr std::array<double, kGradeCount> kTD2Coefficient = {
+inline constexpr ByGrade<double> kTD2Coefficient = {
     76.5,       // "4", factor 0.85
     95.4,       // "5", factor 1.06
     1.32 * 90., // "6", factor 1.32
@@ -25,7 +25,7 @@ struct TD2Row {
     double lower;
     double upper;
     double P;
-    std::array<Cell, kGradeCount> byGrade; // "4" "5" "6" "7" "8"
+    ByGrade<Cell> byGrade; // "4" "5" "6" "7" "8"
 };
 
 inline constexpr std::array<TD2Row, 47> kTD2 = {{

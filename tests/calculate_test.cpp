@@ -1,6 +1,7 @@
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,8 @@ namespace {
 MemorySheet sheetFor(std::string_view d, std::string_view P, std::string_view grade,
                      Position position, std::string_view wire) {
     MemorySheet sheet;
-    openSheet(sheet);
-    sheet.setText(Field::txta, d);
-    sheet.setText(Field::txtb, P);
-    sheet.setText(Field::Combo4, grade);
-    sheet.setText(Field::txtd02, wire);
-    sheet.setPosition(position);
+    enterInputs(sheet,
+                {std::string(d), std::string(P), std::string(grade), position, std::string(wire)});
     return sheet;
 }
 

@@ -1,10 +1,10 @@
 // The core against the golden sheets of tests/golden, the one place where the worked examples'
-// texts are written down: each sheet's inputs go into a MemorySheet, the calculate command runs,
+// texts are written down: each sheet's inputs are calculated on a fresh sheet,
 // and the message and all 47 outputs must read as the sheet says. The same runs happen once more
 // under a comma-decimal locale, to show that no conversion takes the process locale.
 
-#include "calc/calculate.h"
 #include "calc/fields.h"
+#include "calc/thread_inputs.h"
 #include "number_text/number_text.h"
 #include "tests/support/golden_sheet.h"
 
@@ -23,9 +23,9 @@ void expectGoldenSheet(const std::string& name) {
     const golden::GoldenSheet golden = golden::readGoldenSheet(name);
     for (const std::string& error : golden.errors)
         ADD_FAILURE() << error;
-    auto sheet = golden::sheetWithInputs(golden);
-    ASSERT_TRUE(sheet) << name << ": the position is neither H nor G";
-    const CalcOutcome outcome = calculate(*sheet);
+    const auto inputs = golden::inputsOf(golden);
+    ASSERT_TRUE(inputs) << name << ": the position is neither H nor G";
+    const auto [sheet, outcome] = calculateFresh(*inputs);
     const std::string message(outcome.message ? messageText(*outcome.message) : "");
     EXPECT_EQ(message, golden.message) << name << ": message";
     for (Field field : kOutputFields) {
@@ -35,9 +35,9 @@ void expectGoldenSheet(const std::string& name) {
             ADD_FAILURE() << name << ": the sheet does not list the field " << fieldName;
             continue;
         }
-        EXPECT_EQ(sheet->text(field), expected->second)
+        EXPECT_EQ(sheet.text(field), expected->second)
             << name << ": field " << fieldName << " expected \"" << expected->second << "\", got \""
-            << sheet->text(field) << "\"";
+            << sheet.text(field) << "\"";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,9 @@ bool completed(const CalcOutcome& outcome) {
 //   G: GO 9.0755 / 9.0645 / wear 9.0525, NOT GO 9.2490 / 9.2380 / wear 9.2320.
 const MemorySheet& m10Sheet(Position position) {
     static const auto make = [](Position p) {
-        MemorySheet sheet;
-        openSheet(sheet);
-        sheet.setText(Field::txta, "10");
-        sheet.setText(Field::txtb, "1.5");
-        sheet.setText(Field::Combo4, "6");
-        sheet.setText(Field::txtd02, "0.866");
-        sheet.setPosition(p);
-        EXPECT_TRUE(completed(calculate(sheet)));
-        return sheet;
+        CalculatedSheet calculated = calculateFresh({"10", "1.5", "6", p, "0.866"});
+        EXPECT_TRUE(completed(calculated.outcome));
+        return calculated.sheet;
     };
     static const MemorySheet h = make(Position::H);
     static const MemorySheet g = make(Position::G);

@@ -71,13 +71,12 @@ TEST(NumberText, ReadsValues) {
         {"2e-1", 0.2}, {"+1.5", 1.5},   {"-0.5", -0.5}, {"1.50", 1.5},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(inputValue(c.text), c.value) << c.text;
         EXPECT_EQ(textToNumber(c.text), c.value) << c.text;
     }
     EXPECT_NE(textToNumber("0.2000001"), 0.2);
     EXPECT_FALSE(textToNumber("").has_value());
     EXPECT_FALSE(textToNumber("abc").has_value());
-    EXPECT_EQ(inputValue("  12abc"), 12.0);
+    EXPECT_FALSE(textToNumber("  12abc").has_value());
 }
 
 TEST(NumberText, WritesPlainDecimalsAtFifteenDigits) {

@@ -121,8 +121,8 @@ TEST(PitchDiameterTolerance, BandsAndExactPitches) {
 }
 
 TEST(PitchDiameterTolerance, GradeSixCoefficientIsTheComputedProduct) {
-    EXPECT_EQ(kTD2Coefficient[column(Grade::G6)], 118.80000000000001);
-    EXPECT_NE(kTD2Coefficient[column(Grade::G6)], 118.8);
+    EXPECT_EQ(kTD2Coefficient[Grade::G6], 118.80000000000001);
+    EXPECT_NE(kTD2Coefficient[Grade::G6], 118.8);
 }
 
 TEST(GaugeTolerances, RangesOfTD2) {
@@ -178,7 +178,7 @@ TEST(GaugeTolerances, NotGoMinorAllowance) {
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(notGoMinorAllowance(c.grade, c.position, c.d, c.P), c.allowance)
-            << "grade " << column(c.grade) + 4 << " d " << c.d << " P " << c.P;
+            << "grade " << gradeText(c.grade) << " d " << c.d << " P " << c.P;
 }
 
 TEST(GaugeBody, DiameterAndPitchBands) {
@@ -281,7 +281,7 @@ TEST(Grade, TextsAndRefusedPitches) {
     for (const auto& c : texts)
         EXPECT_EQ(gradeFromText(c.text), c.grade) << '"' << c.text << '"';
     for (const auto& c : pitches)
-        EXPECT_EQ(gradeRefused(c.grade, c.P), c.refused) << column(c.grade) + 4 << " at " << c.P;
+        EXPECT_EQ(gradeRefused(c.grade, c.P), c.refused) << gradeText(c.grade) << " at " << c.P;
 }
 
 } // namespace

@@ -10,12 +10,13 @@
 #   2. one click of "后计算" until every field shows its text (Google Benchmark, median of 10);
 #   3. Ctrl+I to the inspection window's first paint, after a start and a calculation, against
 #      thread-calc's start to its first picture in the same rounds (target: at most 0.5x).
-# Usage: bench/window/run.sh [BUILD_DIR]   (default: build; built first when needed)
+# Usage: bench/window/run.sh [BUILD_DIR]   (default: $BUILD_DIR, else build; built first when
+# needed)
 # EXTRA="NAME=PROGRAM ..." adds programs to the rounds, e.g. a build of an earlier version.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-build=${1:-build}
+build=${1:-${BUILD_DIR:-build}}
 rounds=${ROUNDS:-50}
 cmake --build "$build" --target thread-calc-first-paint thread-calc-system-fonts-first-paint \
   minimal-window-first-paint minimal-chinese-window-first-paint controls-only-window-first-paint \
@@ -34,10 +35,10 @@ programs+=("${extra[@]}")
 click=$build/bench/window/calculate-click-bench
 keystroke=$build/bench/window/inspection-keystroke-bench
 
+source scripts/xvfb.sh
 runtime=$(mktemp -d)
 results=$(mktemp -d)
-xvfb_pid=
-trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime" "$results"' EXIT
+trap 'stop_xvfb; rm -rf "$runtime" "$results"' EXIT
 chmod 0700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
 
@@ -45,19 +46,12 @@ echo "== start -> first paint -> quit, offscreen ($rounds alternating rounds; ra
 QT_QPA_PLATFORM=offscreen python3 bench/window/alternate.py "$rounds" 5 "$results/offscreen.json" \
   "${programs[@]}"
 
-# Xvfb picks a free display number and writes it to the file once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$runtime/display" ] && break
-  sleep 0.05
-done
+start_xvfb "$runtime"
 echo
 echo "== start -> first paint -> quit, Xvfb ($rounds alternating rounds; ratios to the minimal window)"
-DISPLAY=:$(head -n1 "$runtime/display") QT_QPA_PLATFORM=xcb \
+DISPLAY=$XVFB_DISPLAY QT_QPA_PLATFORM=xcb \
   python3 bench/window/alternate.py "$rounds" 5 "$results/xvfb.json" "${programs[@]}"
-kill "$xvfb_pid"
-xvfb_pid=
+stop_xvfb
 
 echo
 echo "== one click of 后计算 (Google Benchmark, 10 repetitions)"

@@ -6,6 +6,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
@@ -27,10 +28,6 @@ using namespace threadcalc;
 using namespace threadcalc::test;
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The worked example as its golden sheet for the position writes it down (tests/golden, the one
 // place of its texts): the inputs the test types, and the 47 outputs by field. Lines the reader

@@ -7,6 +7,7 @@
 
 #include "app/completed_run.h"
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
@@ -36,10 +37,6 @@ using namespace threadcalc;
 using namespace threadcalc::test;
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The outputs that the core's own sheet gives for d 12, P 1.75, grade 7, position G, wire 1.008.
 std::map<Field, QString> coreOutputs() {
@@ -309,7 +306,7 @@ void WindowToolsTest::clearAndStoppedRunsLeaveTheRightMarks() {
     QCOMPARE(watcher.boxes().constFirst().text, QString("螺纹无参数"));
     QVERIFY(m_window->marking().isStale());
     QCOMPARE(fieldText(*m_window, Field::m20), results.at(Field::m20));
-    QCOMPARE(m_window->lastRun()->inputs.diameter, QString("10"));
+    QCOMPARE(QString::fromStdString(m_window->lastRun()->inputs.diameter), QString("10"));
     // Back at the completed run's inputs, they are current again.
     typeRun("10", "1.5", "6", "0.866", "OpH");
     QVERIFY(!m_window->marking().isStale());
@@ -542,7 +539,8 @@ void WindowToolsTest::pdfFileNameStaysWithinTwoHundredBytes() {
     QFETCH(QString, diameter);
     QFETCH(QString, grade);
     QFETCH(QString, fileName);
-    const QString name = pdfFileName({diameter, "1.5", grade, "H", "0.866"});
+    const QString name =
+        pdfFileName({diameter.toStdString(), "1.5", grade.toStdString(), Position::H, "0.866"});
     const QByteArray bytes = name.toUtf8();
     QVERIFY2(bytes.size() <= 200, qPrintable(QString::number(bytes.size())));
     QVERIFY(name.endsWith(".pdf"));

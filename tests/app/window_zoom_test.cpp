@@ -8,6 +8,7 @@
 
 #include "app/gauge_sketch.h"
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/window_layout.h"
 #include "app/zoom_area.h"
 
@@ -29,10 +30,6 @@ using namespace threadcalc;
 using namespace threadcalc::test;
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QSettings settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc");

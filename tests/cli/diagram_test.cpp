@@ -114,7 +114,7 @@ TEST_F(Diagram, TheFileHoldsTheCoresPictureAndRenders) {
                 wire = value;
         }
         SheetRun run;
-        runSheet(run, {d, P, grade, position, wire}, *positionFromText(position));
+        runSheet(run, {d, P, grade, *positionFromText(position), wire});
 
         int status = 0;
         const std::string elements = commandOutput(

@@ -7,6 +7,7 @@
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,8 +52,7 @@ void fill(ResultSheet& sheet, const Hostile& c) {
 
 void memorySheet(benchmark::State& state, const Hostile& c) {
     MemorySheet sheet;
-    openSheet(sheet);
-    fill(sheet, c);
+    enterInputs(sheet, {c.diameter, c.pitch, "6", Position::H, c.wire});
     for (auto _ : state)
         benchmark::DoNotOptimize(calculate(sheet).message);
 }

@@ -1,7 +1,5 @@
 #include "tests/support/golden_sheet.h"
 
-#include "calc/field_rules.h"
-
 #include <algorithm>
 #include <fstream>
 
@@ -55,24 +53,23 @@ GoldenSheet readGoldenSheet(const std::string& name) {
     return sheet;
 }
 
-std::optional<MemorySheet> sheetWithInputs(const GoldenSheet& golden) {
-    MemorySheet sheet;
-    openSheet(sheet);
-    const std::pair<const char*, Field> textInputs[] = {{"diameter", Field::txta},
-                                                        {"pitch", Field::txtb},
-                                                        {"grade", Field::Combo4},
-                                                        {"wire", Field::txtd02}};
-    for (const auto& [name, field] : textInputs) {
+std::optional<ThreadInputs> inputsOf(const GoldenSheet& golden) {
+    ThreadInputs inputs;
+    const std::pair<const char*, std::string*> textInputs[] = {{"diameter", &inputs.diameter},
+                                                               {"pitch", &inputs.pitch},
+                                                               {"grade", &inputs.grade},
+                                                               {"wire", &inputs.wire}};
+    for (const auto& [name, text] : textInputs) {
         if (const auto given = golden.inputs.find(name); given != golden.inputs.end())
-            sheet.setText(field, given->second);
+            *text = given->second;
     }
     if (const auto given = golden.inputs.find("position"); given != golden.inputs.end()) {
-        if (given->second == "G")
-            sheet.setPosition(Position::G);
-        else if (given->second != "H")
+        const auto position = positionFromText(given->second);
+        if (!position)
             return std::nullopt;
+        inputs.position = *position;
     }
-    return sheet;
+    return inputs;
 }
 
 } // namespace threadcalc::golden

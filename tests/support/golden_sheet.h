@@ -5,7 +5,7 @@
 // skipped. The names are the inputs (diameter, pitch, grade, position, wire), "standard",
 // "message" and the output fields.
 
-#include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <filesystem>
 #include <map>
@@ -32,8 +32,8 @@ std::vector<std::string> goldenSheetNames();
 
 GoldenSheet readGoldenSheet(const std::string& name);
 
-// The sheet with the golden inputs entered as the window enters them: the opening state first,
-// so that an input left out takes its opening text. Nothing when the position is neither H nor G.
-std::optional<MemorySheet> sheetWithInputs(const GoldenSheet& golden);
+// The golden inputs; an input left out takes its opening text. Nothing when the position is
+// neither H nor G.
+std::optional<ThreadInputs> inputsOf(const GoldenSheet& golden);
 
 } // namespace threadcalc::golden

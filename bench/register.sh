@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Times the gauge register on a register of 10,000 gauges with 200,000 inspections (20 a gauge,
+# a year apart, wearing slowly), on SQLite and on a private PostgreSQL server started for the run:
+#   - thread-sheet register due, and list (the query the register window's list makes);
+#   - the import of a 10,000-gauge CSV into an empty register.
+# It prints hyperfine's medians and the ratio of PostgreSQL to SQLite. Everything is made in a
+# temporary folder (the server's cluster too) and removed afterwards.
+#
+#   bench/register.sh                 uses build/cli/thread-sheet
+#   BUILD_DIR=out RUNS=20 bench/register.sh
+#   BACKENDS=sqlite bench/register.sh  SQLite only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${BUILD_DIR:-build}
+program=$(realpath "$build_dir/cli/thread-sheet")
+runs=${RUNS:-20}
+backends=${BACKENDS:-"sqlite postgresql"}
+gauges=${GAUGES:-10000}
+per_gauge=${PER_GAUGE:-20}
+
+if [ ! -x "$program" ]; then
+  echo "no $program; build it first: cmake --build $build_dir --target thread-sheet" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+chmod 755 "$work"
+pg_dir=$work/postgres
+cleanup() {
+  if [ -d "$pg_dir" ]; then
+    tests/register/postgres_server.sh stop "$pg_dir" || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The full register: every gauge M10x1.5-6H GO with 20 inspections from 2006 on, E falling
+# 0.0005 mm a year from 9.0430; the last ones fall due around the time of the run.
+awk -v gauges="$gauges" -v per="$per_gauge" '
+BEGIN {
+  print "id,diameter,pitch,grade,position,gauge,wire,interval,date,pitch_diameter,inspector"
+  for (g = 0; g < gauges; g++) {
+    month = 1 + g % 12; day = 1 + g % 28
+    for (i = 0; i < per; i++)
+      printf "G-%05d,10,1.5,6,H,GO,0.866,12,%04d-%02d-%02d,%.4f,张三\n", g, 2006 + i, month, day,
+             9.0430 - 0.0005 * i
+  }
+}' > "$work/full.csv"
+# The gauges alone, for the import benchmark.
+awk -v gauges="$gauges" 'BEGIN {
+  print "id,diameter,pitch,grade,position,gauge,wire,interval"
+  for (g = 0; g < gauges; g++) printf "N-%05d,10,1.5,6,H,GO,0.866,12\n", g
+}' > "$work/gauges.csv"
+
+declare -A due_ms list_ms import_ms
+median_ms() { awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$1"; }
+
+for backend in $backends; do
+  case $backend in
+  sqlite)
+    full=$work/full.sqlite
+    empty() { echo "$work/empty.sqlite"; }
+    prepare_empty="rm -f $work/empty.sqlite $work/empty.sqlite-wal $work/empty.sqlite-shm"
+    ;;
+  postgresql)
+    tests/register/postgres_server.sh start "$pg_dir"
+    host=$(cat "$pg_dir/host")
+    createdb -h "$host" full
+    createdb -h "$host" empty
+    full="postgresql:///full?host=$host"
+    empty() { echo "postgresql:///empty?host=$host"; }
+    prepare_empty="dropdb -h $host empty && createdb -h $host empty"
+    ;;
+  esac
+  echo "== $backend: importing $gauges gauges with $((gauges * per_gauge)) inspections"
+  /usr/bin/time -f "   %e s" "$program" register import "$work/full.csv" --register "$full"
+  "$program" register due --register "$full" --format json | grep -c '"id"' |
+    sed 's/^/   due gauges: /'
+
+  hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/due-$backend.csv" \
+    "$program register due --register $full"
+  hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/list-$backend.csv" \
+    "$program register list --register $full"
+  hyperfine --warmup 1 --runs "$((runs < 10 ? runs : 10))" --prepare "$prepare_empty" \
+    --export-csv "$work/import-$backend.csv" \
+    "$program register import $work/gauges.csv --register $(empty)"
+  due_ms[$backend]=$(median_ms "$work/due-$backend.csv")
+  list_ms[$backend]=$(median_ms "$work/list-$backend.csv")
+  import_ms[$backend]=$(median_ms "$work/import-$backend.csv")
+done
+
+echo
+printf "%-12s %12s %12s %18s\n" backend "due (ms)" "list (ms)" "import 10k (ms)"
+for backend in $backends; do
+  printf "%-12s %12s %12s %18s\n" "$backend" "${due_ms[$backend]}" "${list_ms[$backend]}" \
+    "${import_ms[$backend]}"
+done
+if [[ " $backends " == *" sqlite "* && " $backends " == *" postgresql "* ]]; then
+  awk -v a="${due_ms[postgresql]}" -v b="${due_ms[sqlite]}" -v c="${list_ms[postgresql]}" \
+    -v d="${list_ms[sqlite]}" -v e="${import_ms[postgresql]}" -v f="${import_ms[sqlite]}" \
+    'BEGIN { printf "PostgreSQL / SQLite: due %.2f, list %.2f, import %.2f\n", a / b, c / d, e / f }'
+fi

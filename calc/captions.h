@@ -1,0 +1,157 @@
+#pragma once
+
+// Every caption, title and fixed phrase that a person reads: on the window, in the text sheet and
+// the summary table, in the legend of the command line, on the clipboard and on the printed page.
+// Each text is written here once and read by all of them. The names of the window's controls and
+// the keys and values of CSV and JSON are data, not captions: they stay where they are defined.
+
+#include <string_view>
+
+namespace threadcalc::caption {
+
+// The program's title: the window's caption and the first line of a text sheet.
+inline constexpr std::string_view kTitle = "米制普通内螺纹参数计算";
+
+// The window's frames.
+inline constexpr std::string_view kSheetFrame = "可输入任意参数计算--内螺纹及螺纹塞规尺寸";
+inline constexpr std::string_view kWireFrame = "三针直径计算";
+inline constexpr std::string_view kThreadFrame = "输入螺纹尺寸(牙形角60°代号：M)";
+inline constexpr std::string_view kGradeFrame = "选择公差级别"; // also Combo4 itself
+inline constexpr std::string_view kLimitsFrame = "内螺纹参数";
+inline constexpr std::string_view kCommandsFrame = "命令";
+inline constexpr std::string_view kTappingFrame = "攻丝要素";
+inline constexpr std::string_view kGaugeFrame = "螺纹规参数";
+
+// The wire-size helper.
+inline constexpr std::string_view kEnterPitch = "输入螺距";
+inline constexpr std::string_view kPitchUnit = "mm/牙";
+inline constexpr std::string_view kTheoreticalWire = "计算理论三针";
+
+// The inputs.
+inline constexpr std::string_view kDiameter = "公称直径";
+inline constexpr std::string_view kPitch = "螺距";
+inline constexpr std::string_view kWireRule = "实际三针≥理论三针";
+inline constexpr std::string_view kWire = "选择实际三针";
+inline constexpr std::string_view kWireTip = "选择的实际三针直径要≥理论三针直径";
+inline constexpr std::string_view kPositionH = "公差带位置H";
+inline constexpr std::string_view kPositionG = "公差带位置G";
+inline constexpr std::string_view kPositionPair = "H/G";
+
+// The limits of the internal thread.
+inline constexpr std::string_view kMajorAtLeast = "大径D:≥";
+inline constexpr std::string_view kPitchDiameterD2 = "中径D2";
+inline constexpr std::string_view kPitchDiameterUpper = "中径D2上偏差";
+inline constexpr std::string_view kPitchDiameterLower = "中径D2下偏差";
+inline constexpr std::string_view kMinor = "小径";
+inline constexpr std::string_view kMinorUpper = "小径上偏差";
+inline constexpr std::string_view kMinorLower = "小径下偏差";
+
+// The command buttons.
+inline constexpr std::string_view kClear = "先清除";
+inline constexpr std::string_view kCalculate = "后计算";
+inline constexpr std::string_view kPrint = "再打印";
+
+// The tapping elements.
+inline constexpr std::string_view kTapDrill = "底孔直径";
+inline constexpr std::string_view kDrilledDepth = "底孔深度";
+inline constexpr std::string_view kThreadedDepth = "螺孔深度";
+inline constexpr std::string_view kProfileHeight = "牙形高度";
+inline constexpr std::string_view kTipWidth = "刀尖宽度";
+
+// The gauges: the row captions shared by GO and NOT GO, and each box's own name.
+inline constexpr std::string_view kGoGauge = "螺通规";
+inline constexpr std::string_view kNotGoGauge = "螺止规";
+inline constexpr std::string_view kMajor = "大径";
+inline constexpr std::string_view kPitchDiameter = "中径";
+inline constexpr std::string_view kThreeWire = "三针M值";
+inline constexpr std::string_view kWear = "磨损尺寸";
+inline constexpr std::string_view kMinorAtMost = "小径:≤";
+inline constexpr std::string_view kTotalLength = "塞规总长";
+inline constexpr std::string_view kHandle = "手柄直径";
+inline constexpr std::string_view kGoEnd = "通端长度";
+inline constexpr std::string_view kNotGoEnd = "止端长度";
+inline constexpr std::string_view kGoMajor = "通规大径";
+inline constexpr std::string_view kGoMajorTolerance = "通规大径公差";
+inline constexpr std::string_view kGoPitch = "通规中径";
+inline constexpr std::string_view kGoPitchTolerance = "通规中径公差";
+inline constexpr std::string_view kGoThreeWire = "通规三针M值";
+inline constexpr std::string_view kGoWear = "通规磨损尺寸";
+inline constexpr std::string_view kGoMinor = "通规小径:≤";
+inline constexpr std::string_view kNotGoMajor = "止规大径";
+inline constexpr std::string_view kNotGoMajorTolerance = "止规大径公差";
+inline constexpr std::string_view kNotGoPitch = "止规中径";
+inline constexpr std::string_view kNotGoPitchTolerance = "止规中径公差";
+inline constexpr std::string_view kNotGoThreeWire = "止规三针M值";
+inline constexpr std::string_view kNotGoWear = "止规磨损尺寸";
+inline constexpr std::string_view kNotGoMinor = "止规小径:≤";
+inline constexpr std::string_view kSketch = "螺纹塞规简图";
+
+// The formula rows: the row captions, the signs and factors of the terms, and each term box's
+// own name.
+inline constexpr std::string_view kGoMajorRow = "通规大径=D";
+inline constexpr std::string_view kGoPitchRow = "通规中径=D2";
+inline constexpr std::string_view kNotGoMajorRow = "止规大径=D2";
+inline constexpr std::string_view kNotGoPitchRow = "止规中径=D2";
+inline constexpr std::string_view kPlusEI = "+EI";
+inline constexpr std::string_view kPlusZPL = "+ZPL";
+inline constexpr std::string_view kPlusTPL = "+TPL";
+inline constexpr std::string_view kPlusHalfTPL = "+0.5*TPL";
+inline constexpr std::string_view kPlusTD2 = "+TD2";
+inline constexpr std::string_view kPlusOneAndHalfTPL = "+1.5*TPL";
+inline constexpr std::string_view kPlusTwoF1 = "+2*F1";
+inline constexpr std::string_view kGoMajorEI = "通规大径+EI";
+inline constexpr std::string_view kGoMajorZPL = "通规大径+ZPL";
+inline constexpr std::string_view kGoMajorTPL = "通规大径+TPL";
+inline constexpr std::string_view kGoPitchEI = "通规中径+EI";
+inline constexpr std::string_view kGoPitchZPL = "通规中径+ZPL";
+inline constexpr std::string_view kGoPitchHalfTPL = "通规中径+0.5*TPL";
+inline constexpr std::string_view kNotGoMajorEI = "止规大径+EI";
+inline constexpr std::string_view kNotGoMajorTD2 = "止规大径+TD2";
+inline constexpr std::string_view kNotGoMajorOneAndHalfTPL = "止规大径+1.5*TPL";
+inline constexpr std::string_view kNotGoMajorTwoF1 = "止规大径+2*F1";
+inline constexpr std::string_view kNotGoPitchEI = "止规中径+EI";
+inline constexpr std::string_view kNotGoPitchTD2 = "止规中径+TD2";
+inline constexpr std::string_view kNotGoPitchTPL = "止规中径+TPL";
+
+// The window's commands beyond its buttons, and what it says about them.
+inline constexpr std::string_view kCopySheet = "复制计算结果";
+inline constexpr std::string_view kSavePdf = "另存为 PDF…";
+inline constexpr std::string_view kPrintAction = "打印";
+inline constexpr std::string_view kCopyTip = "复制最近一次完成的计算结果";
+inline constexpr std::string_view kNothingToCopyTip = "尚无完成的计算，没有可复制的结果";
+inline constexpr std::string_view kSavePdfTitle = "另存为 PDF";
+inline constexpr std::string_view kPdfFiles = "PDF 文件 (*.pdf)";
+inline constexpr std::string_view kOk = "确定";
+inline constexpr std::string_view kSaveFailed = "保存失败";
+inline constexpr std::string_view kNoPrinter = "未找到可用的打印机";
+inline constexpr std::string_view kPrintFailed = "打印失败";
+inline constexpr std::string_view kPrintServerSilent = "打印服务器 %1 没有响应"; // %1: the server
+
+// Why a file could not be written; %1 of the last is the system's error number.
+inline constexpr std::string_view kDiskFull = "磁盘已满";
+inline constexpr std::string_view kReadOnlyFileSystem = "只读文件系统";
+inline constexpr std::string_view kNoPermission = "没有权限";
+inline constexpr std::string_view kNoSuchFolder = "目录不存在";
+inline constexpr std::string_view kFileTooLarge = "文件过大";
+inline constexpr std::string_view kNameTooLong = "文件名过长";
+inline constexpr std::string_view kIsAFolder = "目标是一个目录";
+inline constexpr std::string_view kWriteError = "写入错误（错误号 %1）";
+inline constexpr std::string_view kCannotMakePdf = "无法生成 PDF";
+
+// The zoom of the window.
+inline constexpr std::string_view kZoomIn = "放大";
+inline constexpr std::string_view kZoomOut = "缩小";
+inline constexpr std::string_view kActualSize = "实际大小";
+
+// The footer of the printed page.
+inline constexpr std::string_view kNotCalculated = "尚未计算";
+inline constexpr std::string_view kFooterWire = "三针";
+inline constexpr std::string_view kStaleResults = "（结果不是按当前输入计算的）";
+inline constexpr std::string_view kFooterWireWarning = "注意：三针直径不适合该螺距，三针M值不可用";
+
+// The inputs as the copied table names them.
+inline constexpr std::string_view kGrade = "公差级别";
+inline constexpr std::string_view kPosition = "公差带位置";
+inline constexpr std::string_view kWireDiameter = "三针直径";
+
+} // namespace threadcalc::caption

@@ -1,0 +1,31 @@
+#include "calc/thread_inputs.h"
+
+namespace threadcalc {
+
+ThreadInputs inputsOf(const ResultSheet& sheet) {
+    return {sheet.text(Field::txta), sheet.text(Field::txtb), sheet.text(Field::Combo4),
+            sheet.position(), sheet.text(Field::txtd02)};
+}
+
+void enterInputs(MemorySheet& sheet, const ThreadInputs& inputs) {
+    openSheet(sheet);
+    sheet.setText(Field::txta, inputs.diameter);
+    sheet.setText(Field::txtb, inputs.pitch);
+    sheet.setText(Field::Combo4, inputs.grade);
+    sheet.setText(Field::txtd02, inputs.wire);
+    sheet.setPosition(inputs.position);
+}
+
+CalculatedSheet calculateFresh(const ThreadInputs& inputs) {
+    CalculatedSheet calculated;
+    calculated.outcome = calculateFresh(inputs, calculated.sheet);
+    return calculated;
+}
+
+CalcOutcome calculateFresh(const ThreadInputs& inputs, MemorySheet& sheet) {
+    sheet.reset();
+    enterInputs(sheet, inputs);
+    return calculate(sheet);
+}
+
+} // namespace threadcalc

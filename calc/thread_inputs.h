@@ -1,0 +1,47 @@
+#pragma once
+
+// The inputs of one calculation, and the calculation of them on a fresh sheet: the step that the
+// command line, the window's copy, the tests and the benchmarks all take.
+
+#include "calc/calculate.h"
+#include "calc/field_rules.h"
+#include "calc/memory_sheet.h"
+#include "tables/grade.h"
+
+#include <string>
+
+namespace threadcalc {
+
+// The texts of txta, txtb, Combo4 and txtd02 exactly as they were typed, and the position of the
+// option buttons. A new one holds the window's opening state: grade "6", the first listed wire,
+// position H, and no diameter or pitch.
+struct ThreadInputs {
+    std::string diameter;
+    std::string pitch;
+    std::string grade{kOpeningGrade};
+    Position position = kOpeningPosition;
+    std::string wire{kOpeningWire};
+
+    friend bool operator==(const ThreadInputs&, const ThreadInputs&) = default;
+};
+
+// The inputs as the sheet holds them.
+ThreadInputs inputsOf(const ResultSheet& sheet);
+
+// Puts the inputs on the sheet as the window takes them: the opening state first, then each text.
+// The outputs are not touched.
+void enterInputs(MemorySheet& sheet, const ThreadInputs& inputs);
+
+// A sheet calculated from its inputs, with the outcome of the run.
+struct CalculatedSheet {
+    MemorySheet sheet;
+    CalcOutcome outcome;
+};
+
+// Calculates the inputs on a fresh sheet, so that nothing of an earlier run can show through.
+CalculatedSheet calculateFresh(const ThreadInputs& inputs);
+
+// The same on a sheet that is made fresh first, keeping its memory for runs one after another.
+CalcOutcome calculateFresh(const ThreadInputs& inputs, MemorySheet& sheet);
+
+} // namespace threadcalc

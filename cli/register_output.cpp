@@ -1,0 +1,328 @@
+#include "cli/register_output.h"
+
+#include "cli/csv.h"
+#include "cli/formats.h"
+#include "register/import.h"
+#include "report/text_table.h"
+#include "report/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace threadsheet {
+
+namespace {
+
+using threadregister::GaugeRecord;
+using threadregister::GaugeSummary;
+using threadregister::InspectionRecord;
+using Json = nlohmann::ordered_json;
+
+Json orNull(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
+
+Json dateOrNull(const std::optional<threadregister::Date>& date) {
+    return date ? Json(threadregister::dateText(*date)) : Json(nullptr);
+}
+
+std::string_view statusText(const GaugeRecord& gauge) {
+    return gauge.retirement ? threadregister::kRetired : threadregister::kInService;
+}
+
+Json gaugeJson(const GaugeSummary& summary) {
+    const GaugeRecord& gauge = summary.gauge;
+    Json object;
+    object["id"] = gauge.id;
+    object["diameter"] = gauge.thread.diameter;
+    object["pitch"] = gauge.thread.pitch;
+    object["grade"] = gauge.thread.grade;
+    object["position"] = gauge.thread.position;
+    object["gauge"] = threadregister::gaugeKindText(gauge.kind);
+    object["wire"] = gauge.wire;
+    object["interval_months"] = gauge.intervalMonths;
+    object["status"] = statusText(gauge);
+    object["last_inspection"] = orNull(summary.lastInspection);
+    object["last_verdict"] = orNull(summary.lastVerdict);
+    object["next_due"] = dateOrNull(summary.nextDue);
+    object["due"] = summary.due ? Json(*summary.due) : Json(nullptr);
+    object["predicted_wear_date"] = dateOrNull(summary.predictedWearDate);
+    object["note"] = gauge.note;
+    object["retired_date"] = gauge.retirement ? Json(gauge.retirement->date) : Json(nullptr);
+    object["retired_reason"] = gauge.retirement ? Json(gauge.retirement->reason) : Json(nullptr);
+    return object;
+}
+
+Json inspectionJson(const InspectionRecord& record) {
+    Json object;
+    object["number"] = record.number;
+    object["gauge_id"] = record.gaugeId;
+    object["date"] = record.date;
+    object["measured_as"] = threadregister::measuredAsText(record.as);
+    object["readings"] = record.readings;
+    object["wire"] = record.wire;
+    object["pitch_diameters"] = record.pitchDiameters;
+    object["verdict"] = record.verdict;
+    object["decision_rule"] = record.decisionRule;
+    object["inspector"] = record.inspector;
+    object["temperature"] = record.temperature;
+    object["instrument"] = record.instrument;
+    object["note"] = record.note;
+    object["supersedes"] = record.supersedes ? Json(*record.supersedes) : Json(nullptr);
+    object["superseded_by"] = record.supersededBy ? Json(*record.supersededBy) : Json(nullptr);
+    object["uncertainty"] = record.uncertainty;
+    object["limits"] = {
+        {"max", record.limits.max}, {"min", record.limits.min}, {"wear_limit", record.limits.wear}};
+    return object;
+}
+
+void appendJsonText(std::string& out, const Json& json) {
+    out += json.dump(2, ' ', false, Json::error_handler_t::replace);
+    out += '\n';
+}
+
+std::string joinedReadings(const std::vector<std::string>& texts) {
+    std::string out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            out += ';';
+        out += texts[i];
+    }
+    return out;
+}
+
+std::string threadText(const threadregister::Thread& thread) {
+    return "M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade + thread.position;
+}
+
+std::string shown(std::string_view text) {
+    return threadreport::shownText(text);
+}
+
+// The export's columns in order: the gauge's, the inspection's, then what the export derives.
+std::vector<std::string_view> exportColumns() {
+    std::vector<std::string_view> columns(threadregister::kGaugeColumnNames.begin(),
+                                          threadregister::kGaugeColumnNames.end());
+    columns.insert(columns.end(), threadregister::kInspectionColumnNames.begin(),
+                   threadregister::kInspectionColumnNames.end());
+    columns.insert(columns.end(), threadregister::kDerivedColumnNames.begin(),
+                   threadregister::kDerivedColumnNames.end());
+    return columns;
+}
+
+void appendCsvLine(std::string& out, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendCsvCell(out, cells[i]);
+    }
+    out += '\n';
+}
+
+std::vector<std::string> gaugeCells(const GaugeRecord& gauge) {
+    return {gauge.id,
+            gauge.thread.diameter,
+            gauge.thread.pitch,
+            gauge.thread.grade,
+            gauge.thread.position,
+            std::string(threadregister::gaugeKindText(gauge.kind)),
+            gauge.wire,
+            std::to_string(gauge.intervalMonths),
+            gauge.note,
+            std::string(statusText(gauge)),
+            gauge.retirement ? gauge.retirement->date : std::string(),
+            gauge.retirement ? gauge.retirement->reason : std::string()};
+}
+
+std::vector<std::string> inspectionCells(const InspectionRecord* record) {
+    if (!record)
+        return std::vector<std::string>(threadregister::kInspectionColumnNames.size() +
+                                        threadregister::kDerivedColumnNames.size());
+    const bool fromM = record->as == threadregister::MeasuredAs::ThreeWire;
+    const std::string readings = joinedReadings(record->readings);
+    return {std::to_string(record->number),
+            record->date,
+            fromM ? readings : std::string(),
+            fromM ? std::string() : readings,
+            record->wire,
+            record->uncertainty,
+            record->inspector,
+            record->temperature,
+            record->instrument,
+            record->note,
+            record->supersedes ? std::to_string(*record->supersedes) : std::string(),
+            record->verdict,
+            record->decisionRule,
+            joinedReadings(record->pitchDiameters),
+            record->limits.max,
+            record->limits.min,
+            record->limits.wear};
+}
+
+void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
+                   const std::vector<InspectionRecord>& inspections) {
+    const auto columns = exportColumns();
+    appendCsvLine(out, std::vector<std::string>(columns.begin(), columns.end()));
+    std::map<std::string, const GaugeRecord*> byId;
+    for (const GaugeSummary& summary : gauges)
+        byId.emplace(summary.gauge.id, &summary.gauge);
+    std::map<std::string, bool> inspected;
+    for (const InspectionRecord& record : inspections) {
+        const auto gauge = byId.find(record.gaugeId);
+        if (gauge == byId.end())
+            continue;
+        inspected[record.gaugeId] = true;
+        std::vector<std::string> cells = gaugeCells(*gauge->second);
+        const auto more = inspectionCells(&record);
+        cells.insert(cells.end(), more.begin(), more.end());
+        appendCsvLine(out, cells);
+    }
+    for (const GaugeSummary& summary : gauges) {
+        if (inspected.contains(summary.gauge.id))
+            continue;
+        std::vector<std::string> cells = gaugeCells(summary.gauge);
+        const auto more = inspectionCells(nullptr);
+        cells.insert(cells.end(), more.begin(), more.end());
+        appendCsvLine(out, cells);
+    }
+}
+
+void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges) {
+    std::vector<std::vector<std::string>> rows;
+    rows.push_back({"编号", "螺纹", "量规", "状态", "上次检验", "结论", "下次检定", "到期",
+                    "预计到达磨损极限"});
+    for (const GaugeSummary& summary : gauges) {
+        const GaugeRecord& gauge = summary.gauge;
+        rows.push_back({shown(gauge.id), shown(threadText(gauge.thread)),
+                        std::string(gauge.kind == threadregister::Gauge::Go ? "通规" : "止规"),
+                        std::string(statusText(gauge)), summary.lastInspection.value_or("-"),
+                        summary.lastVerdict.value_or("-"),
+                        summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
+                        summary.due ? std::string(*summary.due) : "",
+                        summary.predictedWearDate
+                            ? threadregister::dateText(*summary.predictedWearDate)
+                            : "-"});
+    }
+    threadreport::TextTable table;
+    for (const auto& row : rows)
+        table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
+    table.appendTo(out);
+}
+
+void appendInspectionText(std::string& out, const InspectionRecord& record) {
+    out += "检验记录 " + std::to_string(record.number) + "  " + record.date + "  量规 " +
+           shown(record.gaugeId) + "\n";
+    std::vector<std::vector<std::string>> rows;
+    const bool fromM = record.as == threadregister::MeasuredAs::ThreeWire;
+    for (std::size_t i = 0; i < record.readings.size(); ++i)
+        rows.push_back({fromM ? "三针M值" : "实测中径", shown(record.readings[i]), "中径 E",
+                        i < record.pitchDiameters.size() ? record.pitchDiameters[i] : ""});
+    if (fromM)
+        rows.push_back({"三针直径", shown(record.wire)});
+    rows.push_back({"上限", record.limits.max, "下限", record.limits.min});
+    rows.push_back({"磨损极限", record.limits.wear});
+    rows.push_back({"结论", record.verdict, "判定规则", record.decisionRule});
+    if (!record.inspector.empty())
+        rows.push_back({"检验员", shown(record.inspector)});
+    if (!record.temperature.empty())
+        rows.push_back({"温度", shown(record.temperature) + " °C"});
+    if (!record.instrument.empty())
+        rows.push_back({"仪器", shown(record.instrument)});
+    if (!record.note.empty())
+        rows.push_back({"附注", shown(record.note)});
+    if (record.supersedes)
+        rows.push_back({"更正记录", std::to_string(*record.supersedes)});
+    if (record.supersededBy)
+        rows.push_back({"已被更正", "由记录 " + std::to_string(*record.supersededBy)});
+    threadreport::TextTable table;
+    for (const auto& row : rows)
+        table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
+    table.appendTo(out);
+}
+
+} // namespace
+
+void appendGauges(std::string& out, OutputFormat format, const std::vector<GaugeSummary>& gauges) {
+    switch (format) {
+    case OutputFormat::Json: {
+        Json array = Json::array();
+        for (const GaugeSummary& gauge : gauges)
+            array.push_back(gaugeJson(gauge));
+        appendJsonText(out, array);
+        return;
+    }
+    case OutputFormat::Csv:
+        appendCsvRows(out, gauges, {});
+        return;
+    case OutputFormat::Text:
+        appendGaugeTable(out, gauges);
+        return;
+    }
+}
+
+void appendGauge(std::string& out, OutputFormat format, const GaugeSummary& gauge) {
+    if (format == OutputFormat::Json)
+        appendJsonText(out, gaugeJson(gauge));
+    else
+        appendGauges(out, format, {gauge});
+}
+
+void appendInspection(std::string& out, OutputFormat format, const GaugeRecord& gauge,
+                      const InspectionRecord& inspection) {
+    switch (format) {
+    case OutputFormat::Json:
+        appendJsonText(out, inspectionJson(inspection));
+        return;
+    case OutputFormat::Csv:
+        appendCsvRows(out, {GaugeSummary{gauge, {}, {}, {}, {}, {}, {}}}, {inspection});
+        return;
+    case OutputFormat::Text:
+        appendInspectionText(out, inspection);
+        return;
+    }
+}
+
+void appendHistory(std::string& out, OutputFormat format, const GaugeSummary& gauge,
+                   const std::vector<InspectionRecord>& inspections) {
+    switch (format) {
+    case OutputFormat::Json: {
+        Json object = gaugeJson(gauge);
+        Json array = Json::array();
+        for (const InspectionRecord& record : inspections)
+            array.push_back(inspectionJson(record));
+        object["inspections"] = array;
+        appendJsonText(out, object);
+        return;
+    }
+    case OutputFormat::Csv:
+        appendCsvRows(out, {gauge}, inspections);
+        return;
+    case OutputFormat::Text:
+        appendGaugeTable(out, {gauge});
+        for (const InspectionRecord& record : inspections) {
+            out += '\n';
+            appendInspectionText(out, record);
+        }
+        if (inspections.empty())
+            out += "\n尚无检验记录\n";
+        return;
+    }
+}
+
+void appendExport(std::string& out, OutputFormat format, const std::vector<GaugeSummary>& gauges,
+                  const std::vector<InspectionRecord>& inspections) {
+    if (format == OutputFormat::Json) {
+        Json gaugeArray = Json::array();
+        for (const GaugeSummary& gauge : gauges)
+            gaugeArray.push_back(gaugeJson(gauge));
+        Json inspectionArray = Json::array();
+        for (const InspectionRecord& record : inspections)
+            inspectionArray.push_back(inspectionJson(record));
+        appendJsonText(out, Json{{"gauges", gaugeArray}, {"inspections", inspectionArray}});
+        return;
+    }
+    appendCsvRows(out, gauges, inspections);
+}
+
+} // namespace threadsheet

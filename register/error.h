@@ -1,0 +1,30 @@
+#pragma once
+
+// The one way the register reports a refusal or a failure: what went wrong, the field it concerns
+// (for bad input) and the message, in the words the user reads.
+
+#include <stdexcept>
+#include <string>
+
+namespace threadregister {
+
+enum class ErrorKind {
+    BadInput,     // a field's text is refused; field() names it
+    UnknownGauge, // no gauge of that number
+    Conflict,     // the number is taken, the gauge is retired, the record already corrected
+    Database,     // the database could not be opened, read or written; the message gives why
+};
+
+class RegisterError : public std::runtime_error {
+public:
+    RegisterError(ErrorKind kind, std::string message, std::string field = {})
+        : std::runtime_error(std::move(message)), m_kind(kind), m_field(std::move(field)) {}
+    ErrorKind kind() const { return m_kind; }
+    const std::string& field() const { return m_field; }
+
+private:
+    ErrorKind m_kind;
+    std::string m_field;
+};
+
+} // namespace threadregister

@@ -1,0 +1,367 @@
+#include "register/import.h"
+
+#include "register/checks.h"
+#include "register/error.h"
+#include "register/judge.h"
+#include "register/store.h"
+#include "register/write_transaction.h"
+#include "tables/wire_choice.h"
+
+#include <soci/soci.h>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <set>
+
+namespace threadregister {
+
+namespace {
+
+constexpr std::string_view kRequired[] = {"id", "diameter", "pitch", "grade", "position", "gauge"};
+
+bool known(std::string_view name) {
+    const auto in = [&](const auto& list) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kDerivedColumnNames);
+}
+
+class Cells {
+public:
+    explicit Cells(const ImportRow& row) : m_row(row) {}
+    const std::string& operator[](std::string_view name) const {
+        for (const auto& [column, text] : m_row.cells)
+            if (column == name)
+                return text;
+        return m_empty;
+    }
+
+private:
+    const ImportRow& m_row;
+    std::string m_empty;
+};
+
+struct PlannedGauge {
+    GaugeRecord gauge;
+    long line = 0;
+    bool isNew = false;
+};
+
+struct PlannedInspection {
+    InspectionRecord record;
+    std::string fileNumber;
+    std::string fileSupersedes;
+};
+
+bool sameGauge(const GaugeRecord& a, const GaugeRecord& b) {
+    return a.thread == b.thread && a.kind == b.kind && a.wire == b.wire &&
+           a.intervalMonths == b.intervalMonths && a.note == b.note;
+}
+
+} // namespace
+
+void checkImportHeader(const std::vector<std::string_view>& names) {
+    std::set<std::string_view> seen;
+    for (std::string_view name : names) {
+        if (!known(name))
+            throw RegisterError(ErrorKind::BadInput, "未知的列 " + std::string(name), "header");
+        if (!seen.insert(name).second)
+            throw RegisterError(ErrorKind::BadInput, "列 " + std::string(name) + " 出现了两次",
+                                "header");
+    }
+    for (std::string_view name : kRequired) {
+        if (!seen.contains(name))
+            throw RegisterError(ErrorKind::BadInput, "缺少列 " + std::string(name), "header");
+    }
+}
+
+ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipBad) {
+    ImportResult result;
+    std::map<std::string, GaugeRecord> existing;
+    for (GaugeRecord& gauge : allGauges())
+        existing.emplace(gauge.id, std::move(gauge));
+
+    std::map<std::string, PlannedGauge> planned; // by id, the gauges of the file
+    std::vector<std::string> newGaugeOrder;
+    std::vector<PlannedInspection> inspections;
+    std::map<std::string, std::size_t> fileNumbers; // file number -> index in inspections
+    std::map<std::string, Retirement> retirements;  // new ones, by id
+    std::map<std::string, long> retirementLines;
+
+    for (const ImportRow& row : rows) {
+        const Cells cells(row);
+        try {
+            GaugeRecord gauge;
+            gauge.id = cells["id"];
+            checkId(gauge.id);
+            for (std::string_view field :
+                 {"diameter", "pitch", "grade", "position", "wire", "gauge_note", "retired_reason",
+                  "inspector", "instrument", "note", "m", "pitch_diameter", "inspection_wire",
+                  "uncertainty", "temperature"})
+                checkText(field, cells[field]);
+            gauge.thread = {cells["diameter"], cells["pitch"], cells["grade"], cells["position"]};
+            const auto kind = gaugeKindFromText(cells["gauge"]);
+            if (!kind)
+                throw RegisterError(ErrorKind::BadInput, "量规种类应为 GO 或 NOT GO", "gauge");
+            gauge.kind = *kind;
+            gauge.wire = cells["wire"];
+            if (threadcalc::trimBlanks(gauge.wire) == "auto")
+                gauge.wire =
+                    std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
+            gauge.intervalMonths = checkedInterval("interval", cells["interval"]);
+            gauge.note = cells["gauge_note"];
+
+            const std::string& status = cells["status"];
+            std::optional<Retirement> retirement;
+            if (status == kRetired) {
+                retirement =
+                    Retirement{dateText(checkedDate("retired_date", cells["retired_date"])),
+                               cells["retired_reason"]};
+                if (retirement->reason.empty())
+                    throw RegisterError(ErrorKind::BadInput, "请给出停用原因", "retired_reason");
+            } else if (!status.empty() && status != kInService) {
+                throw RegisterError(ErrorKind::BadInput, "状态应为 在用 或 停用", "status");
+            } else if (!cells["retired_date"].empty() || !cells["retired_reason"].empty()) {
+                throw RegisterError(ErrorKind::BadInput, "只有停用的量规才有停用日期和原因",
+                                    "status");
+            }
+
+            // The same gauge on several rows must read the same on each.
+            bool isNew = false;
+            if (const auto earlier = planned.find(gauge.id); earlier != planned.end()) {
+                if (!sameGauge(earlier->second.gauge, gauge))
+                    throw RegisterError(ErrorKind::BadInput,
+                                        "与第 " + std::to_string(earlier->second.line) +
+                                            " 行的同一量规不一致",
+                                        "id");
+            } else if (const auto stored = existing.find(gauge.id); stored != existing.end()) {
+                if (!sameGauge(stored->second, gauge))
+                    throw RegisterError(ErrorKind::Conflict,
+                                        "量规编号 " + gauge.id + " 已在台账中，且与该行不同", "id");
+            } else {
+                checkedLimits(gauge.thread, gauge.kind, gauge.wire);
+                isNew = true;
+            }
+            const auto stored = existing.find(gauge.id);
+            const bool retiredBefore =
+                stored != existing.end() && stored->second.retirement.has_value();
+            if (retirement) {
+                if (retiredBefore && *stored->second.retirement != *retirement)
+                    throw RegisterError(ErrorKind::Conflict,
+                                        "量规 " + gauge.id + " 已于 " +
+                                            stored->second.retirement->date + " 停用",
+                                        "status");
+                if (const auto other = retirements.find(gauge.id);
+                    other != retirements.end() && other->second != *retirement)
+                    throw RegisterError(ErrorKind::BadInput,
+                                        "与第 " + std::to_string(retirementLines[gauge.id]) +
+                                            " 行的停用记录不一致",
+                                        "retired_date");
+            } else if (retirements.contains(gauge.id)) {
+                throw RegisterError(ErrorKind::BadInput,
+                                    "第 " + std::to_string(retirementLines[gauge.id]) +
+                                        " 行已把该量规停用",
+                                    "status");
+            }
+
+            std::optional<PlannedInspection> inspection;
+            const std::string& m = cells["m"];
+            const std::string& pitchDiameter = cells["pitch_diameter"];
+            if (!cells["date"].empty() || !m.empty() || !pitchDiameter.empty()) {
+                if (retiredBefore)
+                    throw RegisterError(ErrorKind::Conflict, "量规 " + gauge.id + " 已停用", "id");
+                const Date date = checkedDate("date", cells["date"]);
+                if (m.empty() == pitchDiameter.empty())
+                    throw RegisterError(ErrorKind::BadInput, "请给出 m 或 pitch_diameter 之一",
+                                        m.empty() ? "m" : "pitch_diameter");
+                checkNumberOrEmpty("temperature", cells["temperature"], "温度应为数字，单位 °C");
+                PlannedInspection next;
+                InspectionRecord& record = next.record;
+                record.gaugeId = gauge.id;
+                record.date = dateText(date);
+                record.as = m.empty() ? MeasuredAs::PitchDiameter : MeasuredAs::ThreeWire;
+                if (record.as == MeasuredAs::ThreeWire)
+                    record.wire =
+                        cells["inspection_wire"].empty() ? gauge.wire : cells["inspection_wire"];
+                const Judgement judgement = judgeInspection({gauge.thread, gauge.kind, record.as,
+                                                             m.empty() ? pitchDiameter : m,
+                                                             record.wire, cells["uncertainty"]});
+                record.readings = judgement.readings;
+                record.pitchDiameters = judgement.pitchDiameters;
+                record.smallestE = judgement.smallestE;
+                record.verdict = judgement.verdict;
+                record.decisionRule = judgement.decisionRule;
+                record.uncertainty = cells["uncertainty"];
+                record.limits = judgement.limits;
+                record.inspector = cells["inspector"];
+                record.temperature = cells["temperature"];
+                record.instrument = cells["instrument"];
+                record.note = cells["note"];
+                next.fileNumber = cells["number"];
+                next.fileSupersedes = cells["supersedes"];
+                if (!next.fileNumber.empty() && fileNumbers.contains(next.fileNumber))
+                    throw RegisterError(ErrorKind::BadInput,
+                                        "记录编号 " + next.fileNumber + " 出现了两次", "number");
+                if (!next.fileSupersedes.empty()) {
+                    const auto target = fileNumbers.find(next.fileSupersedes);
+                    if (target == fileNumbers.end())
+                        throw RegisterError(ErrorKind::BadInput,
+                                            "前面的行中没有编号为 " + next.fileSupersedes +
+                                                " 的记录",
+                                            "supersedes");
+                    const PlannedInspection& earlier = inspections[target->second];
+                    if (earlier.record.gaugeId != gauge.id)
+                        throw RegisterError(ErrorKind::BadInput,
+                                            "记录 " + next.fileSupersedes + " 不是该量规的记录",
+                                            "supersedes");
+                    if (earlier.record.supersededBy)
+                        throw RegisterError(ErrorKind::Conflict,
+                                            "记录 " + next.fileSupersedes + " 已被更正过",
+                                            "supersedes");
+                }
+                inspection = std::move(next);
+            } else {
+                for (std::string_view field : {"uncertainty", "inspector", "temperature",
+                                               "instrument", "note", "supersedes", "number"}) {
+                    if (!cells[field].empty())
+                        throw RegisterError(ErrorKind::BadInput, "没有检验日期和读数的行不能有该列",
+                                            std::string(field));
+                }
+            }
+
+            // The row is good: take it into the plan.
+            if (isNew) {
+                planned.emplace(gauge.id, PlannedGauge{gauge, row.line, true});
+                newGaugeOrder.push_back(gauge.id);
+            } else if (!planned.contains(gauge.id)) {
+                planned.emplace(gauge.id, PlannedGauge{gauge, row.line, false});
+            }
+            if (retirement && !retiredBefore && !retirements.contains(gauge.id)) {
+                retirements.emplace(gauge.id, *retirement);
+                retirementLines[gauge.id] = row.line;
+            }
+            if (inspection) {
+                if (!inspection->fileSupersedes.empty())
+                    inspections[fileNumbers[inspection->fileSupersedes]].record.supersededBy = 0;
+                if (!inspection->fileNumber.empty())
+                    fileNumbers.emplace(inspection->fileNumber, inspections.size());
+                inspections.push_back(std::move(*inspection));
+            }
+        } catch (const RegisterError& error) {
+            if (error.kind() == ErrorKind::Database)
+                throw;
+            result.badRows.push_back({row.line, error.field(), error.what()});
+        }
+    }
+    if (!result.badRows.empty() && !skipBad)
+        return result;
+
+    try {
+        WriteTransaction transaction(*m_session);
+        beginWrite();
+        // A gauge added by another station since the plan was made counts as taken.
+        for (const std::string& id : newGaugeOrder) {
+            long long count = 0;
+            *m_session << "SELECT COUNT(*) FROM gauges WHERE id = :id", soci::use(id),
+                soci::into(count);
+            if (count > 0)
+                throw RegisterError(ErrorKind::Conflict,
+                                    "量规编号 " + id + " 已在台账中（导入期间由别处加入）", "id");
+        }
+        const std::string now = nowText();
+        {
+            GaugeRecord current;
+            std::string kind;
+            soci::statement insert =
+                (m_session->prepare
+                     << "INSERT INTO gauges (id, diameter, pitch, grade, position, kind, wire,"
+                        " interval_months, note, recorded_at) VALUES (:id, :diameter, :pitch,"
+                        " :grade, :position, :kind, :wire, :interval, :note, :at)",
+                 soci::use(current.id), soci::use(current.thread.diameter),
+                 soci::use(current.thread.pitch), soci::use(current.thread.grade),
+                 soci::use(current.thread.position), soci::use(kind), soci::use(current.wire),
+                 soci::use(current.intervalMonths), soci::use(current.note), soci::use(now));
+            for (const std::string& id : newGaugeOrder) {
+                current = planned.at(id).gauge;
+                kind = std::string(gaugeKindText(current.kind));
+                insert.execute(true);
+                ++result.gauges;
+            }
+        }
+        if (!inspections.empty()) {
+            long long last = 0;
+            long long count = static_cast<long long>(inspections.size());
+            *m_session << "UPDATE counters SET value = value + :count WHERE name = 'inspection'"
+                          " RETURNING value",
+                soci::use(count), soci::into(last);
+            long long next = last - count;
+            for (PlannedInspection& inspection : inspections)
+                inspection.record.number = ++next;
+            InspectionRecord current;
+            double day = 0;
+            std::string measuredAs, readings, pitchDiameters;
+            long long supersedes = 0;
+            soci::indicator supersedesIndicator = soci::i_null;
+            soci::statement insert =
+                (m_session->prepare
+                     << "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
+                        " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
+                        " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
+                        " instrument, note, supersedes, recorded_at) VALUES (:number, :gauge,"
+                        " :date, :day, :measured_as, :readings, :wire, :pitch_diameters,"
+                        " :smallest_e, :verdict, :rule, :uncertainty, :max, :min, :wear,"
+                        " :inspector, :temperature, :instrument, :note, :supersedes, :at)",
+                 soci::use(current.number), soci::use(current.gaugeId), soci::use(current.date),
+                 soci::use(day), soci::use(measuredAs), soci::use(readings),
+                 soci::use(current.wire), soci::use(pitchDiameters), soci::use(current.smallestE),
+                 soci::use(current.verdict), soci::use(current.decisionRule),
+                 soci::use(current.uncertainty), soci::use(current.limits.max),
+                 soci::use(current.limits.min), soci::use(current.limits.wear),
+                 soci::use(current.inspector), soci::use(current.temperature),
+                 soci::use(current.instrument), soci::use(current.note),
+                 soci::use(supersedes, supersedesIndicator), soci::use(now));
+            for (const PlannedInspection& inspection : inspections) {
+                current = inspection.record;
+                day = static_cast<double>(dayNumber(*parseDate(current.date)));
+                measuredAs = std::string(measuredAsText(current.as));
+                readings = joinTexts(current.readings);
+                pitchDiameters = joinTexts(current.pitchDiameters);
+                if (inspection.fileSupersedes.empty()) {
+                    supersedes = 0;
+                    supersedesIndicator = soci::i_null;
+                } else {
+                    supersedes =
+                        inspections[fileNumbers.at(inspection.fileSupersedes)].record.number;
+                    supersedesIndicator = soci::i_ok;
+                }
+                insert.execute(true);
+                ++result.inspections;
+            }
+        }
+        {
+            std::string id;
+            Retirement current;
+            soci::statement insert =
+                (m_session->prepare << "INSERT INTO retirements (gauge_id, date, reason,"
+                                       " recorded_at) VALUES (:id, :date, :reason, :at)",
+                 soci::use(id), soci::use(current.date), soci::use(current.reason), soci::use(now));
+            for (const auto& [gaugeId, retirement] : retirements) {
+                id = gaugeId;
+                current = retirement;
+                insert.execute(true);
+                ++result.retirements;
+            }
+        }
+        transaction.commit();
+    } catch (const RegisterError&) {
+        throw;
+    } catch (const soci::soci_error& error) {
+        throw RegisterError(ErrorKind::Database, std::string("导入失败，没有导入任何记录：") +
+                                                     error.get_error_message());
+    }
+    result.committed = true;
+    return result;
+}
+
+} // namespace threadregister

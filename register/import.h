@@ -1,0 +1,31 @@
+#pragma once
+
+// The columns of a register file, as the export writes them and the import reads them. One row
+// per inspection carries its gauge's columns; a gauge never inspected has one row of its own.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace threadregister {
+
+// The gauge's columns. id, diameter, pitch, grade, position and gauge must be present.
+inline constexpr std::array<std::string_view, 12> kGaugeColumnNames = {
+    "id",   "diameter", "pitch",      "grade",  "position",     "gauge",
+    "wire", "interval", "gauge_note", "status", "retired_date", "retired_reason"};
+
+// The inspection's columns; a row with all of them empty adds the gauge only. number names the
+// record within the file, so that supersedes can refer to it; the register numbers it anew.
+inline constexpr std::array<std::string_view, 11> kInspectionColumnNames = {
+    "number",    "date",        "m",          "pitch_diameter", "inspection_wire", "uncertainty",
+    "inspector", "temperature", "instrument", "note",           "supersedes"};
+
+// What the export adds for a reader and the import works out again itself.
+inline constexpr std::array<std::string_view, 6> kDerivedColumnNames = {
+    "verdict", "decision_rule", "pitch_diameters", "limit_max", "limit_min", "limit_wear"};
+
+// Throws RegisterError (BadInput, field "header") for a header with an unknown or a repeated
+// column, or without one of the required columns.
+void checkImportHeader(const std::vector<std::string_view>& names);
+
+} // namespace threadregister

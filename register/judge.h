@@ -1,0 +1,41 @@
+#pragma once
+
+// Judging an inspection for the register: the gauge's thread is calculated on a fresh sheet and
+// the readings are judged by the core's inspection against that sheet's limits. Nothing here
+// decides a verdict itself.
+
+#include "register/records.h"
+
+#include <string_view>
+
+namespace threadregister {
+
+struct JudgeRequest {
+    Thread thread;
+    Gauge kind = Gauge::Go;
+    MeasuredAs as = MeasuredAs::ThreeWire;
+    std::string_view readings;    // one or more readings separated by ';'
+    std::string_view wire;        // the wire of M readings; ignored for pitch diameters
+    std::string_view uncertainty; // U in mm, or empty for none
+};
+
+struct Judgement {
+    std::vector<std::string> readings;
+    std::vector<std::string> pitchDiameters;
+    double smallestE = 0;
+    std::string verdict;
+    bool rejected = false;
+    std::string decisionRule;
+    threadcalc::GaugeLimits limits;
+};
+
+// Throws RegisterError (BadInput, naming the field: "diameter", "pitch", "grade", "position",
+// "wire", "m", "pitch_diameter" or "uncertainty") when the thread does not calculate or the
+// readings cannot be judged.
+Judgement judgeInspection(const JudgeRequest& request);
+
+// Checks that a gauge's thread calculates with the given wire (or the opening wire when it is
+// empty) and that its limits exist; throws like judgeInspection.
+threadcalc::GaugeLimits checkedLimits(const Thread& thread, Gauge kind, std::string_view wire);
+
+} // namespace threadregister

@@ -1,0 +1,29 @@
+#include "register/records.h"
+
+namespace threadregister {
+
+std::string_view gaugeKindText(Gauge kind) {
+    return kind == Gauge::Go ? "GO" : "NOT GO";
+}
+
+std::optional<Gauge> gaugeKindFromText(std::string_view text) {
+    if (text == "GO")
+        return Gauge::Go;
+    if (text == "NOT GO")
+        return Gauge::NotGo;
+    return std::nullopt;
+}
+
+std::string_view measuredAsText(MeasuredAs as) {
+    return as == MeasuredAs::ThreeWire ? "M" : "pitch";
+}
+
+std::optional<MeasuredAs> measuredAsFromText(std::string_view text) {
+    if (text == "M")
+        return MeasuredAs::ThreeWire;
+    if (text == "pitch")
+        return MeasuredAs::PitchDiameter;
+    return std::nullopt;
+}
+
+} // namespace threadregister

@@ -1,0 +1,90 @@
+#pragma once
+
+// What the register holds: gauges, their inspections and their retirement. Every text is kept
+// exactly as it was given; numbers that came in as texts stay texts.
+
+#include "calc/inspection.h"
+#include "register/dates.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace threadregister {
+
+using threadcalc::Gauge;
+using threadcalc::MeasuredAs;
+
+// "GO" or "NOT GO", as the command line and the exports name a kind.
+std::string_view gaugeKindText(Gauge kind);
+std::optional<Gauge> gaugeKindFromText(std::string_view text);
+
+// "M" or "pitch", how an inspection measured.
+std::string_view measuredAsText(MeasuredAs as);
+std::optional<MeasuredAs> measuredAsFromText(std::string_view text);
+
+inline constexpr int kDefaultIntervalMonths = 12;
+inline constexpr int kDefaultWithinDays = 30;
+
+inline constexpr std::string_view kInService = "在用";
+inline constexpr std::string_view kRetired = "停用";
+inline constexpr std::string_view kOverdue = "超期";
+inline constexpr std::string_view kDueSoon = "到期";
+
+struct Thread {
+    std::string diameter; // d in mm, as typed
+    std::string pitch;    // P in mm, as typed
+    std::string grade;    // "4" to "8"
+    std::string position; // "H" or "G"
+    bool operator==(const Thread&) const = default;
+};
+
+struct Retirement {
+    std::string date; // YYYY-MM-DD
+    std::string reason;
+    bool operator==(const Retirement&) const = default;
+};
+
+struct GaugeRecord {
+    std::string id;
+    Thread thread;
+    Gauge kind = Gauge::Go;
+    std::string wire; // the wire normally used, mm; may be empty
+    int intervalMonths = kDefaultIntervalMonths;
+    std::string note;
+    std::optional<Retirement> retirement;
+};
+
+struct InspectionRecord {
+    long long number = 0;
+    std::string gaugeId;
+    std::string date;
+    MeasuredAs as = MeasuredAs::ThreeWire;
+    std::vector<std::string> readings;       // as given, trimmed
+    std::string wire;                        // the wire of M readings; empty for pitch diameters
+    std::vector<std::string> pitchDiameters; // E of each reading, four decimals
+    double smallestE = 0;                    // for the wear trend
+    std::string verdict;
+    std::string decisionRule;
+    std::string uncertainty;        // U in mm as given; empty when none was
+    threadcalc::GaugeLimits limits; // the limits the verdict used
+    std::string inspector;
+    std::string temperature;
+    std::string instrument;
+    std::string note;
+    std::optional<long long> supersedes;
+    std::optional<long long> supersededBy; // filled when read back
+};
+
+// A gauge with what the register derives from its records for a given day.
+struct GaugeSummary {
+    GaugeRecord gauge;
+    std::optional<std::string> lastInspection; // date of the latest record in force
+    std::optional<std::string> lastVerdict;
+    std::optional<Date> nextDue;         // none for a retired gauge
+    std::optional<std::string_view> due; // kOverdue, kDueSoon or none
+    std::optional<Date> predictedWearDate;
+    std::optional<threadcalc::GaugeLimits> limits; // of the latest record in force
+};
+
+} // namespace threadregister

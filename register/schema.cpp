@@ -1,0 +1,99 @@
+#include "register/schema.h"
+
+#include "register/store.h"
+
+namespace threadregister {
+
+namespace {
+
+// Version 1: gauges, their inspections and retirements, and the counter that numbers the
+// inspections. Numbers come from the counter inside the writing transaction, so a rolled-back
+// change leaves no gap and concurrent writers queue on the counter's row. Dates are YYYY-MM-DD
+// texts; day_number (days since 1970-01-01) and smallest_e let the database add up the wear
+// trend itself. Texts that came in as numbers (d, P, readings) stay texts, exactly as given.
+constexpr std::string_view kTablesV1[] = {
+    "CREATE TABLE counters (name TEXT PRIMARY KEY, value BIGINT NOT NULL)",
+    "INSERT INTO counters (name, value) VALUES ('inspection', 0)",
+    "CREATE TABLE gauges ("
+    " id TEXT PRIMARY KEY,"
+    " diameter TEXT NOT NULL, pitch TEXT NOT NULL, grade TEXT NOT NULL, position TEXT NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('GO', 'NOT GO')),"
+    " wire TEXT NOT NULL,"
+    " interval_months INTEGER NOT NULL CHECK (interval_months BETWEEN 1 AND 120),"
+    " note TEXT NOT NULL,"
+    " recorded_at TEXT NOT NULL)",
+    "CREATE TABLE inspections ("
+    " number BIGINT PRIMARY KEY,"
+    " gauge_id TEXT NOT NULL REFERENCES gauges (id),"
+    " date TEXT NOT NULL,"
+    " day_number DOUBLE PRECISION NOT NULL,"
+    " measured_as TEXT NOT NULL CHECK (measured_as IN ('M', 'pitch')),"
+    " readings TEXT NOT NULL,"
+    " wire TEXT NOT NULL,"
+    " pitch_diameters TEXT NOT NULL,"
+    " smallest_e DOUBLE PRECISION NOT NULL,"
+    " verdict TEXT NOT NULL,"
+    " decision_rule TEXT NOT NULL,"
+    " uncertainty TEXT NOT NULL,"
+    " limit_max TEXT NOT NULL, limit_min TEXT NOT NULL, limit_wear TEXT NOT NULL,"
+    " inspector TEXT NOT NULL, temperature TEXT NOT NULL, instrument TEXT NOT NULL,"
+    " note TEXT NOT NULL,"
+    " supersedes BIGINT UNIQUE REFERENCES inspections (number),"
+    " recorded_at TEXT NOT NULL)",
+    "CREATE INDEX inspections_by_gauge ON inspections (gauge_id, date, number)",
+    "CREATE TABLE retirements ("
+    " gauge_id TEXT PRIMARY KEY REFERENCES gauges (id),"
+    " date TEXT NOT NULL,"
+    " reason TEXT NOT NULL,"
+    " recorded_at TEXT NOT NULL)",
+};
+
+constexpr std::string_view kSqliteTriggersV1[] = {
+    "CREATE TRIGGER inspections_kept BEFORE UPDATE ON inspections"
+    " BEGIN SELECT RAISE(ABORT, '检验记录只能追加，不能修改'); END",
+    "CREATE TRIGGER inspections_not_deleted BEFORE DELETE ON inspections"
+    " BEGIN SELECT RAISE(ABORT, '检验记录不能删除'); END",
+    "CREATE TRIGGER gauges_not_deleted BEFORE DELETE ON gauges"
+    " BEGIN SELECT RAISE(ABORT, '量规不能删除，请用停用'); END",
+    "CREATE TRIGGER retirements_kept BEFORE UPDATE ON retirements"
+    " BEGIN SELECT RAISE(ABORT, '停用记录不能修改'); END",
+    "CREATE TRIGGER retirements_not_deleted BEFORE DELETE ON retirements"
+    " BEGIN SELECT RAISE(ABORT, '停用记录不能删除'); END",
+};
+
+// TRUNCATE passes by row triggers in PostgreSQL, so it is refused on its own.
+constexpr std::string_view kPostgresqlTriggersV1[] = {
+    "CREATE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS"
+    " $$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; END $$",
+    "CREATE TRIGGER inspections_kept BEFORE UPDATE ON inspections"
+    " FOR EACH ROW EXECUTE FUNCTION refuse_change('检验记录只能追加，不能修改')",
+    "CREATE TRIGGER inspections_not_deleted BEFORE DELETE ON inspections"
+    " FOR EACH ROW EXECUTE FUNCTION refuse_change('检验记录不能删除')",
+    "CREATE TRIGGER inspections_not_truncated BEFORE TRUNCATE ON inspections"
+    " FOR EACH STATEMENT EXECUTE FUNCTION refuse_change('检验记录不能删除')",
+    "CREATE TRIGGER gauges_not_deleted BEFORE DELETE ON gauges"
+    " FOR EACH ROW EXECUTE FUNCTION refuse_change('量规不能删除，请用停用')",
+    "CREATE TRIGGER gauges_not_truncated BEFORE TRUNCATE ON gauges"
+    " FOR EACH STATEMENT EXECUTE FUNCTION refuse_change('量规不能删除，请用停用')",
+    "CREATE TRIGGER retirements_kept BEFORE UPDATE ON retirements"
+    " FOR EACH ROW EXECUTE FUNCTION refuse_change('停用记录不能修改')",
+    "CREATE TRIGGER retirements_not_deleted BEFORE DELETE ON retirements"
+    " FOR EACH ROW EXECUTE FUNCTION refuse_change('停用记录不能删除')",
+    "CREATE TRIGGER retirements_not_truncated BEFORE TRUNCATE ON retirements"
+    " FOR EACH STATEMENT EXECUTE FUNCTION refuse_change('停用记录不能删除')",
+};
+
+} // namespace
+
+std::vector<Migration> migrations(Backend backend) {
+    Migration first{1, {std::begin(kTablesV1), std::end(kTablesV1)}};
+    if (backend == Backend::Sqlite)
+        first.statements.insert(first.statements.end(), std::begin(kSqliteTriggersV1),
+                                std::end(kSqliteTriggersV1));
+    else
+        first.statements.insert(first.statements.end(), std::begin(kPostgresqlTriggersV1),
+                                std::end(kPostgresqlTriggersV1));
+    return {first};
+}
+
+} // namespace threadregister

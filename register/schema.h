@@ -1,0 +1,22 @@
+#pragma once
+
+// The register's schema, one migration per version from version 1 on. The tables and every query
+// are the same SQL for SQLite and PostgreSQL; only the triggers that keep history, which the two
+// write differently, come in one text per database.
+
+#include <string_view>
+#include <vector>
+
+namespace threadregister {
+
+enum class Backend;
+
+struct Migration {
+    int version; // the schema version after this migration
+    std::vector<std::string_view> statements;
+};
+
+// The migrations in order, for the given database.
+std::vector<Migration> migrations(Backend backend);
+
+} // namespace threadregister

@@ -1,0 +1,141 @@
+#pragma once
+
+// The gauge register on its database: a SQLite file, or a PostgreSQL database shared by several
+// stations. Both hold one schema and answer the same queries. Every change is one transaction;
+// every value goes into a query as a bound parameter. Inspections and retirements are only ever
+// added, and the database's own triggers refuse to change or delete them, or to delete a gauge.
+
+#include "register/records.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace soci {
+class session;
+}
+
+namespace threadregister {
+
+enum class Backend { Sqlite, Postgresql };
+
+// The schema version this program writes; a register of a later version is refused.
+inline constexpr int kSchemaVersion = 1;
+
+// Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
+struct Location {
+    Backend backend = Backend::Sqlite;
+    std::string target; // the path or the URI
+};
+
+// The location named by --register or THREAD_CALC_REGISTER. A URI that carries a password is
+// refused: passwords come from ~/.pgpass or a service file, never from a command line or a
+// setting. Throws RegisterError (BadInput, field "register").
+Location parseLocation(std::string_view text);
+
+// The default register: $XDG_DATA_HOME/thread-calc/register.sqlite, or
+// ~/.local/share/thread-calc/register.sqlite. Throws RegisterError (Database) without a home.
+std::string defaultRegisterPath();
+
+struct OpenOptions {
+    // How long a SQLite writer waits for another one before it gives up, in milliseconds.
+    int busyTimeoutMs = 10000;
+};
+
+struct NewGauge {
+    std::string id;
+    Thread thread;
+    std::string kind;     // "GO" or "NOT GO"
+    std::string wire;     // may be empty, or "auto"
+    std::string interval; // months as text; empty for the default
+    std::string note;
+};
+
+struct NewInspection {
+    std::string gaugeId;
+    std::string date; // YYYY-MM-DD
+    MeasuredAs as = MeasuredAs::ThreeWire;
+    std::string readings;
+    std::string wire; // empty: the gauge's own wire
+    std::string uncertainty;
+    std::string inspector;
+    std::string temperature;
+    std::string instrument;
+    std::string note;
+    std::optional<long long> supersedes;
+};
+
+struct GaugeQuery {
+    Date today;
+    int withinDays = kDefaultWithinDays;
+    std::optional<std::string> status; // kInService or kRetired
+    std::optional<Thread> thread;      // only gauges of this thread
+    bool dueOnly = false;              // only gauges that are 超期 or 到期
+};
+
+// One row of an import: the line it came from and its cells by column name.
+struct ImportRow {
+    long line = 0;
+    std::vector<std::pair<std::string, std::string>> cells;
+};
+
+struct BadRow {
+    long line = 0;
+    std::string field; // the column, or empty for the row as a whole
+    std::string message;
+};
+
+struct ImportResult {
+    long gauges = 0;      // gauges added
+    long inspections = 0; // inspections added
+    long retirements = 0;
+    std::vector<BadRow> badRows;
+    bool committed = false; // false: nothing was imported
+};
+
+class Register {
+public:
+    // Opens the register, creating the SQLite file and its folder on first use, and brings its
+    // schema up to kSchemaVersion. Throws RegisterError (Database) with the cause.
+    static std::unique_ptr<Register> open(const Location& location,
+                                          const OpenOptions& options = {});
+    ~Register();
+    Register(const Register&) = delete;
+    Register& operator=(const Register&) = delete;
+
+    Backend backend() const { return m_backend; }
+    int schemaVersion();
+
+    // Each throws RegisterError: BadInput naming the field, UnknownGauge, Conflict or Database.
+    GaugeRecord addGauge(const NewGauge& gauge);
+    InspectionRecord addInspection(const NewInspection& inspection);
+    Retirement retire(const std::string& id, const std::string& date, const std::string& reason);
+
+    std::optional<GaugeRecord> gauge(const std::string& id);
+    std::vector<GaugeSummary> gauges(const GaugeQuery& query);
+    // Every record of the gauge in number order; throws UnknownGauge.
+    std::vector<InspectionRecord> history(const std::string& id);
+    // Every gauge in id order and every inspection in number order, for an export.
+    std::vector<GaugeRecord> allGauges();
+    std::vector<InspectionRecord> allInspections();
+
+    // Imports the rows in one transaction. Without skipBad, any bad row imports nothing.
+    ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad);
+
+    // For the tests of the triggers: runs one statement as it stands. Throws Database.
+    void executeForTest(const std::string& sql);
+
+private:
+    Register(Backend backend, std::unique_ptr<soci::session> session);
+    void migrate();
+    void beginWrite();
+    std::vector<InspectionRecord> readInspections(const std::string& where,
+                                                  const std::string* gaugeId);
+
+    Backend m_backend;
+    std::unique_ptr<soci::session> m_session;
+};
+
+} // namespace threadregister

@@ -1,0 +1,290 @@
+// thread-sheet register end to end, through the real program on the backend under test: the
+// exit statuses and the field each message names, the JSON keys, the import's all-or-nothing
+// rule with its line numbers, and the export round trip.
+
+#include "register_fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace threadregister::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class Cli : public RegisterTest {
+protected:
+    std::string writeFile(const std::string& name, const std::string& content) {
+        const std::string path = folder.path() + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    void addGo(const std::string& id) {
+        ASSERT_EQ(runRegister({"add", "--id", id, "--diameter", "10", "--pitch", "1.5", "--grade",
+                               "6", "--position", "H", "--gauge", "GO", "--wire", "0.866"})
+                      .status,
+                  0);
+    }
+};
+
+TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
+    addGo("G-001");
+    ASSERT_EQ(runRegister({"add", "--id", "NG-1", "--diameter", "10", "--pitch", "1.5", "--gauge",
+                           "NOT GO", "--wire", "0.866"})
+                  .status,
+              0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* message; // a part of the message on standard error
+    };
+    const Case cases[] = {
+        {"added",
+         {"add", "--id", "G-002", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
+         0,
+         ""},
+        {"taken-number",
+         {"add", "--id", "G-001", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
+         1,
+         "--id：量规编号 G-001 已在台账中"},
+        {"bad-diameter",
+         {"add", "--id", "X", "--diameter", "ten", "--pitch", "1.5", "--gauge", "GO"},
+         2,
+         "--diameter：请输入公称直径"},
+        {"bad-kind",
+         {"add", "--id", "X", "--diameter", "10", "--pitch", "1.5", "--gauge", "NO GO"},
+         2,
+         "--gauge："},
+        {"bad-interval",
+         {"add", "--id", "X", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO", "--interval",
+          "12.5"},
+         2,
+         "--interval："},
+        {"missing-option", {"add", "--id", "X", "--diameter", "10", "--gauge", "GO"}, 2, "--pitch"},
+        {"unknown-gauge",
+         {"inspect", "--id", "G-404", "--pitch-diameter", "9.04"},
+         1,
+         "--id：台账中没有量规 G-404"},
+        {"bad-date",
+         {"inspect", "--id", "G-001", "--pitch-diameter", "9.04", "--date", "24.12.2026"},
+         2,
+         "--date："},
+        {"reading-no-number",
+         {"inspect", "--id", "G-001", "--m", "10,3421"},
+         2,
+         "--m：请输入实测值"},
+        {"no-reading", {"inspect", "--id", "G-001"}, 2, "--m："},
+        {"both-ways",
+         {"inspect", "--id", "G-001", "--m", "10.34", "--pitch-diameter", "9.04"},
+         2,
+         "--m"},
+        {"bad-supersedes",
+         {"inspect", "--id", "G-001", "--m", "10.3421", "--supersedes", "x"},
+         2,
+         "--supersedes："},
+        {"bad-temperature",
+         {"inspect", "--id", "G-001", "--m", "10.3421", "--temperature", "warm"},
+         2,
+         "--temperature："},
+        {"accepted-with-fail-on-reject",
+         {"inspect", "--id", "G-001", "--m", "10.3421", "--fail-on-reject"},
+         0,
+         ""},
+        {"rejected-with-fail-on-reject",
+         {"inspect", "--id", "NG-1", "--pitch-diameter", "9.3", "--fail-on-reject"},
+         3,
+         ""},
+        {"rejected-without-fail-on-reject",
+         {"inspect", "--id", "NG-1", "--pitch-diameter", "9.3"},
+         0,
+         ""},
+        {"retire-unknown", {"retire", "--id", "G-404", "--reason", "丢失"}, 1, "G-404"},
+        {"history-unknown", {"history", "--id", "G-404"}, 1, "G-404"},
+        {"bad-within", {"due", "--within", "-1"}, 2, "--within："},
+        {"bad-status", {"list", "--status", "报废"}, 2, "--status"},
+        {"no-command", {}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRegister(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    }
+    // Refused changes stored nothing.
+    const auto history = store->history("G-001");
+    EXPECT_EQ(history.size(), 1u);
+    EXPECT_EQ(store->allGauges().size(), 3u);
+}
+
+TEST_F(Cli, DatabaseFailuresAndBadLocations) {
+    const TemporaryFolder other;
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"register-is-a-folder",
+         {"register", "list", "--register", other.path()},
+         4,
+         "无法打开台账文件"},
+        {"password-in-uri",
+         {"register", "list", "--register", "postgresql://room:geheim@localhost/gauges"},
+         2,
+         "--register：连接地址中不能写口令"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runThreadSheet(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.find("geheim"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(Cli, JsonKeys) {
+    addGo("G-001");
+    auto run = runRegister({"inspect", "--id", "G-001", "--m", "10.3421", "--inspector", "张三",
+                            "--temperature", "20.1", "--date", "2026-12-24", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json inspection = Json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : inspection.items())
+        keys.push_back(key);
+    const std::vector<std::string> inspectionKeys = {
+        "number",      "gauge_id",        "date",    "measured_as",   "readings",
+        "wire",        "pitch_diameters", "verdict", "decision_rule", "inspector",
+        "temperature", "instrument",      "note",    "supersedes"};
+    ASSERT_GE(keys.size(), inspectionKeys.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + inspectionKeys.size()),
+              inspectionKeys);
+    EXPECT_EQ(inspection["measured_as"], "M");
+    EXPECT_EQ(inspection["readings"], Json::array({"10.3421"}));
+    EXPECT_EQ(inspection["pitch_diameters"], Json::array({"9.0431"}));
+    EXPECT_EQ(inspection["verdict"], "新规合格");
+    EXPECT_EQ(inspection["supersedes"], nullptr);
+
+    run = runRegister({"list", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json gauges = Json::parse(run.out);
+    ASSERT_EQ(gauges.size(), 1u);
+    keys.clear();
+    for (const auto& [key, value] : gauges[0].items())
+        keys.push_back(key);
+    const std::vector<std::string> gaugeKeys = {
+        "id",   "diameter",           "pitch",  "grade",           "position",     "gauge",
+        "wire", "interval_months",    "status", "last_inspection", "last_verdict", "next_due",
+        "due",  "predicted_wear_date"};
+    ASSERT_GE(keys.size(), gaugeKeys.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + gaugeKeys.size()), gaugeKeys);
+    EXPECT_EQ(gauges[0]["gauge"], "GO");
+    EXPECT_EQ(gauges[0]["interval_months"], 12);
+    EXPECT_EQ(gauges[0]["status"], "在用");
+    EXPECT_EQ(gauges[0]["last_inspection"], "2026-12-24");
+    EXPECT_EQ(gauges[0]["next_due"], "2027-12-24");
+    EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
+}
+
+TEST_F(Cli, ImportNamesEveryBadRowAndImportsNothing) {
+    const std::string path =
+        writeFile("in.csv", "id,diameter,pitch,grade,position,gauge,wire,interval,date,m\n"
+                            "A,10,1.5,6,H,GO,0.866,12,2025-01-01,10.3421\n"
+                            "B,10,1.5,6,H,GOO,0.866,12,,\n"
+                            "\n"
+                            "C,10,1.5,6,H,GO,0.866,12,2025-01-01,abc\n"
+                            "D,10,1.5,6,H,GO,0.866,12\n"
+                            "F,10,1.5,6,H,GO,0.866,12,,\n"
+                            "\"E,10,1.5,6,H,GO,0.866,12,,\n");
+    auto run = runRegister({"import", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("第 3 行：列 gauge："), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("第 5 行：列 m：请输入实测值"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("第 6 行："), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("第 8 行："), std::string::npos) << run.err; // quote never closed
+    EXPECT_EQ(run.err.find("第 2 行"), std::string::npos) << run.err;
+    EXPECT_TRUE(store->allGauges().empty());
+
+    run = runRegister({"import", path, "--skip-bad", "--format", "json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Json::parse(run.out)["gauges"], 2);
+    EXPECT_EQ(store->allGauges().size(), 2u);
+    EXPECT_EQ(store->allInspections().size(), 1u);
+
+    const std::string unknownColumn =
+        writeFile("bad.csv", "id,diameter,pitch,grade,position,gauge,colour\n");
+    run = runRegister({"import", unknownColumn});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("未知的列 colour"), std::string::npos) << run.err;
+}
+
+TEST_F(Cli, ExportRoundTrip) {
+    addGo("G-001");
+    addGo("G-002");
+    addGo("never inspected");
+    ASSERT_EQ(runRegister({"add", "--id", "NG \"1\"", "--diameter", "24", "--pitch", "3", "--grade",
+                           "6", "--position", "G", "--gauge", "NOT GO", "--wire", "1.732",
+                           "--interval", "6", "--note", "库房 A, 第 3 格\n\"易碎\""})
+                  .status,
+              0);
+    const std::vector<std::vector<std::string>> inspections = {
+        {"--id", "G-001", "--m", "10.3421", "--date", "2025-01-31", "--inspector", "张三"},
+        {"--id", "G-001", "--pitch-diameter", "9.0400", "--date", "2025-07-31", "--note",
+         "a,b;c \"d\""},
+        {"--id", "G-001", "--pitch-diameter", "9.0100", "--date", "2026-01-31"},
+        {"--id", "G-001", "--pitch-diameter", "9.0380", "--date", "2026-01-31", "--supersedes",
+         "3"},
+        {"--id", "G-002", "--pitch-diameter", "9.0300", "--date", "2025-03-01", "--temperature",
+         "20.5", "--instrument", "测长仪 #2"},
+        {"--id", "NG \"1\"", "--pitch-diameter", "22.1000", "--date", "2025-05-05"},
+    };
+    for (auto arguments : inspections) {
+        arguments.insert(arguments.begin(), "inspect");
+        ASSERT_EQ(runRegister(arguments).status, 0) << arguments[2];
+    }
+    ASSERT_EQ(
+        runRegister({"retire", "--id", "G-002", "--reason", "磨损报废", "--date", "2025-06-01"})
+            .status,
+        0);
+
+    for (const char* format : {"csv", "json"}) {
+        const auto exported = runRegister({"export", "--format", format});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const std::string csv = runRegister({"export", "--format", "csv"}).out;
+        const std::string file = writeFile("export.csv", csv);
+        const TemporaryFolder otherFolder;
+        const Location other = freshRegister(otherFolder);
+        const auto imported =
+            runThreadSheet({"register", "import", file, "--register", other.target});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        const auto again =
+            runThreadSheet({"register", "export", "--format", format, "--register", other.target});
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.out, exported.out) << format;
+    }
+}
+
+TEST_F(Cli, DefaultRegisterIsMadeInTheDataFolder) {
+    const TemporaryFolder data;
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    unsetenv("THREAD_CALC_REGISTER");
+    const auto run = runThreadSheet(
+        {"register", "add", "--id", "G-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(data.path() + "/thread-calc/register.sqlite"));
+    // THREAD_CALC_REGISTER names another one, and --register outweighs it.
+    setenv("THREAD_CALC_REGISTER", (data.path() + "/env.sqlite").c_str(), 1);
+    EXPECT_EQ(runThreadSheet({"register", "list"}).out.find("G-1"), std::string::npos);
+    EXPECT_NE(runThreadSheet(
+                  {"register", "list", "--register", data.path() + "/thread-calc/register.sqlite"})
+                  .out.find("G-1"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(data.path() + "/env.sqlite"));
+    unsetenv("THREAD_CALC_REGISTER");
+    unsetenv("XDG_DATA_HOME");
+}
+
+} // namespace
+} // namespace threadregister::test

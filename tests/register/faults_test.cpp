@@ -1,0 +1,313 @@
+// What happens to a register when things go wrong: a process killed in the middle of a change,
+// several writers at once, a full disk, a damaged, locked or read-only file, a server that is not
+// there or goes away.
+
+#include "register/error.h"
+#include "register_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace threadregister::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string importFile(const TemporaryFolder& folder, const std::string& prefix, int gauges) {
+    const std::string path = folder.path() + "/" + prefix + ".csv";
+    std::ofstream out(path);
+    out << "id,diameter,pitch,grade,position,gauge,wire,interval,date,pitch_diameter,note\n";
+    for (int i = 0; i < gauges; ++i)
+        out << prefix << "-" << i << ",10,1.5,6,H,GO,0.866,12,2025-01-01,9.0400,\"第 " << i
+            << " 个, \"\"完整\"\"\"\n";
+    return path;
+}
+
+std::map<std::string, int> gaugesByPrefix(Register& store) {
+    std::map<std::string, int> counts;
+    for (const auto& gauge : store.allGauges())
+        ++counts[gauge.id.substr(0, gauge.id.find('-'))];
+    return counts;
+}
+
+template <typename Work> RegisterError errorOf(Work&& work) {
+    try {
+        work();
+    } catch (const RegisterError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no RegisterError";
+    return RegisterError(ErrorKind::Database, "none");
+}
+
+class Faults : public RegisterTest {};
+
+TEST_F(Faults, KillDuringImportLeavesWholeImportsOnly) {
+    constexpr int kGauges = 1500;
+    std::vector<std::string> prefixes;
+    for (int k = 0; k < 6; ++k) {
+        const std::string prefix = "K" + std::to_string(k);
+        prefixes.push_back(prefix);
+        const int pid =
+            startThreadSheet(registerArguments({"import", importFile(folder, prefix, kGauges)}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 40 * k));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    // And one that runs to its end after the kills.
+    ASSERT_EQ(runRegister({"import", importFile(folder, "END", kGauges)}).status, 0);
+
+    const auto counts = gaugesByPrefix(*store);
+    for (const auto& prefix : prefixes) {
+        const auto found = counts.find(prefix);
+        const int count = found == counts.end() ? 0 : found->second;
+        EXPECT_TRUE(count == 0 || count == kGauges) << prefix << ": " << count;
+    }
+    EXPECT_EQ(counts.at("END"), kGauges);
+    const auto inspections = store->allInspections();
+    long gauges = 0;
+    for (const auto& [prefix, count] : counts)
+        gauges += count;
+    EXPECT_EQ(static_cast<long>(inspections.size()), gauges);
+    for (const auto& record : inspections) {
+        ASSERT_EQ(record.pitchDiameters, std::vector<std::string>{"9.0400"}) << record.number;
+        ASSERT_EQ(record.note.substr(0, 4), "第 ") << record.number;
+        ASSERT_EQ(record.note.substr(record.note.size() - 10), ", \"完整\"") << record.number;
+    }
+}
+
+TEST_F(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
+    addTestGauge(*store, "G-1");
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(reports[0]);
+        try {
+            auto own = Register::open(location);
+            for (int i = 0;; ++i) {
+                NewInspection inspection;
+                inspection.gaugeId = "G-1";
+                inspection.date = "2025-01-01";
+                inspection.as = MeasuredAs::PitchDiameter;
+                inspection.readings = "9.0400";
+                inspection.note = "记录 " + std::to_string(i);
+                own->addInspection(inspection);
+                // Reported only once the record is committed.
+                if (write(reports[1], &i, sizeof i) != sizeof i)
+                    _exit(2);
+            }
+        } catch (...) {
+            _exit(1);
+        }
+    }
+    close(reports[1]);
+    std::this_thread::sleep_for(400ms);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+    std::vector<int> committed;
+    int i = 0;
+    while (read(reports[0], &i, sizeof i) == sizeof i)
+        committed.push_back(i);
+    close(reports[0]);
+    ASSERT_FALSE(committed.empty());
+
+    const auto history = store->history("G-1");
+    // Every reported record is there; at most one more was committed before its report.
+    ASSERT_GE(history.size(), committed.size());
+    EXPECT_LE(history.size(), committed.size() + 1);
+    for (std::size_t n = 0; n < history.size(); ++n) {
+        EXPECT_EQ(history[n].note, "记录 " + std::to_string(n));
+        EXPECT_EQ(history[n].verdict, "新规合格");
+        EXPECT_EQ(history[n].number, static_cast<long long>(n + 1));
+    }
+    // The register takes the next record as usual.
+    EXPECT_EQ(inspectOn(*store, "G-1", "2025-02-01", "9.04").number,
+              static_cast<long long>(history.size() + 1));
+}
+
+TEST_F(Faults, WritersAtOnceAllLand) {
+    addTestGauge(*store, "G-1");
+    constexpr int kWriters = 4;
+    constexpr int kEach = 25;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int exitStatus = 0;
+            try {
+                auto own = Register::open(location);
+                // All of them try the same new number; one may have it.
+                try {
+                    addTestGauge(*own, "same");
+                    exitStatus = 10;
+                } catch (const RegisterError& error) {
+                    if (error.kind() != ErrorKind::Conflict)
+                        _exit(3);
+                }
+                for (int i = 0; i < kEach; ++i)
+                    inspectOn(*own, "G-1", "2025-01-01", "9.0400");
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(exitStatus);
+        }
+        writers.push_back(pid);
+    }
+    int owners = 0;
+    for (const pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 10)
+            << "a writer failed with " << WEXITSTATUS(status);
+        owners += WEXITSTATUS(status) == 10;
+    }
+    EXPECT_EQ(owners, 1);
+    const auto history = store->history("G-1");
+    ASSERT_EQ(history.size(), static_cast<std::size_t>(kWriters * kEach));
+    for (std::size_t n = 0; n < history.size(); ++n)
+        EXPECT_EQ(history[n].number, static_cast<long long>(n + 1));
+}
+
+TEST_F(Faults, FullDiskRefusesTheChangeAndKeepsTheRegister) {
+    if (location.backend == Backend::Postgresql)
+        GTEST_SKIP() << "the server's disk is its own; the server cases below stand for it";
+    addTestGauge(*store, "KEEP");
+    inspectOn(*store, "KEEP", "2025-01-01", "9.0400");
+    store.reset();
+    // The import needs some hundred kilobytes more than the process may write.
+    RunOptions limited;
+    limited.fileSizeLimit = 96 * 1024;
+    const auto run = runRegister({"import", importFile(folder, "FULL", 2000)}, limited);
+    EXPECT_EQ(run.status, 4) << run.err;
+    EXPECT_NE(run.err.find("导入失败"), std::string::npos) << run.err;
+    EXPECT_EQ(run.signal, 0);
+
+    store = openRegister();
+    const auto gauges = store->allGauges();
+    ASSERT_EQ(gauges.size(), 1u);
+    EXPECT_EQ(store->history("KEEP").size(), 1u);
+    EXPECT_EQ(runRegister({"import", importFile(folder, "LATER", 20)}).status, 0);
+    EXPECT_EQ(store->allGauges().size(), 21u);
+}
+
+TEST_F(Faults, DamagedLockedOrReadOnlyFile) {
+    if (location.backend == Backend::Postgresql)
+        GTEST_SKIP() << "file faults are SQLite's; the server cases stand for PostgreSQL";
+    addTestGauge(*store, "G-1");
+
+    // Another program holds the write lock longer than this one waits.
+    {
+        auto holder = Register::open(location);
+        holder->executeForTest("BEGIN EXCLUSIVE");
+        OpenOptions impatient;
+        impatient.busyTimeoutMs = 200;
+        auto waiter = Register::open(location, impatient);
+        const auto error = errorOf([&] { addTestGauge(*waiter, "G-2"); });
+        EXPECT_EQ(error.kind(), ErrorKind::Database);
+        EXPECT_NE(std::string(error.what()).find("locked"), std::string::npos) << error.what();
+        holder->executeForTest("ROLLBACK");
+        EXPECT_NO_THROW(addTestGauge(*waiter, "G-2"));
+    }
+
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"not-a-database", folder.path() + "/text.sqlite", std::string(8192, 'x')},
+        {"cut-database-header", folder.path() + "/cut.sqlite",
+         std::string("SQLite format 3\0", 16) + std::string(100, '\xff')},
+        {"a-folder", folder.path(), ""},
+        {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", ""},
+    };
+    for (const Case& c : cases) {
+        if (!c.content.empty())
+            std::ofstream(c.path, std::ios::binary) << c.content;
+        const auto error = errorOf([&] { Register::open({Backend::Sqlite, c.path}); });
+        EXPECT_EQ(error.kind(), ErrorKind::Database) << c.name;
+        EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos)
+            << c.name << ": " << error.what();
+        const auto run = runThreadSheet({"register", "list", "--register", c.path});
+        EXPECT_EQ(run.status, 4) << c.name << ": " << run.err;
+        EXPECT_FALSE(run.err.empty()) << c.name;
+    }
+
+    // A file system mounted read-only.
+    const std::string mountPoint = folder.path() + "/ro";
+    std::filesystem::create_directory(mountPoint);
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here for the read-only case";
+    {
+        auto onTmpfs = Register::open({Backend::Sqlite, mountPoint + "/r.sqlite"});
+        addTestGauge(*onTmpfs, "RO");
+    }
+    ASSERT_EQ(mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+    const auto run =
+        runThreadSheet({"register", "add", "--id", "X", "--diameter", "10", "--pitch", "1.5",
+                        "--gauge", "GO", "--register", mountPoint + "/r.sqlite"});
+    umount(mountPoint.c_str());
+    EXPECT_EQ(run.status, 4) << run.err;
+    EXPECT_NE(run.err.find("r.sqlite"), std::string::npos) << run.err;
+}
+
+TEST_F(Faults, ServerThatIsNotThereOrGoesAway) {
+    if (location.backend != Backend::Postgresql)
+        GTEST_SKIP() << "server faults are PostgreSQL's";
+    addTestGauge(*store, "G-1");
+    const TemporaryFolder empty;
+    struct Case {
+        const char* name;
+        std::string uri;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"no-server-on-the-socket", "postgresql:///gauges?host=" + empty.path(),
+         "No such file or directory"},
+        {"no-such-database", "postgresql:///no_such_register?host=" + postgresHost(),
+         "no_such_register"},
+    };
+    for (const Case& c : cases) {
+        const auto error = errorOf([&] { Register::open({Backend::Postgresql, c.uri}); });
+        EXPECT_EQ(error.kind(), ErrorKind::Database) << c.name;
+        EXPECT_NE(std::string(error.what()).find(c.cause), std::string::npos)
+            << c.name << ": " << error.what();
+        const auto run = runThreadSheet({"register", "due", "--register", c.uri});
+        EXPECT_EQ(run.status, 4) << c.name;
+        EXPECT_NE(run.err.find("无法连接台账数据库"), std::string::npos) << run.err;
+    }
+
+    // The server ends this session in the middle: the next change fails with the cause, and a
+    // new session finds the register as it was.
+    const std::string database =
+        location.target.substr(location.target.find(":///") + 4,
+                               location.target.find('?') - location.target.find(":///") - 4);
+    postgresExecute("postgresql:///postgres?host=" + postgresHost(),
+                    "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                        database + "' AND pid <> pg_backend_pid()");
+    const auto error = errorOf([&] { inspectOn(*store, "G-1", "2025-01-01", "9.04"); });
+    EXPECT_EQ(error.kind(), ErrorKind::Database);
+    store = openRegister();
+    EXPECT_TRUE(store->gauge("G-1"));
+    EXPECT_TRUE(store->allInspections().empty());
+    EXPECT_EQ(inspectOn(*store, "G-1", "2025-01-01", "9.04").number, 1);
+}
+
+} // namespace
+} // namespace threadregister::test

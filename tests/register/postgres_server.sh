@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts or stops the private PostgreSQL server of the register tests.
+#
+#   postgres_server.sh start DIR   the cluster in DIR/data (in the build tree), its Unix socket in
+#                                  a private folder under /tmp (socket paths are short), no TCP;
+#                                  DIR/host names the socket folder for the tests
+#   postgres_server.sh stop DIR    stops the server and removes the cluster and the socket folder
+#
+# initdb and the server refuse to run as root: as root they run as the postgres user that the
+# Debian package creates.
+set -euo pipefail
+action=$1
+dir=$(realpath -m "$2")
+
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
+  echo "postgres_server.sh: no PostgreSQL server installed (apt-get install postgresql)" >&2
+  exit 1
+fi
+
+as_server() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+stop() {
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_server "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  fi
+  if [ -f "$dir/host" ]; then
+    rm -rf --one-file-system "$(cat "$dir/host")"
+  fi
+  rm -rf --one-file-system "$dir"
+}
+
+case $action in
+start)
+  stop
+  mkdir -p "$dir"
+  socket=$(mktemp -d /tmp/thread-calc-pg.XXXXXX)
+  echo "$socket" > "$dir/host"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres "$dir" "$socket"
+    chmod 700 "$socket"
+  fi
+  as_server "$bin/initdb" -D "$dir/data" -A trust -U "$(id -un)" -E UTF8 --no-locale \
+    >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+  # The tests make databases by the dozen; durability on a power cut is not what they test.
+  as_server "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
+    -o "-k $socket -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+  ;;
+stop)
+  stop
+  ;;
+*)
+  echo "usage: postgres_server.sh start|stop DIR" >&2
+  exit 2
+  ;;
+esac

@@ -1,0 +1,196 @@
+#include "register_fixture.h"
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace threadregister::test {
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, std::string_view content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::vector<char*> argvOf(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+} // namespace
+
+Backend testBackend() {
+    const char* backend = std::getenv("THREAD_CALC_TEST_BACKEND");
+    return backend && std::string_view(backend) == "postgresql" ? Backend::Postgresql
+                                                                : Backend::Sqlite;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string name =
+        (std::filesystem::temp_directory_path() / "thread-calc-register-XXXXXX").string();
+    if (!mkdtemp(name.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    m_path = name;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code error;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(m_path, error);
+}
+
+std::string postgresHost() {
+    const char* dir = std::getenv("THREAD_CALC_TEST_PG_DIR");
+    if (!dir)
+        throw std::runtime_error("THREAD_CALC_TEST_PG_DIR is not set");
+    std::string host = readFile(std::string(dir) + "/host");
+    while (!host.empty() && host.back() == '\n')
+        host.pop_back();
+    return host;
+}
+
+void postgresExecute(const std::string& uri, const std::string& sql) {
+    PGconn* connection = PQconnectdb(uri.c_str());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const std::string cause = PQerrorMessage(connection);
+        PQfinish(connection);
+        throw std::runtime_error("cannot connect to the test server: " + cause);
+    }
+    PGresult* result = PQexec(connection, sql.c_str());
+    const bool ok =
+        PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    const std::string cause = PQerrorMessage(connection);
+    PQclear(result);
+    PQfinish(connection);
+    if (!ok)
+        throw std::runtime_error(sql + ": " + cause);
+}
+
+Location freshRegister(const TemporaryFolder& folder) {
+    if (testBackend() == Backend::Sqlite)
+        return {Backend::Sqlite, folder.path() + "/register.sqlite"};
+    static std::atomic<int> counter{0};
+    const std::string name =
+        "register_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    const std::string host = postgresHost();
+    postgresExecute("postgresql:///postgres?host=" + host, "CREATE DATABASE " + name);
+    return {Backend::Postgresql, "postgresql:///" + name + "?host=" + host};
+}
+
+ProgramRun runThreadSheet(const std::vector<std::string>& arguments, const RunOptions& options) {
+    const TemporaryFolder files;
+    const std::string in = files.path() + "/in";
+    const std::string out = files.path() + "/out";
+    const std::string err = files.path() + "/err";
+    writeFile(in, options.input);
+
+    std::vector<std::string> words{THREAD_SHEET_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv = argvOf(words);
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot fork");
+    if (pid == 0) {
+        const int inFd = open(in.c_str(), O_RDONLY);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(inFd, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        if (options.fileSizeLimit >= 0) {
+            // A write beyond the limit fails with EFBIG, as on a full disk, instead of a signal.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                               static_cast<rlim_t>(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execv(THREAD_SHEET_PATH, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ProgramRun run;
+    if (WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+int startThreadSheet(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{THREAD_SHEET_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv = argvOf(words);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, THREAD_SHEET_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " THREAD_SHEET_PATH);
+    return pid;
+}
+
+void RegisterTest::SetUp() {
+    location = freshRegister(folder);
+    store = openRegister();
+}
+
+std::vector<std::string> RegisterTest::registerArguments(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), "register");
+    arguments.push_back("--register");
+    arguments.push_back(location.target);
+    return arguments;
+}
+
+ProgramRun RegisterTest::runRegister(std::vector<std::string> arguments,
+                                     const RunOptions& options) {
+    return runThreadSheet(registerArguments(std::move(arguments)), options);
+}
+
+GaugeRecord addTestGauge(Register& store, const std::string& id, std::string_view kind,
+                         std::string_view interval) {
+    return store.addGauge(
+        {id, {"10", "1.5", "6", "H"}, std::string(kind), "0.866", std::string(interval), ""});
+}
+
+InspectionRecord inspectOn(Register& store, const std::string& id, const std::string& date,
+                           const std::string& pitchDiameter, std::optional<long long> supersedes) {
+    NewInspection inspection;
+    inspection.gaugeId = id;
+    inspection.date = date;
+    inspection.as = MeasuredAs::PitchDiameter;
+    inspection.readings = pitchDiameter;
+    inspection.supersedes = supersedes;
+    return store.addInspection(inspection);
+}
+
+} // namespace threadregister::test

@@ -1,0 +1,84 @@
+#pragma once
+
+// The registers the tests run on: a new SQLite file in a temporary folder, or a new database on
+// the private PostgreSQL server that CTest starts for them (postgres_server.sh). The environment
+// picks the database: THREAD_CALC_TEST_BACKEND=sqlite or postgresql, and for PostgreSQL
+// THREAD_CALC_TEST_PG_DIR, the server's folder.
+
+#include "register/store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace threadregister::test {
+
+Backend testBackend();
+
+// A folder of its own for each test, removed with the object.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// A new, empty register of the test backend.
+Location freshRegister(const TemporaryFolder& folder);
+
+// The socket folder of the test server.
+std::string postgresHost();
+
+// Runs one statement on a PostgreSQL database as the server's superuser, outside the register.
+void postgresExecute(const std::string& uri, const std::string& sql);
+
+struct ProgramRun {
+    int status = -1; // exit status, or -1 when the program did not exit normally
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+struct RunOptions {
+    std::string input;
+    long fileSizeLimit = -1; // RLIMIT_FSIZE in bytes for the child, -1 for none
+};
+
+// Runs thread-sheet with the arguments and waits for it.
+ProgramRun runThreadSheet(const std::vector<std::string>& arguments,
+                          const RunOptions& options = {});
+
+// Starts thread-sheet without waiting; its output goes to /dev/null.
+int startThreadSheet(const std::vector<std::string>& arguments);
+
+// A test with a new register of the backend under test.
+class RegisterTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    std::unique_ptr<Register> openRegister() { return Register::open(location); }
+    // thread-sheet register ARGS --register LOCATION
+    ProgramRun runRegister(std::vector<std::string> arguments, const RunOptions& options = {});
+    std::vector<std::string> registerArguments(std::vector<std::string> arguments) const;
+
+    TemporaryFolder folder;
+    Location location;
+    std::unique_ptr<Register> store;
+};
+
+// Adds the gauge M10×1.5-6H of the given kind with wire 0.866.
+GaugeRecord addTestGauge(Register& store, const std::string& id, std::string_view kind = "GO",
+                         std::string_view interval = "");
+
+// Records a pitch-diameter reading on the given date.
+InspectionRecord inspectOn(Register& store, const std::string& id, const std::string& date,
+                           const std::string& pitchDiameter,
+                           std::optional<long long> supersedes = std::nullopt);
+
+} // namespace threadregister::test

@@ -1,0 +1,145 @@
+// The register's rules that need no database: calendar dates, months added with the day clamped,
+// the wear trend's line, the rules for stored texts and the register's location.
+
+#include "register/checks.h"
+#include "register/dates.h"
+#include "register/error.h"
+#include "register/store.h"
+#include "register/trend.h"
+
+#include <gtest/gtest.h>
+
+namespace threadregister {
+namespace {
+
+TEST(Dates, ParseOnlyRealDaysInTheOneForm) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2026-12-24", true},      {"2024-02-29", true},   {"2000-02-29", true},
+        {"1900-02-29", false},     {"2025-02-29", false},  {"2026-04-31", false},
+        {"2026-13-01", false},     {"2026-00-10", false},  {"2026-01-00", false},
+        {"0000-01-01", false},     {"2026-1-01", false},   {"2026/01/01", false},
+        {" 2026-01-01", false},    {"2026-01-01 ", false}, {"", false},
+        {"２０２６-01-01", false}, {"+026-01-01", false},  {"9999-12-31", true},
+    };
+    for (const Case& c : cases) {
+        const auto date = parseDate(c.text);
+        EXPECT_EQ(date.has_value(), c.valid) << c.text;
+        if (date) {
+            EXPECT_EQ(dateText(*date), c.text);
+        }
+    }
+}
+
+TEST(Dates, AddMonthsClampsTheDay) {
+    struct Case {
+        const char* from;
+        int months;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"2025-01-31", 1, "2025-02-28"},   {"2024-01-31", 1, "2024-02-29"},
+        {"2024-02-29", 12, "2025-02-28"},  {"2024-02-29", 48, "2028-02-29"},
+        {"2025-03-31", 1, "2025-04-30"},   {"2025-08-31", 6, "2026-02-28"},
+        {"2025-12-15", 1, "2026-01-15"},   {"2025-11-30", 3, "2026-02-28"},
+        {"2025-05-31", 120, "2035-05-31"}, {"9999-06-30", 12, "9999-12-31"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dateText(addMonths(*parseDate(c.from), c.months)), c.to) << c.from;
+}
+
+TEST(Dates, DayNumbersRoundTrip) {
+    EXPECT_EQ(dayNumber(*parseDate("1970-01-01")), 0);
+    EXPECT_EQ(dayNumber(*parseDate("2000-03-01")) - dayNumber(*parseDate("2000-02-28")), 2);
+    for (long long day = dayNumber(Date{1, 1, 1}); day < dayNumber(Date{9999, 12, 31});
+         day += 997) {
+        const Date date = dateOfDayNumber(day);
+        EXPECT_EQ(dayNumber(date), day);
+        EXPECT_TRUE(parseDate(dateText(date))) << dateText(date);
+    }
+}
+
+TEST(Trend, LineReachesTheWearLimit) {
+    const auto sumsOf = [](std::initializer_list<std::pair<const char*, double>> points) {
+        TrendSums sums;
+        for (const auto& [date, e] : points)
+            sums.add(static_cast<double>(dayNumber(*parseDate(date))), e);
+        return sums;
+    };
+    // 0.001 mm per 100 days from 9.040 on 2025-01-01; the limit 9.0205 comes 1950 days later.
+    const auto falling =
+        sumsOf({{"2025-01-01", 9.040}, {"2025-04-11", 9.039}, {"2025-07-20", 9.038}});
+    EXPECT_EQ(dateText(*predictedWearDate(falling, 9.0205)), "2030-05-05");
+    // A line that already lies below the limit reached it in the past.
+    EXPECT_EQ(dateText(*predictedWearDate(falling, 9.0395)), "2025-02-20");
+    // Scattered points: the least-squares line through (0, 3), (10, 1), (20, 2) falls 0.05 a
+    // day from 2 at day 10, so it reaches 0 at day 50.
+    TrendSums scattered;
+    scattered.add(0, 3);
+    scattered.add(10, 1);
+    scattered.add(20, 2);
+    EXPECT_EQ(dateText(*predictedWearDate(scattered, 0)), "1970-02-20");
+    const auto rising =
+        sumsOf({{"2025-01-01", 9.038}, {"2025-04-11", 9.039}, {"2025-07-20", 9.040}});
+    EXPECT_FALSE(predictedWearDate(rising, 9.0205));
+    const auto two = sumsOf({{"2025-01-01", 9.040}, {"2025-04-11", 9.039}});
+    EXPECT_FALSE(predictedWearDate(two, 9.0205));
+    // So slow that the line meets the limit beyond the calendar.
+    const auto crawl = sumsOf(
+        {{"2025-01-01", 9.040}, {"2025-04-11", 9.040 - 1e-12}, {"2025-07-20", 9.040 - 2e-12}});
+    EXPECT_FALSE(predictedWearDate(crawl, 9.0205));
+}
+
+TEST(Location, UrisAndPaths) {
+    struct Case {
+        const char* text;
+        std::optional<Backend> backend; // nothing: refused
+    };
+    const Case cases[] = {
+        {"/var/lib/gauges/register.sqlite", Backend::Sqlite},
+        {"relative name with spaces.sqlite", Backend::Sqlite},
+        {"postgresql:///gauges?host=/run/postgresql", Backend::Postgresql},
+        {"postgres://gauge-room.example/gauges?sslmode=verify-full", Backend::Postgresql},
+        {"postgresql://inspector@gauge-room/gauges?service=room", Backend::Postgresql},
+        {"postgresql://inspector:secret@gauge-room/gauges", std::nullopt},
+        {"postgresql://gauge-room/gauges?password=secret", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        if (c.backend) {
+            EXPECT_EQ(parseLocation(c.text).backend, *c.backend) << c.text;
+            EXPECT_EQ(parseLocation(c.text).target, c.text);
+        } else {
+            try {
+                parseLocation(c.text);
+                ADD_FAILURE() << "accepted " << c.text;
+            } catch (const RegisterError& error) {
+                EXPECT_EQ(error.field(), "register") << c.text;
+                // The refusal never repeats a password.
+                EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST(Location, DefaultFollowsXdg) {
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const std::string saved = savedData ? savedData : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(defaultRegisterPath(), "/data/home/thread-calc/register.sqlite");
+    setenv("XDG_DATA_HOME", "relative", 1); // not absolute: ignored, as the XDG rules say
+    setenv("HOME", "/home/inspector", 1);
+    EXPECT_EQ(defaultRegisterPath(), "/home/inspector/.local/share/thread-calc/register.sqlite");
+    setenv("HOME", savedHome.c_str(), 1);
+    if (savedData)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+} // namespace
+} // namespace threadregister

@@ -1,0 +1,464 @@
+// The register library on a real database, SQLite or PostgreSQL as the environment chooses: due
+// dates, the wear trend, supersedes, the triggers, the import, hostile texts, the schema version.
+
+#include "register/error.h"
+#include "register_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace threadregister::test {
+namespace {
+
+std::optional<GaugeSummary> summaryOf(Register& store, const std::string& id, Date today,
+                                      int within = kDefaultWithinDays) {
+    GaugeQuery query;
+    query.today = today;
+    query.withinDays = within;
+    for (auto& summary : store.gauges(query))
+        if (summary.gauge.id == id)
+            return summary;
+    return std::nullopt;
+}
+
+Date day(std::string_view text) {
+    return *parseDate(text);
+}
+
+template <typename Work> RegisterError errorOf(Work&& work) {
+    try {
+        work();
+    } catch (const RegisterError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no RegisterError";
+    return RegisterError(ErrorKind::Database, "none");
+}
+
+class Store : public RegisterTest {};
+
+TEST_F(Store, DueDatesAcrossMonthEnds) {
+    struct Case {
+        const char* name;
+        const char* inspected;
+        const char* interval;
+        const char* today;
+        int within;
+        const char* nextDue;
+        std::optional<std::string_view> due;
+    };
+    const Case cases[] = {
+        {"jan31-plus-1-clamps-to-feb28", "2025-01-31", "1", "2025-03-01", 30, "2025-02-28",
+         kOverdue},
+        {"jan31-plus-1-leap-year", "2024-01-31", "1", "2024-02-01", 30, "2024-02-29", kDueSoon},
+        {"aug31-plus-6-clamps", "2025-08-31", "6", "2025-12-01", 30, "2026-02-28", std::nullopt},
+        {"due-day-itself-is-not-passed", "2025-03-31", "12", "2026-03-31", 30, "2026-03-31",
+         kDueSoon},
+        {"day-after-due-is-overdue", "2025-03-31", "12", "2026-04-01", 30, "2026-03-31", kOverdue},
+        {"exactly-within-days", "2025-12-15", "1", "2025-12-16", 30, "2026-01-15", kDueSoon},
+        {"one-day-beyond-within", "2025-12-15", "1", "2025-12-15", 30, "2026-01-15", std::nullopt},
+        {"within-zero-on-the-day", "2025-12-15", "1", "2026-01-15", 0, "2026-01-15", kDueSoon},
+        {"default-interval-12", "2024-02-29", "", "2025-01-01", 30, "2025-02-28", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        addTestGauge(*store, c.name, "GO", c.interval);
+        inspectOn(*store, c.name, c.inspected, "9.0400");
+        const auto summary = summaryOf(*store, c.name, day(c.today), c.within);
+        ASSERT_TRUE(summary) << c.name;
+        ASSERT_TRUE(summary->nextDue) << c.name;
+        EXPECT_EQ(dateText(*summary->nextDue), c.nextDue) << c.name;
+        EXPECT_EQ(summary->due, c.due) << c.name;
+        EXPECT_EQ(summary->lastInspection, c.inspected) << c.name;
+    }
+}
+
+TEST_F(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
+    addTestGauge(*store, "new");
+    addTestGauge(*store, "old");
+    inspectOn(*store, "old", "2020-01-01", "9.0400");
+    store->retire("old", "2021-05-06", "磨损报废");
+    const auto fresh = summaryOf(*store, "new", day("2026-12-24"));
+    EXPECT_EQ(dateText(*fresh->nextDue), "2026-12-24");
+    EXPECT_EQ(fresh->due, kDueSoon);
+    const auto retired = summaryOf(*store, "old", day("2026-12-24"));
+    EXPECT_FALSE(retired->nextDue);
+    EXPECT_FALSE(retired->due);
+    EXPECT_EQ(retired->gauge.retirement, (Retirement{"2021-05-06", "磨损报废"}));
+
+    GaugeQuery due;
+    due.today = day("2026-12-24");
+    due.dueOnly = true;
+    const auto dueGauges = store->gauges(due);
+    ASSERT_EQ(dueGauges.size(), 1u);
+    EXPECT_EQ(dueGauges[0].gauge.id, "new");
+    GaugeQuery retiredOnly;
+    retiredOnly.today = due.today;
+    retiredOnly.status = std::string(kRetired);
+    ASSERT_EQ(store->gauges(retiredOnly).size(), 1u);
+    EXPECT_EQ(store->gauges(retiredOnly)[0].gauge.id, "old");
+}
+
+TEST_F(Store, WearTrend) {
+    // Points on one straight line: 0.0010 mm less every 100 days from 9.0400 on 2025-01-01, so
+    // the line reaches the GO wear limit 9.0205 after 1950 days, on 2030-05-05.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> inspections; // date, E
+        std::optional<const char*> predicted;
+    };
+    const Case cases[] = {
+        {"falling-line",
+         {{"2025-01-01", "9.0400"}, {"2025-04-11", "9.0390"}, {"2025-07-20", "9.0380"}},
+         "2030-05-05"},
+        {"order-of-recording-does-not-matter",
+         {{"2025-07-20", "9.0380"}, {"2025-01-01", "9.0400"}, {"2025-04-11", "9.0390"}},
+         "2030-05-05"},
+        {"two-inspections-give-no-trend",
+         {{"2025-01-01", "9.0400"}, {"2025-04-11", "9.0390"}},
+         std::nullopt},
+        {"rising-line-runs-away-from-the-limit",
+         {{"2025-01-01", "9.0380"}, {"2025-04-11", "9.0390"}, {"2025-07-20", "9.0400"}},
+         std::nullopt},
+        {"flat-line",
+         {{"2025-01-01", "9.0400"}, {"2025-04-11", "9.0400"}, {"2025-07-20", "9.0400"}},
+         std::nullopt},
+        {"all-on-one-day",
+         {{"2025-01-01", "9.0400"}, {"2025-01-01", "9.0390"}, {"2025-01-01", "9.0380"}},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        addTestGauge(*store, c.name);
+        for (const auto& [date, e] : c.inspections)
+            inspectOn(*store, c.name, date, e);
+        const auto summary = summaryOf(*store, c.name, day("2026-12-24"));
+        ASSERT_TRUE(summary) << c.name;
+        if (c.predicted) {
+            ASSERT_TRUE(summary->predictedWearDate) << c.name;
+            EXPECT_EQ(dateText(*summary->predictedWearDate), *c.predicted) << c.name;
+        } else {
+            EXPECT_FALSE(summary->predictedWearDate) << c.name;
+        }
+    }
+}
+
+TEST_F(Store, SupersedesCorrectsWithoutRewriting) {
+    addTestGauge(*store, "G-1");
+    addTestGauge(*store, "G-2");
+    const auto first = inspectOn(*store, "G-1", "2025-01-01", "9.0400");
+    const auto second = inspectOn(*store, "G-1", "2025-04-11", "9.0390");
+    // Record 3 is a slip of the pen; record 4 corrects it.
+    const auto wrong = inspectOn(*store, "G-1", "2025-07-20", "9.0100");
+    EXPECT_EQ(summaryOf(*store, "G-1", day("2026-01-01"))->lastVerdict, "磨损报废");
+    const auto right = inspectOn(*store, "G-1", "2025-07-20", "9.0380", wrong.number);
+    EXPECT_EQ(right.supersedes, wrong.number);
+
+    const auto summary = summaryOf(*store, "G-1", day("2026-01-01"));
+    EXPECT_EQ(summary->lastVerdict, "新规合格");
+    ASSERT_TRUE(summary->predictedWearDate); // the corrected line, not the slip
+    EXPECT_EQ(dateText(*summary->predictedWearDate), "2030-05-05");
+
+    const auto history = store->history("G-1");
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[2].number, wrong.number);
+    EXPECT_EQ(history[2].pitchDiameters, std::vector<std::string>{"9.0100"}); // still there
+    EXPECT_EQ(history[2].supersededBy, right.number);
+    EXPECT_FALSE(history[3].supersededBy);
+    EXPECT_EQ(history[0].number, first.number);
+    EXPECT_EQ(history[1].number, second.number);
+
+    struct Refusal {
+        const char* name;
+        std::string gauge;
+        long long supersedes;
+        ErrorKind kind;
+    };
+    const Refusal refusals[] = {
+        {"already-corrected", "G-1", wrong.number, ErrorKind::Conflict},
+        {"record-of-another-gauge", "G-2", first.number, ErrorKind::BadInput},
+        {"no-such-record", "G-1", 999, ErrorKind::BadInput},
+    };
+    for (const Refusal& r : refusals) {
+        const auto error =
+            errorOf([&] { inspectOn(*store, r.gauge, "2025-08-01", "9.04", r.supersedes); });
+        EXPECT_EQ(error.kind(), r.kind) << r.name << ": " << error.what();
+        if (r.kind == ErrorKind::BadInput) {
+            EXPECT_EQ(error.field(), "supersedes") << r.name;
+        }
+    }
+    EXPECT_EQ(store->allInspections().size(), 4u);
+}
+
+TEST_F(Store, TriggersRefuseToRewriteHistory) {
+    addTestGauge(*store, "G-1");
+    addTestGauge(*store, "G-2");
+    inspectOn(*store, "G-1", "2025-01-01", "9.0400");
+    store->retire("G-2", "2025-02-01", "丢失");
+    struct Case {
+        const char* statement;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"UPDATE inspections SET verdict = '超上限'", "检验记录只能追加"},
+        {"UPDATE inspections SET note = 'x' WHERE number = 1", "检验记录只能追加"},
+        {"DELETE FROM inspections", "检验记录不能删除"},
+        {"DELETE FROM gauges WHERE id = 'G-2'", "量规不能删除"},
+        {"UPDATE retirements SET reason = '找到了'", "停用记录不能修改"},
+        {"DELETE FROM retirements", "停用记录不能删除"},
+    };
+    if (store->backend() == Backend::Postgresql) {
+        cases.push_back({"TRUNCATE inspections CASCADE", "检验记录不能删除"});
+        cases.push_back({"TRUNCATE gauges CASCADE", "量规不能删除"});
+        cases.push_back({"TRUNCATE retirements", "停用记录不能删除"});
+    }
+    for (const Case& c : cases) {
+        const auto error = errorOf([&] { store->executeForTest(c.statement); });
+        EXPECT_EQ(error.kind(), ErrorKind::Database) << c.statement;
+        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+            << c.statement << ": " << error.what();
+    }
+    const auto history = store->history("G-1");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].verdict, "新规合格");
+    EXPECT_EQ(history[0].note, "");
+    EXPECT_EQ(store->allGauges().size(), 2u);
+    EXPECT_EQ(store->gauge("G-2")->retirement, (Retirement{"2025-02-01", "丢失"}));
+}
+
+ImportRow row(long line, std::vector<std::pair<std::string, std::string>> cells) {
+    return ImportRow{line, std::move(cells)};
+}
+
+std::vector<ImportRow> importRowsWithTwoBad() {
+    using Cells = std::vector<std::pair<std::string, std::string>>;
+    const auto gauge = [](std::string id, std::string grade, std::string date, std::string e) {
+        return Cells{{"id", id},        {"diameter", "10"},   {"pitch", "1.5"},  {"grade", grade},
+                     {"position", "H"}, {"gauge", "GO"},      {"wire", "0.866"}, {"interval", "12"},
+                     {"date", date},    {"pitch_diameter", e}};
+    };
+    return {
+        row(2, gauge("A", "6", "2025-01-01", "9.0400")),
+        row(3, gauge("B", "9", "", "")), // no grade 9
+        row(4, gauge("A", "6", "2025-06-01", "9.0390")),
+        row(5, gauge("C", "6", "2025-13-01", "9.0400")), // no month 13
+        row(6, gauge("D", "6", "", "")),
+    };
+}
+
+TEST_F(Store, ImportIsAllOrNothing) {
+    addTestGauge(*store, "existing");
+    const auto refused = store->importRows(importRowsWithTwoBad(), false);
+    EXPECT_FALSE(refused.committed);
+    ASSERT_EQ(refused.badRows.size(), 2u);
+    EXPECT_EQ(refused.badRows[0].line, 3);
+    EXPECT_EQ(refused.badRows[0].field, "grade");
+    EXPECT_EQ(refused.badRows[1].line, 5);
+    EXPECT_EQ(refused.badRows[1].field, "date");
+    EXPECT_EQ(store->allGauges().size(), 1u);
+    EXPECT_TRUE(store->allInspections().empty());
+
+    const auto skipped = store->importRows(importRowsWithTwoBad(), true);
+    EXPECT_TRUE(skipped.committed);
+    EXPECT_EQ(skipped.badRows.size(), 2u);
+    EXPECT_EQ(skipped.gauges, 2);
+    EXPECT_EQ(skipped.inspections, 2);
+    std::vector<std::string> ids;
+    for (const auto& gauge : store->allGauges())
+        ids.push_back(gauge.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"A", "D", "existing"}));
+    EXPECT_EQ(store->history("A").size(), 2u);
+}
+
+TEST_F(Store, ImportRefusesRowsThatDisagree) {
+    addTestGauge(*store, "existing");
+    using Cells = std::vector<std::pair<std::string, std::string>>;
+    const Cells base{{"id", "X"},    {"diameter", "10"}, {"pitch", "1.5"},
+                     {"grade", "6"}, {"position", "H"},  {"gauge", "GO"}};
+    Cells otherPitch = base;
+    otherPitch[2].second = "1.25";
+    Cells existingOther = base;
+    existingOther[0].second = "existing";
+    existingOther[5].second = "NOT GO";
+    Cells bothReadings = base;
+    bothReadings.push_back({"date", "2025-01-01"});
+    bothReadings.push_back({"m", "10.3421"});
+    bothReadings.push_back({"pitch_diameter", "9.04"});
+    const auto result = store->importRows(
+        {row(2, base), row(3, otherPitch), row(4, existingOther), row(5, bothReadings)}, false);
+    ASSERT_EQ(result.badRows.size(), 3u);
+    EXPECT_EQ(result.badRows[0].line, 3);
+    EXPECT_NE(result.badRows[0].message.find("第 2 行"), std::string::npos);
+    EXPECT_EQ(result.badRows[1].line, 4);
+    EXPECT_EQ(result.badRows[2].line, 5);
+    EXPECT_FALSE(store->gauge("X"));
+}
+
+TEST_F(Store, HostileTextIsStoredExactlyOrRefused) {
+    const std::string big = std::string(65536 - 6, 'x') + "螺纹";
+    struct Stored {
+        const char* name;
+        std::string text;
+    };
+    const Stored stored[] = {
+        {"quotes", "it's \"quoted\" ''"},
+        {"sql", "'); DROP TABLE inspections; --"},
+        {"sql-in-double-quotes", "\"; DELETE FROM gauges; --"},
+        {"placeholders", ":id ? $1 %s %n {}"},
+        {"backslashes", "\\0 \\' \\\\"},
+        {"line-breaks-and-tab", "a\nb\r\nc\td"},
+        {"wide-and-emoji", "检验员 张三 🔧 \u202e\ufeff"},
+        {"64-kib", big},
+    };
+    int n = 0;
+    for (const Stored& s : stored) {
+        const std::string id = "G'" + std::to_string(n++) + "\"; --";
+        store->addGauge({id, {"10", "1.5", "6", "H"}, "GO", "0.866", "", s.text});
+        NewInspection inspection;
+        inspection.gaugeId = id;
+        inspection.date = "2025-01-01";
+        inspection.as = MeasuredAs::PitchDiameter;
+        inspection.readings = "9.0400";
+        inspection.inspector = s.text;
+        inspection.instrument = s.text;
+        inspection.note = s.text;
+        store->addInspection(inspection);
+        const auto gauge = store->gauge(id);
+        ASSERT_TRUE(gauge) << s.name;
+        EXPECT_EQ(gauge->note, s.text) << s.name;
+        const auto history = store->history(id);
+        ASSERT_EQ(history.size(), 1u) << s.name;
+        EXPECT_EQ(history[0].inspector, s.text) << s.name;
+        EXPECT_EQ(history[0].instrument, s.text) << s.name;
+        EXPECT_EQ(history[0].note, s.text) << s.name;
+        store->retire(id, "2025-02-01", s.text);
+        EXPECT_EQ(store->gauge(id)->retirement->reason, s.text) << s.name;
+    }
+
+    struct Refused {
+        const char* name;
+        std::string id;
+        std::string note;
+        const char* field;
+    };
+    const Refused refused[] = {
+        {"invalid-utf8-note", "R1", "\xff\xfe bad", "note"},
+        {"cut-utf8-note", "R2", "\xe8\x9e", "note"},
+        {"nul-in-note", "R3", std::string("a\0b", 3), "note"},
+        {"note-over-64-kib", "R4", big + "x", "note"},
+        {"id-over-64-characters", std::string(65, 'x'), "", "id"},
+        {"id-with-line-break", "G\n1", "", "id"},
+        {"empty-id", "", "", "id"},
+        {"invalid-utf8-id", "G\xc0\xaf", "", "id"},
+    };
+    for (const Refused& r : refused) {
+        const auto error = errorOf([&] {
+            store->addGauge({r.id, {"10", "1.5", "6", "H"}, "GO", "0.866", "", r.note});
+        });
+        EXPECT_EQ(error.kind(), ErrorKind::BadInput) << r.name;
+        EXPECT_EQ(error.field(), r.field) << r.name;
+    }
+    // 64 characters of three bytes each is still a number.
+    std::string longest;
+    for (int i = 0; i < 64; ++i)
+        longest += "规";
+    EXPECT_NO_THROW(addTestGauge(*store, longest));
+    EXPECT_EQ(store->allGauges().size(), std::size(stored) + 1);
+}
+
+TEST_F(Store, RefusalsNameWhatIsWrong) {
+    addTestGauge(*store, "G-1");
+    store->retire("G-1", "2025-01-01", "磨损报废");
+    addTestGauge(*store, "G-2");
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        ErrorKind kind;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"taken-number", [&] { addTestGauge(*store, "G-2"); }, ErrorKind::Conflict, "id"},
+        {"unknown-gauge", [&] { inspectOn(*store, "G-9", "2025-01-01", "9.04"); },
+         ErrorKind::UnknownGauge, "id"},
+        {"retired-gauge", [&] { inspectOn(*store, "G-1", "2025-02-01", "9.04"); },
+         ErrorKind::Conflict, "id"},
+        {"retired-twice", [&] { store->retire("G-1", "2025-02-01", "再次"); }, ErrorKind::Conflict,
+         "id"},
+        {"retire-unknown", [&] { store->retire("G-9", "2025-02-01", "x"); },
+         ErrorKind::UnknownGauge, "id"},
+        {"retire-without-reason", [&] { store->retire("G-2", "2025-02-01", ""); },
+         ErrorKind::BadInput, "reason"},
+        {"bad-date", [&] { inspectOn(*store, "G-2", "2025-02-30", "9.04"); }, ErrorKind::BadInput,
+         "date"},
+        {"reading-no-number", [&] { inspectOn(*store, "G-2", "2025-02-01", "9,04"); },
+         ErrorKind::BadInput, "pitch_diameter"},
+        {"no-tolerance-for-grade",
+         [&] {
+             store->addGauge({"G-3", {"10", "0.2", "8", "H"}, "GO", "", "", ""});
+         },
+         ErrorKind::BadInput, "grade"},
+        {"bad-position",
+         [&] {
+             store->addGauge({"G-3", {"10", "1.5", "6", "h"}, "GO", "", "", ""});
+         },
+         ErrorKind::BadInput, "position"},
+        {"bad-kind",
+         [&] {
+             store->addGauge({"G-3", {"10", "1.5", "6", "H"}, "NOTGO", "", "", ""});
+         },
+         ErrorKind::BadInput, "gauge"},
+        {"interval-zero",
+         [&] {
+             store->addGauge({"G-3", {"10", "1.5", "6", "H"}, "GO", "", "0", ""});
+         },
+         ErrorKind::BadInput, "interval"},
+    };
+    for (const Case& c : cases) {
+        const auto error = errorOf(c.work);
+        EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+        EXPECT_EQ(error.field(), c.field) << c.name;
+    }
+    EXPECT_TRUE(store->allInspections().empty());
+    EXPECT_EQ(store->allGauges().size(), 2u);
+}
+
+TEST_F(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
+    addTestGauge(*store, "GO-1", "GO");
+    addTestGauge(*store, "NG-1", "NOT GO");
+    NewInspection m;
+    m.gaugeId = "GO-1";
+    m.date = "2025-01-01";
+    m.readings = " 10.3421 ";
+    m.inspector = "张三";
+    m.temperature = "20.1";
+    const auto record = store->addInspection(m);
+    EXPECT_EQ(record.readings, std::vector<std::string>{"10.3421"});
+    EXPECT_EQ(record.wire, "0.866");
+    EXPECT_EQ(record.verdict, "新规合格");
+    EXPECT_EQ(record.limits.max, "9.0435");
+    EXPECT_EQ(record.limits.wear, "9.0205");
+    const auto notGo = inspectOn(*store, "NG-1", "2025-01-01", "9.3000");
+    EXPECT_EQ(notGo.verdict, "超上限");
+    const auto back = store->history("GO-1");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].limits.min, record.limits.min);
+    EXPECT_EQ(back[0].pitchDiameters, record.pitchDiameters);
+    EXPECT_EQ(back[0].temperature, "20.1");
+}
+
+TEST_F(Store, SchemaVersionAndReopening) {
+    EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
+    addTestGauge(*store, "G-1");
+    store.reset();
+    store = openRegister();
+    EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
+    EXPECT_TRUE(store->gauge("G-1"));
+    // A register written by a later program is not touched.
+    store->executeForTest("UPDATE schema_version SET version = 99");
+    store.reset();
+    const auto error = errorOf([&] { openRegister(); });
+    EXPECT_EQ(error.kind(), ErrorKind::Database);
+    EXPECT_NE(std::string(error.what()).find("版本为 99"), std::string::npos) << error.what();
+}
+
+} // namespace
+} // namespace threadregister::test
