@@ -1,5 +1,7 @@
 #include "app/inspection_record.h"
 #include "app/qt_text.h"
+#include "calc/captions.h"
+#include "report/captions.h"
 
 #include "app/atomic_file.h"
 #include "app/fonts.h"
@@ -41,64 +43,67 @@ QString verdictOrMessage(const GaugeJudgement& gauge) {
 // The record as sections, in the order of the page; text, HTML and page show the same.
 std::vector<RecordSection> sectionsOf(const InspectionRecord& record) {
     std::vector<RecordSection> sections;
-    RecordSection thread{QStringLiteral("螺纹"), {}, {}, MeasuredAs::ThreeWire};
-    thread.rows.push_back({QStringLiteral("螺纹"), record.designation});
-    thread.rows.push_back({QStringLiteral("三针直径"), record.wire + QStringLiteral(" mm")});
+    RecordSection thread{qtText(caption::kThread), {}, {}, MeasuredAs::ThreeWire};
+    thread.rows.push_back({qtText(caption::kThread), record.designation});
+    thread.rows.push_back({qtText(caption::kWireDiameter), record.wire + QStringLiteral(" mm")});
     if (!record.wireWarning.isEmpty())
-        thread.rows.push_back({QStringLiteral("注意"), record.wireWarning});
+        thread.rows.push_back({qtText(caption::kNote), record.wireWarning});
     if (record.stale)
-        thread.rows.push_back({QStringLiteral("注意"), QStringLiteral("结果不是按当前输入计算的")});
-    thread.rows.push_back({QStringLiteral("判定规则"), qtText(record.judgement.rule)});
+        thread.rows.push_back({qtText(caption::kNote), qtText(caption::kStaleResults)});
+    thread.rows.push_back({qtText(caption::kDecisionRule), qtText(record.judgement.rule)});
     sections.push_back(std::move(thread));
 
-    RecordSection fields{QStringLiteral("记录"), {}, {}, MeasuredAs::ThreeWire};
+    RecordSection fields{qtText(caption::kRecordFields), {}, {}, MeasuredAs::ThreeWire};
     const RecordFields& f = record.fields;
     fields.rows = {
-        {QStringLiteral("量规编号"), f.gaugeNumber},
-        {QStringLiteral("检验员"), f.inspector},
-        {QStringLiteral("日期"), f.date},
-        {QStringLiteral("温度"), f.temperature.trimmed().isEmpty()
-                                     ? QString()
-                                     : f.temperature.trimmed() + QStringLiteral(" °C")},
-        {QStringLiteral("测量仪器"), f.instrument},
-        {QStringLiteral("扩展不确定度 U"), f.uncertainty.trimmed().isEmpty()
-                                               ? QString()
-                                               : f.uncertainty.trimmed() + QStringLiteral(" mm")},
-        {QStringLiteral("备注"), f.remarks}};
+        {qtText(caption::kGaugeNumber), f.gaugeNumber},
+        {qtText(caption::kInspector), f.inspector},
+        {qtText(caption::kDate), f.date},
+        {qtText(caption::kTemperature), f.temperature.trimmed().isEmpty()
+                                            ? QString()
+                                            : f.temperature.trimmed() + QStringLiteral(" °C")},
+        {qtText(caption::kInstrument), f.instrument},
+        {qtText(caption::kUncertaintyU), f.uncertainty.trimmed().isEmpty()
+                                             ? QString()
+                                             : f.uncertainty.trimmed() + QStringLiteral(" mm")},
+        {qtText(caption::kRemarks), f.remarks}};
     sections.push_back(std::move(fields));
 
     for (Gauge gauge : measuredGauges(record)) {
         const GaugeJudgement& g = record.judgement.of(gauge);
-        RecordSection section{gaugeText(gauge) + QStringLiteral("（") +
-                                  measuredAsText(record.as(gauge)) + QStringLiteral("）"),
+        RecordSection section{gaugeText(gauge) + qtText(caption::kOpenParenthesis) +
+                                  measuredAsText(record.as(gauge)) +
+                                  qtText(caption::kCloseParenthesis),
                               {},
                               g.readings,
                               record.as(gauge)};
-        section.rows.push_back({QStringLiteral("判定"), verdictOrMessage(g)});
+        section.rows.push_back({qtText(caption::kJudgement), verdictOrMessage(g)});
         if (g.pitchDiameterLimits) {
             section.rows.push_back(
-                {QStringLiteral("中径上限"), qtText(g.pitchDiameterLimits->max)});
+                {qtText(caption::kPitchUpperLimit), qtText(g.pitchDiameterLimits->max)});
             section.rows.push_back(
-                {QStringLiteral("中径下限"), qtText(g.pitchDiameterLimits->min)});
+                {qtText(caption::kPitchLowerLimit), qtText(g.pitchDiameterLimits->min)});
             section.rows.push_back(
-                {QStringLiteral("中径磨损极限"), qtText(g.pitchDiameterLimits->wear)});
+                {qtText(caption::kPitchWearLimit), qtText(g.pitchDiameterLimits->wear)});
         }
         if (g.threeWireLimits) {
-            section.rows.push_back({QStringLiteral("M值上限"), qtText(g.threeWireLimits->max)});
-            section.rows.push_back({QStringLiteral("M值下限"), qtText(g.threeWireLimits->min)});
             section.rows.push_back(
-                {QStringLiteral("M值磨损极限"), qtText(g.threeWireLimits->wear)});
+                {qtText(caption::kThreeWireUpperLimit), qtText(g.threeWireLimits->max)});
+            section.rows.push_back(
+                {qtText(caption::kThreeWireLowerLimit), qtText(g.threeWireLimits->min)});
+            section.rows.push_back(
+                {qtText(caption::kThreeWireWearLimit), qtText(g.threeWireLimits->wear)});
         }
-        section.rows.push_back({QStringLiteral("平均中径"), qtText(g.mean)});
-        section.rows.push_back({QStringLiteral("最小中径"), qtText(g.smallest)});
-        section.rows.push_back({QStringLiteral("最大中径"), qtText(g.largest)});
+        section.rows.push_back({qtText(caption::kMeanPitchDiameter), qtText(g.mean)});
+        section.rows.push_back({qtText(caption::kSmallestPitchDiameter), qtText(g.smallest)});
+        section.rows.push_back({qtText(caption::kLargestPitchDiameter), qtText(g.largest)});
         sections.push_back(std::move(section));
     }
     return sections;
 }
 
 QString readingCaption(MeasuredAs as) {
-    return as == MeasuredAs::ThreeWire ? QStringLiteral("实测M值") : QStringLiteral("实测中径");
+    return as == MeasuredAs::ThreeWire ? qtText(caption::kMeasuredM) : qtText(caption::kMeasuredE);
 }
 
 // The page in logical units of 1/96 inch: A4 is 794 wide; the height follows the content, and
@@ -145,7 +150,7 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
         for (std::size_t i = 0; i < section.rows.size(); ++i) {
             const double x = (i % 2) * kPairWidth;
             const RecordRow& row = section.rows[i];
-            text(QRectF(x, y, kCaptionWidth, kLine), row.caption + QStringLiteral("："), body);
+            text(QRectF(x, y, kCaptionWidth, kLine), row.caption + qtText(caption::kColon), body);
             text(QRectF(x + kCaptionWidth, y, kPairWidth - kCaptionWidth, kLine), row.value, body);
             if (i % 2 == 1 || i + 1 == section.rows.size())
                 y += kLine;
@@ -156,9 +161,9 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
             constexpr double kColumnWidth = kPageWidth / kColumns;
             for (int c = 0; c < kColumns; ++c) {
                 const double x = c * kColumnWidth;
-                text(QRectF(x, y, 40, kLine), QStringLiteral("序号"), body);
+                text(QRectF(x, y, 40, kLine), qtText(caption::kIndex), body);
                 text(QRectF(x + 40, y, 90, kLine), readingCaption(section.as), body);
-                text(QRectF(x + 130, y, 90, kLine), QStringLiteral("中径E"), body);
+                text(QRectF(x + 130, y, 90, kLine), qtText(caption::kPitchDiameterE), body);
             }
             y += kLine;
             const std::size_t rows = (section.readings.size() + kColumns - 1) / kColumns;
@@ -175,7 +180,7 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
         y += 8;
     }
     if (record.diagram) {
-        text(QRectF(0, y, kPageWidth, kLine), QStringLiteral("公差带图"), heading);
+        text(QRectF(0, y, kPageWidth, kLine), qtText(caption::kZonePicture), heading);
         y += kLine + 2;
         const double width = record.diagram->width * 1.25;
         const double height = record.diagram->height * 1.25;
@@ -186,11 +191,11 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
     }
     y += 24;
     const double third = kPageWidth / 3;
-    const QStringList signatures = {QStringLiteral("检验员签字"), QStringLiteral("审核"),
-                                    QStringLiteral("日期")};
+    const QStringList signatures = {qtText(caption::kInspectorSignature), qtText(caption::kReview),
+                                    qtText(caption::kDate)};
     for (int i = 0; i < signatures.size(); ++i) {
         const double x = i * third;
-        text(QRectF(x, y, 80, kLine), signatures[i] + QStringLiteral("："), body);
+        text(QRectF(x, y, 80, kLine), signatures[i] + qtText(caption::kColon), body);
         rule(x + 80, x + third - 16, y + kLine - 2);
     }
     y += kLine;
@@ -208,11 +213,12 @@ QString safeFilePart(QString text) {
 } // namespace
 
 QString measuredAsText(MeasuredAs as) {
-    return as == MeasuredAs::ThreeWire ? QStringLiteral("三针M值") : QStringLiteral("中径");
+    return as == MeasuredAs::ThreeWire ? qtText(caption::kThreeWire)
+                                       : qtText(caption::kPitchDiameter);
 }
 
 QString gaugeText(Gauge gauge) {
-    return gauge == Gauge::Go ? QStringLiteral("通规") : QStringLiteral("止规");
+    return gauge == Gauge::Go ? qtText(caption::kGo) : qtText(caption::kNotGo);
 }
 
 std::vector<Gauge> measuredGauges(const InspectionRecord& record) {
@@ -271,7 +277,8 @@ QString recordFileName(const InspectionRecord& record) {
 
 std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path) {
     const auto failure = [&path](const QString& reason) {
-        return QStringLiteral("保存失败：%1：%2").arg(QDir::toNativeSeparators(path), reason);
+        return qtText(caption::kSaveFailed) + qtText(caption::kColon) +
+               QDir::toNativeSeparators(path) + qtText(caption::kColon) + reason;
     };
     // Made in memory first and written in one piece; QPdfWriter asks no print server.
     QByteArray pdf;
@@ -285,7 +292,7 @@ std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QStri
         writer.setTitle(kRecordTitle + QStringLiteral(" ") + record.designation);
         writer.setCreator(kRecordTitle);
         if (!paintRecord(writer, record))
-            return failure(QStringLiteral("无法生成 PDF"));
+            return failure(qtText(caption::kCannotMakePdf));
     }
     if (const int error = writeWholeFile(path, pdf); error != 0)
         return failure(writeFailureReason(error));
@@ -297,11 +304,12 @@ QString recordText(const InspectionRecord& record) {
     for (const RecordSection& section : sectionsOf(record)) {
         out += QStringLiteral("\n") + section.title + QStringLiteral("\n");
         for (const RecordRow& row : section.rows)
-            out += QStringLiteral("  ") + row.caption + QStringLiteral("：") + row.value +
+            out += QStringLiteral("  ") + row.caption + qtText(caption::kColon) + row.value +
                    QStringLiteral("\n");
         if (!section.readings.empty())
-            out += QStringLiteral("  序号  ") + readingCaption(section.as) +
-                   QStringLiteral("  中径E\n");
+            out += QStringLiteral("  ") + qtText(caption::kIndex) + QStringLiteral("  ") +
+                   readingCaption(section.as) + QStringLiteral("  ") +
+                   qtText(caption::kPitchDiameterE) + QStringLiteral("\n");
         for (std::size_t i = 0; i < section.readings.size(); ++i)
             out += QStringLiteral("  %1  %2  %3\n")
                        .arg(i + 1)
@@ -323,7 +331,8 @@ QString recordHtml(const InspectionRecord& record) {
         for (const RecordRow& r : section.rows)
             row(r.caption, r.value);
         if (!section.readings.empty())
-            row(QStringLiteral("序号"), readingCaption(section.as), QStringLiteral("中径E"));
+            row(qtText(caption::kIndex), readingCaption(section.as),
+                qtText(caption::kPitchDiameterE));
         for (std::size_t i = 0; i < section.readings.size(); ++i)
             row(QString::number(i + 1), qtText(section.readings[i].text),
                 qtText(section.readings[i].pitchDiameter));

@@ -7,6 +7,7 @@
 
 #include "app/gauge_judgement.h"
 #include "app/printing.h"
+#include "calc/captions.h"
 #include "calc/zone_diagram.h"
 
 #include <QString>
@@ -45,7 +46,8 @@ struct InspectionRecord {
     MeasuredAs as(Gauge gauge) const { return gauge == Gauge::Go ? goAs : notGoAs; }
 };
 
-inline const QString kRecordTitle = QStringLiteral("螺纹塞规检验记录");
+inline const QString kRecordTitle = QString::fromUtf8(
+    caption::kRecordTitle.data(), static_cast<qsizetype>(caption::kRecordTitle.size()));
 
 // "三针M值" or "中径".
 QString measuredAsText(MeasuredAs as);

@@ -1,5 +1,6 @@
 #include "app/inspection_window.h"
 #include "app/qt_text.h"
+#include "calc/captions.h"
 
 #include "app/design_frame.h"
 #include "app/fonts.h"
@@ -70,7 +71,7 @@ QColor InspectionWindow::verdictColour(Verdict verdict) {
 
 InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("InspectionWindow"));
-    setWindowTitle(QStringLiteral("螺纹塞规检验"));
+    setWindowTitle(qtText(caption::kInspectionWindow));
     // Closing the main window ends the program, whether or not this window is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     QFont windowFont(windowFontFamily());
@@ -83,8 +84,8 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
 
     auto* layout = new QVBoxLayout(this);
     auto* runRow = new QHBoxLayout;
-    runRow->addWidget(new QLabel(QStringLiteral("检验对象")));
-    m_runText = valueBox(QStringLiteral("检验对象"));
+    runRow->addWidget(new QLabel(qtText(caption::kRunInspected)));
+    m_runText = valueBox(qtText(caption::kRunInspected));
     m_runText->setMinimumWidth(280);
     runRow->addWidget(m_runText);
     m_staleNote = new QLabel;
@@ -100,18 +101,18 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* lower = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* ruleRow = new QHBoxLayout;
-    ruleRow->addWidget(new QLabel(QStringLiteral("判定规则")));
-    m_rule = valueBox(QStringLiteral("判定规则"));
+    ruleRow->addWidget(new QLabel(qtText(caption::kDecisionRule)));
+    m_rule = valueBox(qtText(caption::kDecisionRule));
     ruleRow->addWidget(m_rule, 1);
     left->addLayout(ruleRow);
     left->addWidget(buildRecordFields());
 
     auto* buttons = new QHBoxLayout;
-    auto* printButton = new QPushButton(QStringLiteral("打印检验记录"));
+    auto* printButton = new QPushButton(qtText(caption::kPrintRecord));
     printButton->setObjectName(QStringLiteral("printRecord"));
-    auto* pdfButton = new QPushButton(QStringLiteral("另存为 PDF…"));
+    auto* pdfButton = new QPushButton(qtText(caption::kSavePdf));
     pdfButton->setObjectName(QStringLiteral("saveRecordPdf"));
-    auto* copyButton = new QPushButton(QStringLiteral("复制检验记录"));
+    auto* copyButton = new QPushButton(qtText(caption::kCopyRecord));
     copyButton->setObjectName(QStringLiteral("copyRecord"));
     buttons->addWidget(printButton);
     buttons->addWidget(pdfButton);
@@ -121,7 +122,7 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     left->addStretch(1);
     lower->addLayout(left, 1);
 
-    auto* pictureBox = new DesignFrame(QStringLiteral("公差带图"), nullptr);
+    auto* pictureBox = new DesignFrame(qtText(caption::kZonePicture), nullptr);
     auto* pictureLayout = new QVBoxLayout(pictureBox);
     m_picture = new ZoneDiagramView;
     m_picture->setObjectName(QStringLiteral("zoneDiagram"));
@@ -137,11 +138,11 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
         QWidget::addAction(action);
         return action;
     };
-    m_copy = newAction("copyRecordAction", QStringLiteral("复制检验记录"),
+    m_copy = newAction("copyRecordAction", qtText(caption::kCopyRecord),
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    m_savePdf = newAction("saveRecordPdfAction", QStringLiteral("另存为 PDF…"),
+    m_savePdf = newAction("saveRecordPdfAction", qtText(caption::kSavePdf),
                           QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_print = newAction("printRecordAction", QStringLiteral("打印检验记录"),
+    m_print = newAction("printRecordAction", qtText(caption::kPrintRecord),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_print, &QAction::triggered, this, &InspectionWindow::printRecordClicked);
@@ -163,8 +164,8 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     auto* grid = new QGridLayout(box);
 
     panel.method = new QComboBox;
-    panel.method->setObjectName(name + QStringLiteral("测量方式"));
-    panel.method->setAccessibleName(name + QStringLiteral("测量方式"));
+    panel.method->setObjectName(name + qtText(caption::kMeasuredBy));
+    panel.method->setAccessibleName(name + qtText(caption::kMeasuredBy));
     panel.method->addItem(measuredAsText(MeasuredAs::ThreeWire),
                           static_cast<int>(MeasuredAs::ThreeWire));
     panel.method->addItem(measuredAsText(MeasuredAs::PitchDiameter),
@@ -172,54 +173,54 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.method->setCurrentIndex(0);
 
     panel.readings = new QPlainTextEdit;
-    panel.readings->setObjectName(name + QStringLiteral("实测值"));
-    panel.readings->setAccessibleName(name + QStringLiteral("实测值"));
-    panel.readings->setPlaceholderText(QStringLiteral("每行一个读数，或用 ; 分隔"));
+    panel.readings->setObjectName(name + qtText(caption::kMeasured));
+    panel.readings->setAccessibleName(name + qtText(caption::kMeasured));
+    panel.readings->setPlaceholderText(qtText(caption::kReadingsHint));
     panel.readings->setTabChangesFocus(true);
     panel.readings->setFixedHeight(64);
 
-    panel.eMax = valueBox(name + QStringLiteral("中径上限"));
-    panel.eMin = valueBox(name + QStringLiteral("中径下限"));
-    panel.eWear = valueBox(name + QStringLiteral("中径磨损极限"));
-    panel.mMax = valueBox(name + QStringLiteral("M值上限"));
-    panel.mMin = valueBox(name + QStringLiteral("M值下限"));
-    panel.mWear = valueBox(name + QStringLiteral("M值磨损极限"));
+    panel.eMax = valueBox(name + qtText(caption::kPitchUpperLimit));
+    panel.eMin = valueBox(name + qtText(caption::kPitchLowerLimit));
+    panel.eWear = valueBox(name + qtText(caption::kPitchWearLimit));
+    panel.mMax = valueBox(name + qtText(caption::kThreeWireUpperLimit));
+    panel.mMin = valueBox(name + qtText(caption::kThreeWireLowerLimit));
+    panel.mWear = valueBox(name + qtText(caption::kThreeWireWearLimit));
     panel.readingEs = new QPlainTextEdit;
     panel.readingEs->setReadOnly(true);
-    panel.readingEs->setObjectName(name + QStringLiteral("各读数中径"));
-    panel.readingEs->setAccessibleName(name + QStringLiteral("各读数中径"));
+    panel.readingEs->setObjectName(name + qtText(caption::kReadingPitchDiameters));
+    panel.readingEs->setAccessibleName(name + qtText(caption::kReadingPitchDiameters));
     panel.readingEs->setFixedHeight(64);
     panel.readingEs->setFocusPolicy(Qt::ClickFocus);
-    panel.mean = valueBox(name + QStringLiteral("中径"));
-    panel.smallest = valueBox(name + QStringLiteral("最小中径"));
-    panel.largest = valueBox(name + QStringLiteral("最大中径"));
-    panel.verdict = valueBox(name + QStringLiteral("判定"));
+    panel.mean = valueBox(name + qtText(caption::kPitchDiameter));
+    panel.smallest = valueBox(name + qtText(caption::kSmallestPitchDiameter));
+    panel.largest = valueBox(name + qtText(caption::kLargestPitchDiameter));
+    panel.verdict = valueBox(name + qtText(caption::kJudgement));
 
     int row = 0;
     const auto addRow = [&](const QString& caption, QWidget* widget, int column = 0, int span = 1) {
         grid->addWidget(new QLabel(caption), row, column);
         grid->addWidget(widget, row, column + 1, 1, span);
     };
-    addRow(QStringLiteral("测量方式"), panel.method);
+    addRow(qtText(caption::kMeasuredBy), panel.method);
     ++row;
-    addRow(QStringLiteral("实测值"), panel.readings, 0, 3);
+    addRow(qtText(caption::kMeasured), panel.readings, 0, 3);
     ++row;
-    addRow(QStringLiteral("上限"), panel.eMax);
-    addRow(QStringLiteral("M值上限"), panel.mMax, 2);
+    addRow(qtText(caption::kUpperLimit), panel.eMax);
+    addRow(qtText(caption::kThreeWireUpperLimit), panel.mMax, 2);
     ++row;
-    addRow(QStringLiteral("下限"), panel.eMin);
-    addRow(QStringLiteral("M值下限"), panel.mMin, 2);
+    addRow(qtText(caption::kLowerLimit), panel.eMin);
+    addRow(qtText(caption::kThreeWireLowerLimit), panel.mMin, 2);
     ++row;
-    addRow(QStringLiteral("磨损极限"), panel.eWear);
-    addRow(QStringLiteral("M值磨损极限"), panel.mWear, 2);
+    addRow(qtText(caption::kWearLimit), panel.eWear);
+    addRow(qtText(caption::kThreeWireWearLimit), panel.mWear, 2);
     ++row;
-    addRow(QStringLiteral("各读数中径"), panel.readingEs, 0, 3);
+    addRow(qtText(caption::kReadingPitchDiameters), panel.readingEs, 0, 3);
     ++row;
-    addRow(QStringLiteral("平均中径"), panel.mean);
-    addRow(QStringLiteral("判定"), panel.verdict, 2);
+    addRow(qtText(caption::kMeanPitchDiameter), panel.mean);
+    addRow(qtText(caption::kJudgement), panel.verdict, 2);
     ++row;
-    addRow(QStringLiteral("最小中径"), panel.smallest);
-    addRow(QStringLiteral("最大中径"), panel.largest, 2);
+    addRow(qtText(caption::kSmallestPitchDiameter), panel.smallest);
+    addRow(qtText(caption::kLargestPitchDiameter), panel.largest, 2);
 
     connect(panel.method, &QComboBox::currentIndexChanged, this, &InspectionWindow::judge);
     connect(panel.readings, &QPlainTextEdit::textChanged, this, &InspectionWindow::judge);
@@ -227,29 +228,29 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
 }
 
 QWidget* InspectionWindow::buildRecordFields() {
-    auto* box = new DesignFrame(QStringLiteral("检验记录"), nullptr);
+    auto* box = new DesignFrame(qtText(caption::kRecordFrame), nullptr);
     auto* form = new QGridLayout(box);
-    m_gaugeNumber = inputBox(QStringLiteral("量规编号"));
-    m_inspector = inputBox(QStringLiteral("检验员"));
-    m_date = inputBox(QStringLiteral("日期"));
+    m_gaugeNumber = inputBox(qtText(caption::kGaugeNumber));
+    m_inspector = inputBox(qtText(caption::kInspector));
+    m_date = inputBox(qtText(caption::kDate));
     m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    m_temperature = inputBox(QStringLiteral("温度"));
-    m_instrument = inputBox(QStringLiteral("测量仪器"));
-    m_uncertainty = inputBox(QStringLiteral("扩展不确定度"));
-    m_uncertainty->setPlaceholderText(QStringLiteral("空为简单判定"));
-    m_remarks = inputBox(QStringLiteral("备注"));
+    m_temperature = inputBox(qtText(caption::kTemperature));
+    m_instrument = inputBox(qtText(caption::kInstrument));
+    m_uncertainty = inputBox(qtText(caption::kUncertainty));
+    m_uncertainty->setPlaceholderText(qtText(caption::kUncertaintyHint));
+    m_remarks = inputBox(qtText(caption::kRemarks));
     const auto add = [form](int row, int column, const QString& caption, QWidget* widget,
                             int span = 1) {
         form->addWidget(new QLabel(caption), row, column);
         form->addWidget(widget, row, column + 1, 1, span);
     };
-    add(0, 0, QStringLiteral("量规编号"), m_gaugeNumber);
-    add(0, 2, QStringLiteral("检验员"), m_inspector);
-    add(1, 0, QStringLiteral("日期"), m_date);
-    add(1, 2, QStringLiteral("温度 (°C)"), m_temperature);
-    add(2, 0, QStringLiteral("测量仪器"), m_instrument);
-    add(2, 2, QStringLiteral("扩展不确定度 U (mm)"), m_uncertainty);
-    add(3, 0, QStringLiteral("备注"), m_remarks, 3);
+    add(0, 0, qtText(caption::kGaugeNumber), m_gaugeNumber);
+    add(0, 2, qtText(caption::kInspector), m_inspector);
+    add(1, 0, qtText(caption::kDate), m_date);
+    add(1, 2, qtText(caption::kTemperatureCaption), m_temperature);
+    add(2, 0, qtText(caption::kInstrument), m_instrument);
+    add(2, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    add(3, 0, qtText(caption::kRemarks), m_remarks, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     for (QLineEdit* box :
@@ -263,12 +264,12 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     m_run = run;
     m_stale = run.has_value() && stale;
     if (m_run)
-        m_runText->setText(
-            QStringLiteral("%1  三针 %2")
-                .arg(designation(m_run->inputs), qtText(trimBlanks(m_run->inputs.wire))));
+        m_runText->setText(QStringLiteral("%1  %2 %3")
+                               .arg(designation(m_run->inputs), qtText(caption::kFooterWire),
+                                    qtText(trimBlanks(m_run->inputs.wire))));
     else
-        m_runText->setText(QStringLiteral("请先计算"));
-    m_staleNote->setText(m_stale ? QStringLiteral("（结果不是按当前输入计算的）") : QString());
+        m_runText->setText(qtText(caption::kCalculateFirst));
+    m_staleNote->setText(m_stale ? qtText(caption::kStaleResults) : QString());
     for (const GaugePanel* panel : {&m_go, &m_notGo}) {
         panel->readings->setReadOnly(!m_run);
         panel->method->setEnabled(m_run.has_value());
@@ -376,7 +377,7 @@ InspectionRecord InspectionWindow::record() const {
 
 void InspectionWindow::printRecordClicked() {
     if (!m_run) {
-        showMessage(QStringLiteral("请先计算"));
+        showMessage(qtText(caption::kCalculateFirst));
         return;
     }
     // One print at a time; the print server is asked first, on a thread of its own, so that a
@@ -390,7 +391,7 @@ void InspectionWindow::printRecordClicked() {
             m_serverCheck->deleteLater();
             m_serverCheck = nullptr;
             if (result == ServerCheck::Silent)
-                showMessage(QStringLiteral("打印服务器 %1 没有响应").arg(server.text()));
+                showMessage(qtText(caption::kPrintServerSilent).arg(server.text()));
             else
                 printChecked();
         },
@@ -412,7 +413,7 @@ void InspectionWindow::printChecked() {
 
 void InspectionWindow::saveRecordClicked() {
     if (!m_run) {
-        showMessage(QStringLiteral("请先计算"));
+        showMessage(qtText(caption::kCalculateFirst));
         return;
     }
     const InspectionRecord current = record();
@@ -434,7 +435,7 @@ void InspectionWindow::copyRecord() {
 
 void InspectionWindow::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::NoButton, this);
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
     box.exec();
 }
 

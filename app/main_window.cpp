@@ -198,7 +198,7 @@ void MainWindow::buildControls() {
                                       containers.value(qtText(kInspectButton.parent)));
     m_inspectButton->setObjectName(qtText(kInspectButton.name));
     m_inspectButton->setAccessibleName(qtText(kInspectButton.accessibleName));
-    m_inspectButton->setToolTip(QStringLiteral("打开螺纹塞规检验窗口 (Ctrl+I)"));
+    m_inspectButton->setToolTip(qtText(caption::kInspectTip));
     fillLists(*m_page);
     // The window's last child, so that it goes after the buttons that use it.
     m_optionStyle->setParent(this);

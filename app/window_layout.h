@@ -99,9 +99,9 @@ inline constexpr ControlSpec kInspectButton{.name = "cmdInspect",
                                             .top = 1830,
                                             .width = 600,
                                             .height = 225,
-                                            .caption = "检验…",
+                                            .caption = caption::kInspectButton,
                                             .fontPoints = 8,
-                                            .accessibleName = "螺纹塞规检验"};
+                                            .accessibleName = caption::kInspectionWindow};
 
 // The order in which Tab moves through the inputs, from the focus the window opens with.
 inline constexpr std::array<std::string_view, 10> kTabOrder = {

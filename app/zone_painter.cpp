@@ -1,5 +1,6 @@
 #include "app/zone_painter.h"
 #include "app/qt_text.h"
+#include "calc/captions.h"
 
 #include "app/fonts.h"
 
@@ -92,7 +93,7 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& tar
 }
 
 ZoneDiagramView::ZoneDiagramView(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(QStringLiteral("公差带图"));
+    setAccessibleName(qtText(caption::kZonePicture));
     setMinimumSize(sizeHint());
 }
 
@@ -114,7 +115,7 @@ void ZoneDiagramView::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("公差带图：请先计算"));
+    painter.drawText(rect(), Qt::AlignCenter, qtText(caption::kZonePictureEmpty));
 }
 
 } // namespace threadcalc
