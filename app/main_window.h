@@ -44,6 +44,10 @@ public:
     // The most texts an input box holds; no number text needs more.
     static constexpr int kInputMaxLength = 1000;
 
+    // The window's caption, and after a completed run the thread it shows and whether it is a
+    // standard one: "米制普通内螺纹参数计算 — M10×1.5 粗牙", "… — M10×1.3 非标准螺纹".
+    static QString titleOf(const ThreadInputs* run);
+
     // Marks m20 and m27 with the wire warning of the shown sheet, or clears the mark.
     void showWireWarning(const std::optional<QString>& warning);
 
@@ -63,10 +67,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     QSize layoutControls(double zoom);
+    static QFont windowFontAt(double zoom);
     void connectCommands();
     void orderTabs();
     void open();

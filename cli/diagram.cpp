@@ -2,6 +2,7 @@
 
 #include "calc/zone_diagram.h"
 #include "cli/messages.h"
+#include "cli/output_buffer.h"
 #include "report/zone_svg.h"
 
 #include <cerrno>
@@ -86,7 +87,7 @@ threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& 
         return {.stopped = true};
     }
     if (path == "-") {
-        if (std::fwrite(svg->data(), 1, svg->size(), out) != svg->size() || std::fflush(out) != 0) {
+        if (!writeFully(out, *svg)) {
             messages::writeError(err, messages::kWritingFailed);
             return {.ioFailed = true};
         }
