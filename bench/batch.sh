@@ -6,6 +6,9 @@
 #
 #   bench/batch.sh                 uses build/cli/thread-sheet
 #   BUILD_DIR=out ROWS=200000 CPU=3 RUNS=30 bench/batch.sh
+#   BASELINE=old/thread-sheet bench/batch.sh   times that program too, in the same run, and gives
+#                                              the ratio of the medians (this one / baseline)
+#   INPUT=pipe bench/batch.sh      feeds the file through a pipe (cat FILE | thread-sheet --batch -)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +22,13 @@ if [ ! -x "$program" ]; then
   echo "no $program; build it first: cmake --build $build_dir --target thread-sheet" >&2
   exit 2
 fi
+baseline=
+if [ -n "${BASELINE:-}" ]; then
+  baseline=$(realpath "$BASELINE")
+  [ -x "$baseline" ] || { echo "no baseline program $baseline" >&2; exit 2; }
+fi
+input_mode=${INPUT:-file}
+case "$input_mode" in file|pipe) ;; *) echo "INPUT is file or pipe" >&2; exit 2 ;; esac
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,10 +64,29 @@ pin=()
 if command -v taskset > /dev/null; then
   pin=(taskset -c "$cpu")
 fi
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/times.csv" \
-  "${pin[*]} $program --batch $input --wire auto"
+# The command that times one program on the input.
+command_for() {
+  if [ "$input_mode" = pipe ]; then
+    echo "cat $input | ${pin[*]} $1 --batch - --wire auto"
+  else
+    echo "${pin[*]} $1 --batch $input --wire auto"
+  fi
+}
+commands=("$(command_for "$program")")
+[ -n "$baseline" ] && commands+=("$(command_for "$baseline")")
+shell_option=(-N)
+[ "$input_mode" = pipe ] && shell_option=()
+hyperfine "${shell_option[@]}" --warmup 3 --runs "$runs" --export-json "$work/times.json" \
+  "${commands[@]}"
 
-awk -F, -v rows="$rows" 'NR == 2 {
-  printf "median %.1f ms, %.0f rows/s (min %.1f ms, max %.1f ms)\n", $4 * 1000, rows / $4,
-         $7 * 1000, $8 * 1000
-}' "$work/times.csv"
+python3 - "$work/times.json" "$rows" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+rows = int(sys.argv[2])
+names = ["this build: ", "baseline: "] if len(results) == 2 else [""]
+for name, r in zip(names, results):
+    print(f"{name}median {r['median'] * 1000:.1f} ms, {rows / r['median']:.0f} rows/s "
+          f"(min {r['min'] * 1000:.1f} ms, max {r['max'] * 1000:.1f} ms)")
+if len(results) == 2:
+    print(f"ratio of the medians, this build / baseline: {results[0]['median'] / results[1]['median']:.3f}")
+PY

@@ -113,15 +113,6 @@ inline constexpr std::string_view kNotGoPitchEI = "止规中径+EI";
 inline constexpr std::string_view kNotGoPitchTD2 = "止规中径+TD2";
 inline constexpr std::string_view kNotGoPitchTPL = "止规中径+TPL";
 
-// The tolerance-zone picture: its title, the captions of its three columns, the word before a
-// wear limit, and the caption of its scale (micrometres from the basic pitch diameter m7).
-inline constexpr std::string_view kZoneDiagram = "公差带图";
-inline constexpr std::string_view kZoneThread = "内螺纹 D2";
-inline constexpr std::string_view kZoneGo = "通规";
-inline constexpr std::string_view kZoneNotGo = "止规";
-inline constexpr std::string_view kZoneWear = "磨损";
-inline constexpr std::string_view kZoneScale = "µm，0 = D2";
-
 // The window's commands beyond its buttons, and what it says about them.
 inline constexpr std::string_view kCopySheet = "复制计算结果";
 inline constexpr std::string_view kSavePdf = "另存为 PDF…";
@@ -162,5 +153,63 @@ inline constexpr std::string_view kFooterWireWarning = "注意：三针直径不
 inline constexpr std::string_view kGrade = "公差级别";
 inline constexpr std::string_view kPosition = "公差带位置";
 inline constexpr std::string_view kWireDiameter = "三针直径";
+
+// The inspection window, its record and the tolerance-zone picture. 实测值, 中径E and 磨损极限 are
+// also the captions of the text sheet's inspection block, and 注意 heads the warning of a run.
+inline constexpr std::string_view kMeasured = "实测值";
+inline constexpr std::string_view kInspectionWindow = "螺纹塞规检验";
+inline constexpr std::string_view kInspectionAction = "螺纹塞规检验…";
+inline constexpr std::string_view kInspectButton = "检验…";
+inline constexpr std::string_view kInspectTip = "打开螺纹塞规检验窗口 (Ctrl+I)";
+inline constexpr std::string_view kGo = "通规";
+inline constexpr std::string_view kNotGo = "止规";
+inline constexpr std::string_view kRunInspected = "检验对象";
+inline constexpr std::string_view kCalculateFirst = "请先计算";
+inline constexpr std::string_view kMeasuredBy = "测量方式";
+inline constexpr std::string_view kReadingsHint = "每行一个读数，或用 ; 分隔";
+inline constexpr std::string_view kUpperLimit = "上限";
+inline constexpr std::string_view kLowerLimit = "下限";
+inline constexpr std::string_view kWearLimit = "磨损极限";
+inline constexpr std::string_view kPitchUpperLimit = "中径上限";
+inline constexpr std::string_view kPitchLowerLimit = "中径下限";
+inline constexpr std::string_view kPitchWearLimit = "中径磨损极限";
+inline constexpr std::string_view kThreeWireUpperLimit = "M值上限";
+inline constexpr std::string_view kThreeWireLowerLimit = "M值下限";
+inline constexpr std::string_view kThreeWireWearLimit = "M值磨损极限";
+inline constexpr std::string_view kReadingPitchDiameters = "各读数中径";
+inline constexpr std::string_view kMeanPitchDiameter = "平均中径";
+inline constexpr std::string_view kSmallestPitchDiameter = "最小中径";
+inline constexpr std::string_view kLargestPitchDiameter = "最大中径";
+inline constexpr std::string_view kJudgement = "判定";
+inline constexpr std::string_view kDecisionRule = "判定规则";
+inline constexpr std::string_view kRecordFrame = "检验记录";
+inline constexpr std::string_view kGaugeNumber = "量规编号";
+inline constexpr std::string_view kInspector = "检验员";
+inline constexpr std::string_view kDate = "日期";
+inline constexpr std::string_view kTemperature = "温度";
+inline constexpr std::string_view kTemperatureCaption = "温度 (°C)";
+inline constexpr std::string_view kInstrument = "测量仪器";
+inline constexpr std::string_view kUncertainty = "扩展不确定度";
+inline constexpr std::string_view kUncertaintyCaption = "扩展不确定度 U (mm)";
+inline constexpr std::string_view kUncertaintyU = "扩展不确定度 U";
+inline constexpr std::string_view kUncertaintyHint = "空为简单判定";
+inline constexpr std::string_view kRemarks = "备注";
+inline constexpr std::string_view kZonePicture = "公差带图";
+inline constexpr std::string_view kZonePictureEmpty = "公差带图：请先计算";
+inline constexpr std::string_view kPrintRecord = "打印检验记录";
+inline constexpr std::string_view kCopyRecord = "复制检验记录";
+inline constexpr std::string_view kRecordTitle = "螺纹塞规检验记录";
+inline constexpr std::string_view kThread = "螺纹";
+inline constexpr std::string_view kRecordFields = "记录";
+inline constexpr std::string_view kNote = "注意";
+inline constexpr std::string_view kIndex = "序号";
+inline constexpr std::string_view kMeasuredM = "实测M值";
+inline constexpr std::string_view kMeasuredE = "实测中径";
+inline constexpr std::string_view kPitchDiameterE = "中径E";
+inline constexpr std::string_view kInspectorSignature = "检验员签字";
+inline constexpr std::string_view kReview = "审核";
+inline constexpr std::string_view kZoneThread = "内螺纹 D2";
+inline constexpr std::string_view kZoneWear = "磨损";
+inline constexpr std::string_view kZoneAxis = "µm，0 = D2";
 
 } // namespace threadcalc::caption

@@ -241,16 +241,16 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
          {std::string(caption::kZoneWear) + " " + signedText(limits.notGoWear), limits.notGoWear}});
 
     diagram.labels.push_back(
-        captionLabel(std::string(caption::kZoneScale) + " " + sheet.text(Field::m7) + " mm",
+        captionLabel(std::string(caption::kZoneAxis) + " " + sheet.text(Field::m7) + " mm",
                      kTickLabelLeft, kCaptionTop, 300));
     diagram.labels.push_back(
         captionLabel(std::string(caption::kZoneThread), kThreadColumn.left, kColumnCaptionTop,
                      kThreadColumn.labelLeft + kThreadColumn.labelWidth - kThreadColumn.left));
     diagram.labels.push_back(
-        captionLabel(std::string(caption::kZoneGo), kGoColumn.left, kColumnCaptionTop,
+        captionLabel(std::string(caption::kGo), kGoColumn.left, kColumnCaptionTop,
                      kGoColumn.labelLeft + kGoColumn.labelWidth - kGoColumn.left));
     diagram.labels.push_back(
-        captionLabel(std::string(caption::kZoneNotGo), kNotGoColumn.left, kColumnCaptionTop,
+        captionLabel(std::string(caption::kNotGo), kNotGoColumn.left, kColumnCaptionTop,
                      kNotGoColumn.labelLeft + kNotGoColumn.labelWidth - kNotGoColumn.left));
     return diagram;
 }

@@ -242,6 +242,8 @@ void Batch::processRecord() {
 }
 
 int Batch::run() {
+    // Rows read from a slow pipe go out as soon as they are made, not when a block has gathered.
+    m_reader.setBeforeWait([this] { m_out.flush(); });
     appendCsvHeader(m_out.data());
     bool found = false;
     while (!found && m_reader.next())

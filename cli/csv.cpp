@@ -3,7 +3,10 @@
 #include "cli/messages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <poll.h>
+#include <unistd.h>
 
 namespace threadsheet {
 
@@ -24,7 +27,38 @@ bool needsQuotes(std::string_view cell) {
 } // namespace
 
 CsvReader::CsvReader(std::FILE* in, std::size_t keptBytes)
-    : m_in(in), m_buffer(kReadBlock), m_keptBytes(keptBytes) {}
+    : m_in(in), m_fd(fileno(in)), m_buffer(kReadBlock), m_keptBytes(keptBytes) {}
+
+// True when a read would not wait. A regular file always reads at once.
+bool CsvReader::inputReady() const {
+    pollfd readable{m_fd, POLLIN, 0};
+    return poll(&readable, 1, 0) != 0;
+}
+
+std::size_t CsvReader::readSome(char* into, std::size_t room) {
+    if (m_fd < 0) {
+        const std::size_t n = std::fread(into, 1, room, m_in);
+        m_failed = n == 0 && std::ferror(m_in) != 0;
+        return n;
+    }
+    for (;;) {
+        if (m_beforeWait && !inputReady())
+            m_beforeWait();
+        const ssize_t n = ::read(m_fd, into, room);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A non-blocking input that has nothing yet: sleep until it has.
+            pollfd readable{m_fd, POLLIN, 0};
+            if (poll(&readable, 1, -1) >= 0 || errno == EINTR)
+                continue;
+        }
+        m_failed = true;
+        return 0;
+    }
+}
 
 bool CsvReader::available() {
     if (m_pos < m_end)
@@ -34,13 +68,20 @@ bool CsvReader::available() {
     const bool first = !m_started;
     m_started = true;
     m_pos = 0;
-    m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_in);
+    m_end = readSome(m_buffer.data(), m_buffer.size());
+    // A byte order mark, as some spreadsheet programs write it, is no part of the first cell. A
+    // pipe may give its bytes one at a time, so the first read goes on until it can tell.
+    while (first && m_end > 0 && m_end < kByteOrderMark.size() &&
+           std::memcmp(m_buffer.data(), kByteOrderMark.data(), m_end) == 0) {
+        const std::size_t more = readSome(m_buffer.data() + m_end, m_buffer.size() - m_end);
+        if (more == 0)
+            break;
+        m_end += more;
+    }
     if (m_end == 0) {
         m_atEnd = true;
-        m_failed = std::ferror(m_in) != 0;
         return false;
     }
-    // A byte order mark, as some spreadsheet programs write it, is no part of the first cell.
     if (first && m_end >= kByteOrderMark.size() &&
         std::memcmp(m_buffer.data(), kByteOrderMark.data(), kByteOrderMark.size()) == 0) {
         m_pos = kByteOrderMark.size();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,18 @@ namespace threadsheet {
 // CR. A cell in double quotes may hold commas, line breaks and doubled quotes (""). A record that
 // breaks these rules is still read to its end, so the next record starts where it should, and
 // carries an error text.
+//
+// A record is given as soon as its line end has arrived: a stream on a file descriptor is read
+// with read(2), which gives what a pipe holds rather than waiting for a full block, so that a
+// slow writer (tail -f log.csv | ...) is answered line by line.
 class CsvReader {
 public:
     // keptBytes: how much of each cell is kept (kKeptBytes for a batch).
     explicit CsvReader(std::FILE* in, std::size_t keptBytes = kKeptBytes);
+
+    // Called each time reading is about to wait for input that has not arrived yet, so that the
+    // caller can first pass on what it has made of the records so far.
+    void setBeforeWait(std::function<void()> beforeWait) { m_beforeWait = std::move(beforeWait); }
 
     // Reads the next record; false when the input has no more.
     bool next();
@@ -51,12 +60,18 @@ public:
 
 private:
     bool available();
+    // Reads what the input has, at least one byte and at most the room given; 0 at its end or on
+    // failure (m_failed tells which).
+    std::size_t readSome(char* into, std::size_t room);
+    bool inputReady() const;
     void startCell();
     void append(const char* data, std::size_t size);
     void endLine(char terminator);
     void setError(std::string_view error);
 
     std::FILE* m_in;
+    int m_fd; // the input's file descriptor, or -1 for a stream in memory
+    std::function<void()> m_beforeWait;
     std::vector<char> m_buffer;
     std::size_t m_keptBytes;
     std::size_t m_pos = 0;

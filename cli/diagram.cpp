@@ -3,6 +3,7 @@
 #include "calc/captions.h"
 #include "calc/zone_diagram.h"
 #include "cli/messages.h"
+#include "cli/output_buffer.h"
 #include "report/zone_svg.h"
 
 #include <cerrno>
@@ -76,7 +77,7 @@ std::optional<std::string> diagramSvg(const SheetRun& run) {
     const auto diagram = threadcalc::zoneDiagram(run.sheet, {go, notGo});
     if (!diagram)
         return std::nullopt;
-    return threadreport::zoneSvg(*diagram, std::string(threadcalc::caption::kZoneDiagram) + " " +
+    return threadreport::zoneSvg(*diagram, std::string(threadcalc::caption::kZonePicture) + " " +
                                                designationOf(run));
 }
 
@@ -88,7 +89,7 @@ threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& 
         return {.stopped = true};
     }
     if (path == "-") {
-        if (std::fwrite(svg->data(), 1, svg->size(), out) != svg->size() || std::fflush(out) != 0) {
+        if (!writeFully(out, *svg)) {
             messages::writeError(err, messages::kWritingFailed);
             return {.ioFailed = true};
         }

@@ -9,6 +9,7 @@
 #include "cli/help_formatter.h"
 #include "cli/legend.h"
 #include "cli/messages.h"
+#include "cli/output_buffer.h"
 #include "cli/register_start.h"
 #include "cli/run_sheet.h"
 #include "cli/series.h"
@@ -46,8 +47,7 @@ int usageError(const CLI::App& app, std::string_view problem) {
 // Writes the text to standard output; false, with the message said, when the output is full or
 // closed.
 bool writeOut(std::string_view text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (!written || std::fflush(stdout) != 0) {
+    if (!threadsheet::writeFully(stdout, text)) {
         messages::writeError(stderr, messages::kWritingFailed);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "cli/messages.h"
 
+#include "cli/output_buffer.h"
 #include "report/utf8.h"
 
 #include <array>
@@ -42,7 +43,7 @@ bool writeError(std::FILE* err, std::string_view message) {
     std::string line = "thread-sheet: ";
     line += threadreport::shownText(message);
     line += '\n';
-    return std::fwrite(line.data(), 1, line.size(), err) == line.size() && std::fflush(err) == 0;
+    return writeFully(err, line);
 }
 
 std::string atLine(long line, std::string_view what) {

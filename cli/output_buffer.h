@@ -5,8 +5,16 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace threadsheet {
+
+// Writes all of the data to the stream; false when that failed. A stream on a file descriptor is
+// written with write(2) itself: an interrupting signal is retried, and a non-blocking output that
+// cannot take more for the moment (EAGAIN) is waited for until it can, so that only a real error,
+// such as a full disk or a reader that went away, is a failure. A stream without a descriptor (in
+// memory) is written through the C library.
+bool writeFully(std::FILE* out, std::string_view data);
 
 class OutputBuffer {
 public:

@@ -4,6 +4,7 @@
 #include "cli/csv.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
+#include "cli/output_buffer.h"
 #include "cli/register_output.h"
 #include "register/checks.h"
 #include "register/error.h"
@@ -41,8 +42,7 @@ void writeErrorLine(std::FILE* err, std::string_view message) {
     std::string line = "thread-sheet register: ";
     line += threadreport::shownText(message);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), err);
-    std::fflush(err);
+    writeFully(err, line);
 }
 
 // The option that carries a field of the register, as the user typed it.
@@ -79,7 +79,7 @@ int report(std::FILE* err, const RegisterError& error) {
 }
 
 int writeAll(std::FILE* out, std::FILE* err, const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+    if (!writeFully(out, text)) {
         writeErrorLine(err, messages::kWritingFailed);
         return kIoFailure;
     }

@@ -12,12 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -288,6 +291,41 @@ TEST(CommandLineHostile, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
     }
 }
 
+// A non-blocking standard output that is full for the moment is waited for, not a failed write:
+// the reader here takes its time, so the pipe fills again and again.
+TEST(CommandLineHostile, ANonBlockingOutputIsWaitedFor) {
+    TempDir dir;
+    const std::string batch = dir.file("in.csv");
+    writeFile(batch, "diameter,pitch\n" + repeat("10,1.5\n", 2000));
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"a batch of 2000 rows", {"--batch", batch}},
+        {"a series as CSV", {"--series", "all", "--format", "csv"}},
+        {"a series as JSON", {"--series", "all", "--format", "json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        int pieces = 0;
+        ChildOptions options;
+        options.nonBlockingOutput = true;
+        options.onOutput = [&](std::string_view piece) {
+            out.append(piece);
+            if (++pieces <= 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        const ChildResult run = threadSheet(c.arguments, options);
+        const ChildResult blocking = threadSheet(c.arguments);
+        ASSERT_GT(blocking.out.size(), std::size_t{64 * 1024}) << "no more than a pipe holds";
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, blocking.exitStatus) << run.err;
+        EXPECT_EQ(run.err, blocking.err);
+        EXPECT_TRUE(out == blocking.out) << "the output differs from that of a blocking run";
+    }
+}
+
 ChildOptions inLocale(const std::vector<std::string>& environment) {
     ChildOptions options;
     options.environment = environment;
@@ -538,6 +576,71 @@ TEST(BatchHostile, BidiControlsAndByteOrderMarksAreNotEchoedRaw) {
         EXPECT_EQ(run.out.find("\u202e"), std::string::npos) << format;
         EXPECT_NE(run.out.find(replacement + "10"), std::string::npos) << format;
     }
+}
+
+// A batch from a pipe whose writer is slow (tail -f log.csv | thread-sheet --batch -) answers each
+// line as soon as it has arrived, whichever line end it has, while the writer still holds the pipe
+// open. Each row is waited for at most a few seconds, so that a batch that does not stream fails
+// rather than hangs.
+TEST(BatchHostile, RowsFromASlowPipeComeOutAsTheyArrive) {
+    TempDir dir;
+    const std::string fifo = dir.file("input.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string line;
+        const char* m7;
+    } rows[] = {{"10,1.5\n", "9.026"},
+                {"12,1.75\r\n", "10.863"},
+                {"16,2\r", "14.701"},
+                {"20,2.5\n", "18.376"}};
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::string out;
+    std::vector<std::size_t> answered; // the rows out before the next line was written
+    const auto lines = [&out] { return std::count(out.begin(), out.end(), '\n'); };
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0)
+            return;
+        bool streaming = true;
+        const auto send = [fd](std::string_view text) {
+            return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        };
+        // A byte order mark that comes a byte at a time is still no part of the header.
+        for (const char* part : {"\xEF", "\xBB", "\xBF"}) {
+            send(part);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        send("diameter,pitch\n");
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            send(rows[i].line);
+            std::unique_lock lock(mutex);
+            // The header and the rows so far; once a row is late, the rest go without waiting.
+            streaming = streaming && arrived.wait_for(lock, std::chrono::seconds(5), [&] {
+                return lines() >= static_cast<std::ptrdiff_t>(i + 2);
+            });
+            answered.push_back(static_cast<std::size_t>(std::max<std::ptrdiff_t>(lines() - 1, 0)));
+        }
+        close(fd);
+    });
+    ChildOptions options;
+    options.stdinPath = fifo;
+    options.onOutput = [&](std::string_view piece) {
+        const std::lock_guard lock(mutex);
+        out.append(piece);
+        arrived.notify_all();
+    };
+    const ChildResult run = threadSheet({"--batch", "-"}, options);
+    writer.join();
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::size_t> inStep = {1, 2, 3, 4};
+    EXPECT_EQ(answered, inStep) << "rows out after each line written";
+    const BatchOutput batch = parseBatch(out);
+    ASSERT_EQ(batch.rows.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(batch.cell(i, "m7"), rows[i].m7) << "row " << i;
 }
 
 // The child's peak memory counts the memory of the process that started it, so each huge file is

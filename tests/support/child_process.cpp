@@ -64,6 +64,10 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
 
+    // The flag belongs to the pipe's open end, which the child shares.
+    if (options.nonBlockingOutput)
+        fcntl(pipeFds[1], F_SETFL, fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);

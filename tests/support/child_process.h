@@ -20,6 +20,9 @@ struct ChildOptions {
     std::function<void(std::string_view)> onOutput;
     // Standard output into this file instead of the pipe to the caller, when given.
     std::string stdoutPath;
+    // The child's standard output, the pipe to the caller, is non-blocking: a write to it fails
+    // with EAGAIN whenever the pipe is full.
+    bool nonBlockingOutput = false;
     // The largest file the child may write (RLIMIT_FSIZE, as `ulimit -f` sets it), when given.
     long fileSizeLimitBytes = -1;
 };
