@@ -28,9 +28,7 @@
 namespace threadsheet {
 
 using threadcalc::kCompleted;
-using threadcalc::kGaugeRejected;
 using threadcalc::kIoFailure;
-using threadcalc::kStopped;
 using threadcalc::kUsageError;
 
 namespace {
@@ -293,7 +291,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         const auto store = threadregister::Register::open(threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt));
         std::string text;
-        int exitStatus = kCompleted;
+        threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
         if (add->parsed()) {
             const auto added = store->addGauge(
                 {id, {diameter, pitch, grade, position}, gauge, wire, interval, note});
@@ -317,8 +315,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             const bool rejected =
                 record.verdict == threadcalc::verdictText(threadcalc::Verdict::Oversize) ||
                 record.verdict == threadcalc::verdictText(threadcalc::Verdict::WornOut);
-            if (failOnReject && rejected)
-                exitStatus = kGaugeRejected;
+            outcome.gaugeRejected = rejected;
         } else if (retire->parsed()) {
             store->retire(id, retireDate->count() > 0 ? date : todayText, reason);
             appendGauge(text, outputFormat, summaryOf(*store, id, withinDays));
@@ -369,8 +366,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.withinDays = withinDays;
             appendExport(text, outputFormat, store->gauges(query), store->allInspections());
         }
-        const int written = writeAll(out, err, text);
-        return written != kCompleted ? written : exitStatus;
+        outcome.ioFailed = writeAll(out, err, text) != kCompleted;
+        return threadcalc::exitStatus(outcome);
     } catch (const RegisterError& error) {
         return report(err, error);
     }
