@@ -31,6 +31,10 @@ WindowActions addWindowActions(QWidget& window) {
         addAction(window, "savePdf", qtText(caption::kSavePdf), QKeySequence(Qt::CTRL | Qt::Key_S));
     actions.print = addAction(window, "printWindow", qtText(caption::kPrintAction),
                               QKeySequence(Qt::CTRL | Qt::Key_P));
+    actions.inspect = addAction(window, "openInspection", qtText(caption::kInspectionAction),
+                                QKeySequence(Qt::CTRL | Qt::Key_I));
+    actions.openRegister = addAction(window, "openRegister", qtText(caption::kOpenRegister),
+                                     QKeySequence(Qt::CTRL | Qt::Key_R));
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
     return actions;
 }

@@ -31,7 +31,6 @@ inline constexpr std::string_view kBodyNotGoEnd = "止端长 zl2";
 
 // The message and the warning of a run, as the summary table and the legend head them.
 inline constexpr std::string_view kMessage = "提示";
-inline constexpr std::string_view kNote = "注意";
 
 // The summary table of many runs.
 inline constexpr std::string_view kStandard = "标准";
@@ -44,18 +43,12 @@ inline constexpr std::string_view kThreadCountAfter = "个螺纹";
 
 // The inspection block of the text sheet.
 inline constexpr std::string_view kInspection = "螺纹规检验";
-inline constexpr std::string_view kMeasured = "实测值";
-inline constexpr std::string_view kPitchDiameterE = "中径E";
 inline constexpr std::string_view kNewRange = "新规范围";
-inline constexpr std::string_view kWearLimit = "磨损极限";
 inline constexpr std::string_view kVerdict = "结论";
-inline constexpr std::string_view kDecisionRule = "判定规则";
 inline constexpr std::string_view kMean = "平均";
 
 // The block of the M limits over the wire in use.
 inline constexpr std::string_view kWireLimits = "三针M值极限（含导程角修正）";
-inline constexpr std::string_view kUpperLimit = "上限";
-inline constexpr std::string_view kLowerLimit = "下限";
 
 // The copied table's unit column.
 inline constexpr std::string_view kUnit = "单位";
