@@ -5,6 +5,7 @@
 # Usage: scripts/screenshot.sh [OUT [ZOOM]]   (one picture, ZOOM in per cent, default 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb.sh
 
 build=${BUILD_DIR:-build}
 helper=$build/app/screenshot/thread-calc-screenshot
@@ -16,10 +17,9 @@ fi
 
 runtime=$(mktemp -d)
 chmod 0700 "$runtime"
-source scripts/xvfb.sh
 trap 'stop_xvfb; rm -rf "$runtime"' EXIT
 
-# shot OUT ZOOM: one picture on a screen large enough for the window at that zoom.
+# shot OUT ZOOM: one picture, on a screen large enough for the window at 150 %.
 shot() {
   local out=$1 zoom=$2
   mkdir -p "$(dirname "$out")"
