@@ -5,6 +5,7 @@
 #include "app/field_box.h"
 #include "app/fonts.h"
 #include "app/gauge_sketch.h"
+#include "app/inspection_window.h"
 #include "app/print_server.h"
 #include "app/printing.h"
 #include "app/qt_text.h"
@@ -204,6 +205,12 @@ void MainWindow::buildControls() {
         }
         m_controls.push_back(control);
     }
+    // The way into the inspection window, beside the design's controls.
+    m_inspectButton = new QPushButton(qtText(kInspectButton.caption),
+                                      containers.value(qtText(kInspectButton.parent)));
+    m_inspectButton->setObjectName(qtText(kInspectButton.name));
+    m_inspectButton->setAccessibleName(qtText(kInspectButton.accessibleName));
+    m_inspectButton->setToolTip(qtText(caption::kInspectTip));
     fillLists(*m_page);
     // The window's last child, so that it goes after the buttons that use it.
     m_optionStyle->setParent(this);
@@ -249,6 +256,8 @@ QSize MainWindow::layoutControls(double zoom) {
         }
         control->update();
     }
+    m_inspectButton->setFont(designFont(kInspectButton.fontPoints * zoom));
+    m_inspectButton->setGeometry(pixelRect(kInspectButton, zoom));
     m_sketch->setZoom(zoom);
     return {scaledPixels(kWindow.clientWidth, zoom), scaledPixels(kWindow.clientHeight, zoom)};
 }
@@ -281,6 +290,8 @@ void MainWindow::connectCommands() {
     connect(m_actions.print, &QAction::triggered, this, &MainWindow::printClicked);
     connect(m_actions.copySheet, &QAction::triggered, this, &MainWindow::copySheet);
     connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
+    connect(m_actions.inspect, &QAction::triggered, this, &MainWindow::openInspection);
+    connect(m_inspectButton, &QPushButton::clicked, this, &MainWindow::openInspection);
 }
 
 void MainWindow::connectInputs() {
@@ -377,6 +388,22 @@ void MainWindow::showWireWarning(const std::optional<QString>& warning) {
 
 void MainWindow::updateMarking() {
     m_marking->setStale(m_lastRun && m_lastRun->inputs != inputsOf(*m_sheet));
+    updateInspection();
+}
+
+void MainWindow::openInspection() {
+    if (m_inspection == nullptr) {
+        m_inspection = new InspectionWindow(this);
+        updateInspection();
+    }
+    m_inspection->show();
+    m_inspection->raise();
+    m_inspection->activateWindow();
+}
+
+void MainWindow::updateInspection() {
+    if (m_inspection != nullptr)
+        m_inspection->follow(m_lastRun, m_marking->isStale());
 }
 
 void MainWindow::updateActions() {

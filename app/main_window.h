@@ -18,9 +18,12 @@
 #include <optional>
 #include <vector>
 
+class QPushButton;
+
 namespace threadcalc {
 
 class GaugeSketch;
+class InspectionWindow;
 class OptionButtonStyle;
 class PrintServerCheck;
 class ZoomArea;
@@ -56,6 +59,9 @@ public:
 
     // The most the print server gets to answer before printing gives up, in milliseconds.
     static constexpr int kPrintServerTimeoutMs = 3000;
+    // The inspection window, built when it is first opened; none before.
+    InspectionWindow* inspectionWindow() const { return m_inspection; }
+    void openInspection();
     // The dialog that asks where to save the PDF; the system's file dialog unless replaced.
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
 
@@ -83,10 +89,12 @@ private:
     void updateMarking();
     void updateActions();
     PageFooter pageFooter() const;
+    void updateInspection();
 
     QWidget* m_page = nullptr;
     std::vector<QWidget*> m_controls; // in the order of the design's table
     GaugeSketch* m_sketch = nullptr;
+    QPushButton* m_inspectButton = nullptr; // beside the design: opens the inspection window
     OptionButtonStyle* m_optionStyle = nullptr;
     ZoomArea* m_zoomArea = nullptr;
     bool m_fitted = false;
@@ -97,6 +105,7 @@ private:
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
+    InspectionWindow* m_inspection = nullptr; // a top-level window the main window owns
 };
 
 } // namespace threadcalc

@@ -31,7 +31,6 @@ inline constexpr std::string_view kBodyNotGoEnd = "止端长 zl2";
 
 // The message and the warning of a run, as the summary table and the legend head them.
 inline constexpr std::string_view kMessage = "提示";
-inline constexpr std::string_view kNote = "注意";
 
 // The summary table of many runs.
 inline constexpr std::string_view kStandard = "标准";
@@ -44,10 +43,7 @@ inline constexpr std::string_view kThreadCountAfter = "个螺纹";
 
 // The inspection block of the text sheet.
 inline constexpr std::string_view kInspection = "螺纹规检验";
-inline constexpr std::string_view kMeasured = "实测值";
-inline constexpr std::string_view kPitchDiameterE = "中径E";
 inline constexpr std::string_view kNewRange = "新规范围";
-inline constexpr std::string_view kWearLimit = "磨损极限";
 inline constexpr std::string_view kVerdict = "结论";
 
 // The copied table's unit column.
