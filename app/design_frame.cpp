@@ -42,8 +42,11 @@ void DesignFrame::paintEvent(QPaintEvent*) {
     painter.drawText(QPointF(left, kEmBoxAscent * em), title());
 
     // The captions of the frame's labels, which may reach a little past their rectangles.
-    for (const CaptionLabel* label : findChildren<CaptionLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->isVisibleTo(this)) {
+    // CaptionLabel has no meta-object of its own, so findChildren would take every QLabel for
+    // one; a frame may also hold plain labels, which paint themselves.
+    for (const QObject* child : children()) {
+        const auto* label = dynamic_cast<const CaptionLabel*>(child);
+        if (label != nullptr && label->isVisibleTo(this)) {
             painter.save();
             painter.translate(label->pos());
             label->paintCaption(painter);

@@ -5,6 +5,7 @@
 #include "app/field_box.h"
 #include "app/fonts.h"
 #include "app/gauge_sketch.h"
+#include "app/inspection_window.h"
 #include "app/print_server.h"
 #include "app/printing.h"
 #include "app/qt_text.h"
@@ -15,9 +16,12 @@
 #include "calc/calculate.h"
 #include "calc/captions.h"
 #include "calc/field_rules.h"
+#include "report/captions.h"
+#include "report/sheet_text.h"
 #include "tables/grade.h"
 #include "tables/measuring_wires.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -130,11 +135,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(qtText(kWindow.caption));
     setWindowIcon(plugGaugeIcon());
 
-    m_page = new QWidget;
+    setFont(windowFontAt(ZoomArea::rememberedZoom()));
+    m_zoomArea = new ZoomArea(
+        {twipsToPixels(kWindow.clientWidth), twipsToPixels(kWindow.clientHeight)}, *this);
+    m_page = m_zoomArea->page();
     m_page->setObjectName(QStringLiteral("clientArea"));
     buildControls();
-    m_zoomArea = new ZoomArea(
-        m_page, [this](double zoom) { return layoutControls(zoom); }, *this);
+    m_zoomArea->layOut([this](double zoom) { return layoutControls(zoom); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_zoomArea);
@@ -192,19 +199,22 @@ void MainWindow::buildControls() {
         }
         m_controls.push_back(control);
     }
+    // The way into the inspection window, beside the design's controls.
+    m_inspectButton = new QPushButton(qtText(kInspectButton.caption),
+                                      containers.value(qtText(kInspectButton.parent)));
+    m_inspectButton->setObjectName(qtText(kInspectButton.name));
+    m_inspectButton->setAccessibleName(qtText(kInspectButton.accessibleName));
+    m_inspectButton->setToolTip(qtText(caption::kInspectTip));
     fillLists(*m_page);
     // The window's last child, so that it goes after the buttons that use it.
     m_optionStyle->setParent(this);
 }
 
 QSize MainWindow::layoutControls(double zoom) {
-    // The window's own font is the frames' font, so that no other font is ever loaded. Captions
-    // and numbers need no complex text shaping, which is slow in the large CJK fonts; every
-    // control inherits that from the window.
-    QFont windowFont = designFont(kFramePoints * zoom);
-    windowFont.setStyleStrategy(QFont::PreferNoShaping);
-    windowFont.setHintingPreference(QFont::PreferFullHinting);
-    setFont(windowFont);
+    const QFont windowFont = windowFontAt(zoom);
+    // Set before the controls exist at the opening zoom, which spares them a change of font each.
+    if (font() != windowFont)
+        setFont(windowFont);
     m_optionStyle->setZoom(zoom);
 
     const auto controls = windowControls();
@@ -213,8 +223,10 @@ QSize MainWindow::layoutControls(double zoom) {
         QWidget* control = m_controls[i];
         if (spec.fontPoints > 0)
             control->setFont(designFont(spec.fontPoints * zoom));
-        else if (spec.kind == ControlKind::TextBox)
-            // A box condenses its font for long texts (FieldBox), which makes the font its own.
+        else if (spec.kind == ControlKind::TextBox &&
+                 (zoom != 1 || control->testAttribute(Qt::WA_SetFont)))
+            // A box condenses its font for long texts (FieldBox), which makes the font its own
+            // and deaf to the window's; until then it takes the window's.
             control->setFont(windowFont);
         const QRect rect = pixelRect(spec, zoom);
         switch (spec.kind) {
@@ -238,8 +250,20 @@ QSize MainWindow::layoutControls(double zoom) {
         }
         control->update();
     }
+    m_inspectButton->setFont(designFont(kInspectButton.fontPoints * zoom));
+    m_inspectButton->setGeometry(pixelRect(kInspectButton, zoom));
     m_sketch->setZoom(zoom);
     return {scaledPixels(kWindow.clientWidth, zoom), scaledPixels(kWindow.clientHeight, zoom)};
+}
+
+QFont MainWindow::windowFontAt(double zoom) {
+    // The window's own font is the frames' font, so that no other font is ever loaded. Captions
+    // and numbers need no complex text shaping, which is slow in the large CJK fonts; every
+    // control inherits that from the window.
+    QFont windowFont = designFont(kFramePoints * zoom);
+    windowFont.setStyleStrategy(QFont::PreferNoShaping);
+    windowFont.setHintingPreference(QFont::PreferFullHinting);
+    return windowFont;
 }
 
 double MainWindow::zoom() const {
@@ -260,6 +284,8 @@ void MainWindow::connectCommands() {
     connect(m_actions.print, &QAction::triggered, this, &MainWindow::printClicked);
     connect(m_actions.copySheet, &QAction::triggered, this, &MainWindow::copySheet);
     connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
+    connect(m_actions.inspect, &QAction::triggered, this, &MainWindow::openInspection);
+    connect(m_inspectButton, &QPushButton::clicked, this, &MainWindow::openInspection);
 }
 
 void MainWindow::connectInputs() {
@@ -275,6 +301,23 @@ void MainWindow::connectInputs() {
     for (const char* name : {"OpH", "OpG"})
         connect(findChild<QRadioButton*>(QLatin1String(name)), &QRadioButton::toggled, this,
                 &MainWindow::updateMarking);
+    // Return on a focused button clicks it, and on H or G calculates, as in the inputs.
+    for (const char* name : {"Command5", "Command1", "Command2", "OpH", "OpG"})
+        findChild<QAbstractButton*>(QLatin1String(name))->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (qobject_cast<QRadioButton*>(watched) != nullptr)
+                calculateClicked();
+            else if (auto* button = qobject_cast<QAbstractButton*>(watched))
+                button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::orderTabs() {
@@ -302,6 +345,7 @@ void MainWindow::calculateClicked() {
         return;
     }
     m_lastRun = snapshotOf(*m_sheet);
+    setWindowTitle(titleOf(&m_lastRun->inputs));
     updateMarking();
     updateActions();
     showWireWarning(outcome.warning ? std::optional<QString>(qtText(warningText(*outcome.warning)))
@@ -311,9 +355,25 @@ void MainWindow::calculateClicked() {
 void MainWindow::clearClicked() {
     clearSheet(*m_sheet);
     m_lastRun.reset();
+    setWindowTitle(titleOf(nullptr));
     showWireWarning(std::nullopt);
     updateMarking();
     updateActions();
+}
+
+QString MainWindow::titleOf(const ThreadInputs* run) {
+    QString title = qtText(caption::kTitle);
+    if (run == nullptr)
+        return title;
+    // The thread of the shown results and whether ISO 261 lists it, in the title, where it moves
+    // no control: "— M10×1.5 粗牙". The window manager draws the title, so its words live with
+    // the texts the window's own font does not carry.
+    const std::string_view kind =
+        threadreport::standardCaption(threadreport::standardOf(run->diameter, run->pitch));
+    return title + QStringLiteral(" — M%1×%2 %3")
+                       .arg(shortNumberText(qtText(run->diameter)),
+                            shortNumberText(qtText(run->pitch)),
+                            qtText(kind.empty() ? caption::kNotStandardShort : kind));
 }
 
 void MainWindow::showWireWarning(const std::optional<QString>& warning) {
@@ -322,6 +382,22 @@ void MainWindow::showWireWarning(const std::optional<QString>& warning) {
 
 void MainWindow::updateMarking() {
     m_marking->setStale(m_lastRun && m_lastRun->inputs != inputsOf(*m_sheet));
+    updateInspection();
+}
+
+void MainWindow::openInspection() {
+    if (m_inspection == nullptr) {
+        m_inspection = new InspectionWindow(this);
+        updateInspection();
+    }
+    m_inspection->show();
+    m_inspection->raise();
+    m_inspection->activateWindow();
+}
+
+void MainWindow::updateInspection() {
+    if (m_inspection != nullptr)
+        m_inspection->follow(m_lastRun, m_marking->isStale());
 }
 
 void MainWindow::updateActions() {

@@ -18,9 +18,12 @@
 #include <optional>
 #include <vector>
 
+class QPushButton;
+
 namespace threadcalc {
 
 class GaugeSketch;
+class InspectionWindow;
 class OptionButtonStyle;
 class PrintServerCheck;
 class ZoomArea;
@@ -41,6 +44,10 @@ public:
     // The most texts an input box holds; no number text needs more.
     static constexpr int kInputMaxLength = 1000;
 
+    // The window's caption, and after a completed run the thread it shows and whether it is a
+    // standard one: "米制普通内螺纹参数计算 — M10×1.5 粗牙", "… — M10×1.3 非标准螺纹".
+    static QString titleOf(const ThreadInputs* run);
+
     // Marks m20 and m27 with the wire warning of the shown sheet, or clears the mark.
     void showWireWarning(const std::optional<QString>& warning);
 
@@ -52,15 +59,20 @@ public:
 
     // The most the print server gets to answer before printing gives up, in milliseconds.
     static constexpr int kPrintServerTimeoutMs = 3000;
+    // The inspection window, built when it is first opened; none before.
+    InspectionWindow* inspectionWindow() const { return m_inspection; }
+    void openInspection();
     // The dialog that asks where to save the PDF; the system's file dialog unless replaced.
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     QSize layoutControls(double zoom);
+    static QFont windowFontAt(double zoom);
     void connectCommands();
     void orderTabs();
     void open();
@@ -77,10 +89,12 @@ private:
     void updateMarking();
     void updateActions();
     PageFooter pageFooter() const;
+    void updateInspection();
 
     QWidget* m_page = nullptr;
     std::vector<QWidget*> m_controls; // in the order of the design's table
     GaugeSketch* m_sketch = nullptr;
+    QPushButton* m_inspectButton = nullptr; // beside the design: opens the inspection window
     OptionButtonStyle* m_optionStyle = nullptr;
     ZoomArea* m_zoomArea = nullptr;
     bool m_fitted = false;
@@ -91,6 +105,7 @@ private:
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
+    InspectionWindow* m_inspection = nullptr; // a top-level window the main window owns
 };
 
 } // namespace threadcalc

@@ -1,8 +1,10 @@
 #pragma once
 
 // The sheet of a completed run for the clipboard: text/plain as thread-sheet prints it, and
-// text/html as a two-column table (caption, value) that spreadsheets paste into cells, the five
-// inputs first, then the 47 outputs in output order.
+// text/html as a table that spreadsheets paste into cells, in the order and the groups of the
+// text sheet: a first row with the designation and the heading of the unit column, then a row
+// for each group's caption and, under it, caption, value and unit (mm) of each input and output,
+// and the wire warning last.
 
 #include <QString>
 

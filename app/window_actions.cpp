@@ -31,6 +31,8 @@ WindowActions addWindowActions(QWidget& window) {
         addAction(window, "savePdf", qtText(caption::kSavePdf), QKeySequence(Qt::CTRL | Qt::Key_S));
     actions.print = addAction(window, "printWindow", qtText(caption::kPrintAction),
                               QKeySequence(Qt::CTRL | Qt::Key_P));
+    actions.inspect = addAction(window, "openInspection", qtText(caption::kInspectionAction),
+                                QKeySequence(Qt::CTRL | Qt::Key_I));
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
     return actions;
 }

@@ -13,6 +13,7 @@ struct WindowActions {
     QAction* copySheet = nullptr; // "复制计算结果", Ctrl+Shift+C
     QAction* savePdf = nullptr;   // "另存为 PDF…", Ctrl+S
     QAction* print = nullptr;     // "打印", Ctrl+P
+    QAction* inspect = nullptr;   // "螺纹塞规检验…", Ctrl+I
 };
 
 // Adds the actions to `window`, which owns them, in the order of its context menu.

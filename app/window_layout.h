@@ -90,6 +90,19 @@ std::span<const SketchLine> sketchLines();
 
 // The two combo box lists are the grade texts (kGradeTexts) and the table of measuring wires.
 
+// Beyond the design: the way into the inspection window, a small button in the free space at the
+// foot of the 命令 frame, under 再打印. It moves no control of the design.
+inline constexpr ControlSpec kInspectButton{.name = "cmdInspect",
+                                            .kind = ControlKind::CommandButton,
+                                            .parent = "Frame3(1)",
+                                            .left = 285,
+                                            .top = 1830,
+                                            .width = 600,
+                                            .height = 225,
+                                            .caption = caption::kInspectButton,
+                                            .fontPoints = 8,
+                                            .accessibleName = caption::kInspectionWindow};
+
 // The order in which Tab moves through the inputs, from the focus the window opens with.
 inline constexpr std::array<std::string_view, 10> kTabOrder = {
     "txta", "txtb", "txtd02", "Combo4", "OpH", "OpG", "Command5", "Command1", "Command2", "m1"};

@@ -43,16 +43,22 @@ QAction* addZoomAction(QWidget& window, const char* name, const QString& text,
 
 } // namespace
 
-ZoomArea::ZoomArea(QWidget* page, Layout layout, QWidget& window)
-    : QScrollArea(&window), m_layout(std::move(layout)), m_window(window) {
+ZoomArea::ZoomArea(QSize designSize, QWidget& window)
+    : QScrollArea(&window), m_designSize(designSize), m_window(window) {
     setObjectName(QStringLiteral("zoomArea"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
-    setWidget(page);
+    setWidget(new QWidget);
     m_zoom = rememberedZoom();
-    apply(m_zoom);
+    m_pageSize = designSize;
+    widget()->setFixedSize(designSize);
     // Ctrl with the wheel zooms wherever the mouse is, before a box or list takes the wheel.
     qApp->installEventFilter(this);
+}
+
+void ZoomArea::layOut(Layout layout) {
+    m_layout = std::move(layout);
+    apply(m_zoom);
 }
 
 void ZoomArea::addZoomActions() {
@@ -160,9 +166,8 @@ void ZoomArea::fitToScreen() {
         if (const QWindow* handle = m_window.windowHandle())
             frame = handle->frameMargins();
         const QSize room = screen->availableGeometry().size().shrunkBy(frame);
-        const QSize design = m_layout(1);
-        const double fits = std::min(static_cast<double>(room.width()) / design.width(),
-                                     static_cast<double>(room.height()) / design.height());
+        const double fits = std::min(static_cast<double>(room.width()) / m_designSize.width(),
+                                     static_cast<double>(room.height()) / m_designSize.height());
         // Whole per cent, at or below what fits.
         const double fitting = std::floor(fits * 100 + 1e-9) / 100;
         zoom = std::max(std::min(zoom, fitting), std::min(zoom, kMinZoom));

@@ -21,9 +21,14 @@ public:
     // Lays the page out at a zoom (1 for the design's size) and gives the page's size then.
     using Layout = std::function<QSize(double zoom)>;
 
-    // Takes `page` and lays it out at the remembered zoom; the window the area stands in takes
-    // its size from the area.
-    ZoomArea(QWidget* page, Layout layout, QWidget& window);
+    // An area with an empty page, `designSize` large at 100 %, for `window`, which takes its size
+    // from the area. The controls go on page() before layOut; made there, they take the window's
+    // font and palette once.
+    ZoomArea(QSize designSize, QWidget& window);
+
+    QWidget* page() const { return widget(); }
+    // Lays the page out by `layout` at the remembered zoom, and at every zoom after that.
+    void layOut(Layout layout);
 
     // Adds the zoom actions to the window, after a separator in its context menu.
     void addZoomActions();
@@ -58,6 +63,7 @@ private:
     void sizeWindow();
     void stepBy(int steps);
 
+    QSize m_designSize;
     Layout m_layout;
     QWidget& m_window;
     double m_zoom = 1;

@@ -1,5 +1,6 @@
 #include "calc/zone_diagram.h"
 
+#include "calc/captions.h"
 #include "number_text/number_text.h"
 
 #include <algorithm>
@@ -41,8 +42,6 @@ struct Column {
 constexpr Column kThreadColumn{66, 146, 152, 50};
 constexpr Column kGoColumn{206, 256, 262, 58};
 constexpr Column kNotGoColumn{326, 376, 382, 56};
-
-constexpr std::string_view kWearWord = "磨损 ";
 
 // A length in mm relative to the basic pitch diameter, in µm at 0.1 µm resolution.
 double relativeUm(double mm, double basicMm) {
@@ -93,7 +92,7 @@ void layOutColumn(std::vector<Label>& labels) {
     }
 }
 
-Label caption(std::string text, double left, double top, double width) {
+Label captionLabel(std::string text, double left, double top, double width) {
     Label label;
     label.text = std::move(text);
     label.role = LabelRole::Caption;
@@ -233,22 +232,26 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
                                 {signedText(limits.threadLower), limits.threadLower}});
     limitLabels(kGoColumn, {{signedText(limits.goMax), limits.goMax},
                             {signedText(limits.goMin), limits.goMin},
-                            {std::string(kWearWord) + signedText(limits.goWear), limits.goWear}});
-    limitLabels(kNotGoColumn,
-                {{signedText(limits.notGoMax), limits.notGoMax},
-                 {signedText(limits.notGoMin), limits.notGoMin},
-                 {std::string(kWearWord) + signedText(limits.notGoWear), limits.notGoWear}});
+                            {std::string(caption::kZoneWear) + " " + signedText(limits.goWear),
+                             limits.goWear}});
+    limitLabels(
+        kNotGoColumn,
+        {{signedText(limits.notGoMax), limits.notGoMax},
+         {signedText(limits.notGoMin), limits.notGoMin},
+         {std::string(caption::kZoneWear) + " " + signedText(limits.notGoWear), limits.notGoWear}});
 
     diagram.labels.push_back(
-        caption("µm，0 = D2 " + sheet.text(Field::m7) + " mm", kTickLabelLeft, kCaptionTop, 300));
+        captionLabel(std::string(caption::kZoneAxis) + " " + sheet.text(Field::m7) + " mm",
+                     kTickLabelLeft, kCaptionTop, 300));
     diagram.labels.push_back(
-        caption("内螺纹 D2", kThreadColumn.left, kColumnCaptionTop,
-                kThreadColumn.labelLeft + kThreadColumn.labelWidth - kThreadColumn.left));
-    diagram.labels.push_back(caption("通规", kGoColumn.left, kColumnCaptionTop,
-                                     kGoColumn.labelLeft + kGoColumn.labelWidth - kGoColumn.left));
+        captionLabel(std::string(caption::kZoneThread), kThreadColumn.left, kColumnCaptionTop,
+                     kThreadColumn.labelLeft + kThreadColumn.labelWidth - kThreadColumn.left));
     diagram.labels.push_back(
-        caption("止规", kNotGoColumn.left, kColumnCaptionTop,
-                kNotGoColumn.labelLeft + kNotGoColumn.labelWidth - kNotGoColumn.left));
+        captionLabel(std::string(caption::kGo), kGoColumn.left, kColumnCaptionTop,
+                     kGoColumn.labelLeft + kGoColumn.labelWidth - kGoColumn.left));
+    diagram.labels.push_back(
+        captionLabel(std::string(caption::kNotGo), kNotGoColumn.left, kColumnCaptionTop,
+                     kNotGoColumn.labelLeft + kNotGoColumn.labelWidth - kNotGoColumn.left));
     return diagram;
 }
 

@@ -84,23 +84,23 @@ struct ZoneDiagram {
 };
 
 // The colours every painter uses, as red, green, blue.
-struct Rgb {
+struct ZoneColour {
     int red;
     int green;
     int blue;
 };
 
 namespace zone_colours {
-inline constexpr Rgb kThreadFill{214, 228, 245};
-inline constexpr Rgb kThreadEdge{50, 90, 150};
-inline constexpr Rgb kGaugeFill{200, 235, 200};
-inline constexpr Rgb kGaugeEdge{30, 120, 30};
-inline constexpr Rgb kWearLine{190, 110, 0}; // drawn dashed
-inline constexpr Rgb kReading{200, 0, 0};
-inline constexpr Rgb kAxis{0, 0, 0};
-inline constexpr Rgb kGrid{225, 225, 225};
-inline constexpr Rgb kLeader{128, 128, 128};
-inline constexpr Rgb kText{0, 0, 0};
+inline constexpr ZoneColour kThreadFill{214, 228, 245};
+inline constexpr ZoneColour kThreadEdge{50, 90, 150};
+inline constexpr ZoneColour kGaugeFill{200, 235, 200};
+inline constexpr ZoneColour kGaugeEdge{30, 120, 30};
+inline constexpr ZoneColour kWearLine{190, 110, 0}; // drawn dashed
+inline constexpr ZoneColour kReading{200, 0, 0};
+inline constexpr ZoneColour kAxis{0, 0, 0};
+inline constexpr ZoneColour kGrid{225, 225, 225};
+inline constexpr ZoneColour kLeader{128, 128, 128};
+inline constexpr ZoneColour kText{0, 0, 0};
 } // namespace zone_colours
 
 // The pitch diameters E of the readings of both gauges, as four-decimal number texts in mm.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The captions and fixed phrases that only the text outputs show: the text sheet, the summary
-// table of a series, the inspection block and the legend of the command line. They belong to the
+// table of a series, the inspection block, the legend of the command line, the copied table and
+// the window's title. They belong to the
 // one catalogue of "calc/captions.h" and share its namespace; they stand apart because the
 // window's embedded font is made from the texts of calc/ and app/ ("app/font/"), and a glyph
 // that the window never shows would change that font, and with it how the window draws.
@@ -19,6 +20,8 @@ inline constexpr std::string_view kCoarseAndFine = "粗牙和细牙";
 inline constexpr std::string_view kStandardThread = "标准螺纹";
 inline constexpr std::string_view kNotStandard = "非标准螺纹（不在 ISO 261 系列中）";
 inline constexpr std::string_view kStandardSeries = "标准螺纹系列（ISO 261）";
+// The window's title after a run, where the window manager draws it, not the window's font.
+inline constexpr std::string_view kNotStandardShort = "非标准螺纹";
 
 // The text sheet's captions for the gauge body, whose boxes stand on the sketch without any.
 inline constexpr std::string_view kBodyLength = "总长 l";
@@ -28,7 +31,6 @@ inline constexpr std::string_view kBodyNotGoEnd = "止端长 zl2";
 
 // The message and the warning of a run, as the summary table and the legend head them.
 inline constexpr std::string_view kMessage = "提示";
-inline constexpr std::string_view kNote = "注意";
 
 // The summary table of many runs.
 inline constexpr std::string_view kStandard = "标准";
@@ -41,11 +43,12 @@ inline constexpr std::string_view kThreadCountAfter = "个螺纹";
 
 // The inspection block of the text sheet.
 inline constexpr std::string_view kInspection = "螺纹规检验";
-inline constexpr std::string_view kMeasured = "实测值";
-inline constexpr std::string_view kPitchDiameterE = "中径E";
 inline constexpr std::string_view kNewRange = "新规范围";
-inline constexpr std::string_view kWearLimit = "磨损极限";
 inline constexpr std::string_view kVerdict = "结论";
+
+// The copied table's unit column.
+inline constexpr std::string_view kUnit = "单位";
+inline constexpr std::string_view kMillimetres = "mm";
 
 // Full-width punctuation between a caption and what follows it.
 inline constexpr std::string_view kColon = "：";

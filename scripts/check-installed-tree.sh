@@ -42,13 +42,24 @@ expect_file share/doc/thread-calc/copyright
 expect_file share/doc/thread-calc/changelog.gz
 # The licence of the font the window carries.
 expect_file share/doc/thread-calc/window-font-licence.txt
+# The English manual pages, and the Chinese ones beside them.
 for page in thread-calc thread-sheet; do
-  file=$prefix/share/man/man1/$page.1.gz
-  if [ ! -f "$file" ]; then
-    fail "missing share/man/man1/$page.1.gz"
-  elif ! gzip -dc "$file" | grep -q "^\.TH ${page^^} 1 "; then
-    fail "share/man/man1/$page.1.gz is not the manual page of $page"
-  fi
+  for section in man1 zh_CN/man1; do
+    file=$prefix/share/man/$section/$page.1.gz
+    if [ ! -f "$file" ]; then
+      fail "missing share/man/$section/$page.1.gz"
+    elif ! gzip -dc "$file" | grep -q "^\.TH ${page^^} 1 "; then
+      fail "share/man/$section/$page.1.gz is not the manual page of $page"
+    fi
+  done
+  gzip -dc "$prefix/share/man/zh_CN/man1/$page.1.gz" 2>/dev/null | grep -q '^\.SH 名称' ||
+    fail "share/man/zh_CN/man1/$page.1.gz is not in Chinese"
+done
+# The desktop entry names the program in both Chinese scripts.
+for key in 'Name' 'GenericName' 'Comment'; do
+  for lang in zh_CN zh_TW; do
+    grep -q "^$key\[$lang\]=" "$prefix/$desktop" 2>/dev/null || fail "$desktop lacks $key[$lang]"
+  done
 done
 
 # A PNG keeps its width and height as big-endian 32-bit numbers at bytes 16 to 23.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes docs/window.png and docs/window-zoom.png: the window under Xvfb with the worked example
 # calculated (diameter 10, pitch 1.5, grade 6, position H, wire 0.866; the wire helper at pitch
-# 1.5), at 100 % and at 150 %. Builds the helper first when the build directory lacks it.
-# Usage: scripts/screenshot.sh [OUT [ZOOM]]   (one picture, ZOOM in per cent, default 100)
+# 1.5), at 100 % and at 150 %, and docs/inspection.png: the inspection window opened after the
+# first, with two readings for each gauge. Builds the helper first when the build directory
+# lacks it.
+# Usage: scripts/screenshot.sh [OUT [ZOOM [INSPECTION_OUT]]]   (ZOOM in per cent, default 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,21 +21,22 @@ chmod 0700 "$runtime"
 source scripts/xvfb.sh
 trap 'stop_xvfb; rm -rf "$runtime"' EXIT
 
-# shot OUT ZOOM: one picture on a screen large enough for the window at that zoom.
+# shot OUT ZOOM [INSPECTION_OUT]: one picture on a screen large enough for the window at that
+# zoom, and the inspection window's picture after it.
 shot() {
-  local out=$1 zoom=$2
+  local out=$1 zoom=$2 inspection=("${@:3}")
   mkdir -p "$(dirname "$out")"
   start_xvfb "$runtime" 1600x1200x24
   # Settings of its own, so that no remembered zoom of the user's changes the picture.
   DISPLAY=$XVFB_DISPLAY XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config \
-    QT_QPA_PLATFORM=xcb "$helper" "$out" "$zoom"
+    QT_QPA_PLATFORM=xcb "$helper" "$out" "$zoom" "${inspection[@]}"
   stop_xvfb
-  echo "wrote $out"
+  echo "wrote $out ${inspection[*]}"
 }
 
 if [ $# -gt 0 ]; then
-  shot "$1" "${2:-100}"
+  shot "$1" "${2:-100}" "${@:3}"
 else
-  shot docs/window.png 100
+  shot docs/window.png 100 docs/inspection.png
   shot docs/window-zoom.png 150
 fi

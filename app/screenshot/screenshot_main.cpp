@@ -1,16 +1,21 @@
-// thread-calc-screenshot OUT.png [ZOOM]: opens the calculator's window on the current display at
-// ZOOM per cent (default 100), fills in the worked example (diameter 10, pitch 1.5, grade 6,
-// position H, wire 0.866 picked from the list), clicks "后计算" and saves what the screen shows of
-// the window's client area.
+// thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png]]: opens the calculator's window on the
+// current display at ZOOM per cent (default 100), fills in the worked example (diameter 10, pitch
+// 1.5, grade 6, position H, wire 0.866 picked from the list), clicks "后计算" and saves what the
+// screen shows of the window's client area. With a third argument it then opens the inspection
+// window by its action (Ctrl+I), types two readings over the wires for each gauge and the record's
+// fields, and saves that window too.
 
+#include "app/inspection_window.h"
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -42,9 +47,9 @@ void waitFor(int milliseconds) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const int zoom = argc == 3 ? std::atoi(argv[2]) : 100;
-    if ((argc != 2 && argc != 3) || zoom < 75 || zoom > 200) {
-        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [ZOOM]\n");
+    const int zoom = argc >= 3 ? std::atoi(argv[2]) : 100;
+    if (argc < 2 || argc > 4 || zoom < 75 || zoom > 200) {
+        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png]]\n");
         return 2;
     }
     threadcalc::MainWindow window;
@@ -71,6 +76,35 @@ int main(int argc, char* argv[]) {
     const QPixmap shot = window.screen()->grabWindow(window.winId());
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "could not save %s\n", argv[1]);
+        return 1;
+    }
+    if (argc < 4)
+        return 0;
+
+    // The action of Ctrl+I; a key event sent straight to the window bypasses the shortcuts.
+    window.actions().inspect->trigger();
+    threadcalc::InspectionWindow* inspection = window.inspectionWindow();
+    if (inspection == nullptr) {
+        std::fprintf(stderr, "Ctrl+I opened no inspection window\n");
+        return 1;
+    }
+    timer.restart();
+    while (!(inspection->windowHandle() && inspection->windowHandle()->isExposed()) &&
+           timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    inspection->findChild<QPlainTextEdit*>(QStringLiteral("通规实测值"))
+        ->setPlainText(QStringLiteral("10.3400\n10.3430"));
+    inspection->findChild<QPlainTextEdit*>(QStringLiteral("止规实测值"))
+        ->setPlainText(QStringLiteral("10.5100; 10.5120"));
+    inspection->findChild<QLineEdit*>(QStringLiteral("量规编号"))->setText(QStringLiteral("G001"));
+    inspection->findChild<QLineEdit*>(QStringLiteral("检验员"))->setText(QStringLiteral("李明"));
+    inspection->findChild<QLineEdit*>(QStringLiteral("温度"))->setText(QStringLiteral("20.0"));
+    inspection->findChild<QLineEdit*>(QStringLiteral("测量仪器"))
+        ->setText(QStringLiteral("测长仪"));
+    waitFor(500);
+    const QPixmap inspectionShot = inspection->screen()->grabWindow(inspection->winId());
+    if (inspectionShot.isNull() || !inspectionShot.save(QString::fromLocal8Bit(argv[3]))) {
+        std::fprintf(stderr, "could not save %s\n", argv[3]);
         return 1;
     }
     return 0;

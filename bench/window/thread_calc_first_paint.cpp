@@ -6,11 +6,14 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "app/qt_translation.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    threadcalc::registerSongStyleFonts();
+    threadcalc::installQtTranslation();
     threadcalc::MainWindow window;
 #ifdef THEN_SYSTEM_FONTS
     bench::QuitAfterFirstPaint quit(window.page(), [] { threadcalc::loadSystemFonts(); });

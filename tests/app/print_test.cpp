@@ -6,10 +6,14 @@
 #include "tests/app/image_checks.h"
 #include "window_driver.h"
 
+#include "app/inspection_window.h"
 #include "app/main_window.h"
 #include "app/print_server.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <QComboBox>
@@ -139,7 +143,9 @@ private slots:
     void cleanup();
 
     void printsWindowOnOnePage();
+    void printsInspectionRecord();
     void reportsMissingPrinter();
+    void recordReportsMissingPrinter();
     void reportsFailedPrint();
     void hungPrintServerLeavesTheWindowAnswering();
     void readsThePrintServerAsCupsDoes_data();
@@ -152,6 +158,7 @@ private slots:
 
 private:
     QList<SeenBox> clickPrint();
+    InspectionWindow* openInspection();
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -235,6 +242,67 @@ void PrintTest::printsWindowOnOnePage() {
                             .arg(printedShare)
                             .arg(expectedShare)));
     QVERIFY(std::abs(footer.left() - bounds.left()) <= 2);
+}
+
+InspectionWindow* PrintTest::openInspection() {
+    m_window->actions().inspect->trigger();
+    InspectionWindow* inspection = m_window->inspectionWindow();
+    if (inspection == nullptr || !QTest::qWaitForWindowExposed(inspection))
+        return nullptr;
+    auto* readings = inspection->findChild<QPlainTextEdit*>("通规实测值");
+    readings->setFocus();
+    QTest::keyClicks(readings, "10.3400");
+    return inspection;
+}
+
+// The record goes to the same default printer as the window, as one page with the zone picture.
+void PrintTest::printsInspectionRecord() {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        QFAIL("run by CTest, with CUPS_SERVER naming the fixture's print server");
+    InspectionWindow* inspection = openInspection();
+    QVERIFY(inspection);
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    {
+        MessageBoxWatcher watcher;
+        QTest::keyClick(inspection, Qt::Key_P, Qt::ControlModifier);
+        // The print server is asked first; the job follows its answer.
+        QTest::qWait(200);
+        QVERIFY(watcher.boxes().isEmpty());
+    }
+    const QString pdf = waitForFinishedPdf(since);
+    QVERIFY2(!pdf.isEmpty(), qPrintable("no finished PDF in " + pdfOutputDirectory()));
+    const auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
+    QVERIFY2(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")),
+             qPrintable(run("pdfinfo", {pdf})));
+    QTemporaryDir pictures;
+    const QString png = pictures.filePath("page");
+    QVERIFY(QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf, png}) == 0);
+    const QImage page(png + ".png");
+    QVERIFY(!page.isNull());
+    QVERIFY(!nonWhiteBounds(page).isEmpty());
+    // The zone picture, in colour: its zones' edges and the reading's red mark.
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor p = page.pixelColor(x, y);
+            coloured += std::max({p.red(), p.green(), p.blue()}) -
+                            std::min({p.red(), p.green(), p.blue()}) >
+                        60;
+        }
+    }
+    QVERIFY2(coloured > 50, qPrintable(QString::number(coloured)));
+}
+
+void PrintTest::recordReportsMissingPrinter() {
+    InspectionWindow* inspection = openInspection();
+    QVERIFY(inspection);
+    MessageBoxWatcher watcher;
+    inspection->findChild<QPushButton*>("printRecord")->click();
+    // The print server is asked first, on a thread of its own.
+    QTRY_COMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.boxes()[0].text, QString("未找到可用的打印机"));
+    QCOMPARE(watcher.boxes()[0].title, QString("螺纹塞规检验"));
+    QCOMPARE(watcher.boxes()[0].buttons, QStringList{"确定"});
 }
 
 void PrintTest::reportsMissingPrinter() {

@@ -8,18 +8,23 @@
 #include "app/completed_run.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
+#include "app/qt_translation.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
 #include "tests/support/golden_sheet.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -71,6 +76,8 @@ private slots:
     void enterInAnInputCalculates_data();
     void enterInAnInputCalculates();
     void enterShowsTheSameMessagesAsTheButton();
+    void returnOnAFocusedButtonActsOnIt_data();
+    void returnOnAFocusedButtonActsOnIt();
     void enterInTheWireHelperCalculatesNothing();
     void actionsSitInTheContextMenuWithTheirShortcuts();
     void shortcutsRunTheirCommands();
@@ -88,6 +95,9 @@ private slots:
     void pdfFileNameStaysWithinTwoHundredBytes_data();
     void pdfFileNameStaysWithinTwoHundredBytes();
     void saveDialogOpensInDocumentsThenInTheLastFolder();
+    void qtOwnTextsAreChinese();
+    void titleNamesTheThreadAndWhetherItIsStandard_data();
+    void titleNamesTheThreadAndWhetherItIsStandard();
     void inputBoxesHoldAThousandCharacters_data();
     void inputBoxesHoldAThousandCharacters();
 
@@ -166,6 +176,36 @@ void WindowToolsTest::enterShowsTheSameMessagesAsTheButton() {
     }
 }
 
+void WindowToolsTest::returnOnAFocusedButtonActsOnIt_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("calculates"); // else it clears
+    QTest::newRow("Return on 后计算") << "Command1" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on 后计算") << "Command1" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Return on 先清除") << "Command5" << int(Qt::Key_Return) << false;
+    QTest::newRow("Return on H") << "OpH" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on G") << "OpG" << int(Qt::Key_Enter) << true;
+}
+
+void WindowToolsTest::returnOnAFocusedButtonActsOnIt() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, calculates);
+    typeRun("12", "1.75", "7", "1.008", "OpG");
+    if (!calculates)
+        clickControl(*m_window, "Command1");
+    auto* focused = m_window->findChild<QAbstractButton*>(button);
+    focused->setFocus();
+    MessageBoxWatcher watcher;
+    QTest::keyClick(focused, static_cast<Qt::Key>(key));
+    QVERIFY(watcher.boxes().isEmpty());
+    // Return on an option calculates with the position it shows; it does not change it.
+    QVERIFY(m_window->findChild<QRadioButton*>("OpG")->isChecked());
+    const auto expected = coreOutputs();
+    for (Field field : kOutputFields)
+        QCOMPARE(fieldText(*m_window, field), calculates ? expected.at(field) : QString());
+}
+
 void WindowToolsTest::enterInTheWireHelperCalculatesNothing() {
     typeRun("10", "1.5", "6", "0.866", "OpH");
     typeInto(*m_window, "m1", "1.5");
@@ -193,9 +233,9 @@ void WindowToolsTest::actionsSitInTheContextMenuWithTheirShortcuts() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 60),
                             frame->mapToGlobal(QPoint(5, 60)));
     QApplication::sendEvent(frame, &event);
-    QCOMPARE(seen,
-             (QStringList{"复制计算结果|Ctrl+Shift+C|disabled", "另存为 PDF…|Ctrl+S", "打印|Ctrl+P",
-                          "|", "放大|Ctrl+=", "缩小|Ctrl+-", "实际大小|Ctrl+0"}));
+    QCOMPARE(seen, (QStringList{"复制计算结果|Ctrl+Shift+C|disabled", "另存为 PDF…|Ctrl+S",
+                                "打印|Ctrl+P", "螺纹塞规检验…|Ctrl+I", "|",
+                                "放大|Ctrl+=", "缩小|Ctrl+-", "实际大小|Ctrl+0"}));
     QVERIFY(!action("copySheet")->statusTip().isEmpty());
     const QList<QAction*> all = m_window->QWidget::actions();
     for (QAction* item : all)
@@ -358,40 +398,83 @@ void WindowToolsTest::wireWarningMarksTheThreeWireValues() {
 void WindowToolsTest::copyPutsTheSheetOnTheClipboard() {
     typeRun("10", "1.5", "6", "0.866", "OpG");
     clickControl(*m_window, "Command1");
-    const auto results = outputTexts(*m_window);
+    const auto runResults = outputTexts(*m_window);
     // Edited after the run: the copy still holds the run's sheet.
     typeInto(*m_window, "txta", "12");
     action("copySheet")->trigger();
 
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data->hasHtml());
-    const QRegularExpression row("<tr><td>(.*?)</td><td>(.*?)</td></tr>");
+    const QString html = data->html();
+    // The first row: the designation, and the heading of the unit column.
+    QVERIFY2(html.contains("<table>\n<tr><th colspan=\"2\">M10×1.5-6G</th><th>单位</th></tr>"),
+             qPrintable(html.left(200)));
+    const QRegularExpression groupRow("<tr><th colspan=\"3\">(.*?)</th></tr>");
+    QStringList groups;
+    for (const QRegularExpressionMatch& match : groupRow.globalMatch(html))
+        groups << match.captured(1);
+    QCOMPARE(groups, (QStringList{"输入螺纹尺寸(牙形角60°代号：M)", "选择公差级别", "内螺纹参数",
+                                  "攻丝要素", "螺纹规参数"}));
+    const QRegularExpression row("<tr><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td></tr>");
     QStringList captions;
     QStringList values;
-    for (const QRegularExpressionMatch& match : row.globalMatch(data->html())) {
+    QStringList units;
+    for (const QRegularExpressionMatch& match : row.globalMatch(html)) {
         captions << match.captured(1);
         values << match.captured(2);
+        units << match.captured(3);
     }
-    QCOMPARE(captions.size(), qsizetype(5 + kOutputCount));
-    QCOMPARE(captions.mid(0, 5),
-             (QStringList{"公称直径", "螺距", "公差级别", "公差带位置", "三针直径"}));
-    QCOMPARE(values.mid(0, 5), (QStringList{"10", "1.5", "6", "G", "0.866"}));
-    for (std::size_t i = 0; i < kOutputCount; ++i) {
-        const Field field = kOutputFields[i];
-        const auto at = static_cast<qsizetype>(5 + i);
-        QCOMPARE(captions[at],
-                 editor(*m_window, qtText(fieldName(field)))->accessibleName().toHtmlEscaped());
-        QCOMPARE(values[at], results.at(field));
+    constexpr qsizetype kInputRows = 6;
+    QCOMPARE(captions.size(), kInputRows + qsizetype(kOutputCount));
+    QCOMPARE(captions.mid(0, kInputRows), (QStringList{"公称直径", "螺距", "选择实际三针",
+                                                       "公差级别", "公差带位置", "标准螺纹"}));
+    QCOMPARE(values.mid(0, kInputRows), (QStringList{"10", "1.5", "0.866", "6", "G", "粗牙"}));
+    QCOMPARE(units.mid(0, kInputRows), (QStringList{"mm", "mm", "mm", "", "", ""}));
+    // Every output once, in mm, with the caption its box announces.
+    QStringList outputCaptions;
+    for (Field field : kOutputFields)
+        outputCaptions
+            << editor(*m_window, qtText(fieldName(field)))->accessibleName().toHtmlEscaped();
+    QStringList shown = captions.mid(kInputRows);
+    QStringList sorted = shown;
+    sorted.sort();
+    outputCaptions.sort();
+    QCOMPARE(sorted, outputCaptions);
+    QCOMPARE(units.mid(kInputRows), QStringList(qsizetype(kOutputCount), "mm"));
+    // The text sheet's order: each diameter before its deviations, the thread before the gauge
+    // lengths, the GO formula rows before the NOT GO ones.
+    const auto before = [&shown](const char* first, const char* second) {
+        return shown.indexOf(first) >= 0 && shown.indexOf(first) < shown.indexOf(second);
+    };
+    QCOMPARE(shown.mid(0, 4), (QStringList{"大径D:≥", "中径D2", "中径D2上偏差", "中径D2下偏差"}));
+    QVERIFY(before("小径下偏差", "塞规总长"));
+    QVERIFY(before("通规大径", "通规大径公差"));
+    QVERIFY(before("通规大径公差", "止规大径"));
+    QVERIFY(before("止规小径:≤", "通规大径=D"));
+    QVERIFY(before("通规中径+0.5*TPL", "止规大径=D2"));
+    // And the values come in the order the text sheet shows them.
+    const QString text = data->text();
+    qsizetype at = text.indexOf("内螺纹参数");
+    for (qsizetype i = kInputRows; i < values.size(); ++i) {
+        const qsizetype found =
+            text.indexOf(QRegularExpression("(?<![\\d.+-])" +
+                                            QRegularExpression::escape(values[i]) + "(?![\\d.])"),
+                         at + 1);
+        QVERIFY2(found > at, qPrintable(captions[i] + " " + values[i] + " out of order"));
+        at = found;
     }
-    QCOMPARE(captions[5 + 29], QString("中径D2上偏差")); // m30
+    for (Field field : kOutputFields) {
+        const QString caption =
+            editor(*m_window, qtText(fieldName(field)))->accessibleName().toHtmlEscaped();
+        QCOMPARE(values[captions.indexOf(caption)], runResults.at(field));
+    }
     // The values as the worked example's golden sheet writes them down.
     const golden::GoldenSheet example = golden::readGoldenSheet("m10x1.5-6G.sheet");
     QVERIFY2(example.errors.empty(), example.errors.empty() ? "" : example.errors.front().c_str());
-    for (std::size_t i = 0; i < kOutputCount; ++i) {
-        const std::string name(fieldName(kOutputFields[i]));
+    for (Field field : kOutputFields) {
+        const std::string name(fieldName(field));
         QVERIFY2(example.fields.count(name) == 1, name.c_str());
-        QCOMPARE(values[static_cast<qsizetype>(5 + i)],
-                 QString::fromStdString(example.fields.at(name)));
+        QCOMPARE(runResults.at(field), QString::fromStdString(example.fields.at(name)));
     }
 
     // The text sheet is the one thread-sheet prints for the same inputs.
@@ -564,6 +647,81 @@ void WindowToolsTest::saveDialogOpensInDocumentsThenInTheLastFolder() {
     QCOMPARE(offered, (QStringList{documents.isEmpty() ? QDir::homePath() : documents,
                                    QFileInfo(chosen.path()).absoluteFilePath()}));
     QVERIFY(QFileInfo::exists(chosen.filePath("first.pdf")));
+}
+
+void WindowToolsTest::titleNamesTheThreadAndWhetherItIsStandard_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("pitch");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("coarse") << "10"
+                            << "1.5"
+                            << " — M10×1.5 粗牙";
+    QTest::newRow("fine, typed with zeros") << "10.0"
+                                            << "1.250"
+                                            << " — M10×1.25 细牙";
+    QTest::newRow("not in ISO 261") << "10"
+                                    << "1.3"
+                                    << " — M10×1.3 非标准螺纹";
+}
+
+void WindowToolsTest::titleNamesTheThreadAndWhetherItIsStandard() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, pitch);
+    QFETCH(QString, mark);
+    const QString caption = "米制普通内螺纹参数计算";
+    const QRect frame = m_window->frameGeometry();
+    typeRun(diameter, pitch, "6", "0.866", "OpH");
+    // Typing alone changes nothing.
+    QCOMPARE(m_window->windowTitle(), caption);
+    MessageBoxWatcher watcher;
+    clickControl(*m_window, "Command1");
+    QCOMPARE(watcher.boxes().size(), 0);
+    QCOMPARE(m_window->windowTitle(), caption + mark);
+    QCOMPARE(m_window->frameGeometry(), frame);
+    // A refused run leaves the mark of the results still shown; clearing removes it.
+    typeInto(*m_window, "txta", "");
+    clickControl(*m_window, "Command1");
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(m_window->windowTitle(), caption + mark);
+    clickControl(*m_window, "Command5");
+    QCOMPARE(m_window->windowTitle(), caption);
+}
+
+// Qt's own menus and dialogs in Chinese, whatever the locale (the de_DE run too): a box's context
+// menu and the buttons and labels of the save dialog.
+void WindowToolsTest::qtOwnTextsAreChinese() {
+    QVERIFY(installQtTranslation());
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.script() == QChar::Script_Han; });
+    };
+    const std::unique_ptr<QMenu> menu(editor(*m_window, "txta")->createStandardContextMenu());
+    QStringList items;
+    for (QAction* item : menu->actions()) {
+        if (!item->isSeparator())
+            items << item->text();
+    }
+    QCOMPARE(items.size(), 7); // undo, redo, cut, copy, paste, delete, select all
+    for (const QString& item : items)
+        QVERIFY2(chinese(item), qPrintable(items.join(", ")));
+
+    QFileDialog dialog(m_window.get(), "另存为 PDF");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QStringList seen;
+    for (QAbstractButton* button : buttons->buttons())
+        seen << button->text();
+    QCOMPARE(seen.size(), 2); // save, cancel
+    for (const QString& text : seen)
+        QVERIFY2(chinese(text), qPrintable(seen.join(", ")));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            QVERIFY2(chinese(label->text()), qPrintable(label->text()));
+    }
 }
 
 void WindowToolsTest::inputBoxesHoldAThousandCharacters_data() {

@@ -1,0 +1,477 @@
+// The inspection window, driven as a gauge room uses it: opened from the main window, readings
+// typed, verdicts read, the record copied and saved as PDF.
+
+#include "window_driver.h"
+
+#include "app/inspection_window.h"
+#include "app/main_window.h"
+#include "app/zone_painter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace threadcalc;
+using namespace threadcalc::test;
+
+namespace {
+
+QWidget* byAccessibleName(QWidget& window, const QString& name) {
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->accessibleName() == name)
+            return widget;
+    }
+    return nullptr;
+}
+
+QString valueOf(QWidget& window, const QString& name) {
+    if (auto* box = qobject_cast<QLineEdit*>(byAccessibleName(window, name)))
+        return box->text();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(byAccessibleName(window, name)))
+        return box->toPlainText();
+    return QStringLiteral("<no box %1>").arg(name);
+}
+
+QColor textColour(QWidget& window, const QString& name) {
+    return byAccessibleName(window, name)->palette().color(QPalette::Active, QPalette::Text);
+}
+
+// Types the readings into the gauge's box key by key, Return for a new line.
+void typeReadings(QWidget& window, const QString& gauge, const QString& text) {
+    auto* box = qobject_cast<QPlainTextEdit*>(byAccessibleName(window, gauge + "实测值"));
+    QTEST_ASSERT(box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (const QString& line : text.split('\n')) {
+        if (line.data() != text.data() || !box->toPlainText().isEmpty())
+            QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, line);
+    }
+}
+
+void measureBy(QWidget& window, const QString& gauge, const QString& method) {
+    auto* box = qobject_cast<QComboBox*>(byAccessibleName(window, gauge + "测量方式"));
+    QTEST_ASSERT(box);
+    box->setCurrentIndex(box->findText(method));
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class InspectionWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void waysIn_data();
+    void waysIn();
+    void withoutARunItAsksForOne();
+    void namesEveryBoxForScreenReaders();
+    void judgesAsItIsTyped_data();
+    void judgesAsItIsTyped();
+    void followsTheMainWindow();
+    void markesTheReadingsInThePicture();
+    void copiesTheRecord();
+    void savesTheRecordAsPdf();
+    void aRecordThatCannotBeSavedSaysWhy();
+
+private:
+    void calculate();
+    InspectionWindow* open();
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void InspectionWindowTest::init() {
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void InspectionWindowTest::cleanup() {
+    m_window.reset();
+}
+
+void InspectionWindowTest::calculate() {
+    typeInto(*m_window, "txta", "10");
+    typeInto(*m_window, "txtb", "1.5");
+    typeInto(*m_window, "txtd02", "0.866");
+    clickControl(*m_window, "Command1");
+}
+
+InspectionWindow* InspectionWindowTest::open() {
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        return nullptr;
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    InspectionWindow* window = m_window->inspectionWindow();
+    if (window == nullptr || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window;
+}
+
+void InspectionWindowTest::waysIn_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Ctrl+I") << "keys";
+    QTest::newRow("context menu 螺纹塞规检验…") << "menu";
+    QTest::newRow("button under 再打印") << "button";
+}
+
+void InspectionWindowTest::waysIn() {
+    QFETCH(QString, way);
+    // Built on first use only.
+    QCOMPARE(m_window->inspectionWindow(), nullptr);
+    const auto openOnce = [&] {
+        if (way == "keys") {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+        } else if (way == "menu") {
+            QTimer::singleShot(0, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QTEST_ASSERT(menu);
+                for (QAction* item : menu->actions()) {
+                    if (item->text() == "螺纹塞规检验…") {
+                        menu->close();
+                        item->trigger();
+                        return;
+                    }
+                }
+                menu->close();
+            });
+            auto* frame = m_window->findChild<QWidget*>("Frame3(1)");
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 60),
+                                    frame->mapToGlobal(QPoint(5, 60)));
+            QApplication::sendEvent(frame, &event);
+        } else {
+            clickControl(*m_window, "cmdInspect");
+        }
+    };
+    openOnce();
+    InspectionWindow* window = m_window->inspectionWindow();
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), QString("螺纹塞规检验"));
+    QVERIFY(window->isWindow());
+    // One instance: opening again shows the same window.
+    window->close();
+    openOnce();
+    QCOMPARE(m_window->inspectionWindow(), window);
+    QVERIFY(window->isVisible());
+
+    // The button stands in the 命令 frame below the design's buttons and covers none of them.
+    auto* button = m_window->findChild<QPushButton*>("cmdInspect");
+    QCOMPARE(button->parentWidget()->objectName(), QString("Frame3(1)"));
+    QVERIFY(button->parentWidget()->rect().contains(button->geometry()));
+    for (const char* name : {"Command5", "Command1", "Command2"})
+        QVERIFY(!m_window->findChild<QWidget*>(name)->geometry().intersects(button->geometry()));
+    QCOMPARE(button->accessibleName(), QString("螺纹塞规检验"));
+}
+
+void InspectionWindowTest::withoutARunItAsksForOne() {
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    QCOMPARE(valueOf(*window, "检验对象"), QString("请先计算"));
+    auto* readings = qobject_cast<QPlainTextEdit*>(byAccessibleName(*window, "通规实测值"));
+    QVERIFY(readings->isReadOnly());
+    QTest::keyClicks(readings, "9.04");
+    QCOMPARE(readings->toPlainText(), QString());
+    QCOMPARE(valueOf(*window, "通规判定"), QString());
+    QCOMPARE(valueOf(*window, "通规M值上限"), QString());
+    QVERIFY(!window->copyAction()->isEnabled() || window->record().designation.isEmpty());
+}
+
+void InspectionWindowTest::namesEveryBoxForScreenReaders() {
+    calculate();
+    InspectionWindow* window = open();
+    const QStringList names = {"通规测量方式",
+                               "止规测量方式",
+                               "通规实测值",
+                               "止规实测值",
+                               "通规判定",
+                               "止规判定",
+                               "通规中径",
+                               "止规中径",
+                               "通规M值上限",
+                               "通规M值下限",
+                               "通规M值磨损极限",
+                               "止规M值上限",
+                               "止规M值下限",
+                               "止规M值磨损极限",
+                               "量规编号",
+                               "检验员",
+                               "日期",
+                               "温度",
+                               "测量仪器",
+                               "扩展不确定度",
+                               "备注"};
+    for (const QString& name : names)
+        QVERIFY2(byAccessibleName(*window, name) != nullptr, qPrintable(name));
+    for (const char* gauge : {"通规", "止规"}) {
+        auto* method =
+            qobject_cast<QComboBox*>(byAccessibleName(*window, QString(gauge) + "测量方式"));
+        QCOMPARE(method->currentText(), QString("三针M值"));
+    }
+    // Every value shown sits in a read-only box.
+    for (const char* name : {"通规判定", "通规中径", "通规M值上限", "止规中径上限", "检验对象"}) {
+        auto* box = qobject_cast<QLineEdit*>(byAccessibleName(*window, name));
+        QVERIFY2(box && box->isReadOnly(), name);
+    }
+    QCOMPARE(valueOf(*window, "日期"), QDate::currentDate().toString("yyyy-MM-dd"));
+    QCOMPARE(valueOf(*window, "检验对象"), QString("M10×1.5-6H  三针 0.866"));
+    // The E limits of M10x1.5-6H.
+    QCOMPARE(valueOf(*window, "通规中径上限"), QString("9.0435"));
+    QCOMPARE(valueOf(*window, "通规中径下限"), QString("9.0325"));
+    QCOMPARE(valueOf(*window, "通规中径磨损极限"), QString("9.0205"));
+    QCOMPARE(valueOf(*window, "止规中径上限"), QString("9.2170"));
+    QCOMPARE(valueOf(*window, "止规中径下限"), QString("9.2060"));
+    QCOMPARE(valueOf(*window, "止规中径磨损极限"), QString("9.2000"));
+}
+
+void InspectionWindowTest::judgesAsItIsTyped_data() {
+    QTest::addColumn<QString>("gauge");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("smallest");
+    QTest::addColumn<QString>("largest");
+    QTest::addColumn<QColor>("colour"); // invalid: the box's normal text colour
+    const QColor green = InspectionWindow::verdictColour(Verdict::New);
+    const QColor amber = InspectionWindow::verdictColour(Verdict::WornUsable);
+    const QColor red = InspectionWindow::verdictColour(Verdict::Oversize);
+    // M10x1.5-6H: GO 9.0325 to 9.0435, wear 9.0205; NOT GO 9.2060 to 9.2170, wear 9.2000.
+    QTest::newRow("GO by E, new") << "通规"
+                                  << "中径"
+                                  << "9.0410"
+                                  << "新规合格"
+                                  << "9.0410"
+                                  << "9.0410"
+                                  << "9.0410" << green;
+    QTest::newRow("GO by E, oversize") << "通规"
+                                       << "中径"
+                                       << "9.0436"
+                                       << "超上限"
+                                       << "9.0436"
+                                       << "9.0436"
+                                       << "9.0436" << red;
+    QTest::newRow("GO by E, worn usable") << "通规"
+                                          << "中径"
+                                          << "9.0310"
+                                          << "磨损可用"
+                                          << "9.0310"
+                                          << "9.0310"
+                                          << "9.0310" << amber;
+    QTest::newRow("GO by E, worn out") << "通规"
+                                       << "中径"
+                                       << "9.0200"
+                                       << "磨损报废"
+                                       << "9.0200"
+                                       << "9.0200"
+                                       << "9.0200" << red;
+    QTest::newRow("NOT GO by E, on the wear limit") << "止规"
+                                                    << "中径"
+                                                    << "9.2000"
+                                                    << "磨损可用"
+                                                    << "9.2000"
+                                                    << "9.2000"
+                                                    << "9.2000" << amber;
+    QTest::newRow("several, by line and by ;") << "通规"
+                                               << "中径"
+                                               << "9.0410\n9.0400; 9.0420"
+                                               << "新规合格"
+                                               << "9.0410"
+                                               << "9.0400"
+                                               << "9.0420" << green;
+    QTest::newRow("several, the worst decides") << "止规"
+                                                << "中径"
+                                                << "9.2100\n9.2171"
+                                                << "超上限"
+                                                << "9.2136"
+                                                << "9.2100"
+                                                << "9.2171" << red;
+    QTest::newRow("bad text") << "通规"
+                              << "中径"
+                              << "9.04x"
+                              << "请输入实测值"
+                              << ""
+                              << ""
+                              << "" << QColor();
+    QTest::newRow("one bad among good") << "通规"
+                                        << "中径"
+                                        << "9.0410;abc"
+                                        << "请输入实测值"
+                                        << ""
+                                        << ""
+                                        << "" << QColor();
+    QTest::newRow("nothing typed") << "通规"
+                                   << "三针M值"
+                                   << ""
+                                   << "请输入实测值"
+                                   << ""
+                                   << ""
+                                   << "" << QColor();
+}
+
+void InspectionWindowTest::judgesAsItIsTyped() {
+    QFETCH(QString, gauge);
+    QFETCH(QString, method);
+    QFETCH(QString, readings);
+    QFETCH(QString, verdict);
+    QFETCH(QString, mean);
+    QFETCH(QString, smallest);
+    QFETCH(QString, largest);
+    QFETCH(QColor, colour);
+    calculate();
+    InspectionWindow* window = open();
+    measureBy(*window, gauge, method);
+    typeReadings(*window, gauge, readings);
+    // No button: the verdict is there as soon as the text is.
+    QCOMPARE(valueOf(*window, gauge + "判定"), verdict);
+    QCOMPARE(valueOf(*window, gauge + "中径"), mean);
+    QCOMPARE(valueOf(*window, gauge + "最小中径"), smallest);
+    QCOMPARE(valueOf(*window, gauge + "最大中径"), largest);
+    const QColor normal = window->palette().color(QPalette::Active, QPalette::Text);
+    QCOMPARE(textColour(*window, gauge + "判定"), colour.isValid() ? colour : normal);
+    // The other gauge is untouched.
+    const QString other = gauge == "通规" ? "止规" : "通规";
+    QCOMPARE(valueOf(*window, other + "判定"), QString("请输入实测值"));
+}
+
+void InspectionWindowTest::followsTheMainWindow() {
+    calculate();
+    InspectionWindow* window = open();
+    measureBy(*window, "通规", "中径");
+    measureBy(*window, "止规", "中径");
+    typeReadings(*window, "通规", "9.0410");
+    auto* note = window->findChild<QLabel*>("staleNote");
+    QCOMPARE(note->text(), QString());
+    const QColor normal = textColour(*window, "通规中径");
+
+    typeInto(*m_window, "txta", "12");
+    QCOMPARE(note->text(), QString("（结果不是按当前输入计算的）"));
+    // Still the run it names, in grey.
+    QCOMPARE(valueOf(*window, "检验对象"), QString("M10×1.5-6H  三针 0.866"));
+    QCOMPARE(valueOf(*window, "通规判定"), QString("新规合格"));
+    for (const char* name : {"通规中径", "通规判定", "止规中径上限"}) {
+        QVERIFY2(textColour(*window, name) != normal, name);
+        QCOMPARE(textColour(*window, name),
+                 window->palette().color(QPalette::Disabled, QPalette::Text));
+    }
+
+    // A new run: the readings stay and are judged against its limits.
+    clickControl(*m_window, "Command1");
+    QCOMPARE(note->text(), QString());
+    QCOMPARE(valueOf(*window, "检验对象"), QString("M12×1.5-6H  三针 0.866"));
+    QCOMPARE(valueOf(*window, "通规判定"), QString("磨损报废"));
+    clickControl(*m_window, "Command5");
+    QCOMPARE(valueOf(*window, "检验对象"), QString("请先计算"));
+    QCOMPARE(valueOf(*window, "通规判定"), QString());
+}
+
+void InspectionWindowTest::markesTheReadingsInThePicture() {
+    calculate();
+    InspectionWindow* window = open();
+    auto* picture = window->findChild<ZoneDiagramView*>("zoneDiagram");
+    QVERIFY(picture->diagram().has_value());
+    QCOMPARE(picture->diagram()->marks.size(), std::size_t{0});
+    measureBy(*window, "通规", "中径");
+    measureBy(*window, "止规", "中径");
+    typeReadings(*window, "止规", "9.2110; 9.2120");
+    QCOMPARE(picture->diagram()->marks.size(), std::size_t{2});
+    QCOMPARE(picture->diagram()->marks[1].um, 186.0);
+    // The picture is painted, not left blank.
+    const QImage image = picture->grab().toImage();
+    QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::black));
+}
+
+void InspectionWindowTest::copiesTheRecord() {
+    calculate();
+    InspectionWindow* window = open();
+    measureBy(*window, "通规", "中径");
+    measureBy(*window, "止规", "中径");
+    typeReadings(*window, "通规", "9.0410\n9.0420");
+    typeInto(*window, "量规编号", "G001");
+    QApplication::clipboard()->clear();
+    window->activateWindow();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QString text = data->text();
+    for (const char* part : {"螺纹塞规检验记录", "M10×1.5-6H", "通规（中径）", "9.0410", "9.0420",
+                             "新规合格", "量规编号：G001", "简单判定"})
+        QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
+    QVERIFY(data->html().contains("<table>"));
+    QVERIFY(data->html().contains("<td>G001</td>"));
+}
+
+void InspectionWindowTest::savesTheRecordAsPdf() {
+    calculate();
+    InspectionWindow* window = open();
+    measureBy(*window, "通规", "中径");
+    measureBy(*window, "止规", "中径");
+    typeReadings(*window, "通规", "9.0410\n9.0420");
+    typeReadings(*window, "止规", "9.2190");
+    typeInto(*window, "量规编号", "G001");
+    typeInto(*window, "检验员", "Wang");
+    typeInto(*window, "温度", "20.5");
+    typeInto(*window, "测量仪器", "ULM-600");
+    typeInto(*window, "备注", "second check");
+
+    QTemporaryDir folder;
+    QString suggested;
+    const QString path = folder.filePath("record.pdf");
+    window->setSaveFileChooser([&](QWidget*, const QString& proposal) {
+        suggested = proposal;
+        return path;
+    });
+    window->activateWindow();
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("M10x1.5-6H-通规-止规-G001.pdf"));
+    QVERIFY(QFileInfo::exists(path));
+
+    QVERIFY(run("pdfinfo", {path}).contains(QRegularExpression("Pages: +1\\n")));
+    const QString text = run("pdftotext", {"-layout", path, "-"});
+    for (const char* part : {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190",
+                             "新规合格", "超上限", "G001", "Wang", "20.5 °C", "ULM-600",
+                             "second check", "检验员签字", "审核", "简单判定", "公差带图"})
+        QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
+}
+
+void InspectionWindowTest::aRecordThatCannotBeSavedSaysWhy() {
+    calculate();
+    InspectionWindow* window = open();
+    const QString path = "/proc/no-such-folder/record.pdf";
+    window->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
+    MessageBoxWatcher watcher;
+    window->savePdfAction()->trigger();
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.boxes()[0].text, "保存失败：" + path + "：目录不存在");
+    QCOMPARE(watcher.boxes()[0].title, QString("螺纹塞规检验"));
+}
+
+QTEST_MAIN(InspectionWindowTest)
+#include "inspection_window_test.moc"
