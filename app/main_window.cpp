@@ -9,6 +9,7 @@
 #include "app/print_server.h"
 #include "app/printing.h"
 #include "app/qt_text.h"
+#include "app/register_window.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
 #include "app/window_layout.h"
@@ -292,6 +293,8 @@ void MainWindow::connectCommands() {
     connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
     connect(m_actions.inspect, &QAction::triggered, this, &MainWindow::openInspection);
     connect(m_inspectButton, &QPushButton::clicked, this, &MainWindow::openInspection);
+    connect(m_actions.openRegister, &QAction::triggered, this,
+            [this] { openRegisterWindow(*this); });
 }
 
 void MainWindow::connectInputs() {

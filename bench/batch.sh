@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times thread-sheet --batch on a generated file of 100,000 rows (standard metric sizes, grades 4 to
-# 8, positions H and G, the listed wire nearest above the best size) and reports rows per second.
+# 8, positions H and G, and the wire that thread-sheet chooses for the pitch with --wire auto) and
+# reports rows per second.
 # The file is made in a temporary folder and removed afterwards.
 #
 #   bench/batch.sh                 uses build/cli/thread-sheet
@@ -40,30 +41,23 @@ BEGIN {
             "5:0.8 5:0.5 6:1 6:0.75 8:1.25 8:1 10:1.5 10:1.25 10:1 12:1.75 12:1.5 12:1.25 " \
             "16:2 16:1.5 20:2.5 20:2 20:1.5 24:3 24:2 30:3.5 30:2 36:4 36:3 42:4.5 42:3 " \
             "48:5 48:3 56:5.5 56:4 64:6 64:4", sizes, " ")
-  w = split("0.118 0.142 0.17 0.185 0.201 0.232 0.25 0.26 0.291 0.343 0.402 0.433 0.461 " \
-            "0.511 0.572 0.724 0.742 0.796 0.866 1.008 1.047 1.157 1.302 1.441 1.553 1.591 " \
-            "1.732 1.833 2.02 2.05 2.071 2.217 2.311 2.595 2.886 3.106 3.177 3.287 3.31 " \
-            "3.468 3.55 3.58 3.666 4.091 4.12 4.141 4.211 4.4 4.773 5.15 6.212", wires, " ")
   combos = 0
   for (s = 1; s <= n; s++) {
     split(sizes[s], dp, ":"); d = dp[1]; p = dp[2] + 0
-    best = p / (2 * cos(3.14159265358979 / 6))
-    wire = wires[w]
-    for (k = 1; k <= w; k++) if (wires[k] + 0 >= best) { wire = wires[k]; break }
     for (grade = 4; grade <= 8; grade++) {
       # Leave out the pitches a grade refuses, so that every row runs to its end.
       if ((grade == 5 && p < 0.225) || (grade == 6 && p <= 0.275) ||
           (grade == 7 && p <= 0.475) || (grade == 8 && p <= 0.775)) continue
-      combo[++combos] = d "," p "," grade ",H," wire
-      combo[++combos] = d "," p "," grade ",G," wire
+      combo[++combos] = d "," p "," grade ",H"
+      combo[++combos] = d "," p "," grade ",G"
     }
   }
-  print "diameter,pitch,grade,position,wire"
+  print "diameter,pitch,grade,position"
   for (i = 0; i < rows; i++) print combo[i % combos + 1]
 }' > "$input"
 
 # Every row must run to its end, or the timing would include messages.
-"$program" --batch "$input" > "$work/result.csv"
+"$program" --batch "$input" --wire auto > "$work/result.csv"
 echo "input: $rows rows, $(wc -c < "$input") bytes; output: $(wc -c < "$work/result.csv") bytes"
 
 pin=()
@@ -73,9 +67,9 @@ fi
 # The command that times one program on the input.
 command_for() {
   if [ "$input_mode" = pipe ]; then
-    echo "cat $input | ${pin[*]} $1 --batch -"
+    echo "cat $input | ${pin[*]} $1 --batch - --wire auto"
   else
-    echo "${pin[*]} $1 --batch $input"
+    echo "${pin[*]} $1 --batch $input --wire auto"
   fi
 }
 commands=("$(command_for "$program")")

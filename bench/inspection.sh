@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times an inventory batch: thread-sheet --batch on a generated file of 100,000 rows (the sizes,
-# grades, positions and wires of bench/batch.sh) in which every row measures both gauges, and the
+# grades and positions of bench/batch.sh, the wires thread-sheet chooses) in which every row measures both gauges, and the
 # same rows without measurements in the same hyperfine run, and reports rows per second of each
 # and their ratio. A row may give one measurement per gauge (M or the pitch diameter), so the rows
 # take turns: GO over the wires and NOT GO as a pitch diameter, then the other way round, using
@@ -29,35 +29,40 @@ trap 'rm -rf "$work"' EXIT
 plain=$work/sizes.csv
 inventory=$work/inventory.csv
 
-awk -v rows="$rows" -v plain="$plain" -v inventory="$inventory" '
+# The threads; thread-sheet itself chooses the wire of each pitch (--wire auto), and its output
+# gives the chosen wire that the three-wire values below are made for.
+threads=$work/threads.csv
+awk '
 BEGIN {
   n = split("1:0.25 1.2:0.25 1.6:0.35 1.6:0.2 2:0.4 2:0.25 2.5:0.45 3:0.5 3:0.35 4:0.7 4:0.5 " \
             "5:0.8 5:0.5 6:1 6:0.75 8:1.25 8:1 10:1.5 10:1.25 10:1 12:1.75 12:1.5 12:1.25 " \
             "16:2 16:1.5 20:2.5 20:2 20:1.5 24:3 24:2 30:3.5 30:2 36:4 36:3 42:4.5 42:3 " \
             "48:5 48:3 56:5.5 56:4 64:6 64:4", sizes, " ")
-  w = split("0.118 0.142 0.17 0.185 0.201 0.232 0.25 0.26 0.291 0.343 0.402 0.433 0.461 " \
-            "0.511 0.572 0.724 0.742 0.796 0.866 1.008 1.047 1.157 1.302 1.441 1.553 1.591 " \
-            "1.732 1.833 2.02 2.05 2.071 2.217 2.311 2.595 2.886 3.106 3.177 3.287 3.31 " \
-            "3.468 3.55 3.58 3.666 4.091 4.12 4.141 4.211 4.4 4.773 5.15 6.212", wires, " ")
-  combos = 0
+  print "diameter,pitch,grade,position"
   for (s = 1; s <= n; s++) {
     split(sizes[s], dp, ":"); d = dp[1]; p = dp[2] + 0
-    best = p / (2 * cos(3.14159265358979 / 6))
-    wire = wires[w]
-    for (k = 1; k <= w; k++) if (wires[k] + 0 >= best) { wire = wires[k]; break }
     for (grade = 4; grade <= 8; grade++) {
       if ((grade == 5 && p < 0.225) || (grade == 6 && p <= 0.275) ||
           (grade == 7 && p <= 0.475) || (grade == 8 && p <= 0.775)) continue
-      for (position = 0; position < 2; position++) {
-        combos++
-        thread[combos] = d "," p "," grade "," (position ? "G" : "H") "," wire
-        # Pitch diameters of a GO and a NOT GO plug near the basic D2 = d - 0.6495 P, and their M.
-        e = d - 0.649519 * p
-        goE[combos] = e; notE[combos] = e + 0.1 * p
-        goM[combos] = e + 3 * wire - 0.866 * p; notM[combos] = notE[combos] + 3 * wire - 0.866 * p
-      }
+      print d "," p "," grade ",H"
+      print d "," p "," grade ",G"
     }
   }
+}' > "$threads"
+"$program" --batch "$threads" --wire auto > "$work/threads-result.csv"
+
+# The first five cells of a result row are the thread with its chosen wire.
+awk -F, -v rows="$rows" -v plain="$plain" -v inventory="$inventory" '
+NR > 1 {
+  combos++
+  d = $1; p = $2; wire = $5
+  thread[combos] = $1 "," $2 "," $3 "," $4 "," $5
+  # Pitch diameters of a GO and a NOT GO plug near the basic D2 = d - 0.6495 P, and their M.
+  e = d - 0.649519 * p
+  goE[combos] = e; notE[combos] = e + 0.1 * p
+  goM[combos] = e + 3 * wire - 0.866 * p; notM[combos] = notE[combos] + 3 * wire - 0.866 * p
+}
+END {
   print "diameter,pitch,grade,position,wire" > plain
   print "diameter,pitch,grade,position,wire,go_m,notgo_m,go_pitch,notgo_pitch" > inventory
   for (i = 0; i < rows; i++) {
@@ -69,7 +74,7 @@ BEGIN {
     else
       printf "%s,,%.4f,%.4f,\n", thread[c], notM[c] - shift, goE[c] + shift > inventory
   }
-}'
+}' "$work/threads-result.csv"
 
 # Every row must run to its end, or the timing would include messages.
 "$program" --batch "$plain" > "$work/plain-result.csv"

@@ -1,5 +1,6 @@
 #include "cli/diagram.h"
 
+#include "calc/captions.h"
 #include "calc/zone_diagram.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
@@ -76,7 +77,8 @@ std::optional<std::string> diagramSvg(const SheetRun& run) {
     const auto diagram = threadcalc::zoneDiagram(run.sheet, {go, notGo});
     if (!diagram)
         return std::nullopt;
-    return threadreport::zoneSvg(*diagram, "公差带图 " + designationOf(run));
+    return threadreport::zoneSvg(*diagram, std::string(threadcalc::caption::kZonePicture) + " " +
+                                               designationOf(run));
 }
 
 threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& path,

@@ -28,9 +28,7 @@
 namespace threadsheet {
 
 using threadcalc::kCompleted;
-using threadcalc::kGaugeRejected;
 using threadcalc::kIoFailure;
-using threadcalc::kStopped;
 using threadcalc::kUsageError;
 
 namespace {
@@ -88,34 +86,14 @@ int writeAll(std::FILE* out, std::FILE* err, const std::string& text) {
     return kCompleted;
 }
 
-// The register to use: --register, else THREAD_CALC_REGISTER, else the default file, whose
-// folder is made on first use.
-threadregister::Location chosenLocation(const CLI::Option* option, const std::string& text) {
-    if (option->count() > 0)
-        return threadregister::parseLocation(text);
-    if (const char* fromEnvironment = std::getenv("THREAD_CALC_REGISTER");
-        fromEnvironment && *fromEnvironment)
-        return threadregister::parseLocation(fromEnvironment);
-    const std::string path = threadregister::defaultRegisterPath();
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error)
-        throw RegisterError(ErrorKind::Database,
-                            "无法建立台账文件夹 " +
-                                std::filesystem::path(path).parent_path().string() + "：" +
-                                error.message());
-    return {threadregister::Backend::Sqlite, path};
-}
-
 threadregister::GaugeSummary summaryOf(threadregister::Register& store, const std::string& id,
                                        int withinDays) {
     threadregister::GaugeQuery query;
     query.today = threadregister::today();
     query.withinDays = withinDays;
-    for (auto& summary : store.gauges(query)) {
-        if (summary.gauge.id == id)
-            return summary;
-    }
+    query.id = id;
+    for (auto& summary : store.gauges(query))
+        return summary;
     throw RegisterError(ErrorKind::UnknownGauge, "台账中没有量规 " + id, "id");
 }
 
@@ -310,10 +288,10 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         if (import->parsed())
             importFile = readImportFile(file);
 
-        const auto store =
-            threadregister::Register::open(chosenLocation(registerOption, registerText));
+        const auto store = threadregister::Register::open(threadregister::configuredLocation(
+            registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt));
         std::string text;
-        int exitStatus = kCompleted;
+        threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
         if (add->parsed()) {
             const auto added = store->addGauge(
                 {id, {diameter, pitch, grade, position}, gauge, wire, interval, note});
@@ -337,8 +315,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             const bool rejected =
                 record.verdict == threadcalc::verdictText(threadcalc::Verdict::Oversize) ||
                 record.verdict == threadcalc::verdictText(threadcalc::Verdict::WornOut);
-            if (failOnReject && rejected)
-                exitStatus = kGaugeRejected;
+            outcome.gaugeRejected = rejected;
         } else if (retire->parsed()) {
             store->retire(id, retireDate->count() > 0 ? date : todayText, reason);
             appendGauge(text, outputFormat, summaryOf(*store, id, withinDays));
@@ -389,8 +366,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.withinDays = withinDays;
             appendExport(text, outputFormat, store->gauges(query), store->allInspections());
         }
-        const int written = writeAll(out, err, text);
-        return written != kCompleted ? written : exitStatus;
+        outcome.ioFailed = writeAll(out, err, text) != kCompleted;
+        return threadcalc::exitStatus(outcome);
     } catch (const RegisterError& error) {
         return report(err, error);
     }

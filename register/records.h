@@ -5,6 +5,7 @@
 
 #include "calc/inspection.h"
 #include "register/dates.h"
+#include "register/trend.h"
 
 #include <optional>
 #include <string>
@@ -85,6 +86,7 @@ struct GaugeSummary {
     std::optional<std::string_view> due; // kOverdue, kDueSoon or none
     std::optional<Date> predictedWearDate;
     std::optional<threadcalc::GaugeLimits> limits; // of the latest record in force
+    TrendSums trend;                               // over the records in force
 };
 
 } // namespace threadregister

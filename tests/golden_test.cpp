@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <clocale>
 #include <locale>
 #include <string>
@@ -25,20 +24,14 @@ void expectGoldenSheet(const std::string& name) {
         ADD_FAILURE() << error;
     const auto inputs = golden::inputsOf(golden);
     ASSERT_TRUE(inputs) << name << ": the position is neither H nor G";
-    const auto [sheet, outcome] = calculateFresh(*inputs);
+    const CalculatedSheet calculated = calculateFresh(*inputs);
+    const MemorySheet& sheet = calculated.sheet;
+    const CalcOutcome& outcome = calculated.outcome;
     const std::string message(outcome.message ? messageText(*outcome.message) : "");
     EXPECT_EQ(message, golden.message) << name << ": message";
-    for (Field field : kOutputFields) {
-        const std::string fieldName(threadcalc::fieldName(field));
-        const auto expected = golden.fields.find(fieldName);
-        if (expected == golden.fields.end()) {
-            ADD_FAILURE() << name << ": the sheet does not list the field " << fieldName;
-            continue;
-        }
-        EXPECT_EQ(sheet.text(field), expected->second)
-            << name << ": field " << fieldName << " expected \"" << expected->second << "\", got \""
-            << sheet.text(field) << "\"";
-    }
+    for (const std::string& mismatch :
+         golden::fieldMismatches(golden, [&](Field field) { return sheet.text(field); }))
+        ADD_FAILURE() << mismatch;
 }
 
 class GoldenSheet : public testing::TestWithParam<std::string> {};
@@ -49,12 +42,7 @@ TEST_P(GoldenSheet, CalculateFillsTheSheetAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenSheet, testing::ValuesIn(golden::goldenSheetNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string id = info.param.substr(0, info.param.rfind('.'));
-                             for (char& c : id) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return id;
+                             return golden::testName(info.param);
                          });
 
 TEST(GoldenSheets, SomeSheetIsThere) {

@@ -151,6 +151,24 @@ void WindowTest::opensWithGradeSixWireFirstAndEmptyBoxes() {
 }
 
 void WindowTest::showsEveryDesignControlAtItsPlace() {
+    // A few controls where the design puts them, in pixels worked out by hand at 15 twips a
+    // pixel: the window's corners and one control of each frame.
+    const struct {
+        const char* name;
+        QRect pixels;
+    } placed[] = {
+        {"Frame6", {8, 8, 457, 669}},   {"Frame4", {26, 20, 409, 50}},
+        {"m1", {98, 21, 46, 19}},       {"txta", {46, 35, 43, 18}},
+        {"OpG", {94, 24, 25, 19}},      {"m30", {135, 22, 52, 18}},
+        {"Command2", {14, 98, 50, 21}}, {"m15", {292, 24, 32, 18}},
+        {"Text59", {360, 306, 43, 18}}, {"Text55", {284, 338, 43, 18}},
+    };
+    for (const auto& c : placed) {
+        auto* control = m_window->findChild<QWidget*>(c.name);
+        QVERIFY2(control, c.name);
+        QCOMPARE(control->geometry(), c.pixels);
+    }
+
     for (const ControlSpec& spec : windowControls()) {
         const QString name = qtText(spec.name);
         auto* control = m_window->findChild<QWidget*>(name);
@@ -160,8 +178,10 @@ void WindowTest::showsEveryDesignControlAtItsPlace() {
         QCOMPARE(control->parentWidget()->objectName(), parent);
         QVERIFY2(control->isVisible(), qPrintable(name));
 
-        const QRect design(twipsToPixels(spec.left), twipsToPixels(spec.top),
-                           twipsToPixels(spec.width), twipsToPixels(spec.height));
+        // Every design value is a whole number of pixels, so that plain division gives it.
+        for (int twips : {spec.left, spec.top, spec.width, spec.height})
+            QVERIFY2(twips % 15 == 0, qPrintable(name));
+        const QRect design(spec.left / 15, spec.top / 15, spec.width / 15, spec.height / 15);
         QCOMPARE(control->geometry(), design);
 
         const QString accessible = control->accessibleName();

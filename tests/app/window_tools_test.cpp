@@ -234,7 +234,7 @@ void WindowToolsTest::actionsSitInTheContextMenuWithTheirShortcuts() {
                             frame->mapToGlobal(QPoint(5, 60)));
     QApplication::sendEvent(frame, &event);
     QCOMPARE(seen, (QStringList{"复制计算结果|Ctrl+Shift+C|disabled", "另存为 PDF…|Ctrl+S",
-                                "打印|Ctrl+P", "螺纹塞规检验…|Ctrl+I", "|",
+                                "打印|Ctrl+P", "螺纹塞规检验…|Ctrl+I", "量规台账…|Ctrl+R", "|",
                                 "放大|Ctrl+=", "缩小|Ctrl+-", "实际大小|Ctrl+0"}));
     QVERIFY(!action("copySheet")->statusTip().isEmpty());
     const QList<QAction*> all = m_window->QWidget::actions();

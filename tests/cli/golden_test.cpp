@@ -62,29 +62,16 @@ TEST_P(GoldenSheetTest, MatchesThreadSheet) {
     } else {
         ADD_FAILURE() << name << ": the sheet does not list standard";
     }
-    for (threadcalc::Field field : threadcalc::kOutputFields) {
-        const std::string fieldName(threadcalc::fieldName(field));
-        const auto expected = golden.fields.find(fieldName);
-        if (expected == golden.fields.end()) {
-            ADD_FAILURE() << name << ": the sheet does not list the field " << fieldName;
-            continue;
-        }
-        const std::string actual = json["fields"][fieldName];
-        EXPECT_EQ(actual, expected->second) << name << ": field " << fieldName << " expected \""
-                                            << expected->second << "\", got \"" << actual << "\"";
-    }
+    const auto actual = [&json](threadcalc::Field field) {
+        return json["fields"].value(std::string(threadcalc::fieldName(field)), std::string());
+    };
+    for (const std::string& mismatch : golden::fieldMismatches(golden, actual))
+        ADD_FAILURE() << mismatch;
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenSheetTest, testing::ValuesIn(golden::goldenSheetNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string id = info.param.substr(0, info.param.rfind('.'));
-                             std::replace_if(
-                                 id.begin(), id.end(),
-                                 [](char c) {
-                                     return !std::isalnum(static_cast<unsigned char>(c));
-                                 },
-                                 '_');
-                             return id;
+                             return golden::testName(info.param);
                          });
 
 // Without this an empty or misplaced golden folder would pass silently.

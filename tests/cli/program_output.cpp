@@ -1,7 +1,7 @@
 #include "program_output.h"
 
 #include "calc/fields.h"
-#include "cli/csv.h"
+#include "tests/support/csv_records.h"
 
 #include <gtest/gtest.h>
 
@@ -29,20 +29,9 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
 }
 
 std::vector<std::vector<std::string>> parseCsv(std::string text) {
-    std::vector<std::vector<std::string>> rows;
-    if (text.empty())
-        return rows; // fmemopen refuses an empty buffer
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    CsvReader reader(in);
-    while (reader.next()) {
-        EXPECT_TRUE(reader.error().empty()) << "line " << reader.line() << ": " << reader.error();
-        std::vector<std::string> row;
-        for (std::size_t i = 0; i < reader.size(); ++i)
-            row.emplace_back(reader.cell(i));
-        rows.push_back(std::move(row));
-    }
-    std::fclose(in);
-    return rows;
+    testsupport::CsvText csv = testsupport::readCsvText(text);
+    EXPECT_TRUE(csv.problem.empty()) << csv.problem;
+    return std::move(csv.records);
 }
 
 std::vector<std::string> csvHeader() {

@@ -1,28 +1,14 @@
 #include "run_program.h"
 
+#include "tests/support/child_process.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace threadsheet::test {
-
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
 
 TemporaryFile::TemporaryFile(std::string_view content) {
     std::string name =
@@ -47,36 +33,11 @@ TemporaryFile::~TemporaryFile() {
 
 ProgramRun runThreadSheet(const std::vector<std::string>& arguments, std::string_view input) {
     const TemporaryFile in(input);
-    const TemporaryFile out("");
-    const TemporaryFile err("");
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
-
-    std::vector<std::string> words{THREAD_SHEET_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    ProgramRun run;
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, THREAD_SHEET_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " THREAD_SHEET_PATH);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    run.out = readFile(out.path());
-    run.err = readFile(err.path());
-    return run;
+    testsupport::ChildOptions options;
+    options.stdinPath = in.path();
+    const testsupport::ChildResult child =
+        testsupport::runChild(THREAD_SHEET_PATH, arguments, options);
+    return {child.exitStatus, child.out, child.err};
 }
 
 } // namespace threadsheet::test

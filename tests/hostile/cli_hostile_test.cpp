@@ -4,8 +4,9 @@
 // message the rules give (or the results the "." rules give), and a batch must lose no row and
 // stream in bounded memory.
 
-#include "tests/hostile/child_process.h"
 #include "tests/hostile/csv_lines.h"
+#include "tests/support/child_process.h"
+#include "tests/support/csv_records.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -36,6 +37,13 @@
 #endif
 
 namespace hostile {
+
+using testsupport::ChildOptions;
+using testsupport::ChildResult;
+using testsupport::csvRecords;
+using testsupport::runChild;
+using testsupport::splitCsvLine;
+using testsupport::TempDir;
 namespace {
 
 using nlohmann::json;

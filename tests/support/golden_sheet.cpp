@@ -1,6 +1,7 @@
 #include "tests/support/golden_sheet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 namespace threadcalc::golden {
@@ -51,6 +52,33 @@ GoldenSheet readGoldenSheet(const std::string& name) {
             sheet.errors.push_back(where + "\"" + key + "\" is no output field");
     }
     return sheet;
+}
+
+std::vector<std::string> fieldMismatches(const GoldenSheet& golden,
+                                         const std::function<std::string(Field)>& actual) {
+    std::vector<std::string> mismatches;
+    for (Field field : kOutputFields) {
+        const std::string name(fieldName(field));
+        const auto expected = golden.fields.find(name);
+        if (expected == golden.fields.end()) {
+            mismatches.push_back(golden.file + ": the sheet does not list the field " + name);
+            continue;
+        }
+        const std::string text = actual(field);
+        if (text != expected->second)
+            mismatches.push_back(golden.file + ": field " + name + " expected \"" +
+                                 expected->second + "\", got \"" + text + "\"");
+    }
+    return mismatches;
+}
+
+std::string testName(const std::string& file) {
+    std::string id = file.substr(0, file.rfind('.'));
+    for (char& c : id) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return id;
 }
 
 std::optional<ThreadInputs> inputsOf(const GoldenSheet& golden) {

@@ -8,6 +8,7 @@
 #include "calc/thread_inputs.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,16 @@ std::filesystem::path goldenDirectory();
 std::vector<std::string> goldenSheetNames();
 
 GoldenSheet readGoldenSheet(const std::string& name);
+
+// Compares the 47 outputs, in output order, with the golden sheet: a line for each output that the
+// sheet does not list, and for each whose text differs ("<file>: field m20 expected "10.343", got
+// "10.344""). `actual` gives the text that came out for an output. No line means a match.
+std::vector<std::string> fieldMismatches(const GoldenSheet& golden,
+                                         const std::function<std::string(Field)>& actual);
+
+// A name for a test of the sheet: the file name without ".sheet", with "_" for every character
+// that is not a letter or a digit.
+std::string testName(const std::string& file);
 
 // The golden inputs; an input left out takes its opening text. Nothing when the position is
 // neither H nor G.

@@ -1,4 +1,4 @@
-#include "tests/hostile/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace hostile {
+namespace testsupport {
 
 namespace {
 
@@ -160,4 +160,4 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-} // namespace hostile
+} // namespace testsupport

@@ -1,16 +1,16 @@
 #pragma once
 
-// Runs a program as a child process, the way a script would: arguments passed unchanged, standard
-// input from a file, standard output to the caller, and the child's exit status and peak memory
-// afterwards. The child starts with the default actions of SIGPIPE and SIGXFSZ, as from a shell,
-// whatever this process does with them.
+// The one way the tests run a program as a child process, the way a script would: arguments passed
+// unchanged, standard input from a file, standard output to the caller, and the child's exit status
+// and peak memory afterwards. The child starts with the default actions of SIGPIPE and SIGXFSZ, as
+// from a shell, whatever this process does with them.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace hostile {
+namespace testsupport {
 
 struct ChildOptions {
     std::string stdinPath = "/dev/null";
@@ -53,4 +53,4 @@ private:
     std::string m_path;
 };
 
-} // namespace hostile
+} // namespace testsupport
