@@ -98,6 +98,12 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* optionS
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
+        // Its editor condenses a text wider than the room as the text boxes do: at a small zoom
+        // the list's button keeps its width and leaves the text less room. The text stays at the
+        // left, where an editable list shows it.
+        auto* editor = new FieldBox(combo);
+        editor->setAlignment(combo->lineEdit()->alignment());
+        combo->setLineEdit(editor);
         // The typed text is the field's text: no completion, and nothing is added to the list.
         combo->setCompleter(nullptr);
         combo->setInsertPolicy(QComboBox::NoInsert);
