@@ -361,8 +361,8 @@ InspectionRecord InspectionWindow::record() const {
         record.designation = designation(m_run->inputs);
         record.wire = qtText(trimBlanks(m_run->inputs.wire));
         record.fileStem = pdfFileName(m_run->inputs).chopped(4);
-        if (m_run->warning)
-            record.wireWarning = qtText(warningText(*m_run->warning));
+        if (m_run->outcome.warns(Warning::WireOutOfRange))
+            record.wireWarning = qtText(warningText(Warning::WireOutOfRange));
     }
     record.stale = m_stale;
     record.goAs = static_cast<MeasuredAs>(m_go.method->currentData().toInt());

@@ -9,6 +9,7 @@
 #include "app/print_server.h"
 #include "app/printing.h"
 #include "app/qt_text.h"
+#include "app/register_window.h"
 #include "app/sheet_clipboard.h"
 #include "app/window_icon.h"
 #include "app/window_layout.h"
@@ -97,6 +98,12 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* optionS
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
+        // Its editor condenses a text wider than the room as the text boxes do: at a small zoom
+        // the list's button keeps its width and leaves the text less room. The text stays at the
+        // left, where an editable list shows it.
+        auto* editor = new FieldBox(combo);
+        editor->setAlignment(combo->lineEdit()->alignment());
+        combo->setLineEdit(editor);
         // The typed text is the field's text: no completion, and nothing is added to the list.
         combo->setCompleter(nullptr);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -286,6 +293,8 @@ void MainWindow::connectCommands() {
     connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
     connect(m_actions.inspect, &QAction::triggered, this, &MainWindow::openInspection);
     connect(m_inspectButton, &QPushButton::clicked, this, &MainWindow::openInspection);
+    connect(m_actions.openRegister, &QAction::triggered, this,
+            [this] { openRegisterWindow(*this); });
 }
 
 void MainWindow::connectInputs() {
@@ -339,7 +348,7 @@ void MainWindow::open() {
 void MainWindow::calculateClicked() {
     const CalcOutcome outcome = calculate(*m_sheet);
     // A stopped run leaves the results of the last completed run on the sheet, and with them
-    // their warning.
+    // their warnings.
     if (outcome.message) {
         showMessage(qtText(messageText(*outcome.message)));
         return;
@@ -348,15 +357,14 @@ void MainWindow::calculateClicked() {
     setWindowTitle(titleOf(&m_lastRun->inputs));
     updateMarking();
     updateActions();
-    showWireWarning(outcome.warning ? std::optional<QString>(qtText(warningText(*outcome.warning)))
-                                    : std::nullopt);
+    showWarnings(outcome.warnings);
 }
 
 void MainWindow::clearClicked() {
     clearSheet(*m_sheet);
     m_lastRun.reset();
     setWindowTitle(titleOf(nullptr));
-    showWireWarning(std::nullopt);
+    showWarnings({});
     updateMarking();
     updateActions();
 }
@@ -378,6 +386,16 @@ QString MainWindow::titleOf(const ThreadInputs* run) {
 
 void MainWindow::showWireWarning(const std::optional<QString>& warning) {
     m_marking->setWireWarning(warning);
+}
+
+void MainWindow::showWarnings(const std::vector<Warning>& warnings) {
+    const auto textOf = [&warnings](Warning warning) -> std::optional<QString> {
+        if (std::ranges::find(warnings, warning) == warnings.end())
+            return std::nullopt;
+        return qtText(warningText(warning));
+    };
+    m_marking->setWireWarning(textOf(Warning::WireOutOfRange));
+    m_marking->setGaugeToleranceWarning(textOf(Warning::NoGaugeTolerances));
 }
 
 void MainWindow::updateMarking() {
@@ -408,7 +426,7 @@ void MainWindow::updateActions() {
 
 PageFooter MainWindow::pageFooter() const {
     return {m_lastRun ? &m_lastRun->inputs : nullptr, m_marking->isStale(),
-            m_lastRun && m_lastRun->warning.has_value()};
+            m_lastRun && m_lastRun->outcome.warns(Warning::WireOutOfRange)};
 }
 
 void MainWindow::copySheet() {

@@ -33,6 +33,8 @@ WindowActions addWindowActions(QWidget& window) {
                               QKeySequence(Qt::CTRL | Qt::Key_P));
     actions.inspect = addAction(window, "openInspection", qtText(caption::kInspectionAction),
                                 QKeySequence(Qt::CTRL | Qt::Key_I));
+    actions.openRegister = addAction(window, "openRegister", qtText(caption::kOpenRegister),
+                                     QKeySequence(Qt::CTRL | Qt::Key_R));
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
     return actions;
 }

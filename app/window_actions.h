@@ -1,6 +1,7 @@
 #pragma once
 
-// The window's three actions beyond its buttons: copy the sheet, save the page as PDF, print. Each
+// The window's actions beyond its buttons: copy the sheet, save the page as PDF, print, open the
+// gauge register. Each
 // has its shortcut anywhere in the window and stands, with that shortcut shown, in the context
 // menu of the window's background.
 
@@ -10,10 +11,11 @@ class QWidget;
 namespace threadcalc {
 
 struct WindowActions {
-    QAction* copySheet = nullptr; // "复制计算结果", Ctrl+Shift+C
-    QAction* savePdf = nullptr;   // "另存为 PDF…", Ctrl+S
-    QAction* print = nullptr;     // "打印", Ctrl+P
-    QAction* inspect = nullptr;   // "螺纹塞规检验…", Ctrl+I
+    QAction* copySheet = nullptr;    // "复制计算结果", Ctrl+Shift+C
+    QAction* savePdf = nullptr;      // "另存为 PDF…", Ctrl+S
+    QAction* print = nullptr;        // "打印", Ctrl+P
+    QAction* inspect = nullptr;      // "螺纹塞规检验…", Ctrl+I
+    QAction* openRegister = nullptr; // "量规台账…", Ctrl+R
 };
 
 // Adds the actions to `window`, which owns them, in the order of its context menu.

@@ -35,16 +35,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The full register: every gauge M10x1.5-6H GO with 20 inspections from 2006 on, E falling
-# 0.0005 mm a year from 9.0430; the last ones fall due around the time of the run.
+# The full register: every gauge M10x1.5-6H GO with 20 inspections a year apart, E falling
+# 0.0005 mm a year from 9.0430; every other gauge was last inspected in 2025, so that about half
+# of them are overdue at the end of 2026.
 awk -v gauges="$gauges" -v per="$per_gauge" '
 BEGIN {
   print "id,diameter,pitch,grade,position,gauge,wire,interval,date,pitch_diameter,inspector"
   for (g = 0; g < gauges; g++) {
-    month = 1 + g % 12; day = 1 + g % 28
+    month = 1 + g % 12; day = 1 + g % 28; shift = g % 2
     for (i = 0; i < per; i++)
-      printf "G-%05d,10,1.5,6,H,GO,0.866,12,%04d-%02d-%02d,%.4f,张三\n", g, 2006 + i, month, day,
-             9.0430 - 0.0005 * i
+      printf "G-%05d,10,1.5,6,H,GO,0.866,12,%04d-%02d-%02d,%.4f,张三\n", g, 2007 + i - shift,
+             month, day, 9.0430 - 0.0005 * i
   }
 }' > "$work/full.csv"
 # The gauges alone, for the import benchmark.

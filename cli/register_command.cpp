@@ -86,34 +86,14 @@ int writeAll(std::FILE* out, std::FILE* err, const std::string& text) {
     return kCompleted;
 }
 
-// The register to use: --register, else THREAD_CALC_REGISTER, else the default file, whose
-// folder is made on first use.
-threadregister::Location chosenLocation(const CLI::Option* option, const std::string& text) {
-    if (option->count() > 0)
-        return threadregister::parseLocation(text);
-    if (const char* fromEnvironment = std::getenv("THREAD_CALC_REGISTER");
-        fromEnvironment && *fromEnvironment)
-        return threadregister::parseLocation(fromEnvironment);
-    const std::string path = threadregister::defaultRegisterPath();
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error)
-        throw RegisterError(ErrorKind::Database,
-                            "无法建立台账文件夹 " +
-                                std::filesystem::path(path).parent_path().string() + "：" +
-                                error.message());
-    return {threadregister::Backend::Sqlite, path};
-}
-
 threadregister::GaugeSummary summaryOf(threadregister::Register& store, const std::string& id,
                                        int withinDays) {
     threadregister::GaugeQuery query;
     query.today = threadregister::today();
     query.withinDays = withinDays;
-    for (auto& summary : store.gauges(query)) {
-        if (summary.gauge.id == id)
-            return summary;
-    }
+    query.id = id;
+    for (auto& summary : store.gauges(query))
+        return summary;
     throw RegisterError(ErrorKind::UnknownGauge, "台账中没有量规 " + id, "id");
 }
 
@@ -308,8 +288,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         if (import->parsed())
             importFile = readImportFile(file);
 
-        const auto store =
-            threadregister::Register::open(chosenLocation(registerOption, registerText));
+        const auto store = threadregister::Register::open(threadregister::configuredLocation(
+            registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt));
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
         if (add->parsed()) {

@@ -274,8 +274,11 @@ void appendInspection(std::string& out, OutputFormat format, const GaugeRecord& 
     case OutputFormat::Json:
         appendJsonText(out, inspectionJson(inspection));
         return;
-    case OutputFormat::Csv:
-        appendCsvRows(out, {GaugeSummary{gauge, {}, {}, {}, {}, {}, {}}}, {inspection});
+    case OutputFormat::Csv: {
+        GaugeSummary summary;
+        summary.gauge = gauge;
+        appendCsvRows(out, {summary}, {inspection});
+    }
         return;
     case OutputFormat::Text:
         appendInspectionText(out, inspection);

@@ -4,6 +4,7 @@
 #include "register/error.h"
 #include "register/judge.h"
 #include "register/store.h"
+#include "register/trend.h"
 #include "register/write_transaction.h"
 #include "tables/wire_choice.h"
 
@@ -261,34 +262,36 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
         WriteTransaction transaction(*m_session);
         beginWrite();
         // A gauge added by another station since the plan was made counts as taken.
+        std::set<std::string> taken;
+        for (const soci::row& row :
+             soci::rowset<soci::row>(m_session->prepare << "SELECT id FROM gauges"))
+            taken.insert(row.get<std::string>(0));
         for (const std::string& id : newGaugeOrder) {
-            long long count = 0;
-            *m_session << "SELECT COUNT(*) FROM gauges WHERE id = :id", soci::use(id),
-                soci::into(count);
-            if (count > 0)
+            if (taken.contains(id))
                 throw RegisterError(ErrorKind::Conflict,
                                     "量规编号 " + id + " 已在台账中（导入期间由别处加入）", "id");
         }
         const std::string now = nowText();
-        {
-            GaugeRecord current;
-            std::string kind;
-            soci::statement insert =
-                (m_session->prepare
-                     << "INSERT INTO gauges (id, diameter, pitch, grade, position, kind, wire,"
-                        " interval_months, note, recorded_at) VALUES (:id, :diameter, :pitch,"
-                        " :grade, :position, :kind, :wire, :interval, :note, :at)",
-                 soci::use(current.id), soci::use(current.thread.diameter),
-                 soci::use(current.thread.pitch), soci::use(current.thread.grade),
-                 soci::use(current.thread.position), soci::use(kind), soci::use(current.wire),
-                 soci::use(current.intervalMonths), soci::use(current.note), soci::use(now));
-            for (const std::string& id : newGaugeOrder) {
-                current = planned.at(id).gauge;
-                kind = std::string(gaugeKindText(current.kind));
-                insert.execute(true);
-                ++result.gauges;
-            }
+        BatchInsert gaugeRows(*m_session,
+                              "INSERT INTO gauges (id, diameter, pitch, grade, position, kind,"
+                              " wire, interval_months, note, recorded_at)",
+                              10);
+        for (const std::string& id : newGaugeOrder) {
+            const GaugeRecord& gauge = planned.at(id).gauge;
+            gaugeRows.text(gauge.id);
+            gaugeRows.text(gauge.thread.diameter);
+            gaugeRows.text(gauge.thread.pitch);
+            gaugeRows.text(gauge.thread.grade);
+            gaugeRows.text(gauge.thread.position);
+            gaugeRows.text(std::string(gaugeKindText(gauge.kind)));
+            gaugeRows.text(gauge.wire);
+            gaugeRows.integer(gauge.intervalMonths);
+            gaugeRows.text(gauge.note);
+            gaugeRows.text(now);
+            gaugeRows.endRow();
+            ++result.gauges;
         }
+        gaugeRows.flush();
         if (!inspections.empty()) {
             long long last = 0;
             long long count = static_cast<long long>(inspections.size());
@@ -298,61 +301,62 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             long long next = last - count;
             for (PlannedInspection& inspection : inspections)
                 inspection.record.number = ++next;
-            InspectionRecord current;
-            double day = 0;
-            std::string measuredAs, readings, pitchDiameters;
-            long long supersedes = 0;
-            soci::indicator supersedesIndicator = soci::i_null;
-            soci::statement insert =
-                (m_session->prepare
-                     << "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
-                        " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
-                        " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
-                        " instrument, note, supersedes, recorded_at) VALUES (:number, :gauge,"
-                        " :date, :day, :measured_as, :readings, :wire, :pitch_diameters,"
-                        " :smallest_e, :verdict, :rule, :uncertainty, :max, :min, :wear,"
-                        " :inspector, :temperature, :instrument, :note, :supersedes, :at)",
-                 soci::use(current.number), soci::use(current.gaugeId), soci::use(current.date),
-                 soci::use(day), soci::use(measuredAs), soci::use(readings),
-                 soci::use(current.wire), soci::use(pitchDiameters), soci::use(current.smallestE),
-                 soci::use(current.verdict), soci::use(current.decisionRule),
-                 soci::use(current.uncertainty), soci::use(current.limits.max),
-                 soci::use(current.limits.min), soci::use(current.limits.wear),
-                 soci::use(current.inspector), soci::use(current.temperature),
-                 soci::use(current.instrument), soci::use(current.note),
-                 soci::use(supersedes, supersedesIndicator), soci::use(now));
+            BatchInsert rows(*m_session,
+                             "INSERT INTO inspections (number, gauge_id, date, day_number,"
+                             " measured_as, readings, wire, pitch_diameters, smallest_e, verdict,"
+                             " decision_rule, uncertainty, limit_max, limit_min, limit_wear,"
+                             " inspector, temperature, instrument, note, supersedes, recorded_at)",
+                             21);
+            // Each gauge's state changes by its new records in force.
+            std::map<std::string, TrendSums> changes;
             for (const PlannedInspection& inspection : inspections) {
-                current = inspection.record;
-                day = static_cast<double>(dayNumber(*parseDate(current.date)));
-                measuredAs = std::string(measuredAsText(current.as));
-                readings = joinTexts(current.readings);
-                pitchDiameters = joinTexts(current.pitchDiameters);
-                if (inspection.fileSupersedes.empty()) {
-                    supersedes = 0;
-                    supersedesIndicator = soci::i_null;
-                } else {
-                    supersedes =
-                        inspections[fileNumbers.at(inspection.fileSupersedes)].record.number;
-                    supersedesIndicator = soci::i_ok;
-                }
-                insert.execute(true);
+                const InspectionRecord& record = inspection.record;
+                const double day = static_cast<double>(dayNumber(*parseDate(record.date)));
+                rows.integer(record.number);
+                rows.text(record.gaugeId);
+                rows.text(record.date);
+                rows.real(day);
+                rows.text(std::string(measuredAsText(record.as)));
+                rows.text(joinTexts(record.readings));
+                rows.text(record.wire);
+                rows.text(joinTexts(record.pitchDiameters));
+                rows.real(record.smallestE);
+                rows.text(record.verdict);
+                rows.text(record.decisionRule);
+                rows.text(record.uncertainty);
+                rows.text(record.limits.max);
+                rows.text(record.limits.min);
+                rows.text(record.limits.wear);
+                rows.text(record.inspector);
+                rows.text(record.temperature);
+                rows.text(record.instrument);
+                rows.text(record.note);
+                if (inspection.fileSupersedes.empty())
+                    rows.null();
+                else
+                    rows.integer(
+                        inspections[fileNumbers.at(inspection.fileSupersedes)].record.number);
+                rows.text(now);
+                rows.endRow();
                 ++result.inspections;
+                if (!record.supersededBy)
+                    changes[record.gaugeId].add(day, record.smallestE);
             }
+            rows.flush();
+            for (const auto& [gaugeId, change] : changes)
+                updateGaugeState(*m_session, gaugeId, change);
         }
-        {
-            std::string id;
-            Retirement current;
-            soci::statement insert =
-                (m_session->prepare << "INSERT INTO retirements (gauge_id, date, reason,"
-                                       " recorded_at) VALUES (:id, :date, :reason, :at)",
-                 soci::use(id), soci::use(current.date), soci::use(current.reason), soci::use(now));
-            for (const auto& [gaugeId, retirement] : retirements) {
-                id = gaugeId;
-                current = retirement;
-                insert.execute(true);
-                ++result.retirements;
-            }
+        BatchInsert retirementRows(
+            *m_session, "INSERT INTO retirements (gauge_id, date, reason, recorded_at)", 4);
+        for (const auto& [gaugeId, retirement] : retirements) {
+            retirementRows.text(gaugeId);
+            retirementRows.text(retirement.date);
+            retirementRows.text(retirement.reason);
+            retirementRows.text(now);
+            retirementRows.endRow();
+            ++result.retirements;
         }
+        retirementRows.flush();
         transaction.commit();
     } catch (const RegisterError&) {
         throw;

@@ -83,6 +83,41 @@ constexpr std::string_view kPostgresqlTriggersV1[] = {
     " FOR EACH STATEMENT EXECUTE FUNCTION refuse_change('停用记录不能删除')",
 };
 
+// Version 2: what the list of gauges shows of each gauge's records, kept up to date by every
+// change in the same transaction: its latest record in force (number, date, verdict, limits) and
+// the least-squares sums of the wear trend over its records in force. Listing the register then
+// reads one row a gauge instead of searching its records. The migration fills it from the records
+// already there.
+constexpr std::string_view kGaugeStatesV2[] = {
+    "CREATE TABLE gauge_states ("
+    " gauge_id TEXT PRIMARY KEY REFERENCES gauges (id),"
+    " last_number BIGINT, last_date TEXT, last_verdict TEXT,"
+    " limit_max TEXT, limit_min TEXT, limit_wear TEXT,"
+    " points BIGINT NOT NULL,"
+    " sum_x DOUBLE PRECISION NOT NULL, sum_y DOUBLE PRECISION NOT NULL,"
+    " sum_xx DOUBLE PRECISION NOT NULL, sum_xy DOUBLE PRECISION NOT NULL)",
+    "INSERT INTO gauge_states (gauge_id, points, sum_x, sum_y, sum_xx, sum_xy)"
+    " SELECT i.gauge_id, COUNT(*), SUM(i.day_number), SUM(i.smallest_e),"
+    " SUM(i.day_number * i.day_number), SUM(i.day_number * i.smallest_e)"
+    " FROM inspections i"
+    " WHERE NOT EXISTS (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)"
+    " GROUP BY i.gauge_id",
+    "UPDATE gauge_states SET last_number = (SELECT i.number FROM inspections i"
+    " WHERE i.gauge_id = gauge_states.gauge_id"
+    " AND NOT EXISTS (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)"
+    " ORDER BY i.date DESC, i.number DESC LIMIT 1)",
+    "UPDATE gauge_states SET"
+    " last_date = (SELECT i.date FROM inspections i WHERE i.number = gauge_states.last_number),"
+    " last_verdict = (SELECT i.verdict FROM inspections i"
+    " WHERE i.number = gauge_states.last_number),"
+    " limit_max = (SELECT i.limit_max FROM inspections i"
+    " WHERE i.number = gauge_states.last_number),"
+    " limit_min = (SELECT i.limit_min FROM inspections i"
+    " WHERE i.number = gauge_states.last_number),"
+    " limit_wear = (SELECT i.limit_wear FROM inspections i"
+    " WHERE i.number = gauge_states.last_number)",
+};
+
 } // namespace
 
 std::vector<Migration> migrations(Backend backend) {
@@ -93,7 +128,8 @@ std::vector<Migration> migrations(Backend backend) {
     else
         first.statements.insert(first.statements.end(), std::begin(kPostgresqlTriggersV1),
                                 std::end(kPostgresqlTriggersV1));
-    return {first};
+    Migration second{2, {std::begin(kGaugeStatesV2), std::end(kGaugeStatesV2)}};
+    return {first, second};
 }
 
 } // namespace threadregister

@@ -116,6 +116,38 @@ std::optional<long long> integerAt(const soci::row& row, std::size_t i) {
 
 void silenceNotices(void*, const char*) {}
 
+} // namespace
+
+void updateGaugeState(soci::session& session, const std::string& gaugeId, const TrendSums& change) {
+    std::string id = gaugeId;
+    long long points = change.count;
+    double x = change.sumX, y = change.sumY, xx = change.sumXX, xy = change.sumXY;
+    session << "INSERT INTO gauge_states (gauge_id, points, sum_x, sum_y, sum_xx, sum_xy)"
+               " VALUES (:id, :points, :x, :y, :xx, :xy) ON CONFLICT (gauge_id) DO UPDATE SET"
+               " points = gauge_states.points + excluded.points,"
+               " sum_x = gauge_states.sum_x + excluded.sum_x,"
+               " sum_y = gauge_states.sum_y + excluded.sum_y,"
+               " sum_xx = gauge_states.sum_xx + excluded.sum_xx,"
+               " sum_xy = gauge_states.sum_xy + excluded.sum_xy",
+        soci::use(id), soci::use(points), soci::use(x), soci::use(y), soci::use(xx), soci::use(xy);
+    // The latest record in force: the last by date, then by number, that no record supersedes.
+    long long number = 0;
+    std::string date, verdict, max, min, wear;
+    session << "SELECT i.number, i.date, i.verdict, i.limit_max, i.limit_min, i.limit_wear"
+               " FROM inspections i WHERE i.gauge_id = :id"
+               " AND NOT EXISTS (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)"
+               " ORDER BY i.date DESC, i.number DESC LIMIT 1",
+        soci::use(id), soci::into(number), soci::into(date), soci::into(verdict), soci::into(max),
+        soci::into(min), soci::into(wear);
+    session << "UPDATE gauge_states SET last_number = :number, last_date = :date,"
+               " last_verdict = :verdict, limit_max = :max, limit_min = :min, limit_wear = :wear"
+               " WHERE gauge_id = :id",
+        soci::use(number), soci::use(date), soci::use(verdict), soci::use(max), soci::use(min),
+        soci::use(wear), soci::use(id);
+}
+
+namespace {
+
 constexpr const char* kGaugeColumns = "g.id, g.diameter, g.pitch, g.grade, g.position, g.kind, "
                                       "g.wire, g.interval_months, g.note, r.date, r.reason";
 
@@ -209,6 +241,22 @@ std::string defaultRegisterPath() {
         base = std::string(home) + "/.local/share";
     }
     return base + "/thread-calc/register.sqlite";
+}
+
+Location configuredLocation(const std::optional<std::string>& given) {
+    if (given)
+        return parseLocation(*given);
+    if (const char* fromEnvironment = std::getenv("THREAD_CALC_REGISTER");
+        fromEnvironment && *fromEnvironment)
+        return parseLocation(fromEnvironment);
+    const std::filesystem::path path = defaultRegisterPath();
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error)
+        throw RegisterError(ErrorKind::Database, "无法建立台账文件夹 " +
+                                                     path.parent_path().string() + "：" +
+                                                     error.message());
+    return {Backend::Sqlite, path.string()};
 }
 
 Register::Register(Backend backend, std::unique_ptr<soci::session> session)
@@ -494,6 +542,21 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
             soci::use(record.limits.wear), soci::use(record.inspector),
             soci::use(record.temperature), soci::use(record.instrument), soci::use(record.note),
             soci::use(supersedes, supersedesIndicator), soci::use(now);
+        TrendSums change;
+        change.add(day, record.smallestE);
+        if (record.supersedes) {
+            // The corrected record leaves the trend.
+            double oldDay = 0;
+            double oldE = 0;
+            *m_session << "SELECT day_number, smallest_e FROM inspections WHERE number = :number",
+                soci::use(supersedes), soci::into(oldDay), soci::into(oldE);
+            change.count -= 1;
+            change.sumX -= oldDay;
+            change.sumY -= oldE;
+            change.sumXX -= oldDay * oldDay;
+            change.sumXY -= oldDay * oldE;
+        }
+        updateGaugeState(*m_session, record.gaugeId, change);
         transaction.commit();
     });
     return record;
@@ -530,20 +593,41 @@ Retirement Register::retire(const std::string& id, const std::string& date,
     return retirement;
 }
 
+namespace {
+
+// A query's rows, bound to one gauge's number when the query names one.
+soci::rowset<soci::row> rowsOf(soci::session& session, const std::string& sql,
+                               const std::optional<std::string>& id) {
+    if (id)
+        return (session.prepare << sql, soci::use(*id));
+    return (session.prepare << sql);
+}
+
+TrendSums trendSumsAt(const soci::row& row, std::size_t first) {
+    TrendSums sums;
+    sums.count = integerAt(row, first).value_or(0);
+    sums.sumX = doubleAt(row, first + 1);
+    sums.sumY = doubleAt(row, first + 2);
+    sums.sumXX = doubleAt(row, first + 3);
+    sums.sumXY = doubleAt(row, first + 4);
+    return sums;
+}
+
+} // namespace
+
 std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
     return guarded("读取台账失败", [&] {
         std::vector<GaugeSummary> summaries;
-        // The latest record in force of each gauge: the last by date, then by number, of those
-        // that no later record supersedes.
+        // Each gauge with its state: its latest record in force and its trend's sums.
         soci::rowset<soci::row> rows =
-            (m_session->prepare
-             << std::string("SELECT ") + kGaugeColumns +
-                    ", li.date, li.verdict, li.limit_max, li.limit_min, li.limit_wear"
-                    " FROM gauges g LEFT JOIN retirements r ON r.gauge_id = g.id"
-                    " LEFT JOIN inspections li ON li.number = ("
-                    "  SELECT i.number FROM inspections i WHERE i.gauge_id = g.id"
-                    "  AND NOT EXISTS (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)"
-                    "  ORDER BY i.date DESC, i.number DESC LIMIT 1)");
+            rowsOf(*m_session,
+                   std::string("SELECT ") + kGaugeColumns +
+                       ", t.last_date, t.last_verdict, t.limit_max, t.limit_min, t.limit_wear,"
+                       " t.points, t.sum_x, t.sum_y, t.sum_xx, t.sum_xy"
+                       " FROM gauges g LEFT JOIN retirements r ON r.gauge_id = g.id"
+                       " LEFT JOIN gauge_states t ON t.gauge_id = g.id" +
+                       (query.id ? " WHERE g.id = :id" : ""),
+                   query.id);
         for (const soci::row& row : rows) {
             GaugeSummary summary;
             summary.gauge = gaugeAt(row);
@@ -555,8 +639,10 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
             summary.lastInspection = textAt(row, 11);
             summary.lastVerdict = textAt(row, 12);
             if (summary.lastInspection)
-                summary.limits = threadcalc::GaugeLimits{stringAt(row, 13), stringAt(row, 14),
-                                                         stringAt(row, 15)};
+                summary.limits =
+                    threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
+            if (row.get_indicator(16) != soci::i_null)
+                summary.trend = trendSumsAt(row, 16);
             if (!retired) {
                 const auto last =
                     summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
@@ -576,30 +662,11 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
         }
         std::ranges::sort(summaries, {}, [](const GaugeSummary& s) { return s.gauge.id; });
 
-        std::map<std::string, TrendSums> trends;
-        soci::rowset<soci::row> sums =
-            (m_session->prepare
-             << "SELECT i.gauge_id, COUNT(*), SUM(i.day_number), SUM(i.smallest_e),"
-                " SUM(i.day_number * i.day_number), SUM(i.day_number * i.smallest_e)"
-                " FROM inspections i"
-                " WHERE NOT EXISTS (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)"
-                " GROUP BY i.gauge_id");
-        for (const soci::row& row : sums) {
-            TrendSums trend;
-            trend.count = integerAt(row, 1).value_or(0);
-            trend.sumX = doubleAt(row, 2);
-            trend.sumY = doubleAt(row, 3);
-            trend.sumXX = doubleAt(row, 4);
-            trend.sumXY = doubleAt(row, 5);
-            if (trend.count >= kTrendInspections)
-                trends.emplace(stringAt(row, 0), trend);
-        }
         for (GaugeSummary& summary : summaries) {
-            const auto trend = trends.find(summary.gauge.id);
-            if (trend == trends.end() || !summary.limits)
-                continue;
-            if (const auto wear = threadcalc::textToNumber(summary.limits->wear))
-                summary.predictedWearDate = predictedWearDate(trend->second, *wear);
+            if (summary.limits && summary.trend.count >= kTrendInspections) {
+                if (const auto wear = threadcalc::textToNumber(summary.limits->wear))
+                    summary.predictedWearDate = predictedWearDate(summary.trend, *wear);
+            }
         }
         return summaries;
     });

@@ -22,7 +22,7 @@ namespace threadregister {
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -38,6 +38,10 @@ Location parseLocation(std::string_view text);
 // The default register: $XDG_DATA_HOME/thread-calc/register.sqlite, or
 // ~/.local/share/thread-calc/register.sqlite. Throws RegisterError (Database) without a home.
 std::string defaultRegisterPath();
+
+// The register to use: the given location (--register), else THREAD_CALC_REGISTER, else the
+// default file, whose folder is made on first use. Throws RegisterError.
+Location configuredLocation(const std::optional<std::string>& given);
 
 struct OpenOptions {
     // How long a SQLite writer waits for another one before it gives up, in milliseconds.
@@ -73,6 +77,7 @@ struct GaugeQuery {
     std::optional<std::string> status; // kInService or kRetired
     std::optional<Thread> thread;      // only gauges of this thread
     bool dueOnly = false;              // only gauges that are 超期 or 到期
+    std::optional<std::string> id;     // only this gauge
 };
 
 // One row of an import: the line it came from and its cells by column name.

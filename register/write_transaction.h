@@ -5,6 +5,8 @@
 
 #include <soci/soci.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,55 @@ public:
 private:
     soci::session& m_session;
     bool m_done = false;
+};
+
+struct TrendSums;
+
+// Brings the gauge's stored state (register/schema.cpp, version 2) up to date after new records:
+// adds the change to its trend's sums and finds its latest record in force again. Runs inside
+// the writing transaction of the records.
+void updateGaugeState(soci::session& session, const std::string& gaugeId, const TrendSums& change);
+
+// Rows inserted many at a time, in statements of up to kRows rows each, so that a server is asked
+// once for a hundred rows rather than once for each. Every value is a bound parameter.
+class BatchInsert {
+public:
+    static constexpr std::size_t kRows = 100;
+
+    // head: "INSERT INTO table (column, …)" with `columns` columns.
+    BatchInsert(soci::session& session, std::string head, std::size_t columns);
+    ~BatchInsert();
+    BatchInsert(const BatchInsert&) = delete;
+    BatchInsert& operator=(const BatchInsert&) = delete;
+
+    // The values of the next row, in the order of the head's columns; each column keeps the kind
+    // of value it had in the first row.
+    void text(std::string value);
+    void integer(long long value);
+    void real(double value);
+    void null(); // an integer column's NULL
+    // Ends the row; a full batch is inserted at once.
+    void endRow();
+    // Inserts what is left.
+    void flush();
+
+private:
+    struct Value {
+        std::string text;
+        long long integer = 0;
+        double real = 0;
+        soci::indicator indicator = soci::i_ok;
+        enum class Kind { Text, Integer, Real } kind = Kind::Text;
+    };
+    Value& next();
+    std::unique_ptr<soci::statement> prepared(std::size_t rows);
+
+    soci::session& m_session;
+    std::string m_head;
+    std::size_t m_columns;
+    std::vector<Value> m_values; // a full batch; the statements bind to these very values
+    std::size_t m_count = 0;
+    std::unique_ptr<soci::statement> m_full; // prepared once, run for every full batch
 };
 
 // The time of a change in UTC, as YYYY-MM-DDTHH:MM:SSZ.

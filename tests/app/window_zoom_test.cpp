@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -111,6 +113,7 @@ void WindowZoomTest::zoomScalesEveryControlInProportion() {
         atFull[control] = control->geometry();
     typeInto(*m_window, "txta", "10");
     typeInto(*m_window, "txtb", "1.5");
+    chooseFromList(*m_window->findChild<QComboBox*>("txtd02"), "0.866");
     clickControl(*m_window, "Command1");
 
     m_window->setZoom(zoom);
@@ -149,8 +152,23 @@ void WindowZoomTest::zoomScalesEveryControlInProportion() {
     const QSize page = m_window->page().size();
     QVERIFY(offBy(page.width(), kWindow.clientWidth, zoom) <= 0.5);
     QVERIFY(offBy(page.height(), kWindow.clientHeight, zoom) <= 0.5);
-    // The texts stay, and a field's text still fits its box.
+    // The texts stay, and each still fits its box, the wire list's editor too, whose button
+    // does not shrink with the zoom.
     QCOMPARE(fieldText(*m_window, Field::m7), QString("9.026"));
+    for (QLineEdit* box : m_window->findChildren<QLineEdit*>()) {
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        const int room =
+            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width();
+        const qreal width = QFontMetricsF(box->font()).horizontalAdvance(box->text());
+        QVERIFY2(width <= room,
+                 qPrintable(QString("%1: \"%2\" is %3 px wide in %4 px")
+                                .arg(box->objectName().isEmpty() ? box->parentWidget()->objectName()
+                                                                 : box->objectName(),
+                                     box->text())
+                                .arg(width)
+                                .arg(room)));
+    }
 
     // Back at 100 %, every control is where it was.
     m_window->setZoom(1);

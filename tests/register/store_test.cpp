@@ -452,6 +452,26 @@ TEST_F(Store, SchemaVersionAndReopening) {
     store = openRegister();
     EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
     EXPECT_TRUE(store->gauge("G-1"));
+    // A register of version 1 gets the gauges' states from the records it holds.
+    for (const auto& [date, e] :
+         {std::pair{"2025-01-01", "9.0400"}, {"2025-04-11", "9.0390"}, {"2025-07-20", "9.0100"}})
+        inspectOn(*store, "G-1", date, e);
+    inspectOn(*store, "G-1", "2025-07-20", "9.0380", 3);
+    addTestGauge(*store, "G-2");
+    const auto before = summaryOf(*store, "G-1", day("2026-12-24"));
+    ASSERT_TRUE(before->predictedWearDate);
+    store->executeForTest("DROP TABLE gauge_states");
+    store->executeForTest("UPDATE schema_version SET version = 1");
+    store.reset();
+    store = openRegister();
+    EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
+    const auto after = summaryOf(*store, "G-1", day("2026-12-24"));
+    EXPECT_EQ(after->lastInspection, "2025-07-20");
+    EXPECT_EQ(after->lastVerdict, "新规合格");
+    EXPECT_EQ(after->limits->wear, "9.0205");
+    ASSERT_TRUE(after->predictedWearDate);
+    EXPECT_EQ(dateText(*after->predictedWearDate), "2030-05-05");
+    EXPECT_FALSE(summaryOf(*store, "G-2", day("2026-12-24"))->lastInspection);
     // A register written by a later program is not touched.
     store->executeForTest("UPDATE schema_version SET version = 99");
     store.reset();

@@ -1,0 +1,258 @@
+// The register window on a real register (a SQLite file, or a database on the private PostgreSQL
+// server when THREAD_CALC_TEST_BACKEND=postgresql): the list with its due colours, the filters,
+// one gauge's history with its chart, a refresh that shows another station's records, a
+// database that fails, and Ctrl+R and the context menu of the main window.
+
+#include "app/main_window.h"
+#include "app/register_window.h"
+#include "app/wear_chart_view.h"
+#include "register/error.h"
+#include "register/store.h"
+
+#include <libpq-fe.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+
+using namespace threadcalc;
+namespace reg = threadregister;
+
+namespace {
+
+std::string postgresHost() {
+    std::ifstream in(std::string(qgetenv("THREAD_CALC_TEST_PG_DIR").constData()) + "/host");
+    std::string host;
+    std::getline(in, host);
+    return host;
+}
+
+bool onPostgresql() {
+    return qgetenv("THREAD_CALC_TEST_BACKEND") == "postgresql";
+}
+
+void postgresExecute(const std::string& uri, const std::string& sql) {
+    PGconn* connection = PQconnectdb(uri.c_str());
+    PGresult* result = PQexec(connection, sql.c_str());
+    const bool ok =
+        PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    PQclear(result);
+    PQfinish(connection);
+    QVERIFY2(ok, sql.c_str());
+}
+
+reg::Location freshLocation(const QTemporaryDir& folder) {
+    if (!onPostgresql())
+        return {reg::Backend::Sqlite, folder.filePath(QStringLiteral("r.sqlite")).toStdString()};
+    static int counter = 0;
+    const std::string name = "window_" + std::to_string(QCoreApplication::applicationPid()) + "_" +
+                             std::to_string(counter++);
+    postgresExecute("postgresql:///postgres?host=" + postgresHost(), "CREATE DATABASE " + name);
+    return {reg::Backend::Postgresql, "postgresql:///" + name + "?host=" + postgresHost()};
+}
+
+void addGauge(reg::Register& store, const std::string& id,
+              reg::Thread thread = {"10", "1.5", "6", "H"}) {
+    store.addGauge({id, thread, "GO", "0.866", "", ""});
+}
+
+void inspect(reg::Register& store, const std::string& id, const std::string& date,
+             const std::string& e, std::optional<long long> supersedes = std::nullopt) {
+    reg::NewInspection inspection;
+    inspection.gaugeId = id;
+    inspection.date = date;
+    inspection.as = reg::MeasuredAs::PitchDiameter;
+    inspection.readings = e;
+    inspection.supersedes = supersedes;
+    store.addInspection(inspection);
+}
+
+QStringList column(QTableWidget* table, int column) {
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << table->item(row, column)->text();
+    return texts;
+}
+
+} // namespace
+
+class RegisterWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_location = freshLocation(*m_folder);
+        m_store = reg::Register::open(m_location);
+        const std::string today = reg::dateText(reg::today());
+        addGauge(*m_store, "OVERDUE");
+        inspect(*m_store, "OVERDUE", "2001-01-01", "9.0400");
+        addGauge(*m_store, "NEVER"); // never inspected: due now
+        addGauge(*m_store, "FINE");
+        inspect(*m_store, "FINE", today, "9.0400");
+        addGauge(*m_store, "COARSE", {"12", "1.75", "6", "H"});
+        inspect(*m_store, "COARSE", today, "10.8500");
+        addGauge(*m_store, "GONE");
+        m_store->retire("GONE", "2020-01-01", "丢失");
+    }
+    void cleanup() {
+        m_store.reset();
+        m_folder.reset();
+    }
+
+    void listsGaugesWithDueColours() {
+        RegisterWindow window(m_location);
+        auto* table = window.findChild<QTableWidget*>(QStringLiteral("gaugeTable"));
+        QVERIFY(table);
+        QCOMPARE(column(table, 0), (QStringList{"COARSE", "FINE", "GONE", "NEVER", "OVERDUE"}));
+        const auto background = [&](int row) { return table->item(row, 0)->background().color(); };
+        QCOMPARE(background(4), RegisterWindow::overdueColour());
+        QCOMPARE(table->item(4, 7)->text(), QStringLiteral("超期"));
+        QCOMPARE(background(3), RegisterWindow::dueSoonColour());
+        QCOMPARE(table->item(3, 7)->text(), QStringLiteral("到期"));
+        QCOMPARE(table->item(1, 7)->text(), QString());
+        QVERIFY(background(1) != RegisterWindow::overdueColour() &&
+                background(1) != RegisterWindow::dueSoonColour());
+        QCOMPARE(table->item(2, 3)->text(), QStringLiteral("停用"));
+    }
+
+    void filtersByStatusAndThread_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("thread");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("all") << "全部"
+                             << "全部" << QStringList{"COARSE", "FINE", "GONE", "NEVER", "OVERDUE"};
+        QTest::newRow("in service") << "在用"
+                                    << "全部" << QStringList{"COARSE", "FINE", "NEVER", "OVERDUE"};
+        QTest::newRow("retired") << "停用"
+                                 << "全部" << QStringList{"GONE"};
+        QTest::newRow("overdue") << "超期"
+                                 << "全部" << QStringList{"OVERDUE"};
+        QTest::newRow("due soon") << "到期"
+                                  << "全部" << QStringList{"NEVER"};
+        QTest::newRow("thread") << "全部"
+                                << "M12×1.75-6H" << QStringList{"COARSE"};
+        QTest::newRow("thread and status") << "超期"
+                                           << "M10×1.5-6H" << QStringList{"OVERDUE"};
+        QTest::newRow("nothing") << "停用"
+                                 << "M12×1.75-6H" << QStringList{};
+    }
+    void filtersByStatusAndThread() {
+        QFETCH(QString, status);
+        QFETCH(QString, thread);
+        QFETCH(QStringList, ids);
+        RegisterWindow window(m_location);
+        auto* statusFilter = window.findChild<QComboBox*>(QStringLiteral("statusFilter"));
+        auto* threadFilter = window.findChild<QComboBox*>(QStringLiteral("threadFilter"));
+        QVERIFY(statusFilter && threadFilter);
+        QVERIFY(threadFilter->findText(thread) >= 0);
+        statusFilter->setCurrentIndex(statusFilter->findText(status));
+        threadFilter->setCurrentIndex(threadFilter->findText(thread));
+        QCOMPARE(column(window.findChild<QTableWidget*>(QStringLiteral("gaugeTable")), 0), ids);
+    }
+
+    void showsHistoryAndChart() {
+        inspect(*m_store, "OVERDUE", "2002-01-01", "9.0100");
+        inspect(*m_store, "OVERDUE", "2002-01-01", "9.0390", 4); // corrects record 4
+        RegisterWindow window(m_location);
+        QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
+        auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(column(history, 0), (QStringList{"1", "4", "5"}));
+        QCOMPARE(column(history, 3), (QStringList{"9.0400", "9.0100", "9.0390"}));
+        QCOMPARE(history->item(1, 7)->text(), QStringLiteral("已由记录 5 更正"));
+        QCOMPARE(history->item(2, 7)->text(), QStringLiteral("更正记录 4"));
+        const auto& chart = window.findChild<WearChartView*>(QStringLiteral("wearChart"))->chart();
+        QCOMPARE(chart.points.size(), std::size_t(3));
+        QVERIFY(!chart.points[0].superseded);
+        QVERIFY(chart.points[1].superseded);
+        QCOMPARE(chart.points[2].e, 9.039);
+        QCOMPARE(chart.points[2].day, reg::dayNumber(*reg::parseDate("2002-01-01")));
+        QCOMPARE(*chart.max, 9.0435);
+        QCOMPARE(*chart.min, 9.0325);
+        QCOMPARE(*chart.wear, 9.0205);
+        QVERIFY(chart.lowE < 9.0205 && chart.highE > 9.0435);
+        window.findChild<WearChartView*>(QStringLiteral("wearChart"))->grab(); // paints
+    }
+
+    void refreshShowsAnotherStationsRecords() {
+        RegisterWindow window(m_location);
+        QVERIFY(window.showGauge(QStringLiteral("FINE")));
+        auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(history->rowCount(), 1);
+        // Another station, with its own connection.
+        auto other = reg::Register::open(m_location);
+        inspect(*other, "FINE", reg::dateText(reg::today()), "9.0330");
+        addGauge(*other, "ADDED");
+        QCOMPARE(history->rowCount(), 1);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("refreshButton")),
+                          Qt::LeftButton);
+        QCOMPARE(window.chosenGauge(), QStringLiteral("FINE"));
+        QCOMPARE(history->rowCount(), 2);
+        QCOMPARE(history->item(1, 3)->text(), QStringLiteral("9.0330"));
+        QVERIFY(column(window.findChild<QTableWidget*>(QStringLiteral("gaugeTable")), 0)
+                    .contains(QStringLiteral("ADDED")));
+    }
+
+    void showsDatabaseFailures() {
+        // A folder is no register: the window says why and stays usable.
+        RegisterWindow broken({reg::Backend::Sqlite, m_folder->path().toStdString()});
+        auto* message = broken.findChild<QLabel*>(QStringLiteral("registerMessage"));
+        QVERIFY2(message->text().contains(QStringLiteral("无法打开台账文件")),
+                 qPrintable(message->text()));
+        QCOMPARE(broken.findChild<QTableWidget*>(QStringLiteral("gaugeTable"))->rowCount(), 0);
+        broken.refresh();
+        if (!onPostgresql())
+            return;
+        // The server ends the window's session: the refresh fails with the cause, the next one
+        // connects again.
+        RegisterWindow window(m_location);
+        const std::string database = m_location.target.substr(14, m_location.target.find('?') - 14);
+        postgresExecute("postgresql:///postgres?host=" + postgresHost(),
+                        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                            database + "' AND pid <> pg_backend_pid()");
+        window.refresh();
+        QVERIFY2(window.findChild<QLabel*>(QStringLiteral("registerMessage"))
+                     ->text()
+                     .contains(QStringLiteral("读取台账失败")),
+                 qPrintable(window.findChild<QLabel*>(QStringLiteral("registerMessage"))->text()));
+        window.refresh();
+        QCOMPARE(window.findChild<QTableWidget*>(QStringLiteral("gaugeTable"))->rowCount(), 5);
+    }
+
+    void opensFromTheMainWindow() {
+        qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
+        MainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QAction* action = main.actions().openRegister;
+        QVERIFY(action);
+        QCOMPARE(action->text(), QStringLiteral("量规台账…"));
+        QVERIFY(static_cast<QWidget&>(main).actions().contains(action)); // the context menu
+        QCOMPARE(main.contextMenuPolicy(), Qt::ActionsContextMenu);
+        QTest::keyClick(&main, Qt::Key_R, Qt::ControlModifier);
+        auto* window = main.findChild<RegisterWindow*>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->location().target, m_location.target);
+        QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("gaugeTable"))->rowCount(), 5);
+        // A second time shows the same window.
+        action->trigger();
+        QCOMPARE(main.findChildren<RegisterWindow*>().size(), 1);
+        qunsetenv("THREAD_CALC_REGISTER");
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    reg::Location m_location;
+    std::unique_ptr<reg::Register> m_store;
+};
+
+QTEST_MAIN(RegisterWindowTest)
+#include "register_window_test.moc"
