@@ -1,5 +1,6 @@
 #include "app/register_window.h"
 
+#include "app/qt_text.h"
 #include "app/wear_chart_view.h"
 #include "register/error.h"
 #include "register/wear_chart.h"
@@ -22,12 +23,9 @@ namespace {
 
 using threadregister::GaugeSummary;
 
-QString text(std::string_view value) {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
 QString threadText(const threadregister::Thread& thread) {
-    return text("M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade + thread.position);
+    return qtText("M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade +
+                  thread.position);
 }
 
 // The status filter's entries and what each lets through.
@@ -140,7 +138,7 @@ threadregister::Register* RegisterWindow::openRegister() {
     try {
         m_register = threadregister::Register::open(m_location);
     } catch (const threadregister::RegisterError& error) {
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
     }
     return m_register.get();
 }
@@ -165,7 +163,7 @@ void RegisterWindow::refresh() {
     } catch (const threadregister::RegisterError& error) {
         // A connection that failed is opened anew on the next refresh.
         m_register.reset();
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
         return;
     }
     fillThreads();
@@ -204,17 +202,17 @@ void RegisterWindow::fillGauges() {
         const int row = m_gauges->rowCount();
         m_gauges->insertRow(row);
         const QString cells[] = {
-            text(gauge.id),
+            qtText(gauge.id),
             threadText(gauge.thread),
             gauge.kind == threadregister::Gauge::Go ? QStringLiteral("通规")
                                                     : QStringLiteral("止规"),
-            text(gauge.retirement ? threadregister::kRetired : threadregister::kInService),
-            summary.lastInspection ? text(*summary.lastInspection) : QStringLiteral("-"),
-            summary.lastVerdict ? text(*summary.lastVerdict) : QStringLiteral("-"),
-            summary.nextDue ? text(threadregister::dateText(*summary.nextDue))
+            qtText(gauge.retirement ? threadregister::kRetired : threadregister::kInService),
+            summary.lastInspection ? qtText(*summary.lastInspection) : QStringLiteral("-"),
+            summary.lastVerdict ? qtText(*summary.lastVerdict) : QStringLiteral("-"),
+            summary.nextDue ? qtText(threadregister::dateText(*summary.nextDue))
                             : QStringLiteral("-"),
-            summary.due ? text(*summary.due) : QString(),
-            summary.predictedWearDate ? text(threadregister::dateText(*summary.predictedWearDate))
+            summary.due ? qtText(*summary.due) : QString(),
+            summary.predictedWearDate ? qtText(threadregister::dateText(*summary.predictedWearDate))
                                       : QStringLiteral("-"),
         };
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
@@ -267,7 +265,7 @@ void RegisterWindow::fillHistory() {
     } catch (const threadregister::RegisterError& error) {
         if (error.kind() == threadregister::ErrorKind::Database)
             m_register.reset();
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
         m_chart->setChart({});
         return;
     }
@@ -276,23 +274,23 @@ void RegisterWindow::fillHistory() {
         m_history->insertRow(row);
         QString readings;
         for (const auto& reading : record.readings)
-            readings += (readings.isEmpty() ? QString() : QStringLiteral("; ")) + text(reading);
+            readings += (readings.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(reading);
         QString pitchDiameters;
         for (const auto& e : record.pitchDiameters)
             pitchDiameters +=
-                (pitchDiameters.isEmpty() ? QString() : QStringLiteral("; ")) + text(e);
+                (pitchDiameters.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(e);
         QString correction;
         if (record.supersedes)
             correction = QStringLiteral("更正记录 %1").arg(*record.supersedes);
         if (record.supersededBy)
             correction = QStringLiteral("已由记录 %1 更正").arg(*record.supersededBy);
         const QString cells[] = {QString::number(record.number),
-                                 text(record.date),
+                                 qtText(record.date),
                                  readings,
                                  pitchDiameters,
-                                 text(record.verdict),
-                                 text(record.decisionRule),
-                                 text(record.inspector),
+                                 qtText(record.verdict),
+                                 qtText(record.decisionRule),
+                                 qtText(record.inspector),
                                  correction};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
@@ -310,7 +308,7 @@ RegisterWindow* openRegisterWindow(QWidget& owner) {
         try {
             window = new RegisterWindow(threadregister::configuredLocation(std::nullopt), &owner);
         } catch (const threadregister::RegisterError& error) {
-            QMessageBox::warning(&owner, QStringLiteral("量规台账"), text(error.what()));
+            QMessageBox::warning(&owner, QStringLiteral("量规台账"), qtText(error.what()));
             return nullptr;
         }
     } else {
