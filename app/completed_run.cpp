@@ -12,11 +12,11 @@
 namespace threadcalc {
 
 CompletedRun snapshotOf(const WidgetSheet& sheet) {
-    CompletedRun run{inputsOf(sheet), {}, std::nullopt};
+    CompletedRun run{inputsOf(sheet), {}, {}};
     // The run made again on a fresh sheet, as thread-sheet makes it. The window keeps l and dd1 of
     // an earlier run where this one does not write them; the copied sheet must not show them as
     // results of these inputs.
-    run.warning = calculateFresh(run.inputs, run.sheet).warning;
+    run.outcome = calculateFresh(run.inputs, run.sheet);
     run.sheet.setText(Field::m1, sheet.text(Field::m1));
     return run;
 }

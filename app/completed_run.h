@@ -3,8 +3,8 @@
 // The sheet of the last run that filled every output, which the copy, the PDF and the print
 // footer describe.
 
+#include "calc/calculate.h"
 #include "calc/memory_sheet.h"
-#include "calc/messages.h"
 #include "calc/thread_inputs.h"
 
 #include <QString>
@@ -18,8 +18,8 @@ class WidgetSheet;
 struct CompletedRun {
     ThreadInputs inputs; // as the window showed them
     MemorySheet sheet;   // every field of the window when the run ended
-    // The run's warning, when its wire cannot measure the thread.
-    std::optional<Warning> warning;
+    // The run's outcome: no message, and its warnings.
+    CalcOutcome outcome;
 };
 
 CompletedRun snapshotOf(const WidgetSheet& sheet);

@@ -1,5 +1,6 @@
 #include "app/fonts.h"
 
+#include "app/qt_text.h"
 #include "app/window_layout.h"
 
 #include <QApplication>
@@ -88,7 +89,7 @@ bool embeddedFontLoaded() {
             QApplication::setFont(applicationFont);
         }
         // insertSubstitutions adds only the names not yet in the list.
-        QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
+        QFont::insertSubstitutions(qtText(kDesignFontFamily), substitutes);
         QFont::insertSubstitutions(QStringLiteral("SimSun"), substitutes);
         return ok;
     }();
@@ -158,8 +159,7 @@ qreal emPixels(const QWidget& widget) {
 QString windowFontFamily() {
     if (embeddedFontLoaded())
         return kWindowFontFamily;
-    return QString::fromUtf8(kDesignFontFamily.data(),
-                             static_cast<qsizetype>(kDesignFontFamily.size()));
+    return qtText(kDesignFontFamily);
 }
 
 } // namespace threadcalc

@@ -1,6 +1,8 @@
 #include "app/inspection_window.h"
 #include "app/qt_text.h"
+#include "app/register_window.h"
 #include "calc/captions.h"
+#include "register/error.h"
 
 #include "app/design_frame.h"
 #include "app/fonts.h"
@@ -114,9 +116,13 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     pdfButton->setObjectName(QStringLiteral("saveRecordPdf"));
     auto* copyButton = new QPushButton(qtText(caption::kCopyRecord));
     copyButton->setObjectName(QStringLiteral("copyRecord"));
+    auto* registerButton = new QPushButton(qtText(caption::kSaveToRegister));
+    registerButton->setObjectName(QStringLiteral("saveToRegister"));
+    registerButton->setAccessibleName(qtText(caption::kSaveToRegister));
     buttons->addWidget(printButton);
     buttons->addWidget(pdfButton);
     buttons->addWidget(copyButton);
+    buttons->addWidget(registerButton);
     buttons->addStretch(1);
     left->addLayout(buttons);
     left->addStretch(1);
@@ -151,6 +157,7 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     connect(printButton, &QPushButton::clicked, m_print, &QAction::trigger);
     connect(pdfButton, &QPushButton::clicked, m_savePdf, &QAction::trigger);
     connect(copyButton, &QPushButton::clicked, m_copy, &QAction::trigger);
+    connect(registerButton, &QPushButton::clicked, this, [this] { saveToRegister(); });
 
     follow(std::nullopt, false);
 }
@@ -361,8 +368,8 @@ InspectionRecord InspectionWindow::record() const {
         record.designation = designation(m_run->inputs);
         record.wire = qtText(trimBlanks(m_run->inputs.wire));
         record.fileStem = pdfFileName(m_run->inputs).chopped(4);
-        if (m_run->warning)
-            record.wireWarning = qtText(warningText(*m_run->warning));
+        if (m_run->outcome.warns(Warning::WireOutOfRange))
+            record.wireWarning = qtText(warningText(Warning::WireOutOfRange));
     }
     record.stale = m_stale;
     record.goAs = static_cast<MeasuredAs>(m_go.method->currentData().toInt());
@@ -437,6 +444,34 @@ void InspectionWindow::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::NoButton, this);
     box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
     box.exec();
+}
+
+bool InspectionWindow::saveToRegister() {
+    if (!m_run) {
+        showMessage(qtText(caption::kCalculateFirst));
+        return false;
+    }
+    threadregister::Location location;
+    try {
+        location = threadregister::configuredLocation(std::nullopt);
+    } catch (const threadregister::RegisterError& error) {
+        showMessage(QString::fromUtf8(error.what()));
+        return false;
+    }
+    const RegisterSaveRequest request{m_run->inputs, record(), m_go.readings->toPlainText(),
+                                      m_notGo.readings->toPlainText()};
+    const RegisterSaveOutcome outcome =
+        threadcalc::saveToRegister(request, location, this, m_askToAddGauge);
+    if (!outcome.saved) {
+        if (!outcome.message.isEmpty())
+            showMessage(outcome.message);
+        return false;
+    }
+    // The register window shows the new record in the gauge's history at once.
+    QWidget& owner = parentWidget() ? *parentWidget() : *this;
+    if (RegisterWindow* window = openRegisterWindow(owner))
+        window->showGauge(QString::fromStdString(outcome.saved->gaugeId));
+    return true;
 }
 
 } // namespace threadcalc

@@ -9,6 +9,7 @@
 #include "app/gauge_judgement.h"
 #include "app/inspection_record.h"
 #include "app/pdf_export.h"
+#include "app/register_save.h"
 
 #include <QWidget>
 
@@ -41,6 +42,13 @@ public:
     InspectionRecord record() const;
 
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
+    // The question whether to add a gauge the register does not know; a message box unless
+    // replaced.
+    void setAddGaugeQuestion(AddGaugeQuestion ask) { m_askToAddGauge = std::move(ask); }
+    // 保存到台账: stores the record of the gauge that the record's gauge number names, and shows
+    // it in the register window. True when it was stored; otherwise a message says why, and the
+    // window keeps everything as it was, so that it can be saved again.
+    bool saveToRegister();
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
@@ -99,6 +107,7 @@ private:
     QAction* m_savePdf = nullptr;
     QAction* m_copy = nullptr;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
+    AddGaugeQuestion m_askToAddGauge = askToAddGauge;
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
 };

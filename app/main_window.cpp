@@ -348,7 +348,7 @@ void MainWindow::open() {
 void MainWindow::calculateClicked() {
     const CalcOutcome outcome = calculate(*m_sheet);
     // A stopped run leaves the results of the last completed run on the sheet, and with them
-    // their warning.
+    // their warnings.
     if (outcome.message) {
         showMessage(qtText(messageText(*outcome.message)));
         return;
@@ -357,15 +357,14 @@ void MainWindow::calculateClicked() {
     setWindowTitle(titleOf(&m_lastRun->inputs));
     updateMarking();
     updateActions();
-    showWireWarning(outcome.warning ? std::optional<QString>(qtText(warningText(*outcome.warning)))
-                                    : std::nullopt);
+    showWarnings(outcome.warnings);
 }
 
 void MainWindow::clearClicked() {
     clearSheet(*m_sheet);
     m_lastRun.reset();
     setWindowTitle(titleOf(nullptr));
-    showWireWarning(std::nullopt);
+    showWarnings({});
     updateMarking();
     updateActions();
 }
@@ -387,6 +386,16 @@ QString MainWindow::titleOf(const ThreadInputs* run) {
 
 void MainWindow::showWireWarning(const std::optional<QString>& warning) {
     m_marking->setWireWarning(warning);
+}
+
+void MainWindow::showWarnings(const std::vector<Warning>& warnings) {
+    const auto textOf = [&warnings](Warning warning) -> std::optional<QString> {
+        if (std::ranges::find(warnings, warning) == warnings.end())
+            return std::nullopt;
+        return qtText(warningText(warning));
+    };
+    m_marking->setWireWarning(textOf(Warning::WireOutOfRange));
+    m_marking->setGaugeToleranceWarning(textOf(Warning::NoGaugeTolerances));
 }
 
 void MainWindow::updateMarking() {
@@ -417,7 +426,7 @@ void MainWindow::updateActions() {
 
 PageFooter MainWindow::pageFooter() const {
     return {m_lastRun ? &m_lastRun->inputs : nullptr, m_marking->isStale(),
-            m_lastRun && m_lastRun->warning.has_value()};
+            m_lastRun && m_lastRun->outcome.warns(Warning::WireOutOfRange)};
 }
 
 void MainWindow::copySheet() {

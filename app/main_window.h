@@ -50,6 +50,9 @@ public:
 
     // Marks m20 and m27 with the wire warning of the shown sheet, or clears the mark.
     void showWireWarning(const std::optional<QString>& warning);
+    // Marks the fields of each warning of a completed run: M for the wire warning, the gauge
+    // tolerances for the warning that the thread has none; clears the marks of the others.
+    void showWarnings(const std::vector<Warning>& warnings);
 
     const std::optional<CompletedRun>& lastRun() const { return m_lastRun; }
     const ResultMarking& marking() const { return *m_marking; }

@@ -9,7 +9,8 @@ namespace threadcalc {
 
 QString plainSheetText(const CompletedRun& run) {
     // A completed run has no message.
-    return QString::fromStdString(threadreport::textSheet(run.inputs, run.sheet, {}, run.warning));
+    return QString::fromStdString(
+        threadreport::textSheet(run.inputs, run.sheet, {}, run.outcome.warnings));
 }
 
 } // namespace threadcalc

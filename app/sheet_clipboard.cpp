@@ -90,9 +90,9 @@ QString sheetHtml(const CompletedRun& run) {
             appendRow(html, captionOf(field), QString::fromStdString(run.sheet.text(field)),
                       caption::kMillimetres);
     }
-    if (run.warning)
+    for (Warning warning : run.outcome.warnings)
         html += QStringLiteral("<tr><td>%1</td><td colspan=\"2\">%2</td></tr>\n")
-                    .arg(qtText(caption::kNote), qtText(warningText(*run.warning)).toHtmlEscaped());
+                    .arg(qtText(caption::kNote), qtText(warningText(warning)).toHtmlEscaped());
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }

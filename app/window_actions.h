@@ -1,9 +1,8 @@
 #pragma once
 
 // The window's actions beyond its buttons: copy the sheet, save the page as PDF, print, open the
-// gauge register. Each
-// has its shortcut anywhere in the window and stands, with that shortcut shown, in the context
-// menu of the window's background.
+// inspection window and the gauge register. Each has its shortcut anywhere in the window and
+// stands, with that shortcut shown, in the context menu of the window's background.
 
 class QAction;
 class QWidget;

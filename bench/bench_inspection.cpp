@@ -17,45 +17,56 @@ using threadcalc::Measurement;
 using threadcalc::MemorySheet;
 
 // M10 x 1.5, grade 6, position H, measured over wires of 0.866 mm.
-MemorySheet completedSheet() {
-    return threadcalc::calculateFresh({"10", "1.5", "6", threadcalc::Position::H, "0.866"}).sheet;
+using CompletedRun = threadcalc::CalculatedSheet;
+
+CompletedRun completedRun() {
+    return threadcalc::calculateFresh({"10", "1.5", "6", threadcalc::Position::H, "0.866"});
 }
 
-void inspectRepeatedly(benchmark::State& state, const Measurement& measurement) {
-    const MemorySheet sheet = completedSheet();
+const threadcalc::DecisionRule kGuarded{0.001};
+
+void inspectRepeatedly(benchmark::State& state, const Measurement& measurement,
+                       const threadcalc::DecisionRule& rule = {}) {
+    const CompletedRun run = completedRun();
     for (auto _ : state) {
-        auto inspection = threadcalc::inspectGauge(sheet, measurement, false);
+        auto inspection = threadcalc::inspectGauge(run.sheet, run.outcome, measurement, rule);
         benchmark::DoNotOptimize(inspection);
     }
 }
 
 void BM_InspectFromM(benchmark::State& state) {
-    inspectRepeatedly(state, Measurement{Gauge::Go, MeasuredAs::ThreeWire, "10.3400"});
+    inspectRepeatedly(state, Measurement{Gauge::Go, MeasuredAs::ThreeWire, {"10.3400"}});
 }
 BENCHMARK(BM_InspectFromM);
 
 void BM_InspectFromPitchDiameter(benchmark::State& state) {
-    inspectRepeatedly(state, Measurement{Gauge::NotGo, MeasuredAs::PitchDiameter, "9.2100"});
+    inspectRepeatedly(state, Measurement{Gauge::NotGo, MeasuredAs::PitchDiameter, {"9.2100"}});
 }
 BENCHMARK(BM_InspectFromPitchDiameter);
 
-// One inventory row: a fresh sheet calculated, then all four measurements inspected.
-void BM_CalculateAndInspectFour(benchmark::State& state) {
+void BM_InspectTwoReadingsFromMGuarded(benchmark::State& state) {
+    inspectRepeatedly(state, Measurement{Gauge::Go, MeasuredAs::ThreeWire, {"10.3400; 10.3410"}},
+                      kGuarded);
+}
+BENCHMARK(BM_InspectTwoReadingsFromMGuarded);
+
+// One inventory row: a fresh sheet calculated, then both gauges inspected, each from two
+// readings under guarded acceptance.
+void BM_CalculateAndInspectTwo(benchmark::State& state) {
     const Measurement measurements[] = {
-        {Gauge::Go, MeasuredAs::ThreeWire, "10.3400"},
-        {Gauge::NotGo, MeasuredAs::ThreeWire, "10.5100"},
-        {Gauge::Go, MeasuredAs::PitchDiameter, "9.0410"},
-        {Gauge::NotGo, MeasuredAs::PitchDiameter, "9.2100"},
+        {Gauge::Go, MeasuredAs::ThreeWire, {"10.3400;10.3410"}},
+        {Gauge::NotGo, MeasuredAs::PitchDiameter, {"9.2100;9.2110"}},
     };
     for (auto _ : state) {
-        const MemorySheet sheet = completedSheet();
+        const CompletedRun run = completedRun();
         for (const Measurement& measurement : measurements) {
-            auto inspection = threadcalc::inspectGauge(sheet, measurement, false);
+            auto inspection =
+                threadcalc::inspectGauge(run.sheet, run.outcome, measurement, kGuarded);
             benchmark::DoNotOptimize(inspection);
         }
     }
 }
-BENCHMARK(BM_CalculateAndInspectFour);
+BENCHMARK(BM_CalculateAndInspectTwo);
 
 } // namespace
 

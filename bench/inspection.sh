@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Times an inventory batch: thread-sheet --batch on a generated file of 100,000 rows (the sizes,
-# grades and positions of bench/batch.sh, the wires thread-sheet chooses) in which every row measures both gauges, and the
-# same rows without measurements in the same hyperfine run, and reports rows per second of each
-# and their ratio. A row may give one measurement per gauge (M or the pitch diameter), so the rows
-# take turns: GO over the wires and NOT GO as a pitch diameter, then the other way round, using
-# all four columns go_m, notgo_m, go_pitch and notgo_pitch. The measured values lie around the
-# basic pitch diameter, so that every verdict occurs. The files are made in a temporary folder and
-# removed afterwards.
+# Times an inventory batch: thread-sheet --batch on generated files of 100,000 rows (the sizes,
+# grades and positions of bench/batch.sh, the wires thread-sheet chooses) in one hyperfine run:
+#   plain      the rows without measurements;
+#   inventory  every row measures both gauges once, M or the pitch diameter: GO over the wires
+#              and NOT GO as a pitch diameter, then the other way round, using all four columns
+#              go_m, notgo_m, go_pitch and notgo_pitch;
+#   readings   the same gauges with two readings each (M along the gauge and across) and an
+#              uncertainty column of 0.001 mm, so every reading is judged by guarded acceptance.
+# The measured values lie around the basic pitch diameter, so that every verdict occurs. It reports
+# rows per second of each and the ratios. With BASELINE set to another build of thread-sheet (such
+# as one of an earlier commit), that program runs the plain and inventory files in the same
+# hyperfine run, so that its figures are measured alongside. The files are made in a temporary
+# folder and removed afterwards.
 #
 #   bench/inspection.sh                 uses build/cli/thread-sheet
-#   BUILD_DIR=out ROWS=200000 CPU=3 RUNS=30 bench/inspection.sh
+#   BUILD_DIR=out ROWS=200000 CPU=3 RUNS=30 BASELINE=/tmp/old/thread-sheet bench/inspection.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +33,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 plain=$work/sizes.csv
 inventory=$work/inventory.csv
+readings=$work/readings.csv
+baseline=${BASELINE:-}
+if [ -n "$baseline" ]; then
+  baseline=$(realpath "$baseline")
+fi
 
 # The threads; thread-sheet itself chooses the wire of each pitch (--wire auto), and its output
 # gives the chosen wire that the three-wire values below are made for.
@@ -52,7 +62,7 @@ BEGIN {
 "$program" --batch "$threads" --wire auto > "$work/threads-result.csv"
 
 # The first five cells of a result row are the thread with its chosen wire.
-awk -F, -v rows="$rows" -v plain="$plain" -v inventory="$inventory" '
+awk -F, -v rows="$rows" -v plain="$plain" -v inventory="$inventory" -v readings="$readings" '
 NR > 1 {
   combos++
   d = $1; p = $2; wire = $5
@@ -65,35 +75,66 @@ NR > 1 {
 END {
   print "diameter,pitch,grade,position,wire" > plain
   print "diameter,pitch,grade,position,wire,go_m,notgo_m,go_pitch,notgo_pitch" > inventory
+  print "diameter,pitch,grade,position,wire,go_m,notgo_m,go_pitch,notgo_pitch,uncertainty" > readings
   for (i = 0; i < rows; i++) {
     c = i % combos + 1
     shift = ((i * 7) % 41 - 20) * 0.001
+    # The second reading of a gauge, across: 1 to 3 micrometres off the first.
+    across = (i % 3 + 1) * 0.001
     print thread[c] > plain
-    if (i % 2 == 0)
+    if (i % 2 == 0) {
       printf "%s,%.4f,,,%.4f\n", thread[c], goM[c] + shift, notE[c] - shift > inventory
-    else
+      printf "%s,%.4f;%.4f,,,%.4f;%.4f,0.001\n", thread[c], goM[c] + shift,
+             goM[c] + shift + across, notE[c] - shift, notE[c] - shift - across > readings
+    } else {
       printf "%s,,%.4f,%.4f,\n", thread[c], notM[c] - shift, goE[c] + shift > inventory
+      printf "%s,,%.4f;%.4f,%.4f;%.4f,,0.001\n", thread[c], notM[c] - shift,
+             notM[c] - shift - across, goE[c] + shift, goE[c] + shift + across > readings
+    }
   }
 }' "$work/threads-result.csv"
 
-# Every row must run to its end, or the timing would include messages.
+# Every row must run to its end and every gauge must be judged, or the timing would include
+# messages.
 "$program" --batch "$plain" > "$work/plain-result.csv"
 "$program" --batch "$inventory" > "$work/inventory-result.csv"
-echo "input: $rows rows; plain $(wc -c < "$plain") bytes, inventory $(wc -c < "$inventory") bytes"
-echo "verdicts: $(tail -n +2 "$work/inventory-result.csv" | awk -F, '{ print $(NF-2); print $NF }' |
-  sort | uniq -c | awk '{ printf "%s %s  ", $2, $1 }')"
+"$program" --batch "$readings" > "$work/readings-result.csv"
+echo "input: $rows rows; plain $(wc -c < "$plain") bytes, inventory $(wc -c < "$inventory") bytes," \
+  "readings $(wc -c < "$readings") bytes"
+# The verdicts stand before the six M limits and the rule.
+for result in inventory readings; do
+  echo "$result verdicts: $(tail -n +2 "$work/$result-result.csv" |
+    awk -F, '{ print $(NF-9); print $(NF-7) }' | sort | uniq -c |
+    awk '{ printf "%s %s  ", $2, $1 }')"
+done
 
 pin=()
 if command -v taskset > /dev/null; then
   pin=(taskset -c "$cpu")
 fi
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/times.csv" \
-  -n plain "${pin[*]} $program --batch $plain" \
-  -n inventory "${pin[*]} $program --batch $inventory"
+commands=(-n plain "${pin[*]} $program --batch $plain"
+          -n inventory "${pin[*]} $program --batch $inventory"
+          -n readings "${pin[*]} $program --batch $readings")
+if [ -n "$baseline" ]; then
+  "$baseline" --batch "$inventory" > "$work/baseline-result.csv"
+  commands+=(-n baseline-plain "${pin[*]} $baseline --batch $plain"
+             -n baseline-inventory "${pin[*]} $baseline --batch $inventory")
+fi
+hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/times.csv" "${commands[@]}"
 
 awk -F, -v rows="$rows" 'NR > 1 {
   median[$1] = $4
-  printf "%-9s median %.1f ms, %.0f rows/s (min %.1f ms, max %.1f ms)\n", $1, $4 * 1000,
+  printf "%-18s median %.1f ms, %.0f rows/s (min %.1f ms, max %.1f ms)\n", $1, $4 * 1000,
          rows / $4, $7 * 1000, $8 * 1000
 }
-END { printf "inventory / plain time: %.2f\n", median["inventory"] / median["plain"] }' "$work/times.csv"
+END {
+  printf "inventory / plain time: %.2f\n", median["inventory"] / median["plain"]
+  printf "readings / inventory time: %.2f\n", median["readings"] / median["inventory"]
+  if ("baseline-inventory" in median) {
+    printf "readings / baseline inventory time: %.2f\n",
+           median["readings"] / median["baseline-inventory"]
+    printf "inventory / baseline inventory time: %.2f\n",
+           median["inventory"] / median["baseline-inventory"]
+    printf "plain / baseline plain time: %.2f\n", median["plain"] / median["baseline-plain"]
+  }
+}' "$work/times.csv"

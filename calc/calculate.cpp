@@ -44,6 +44,8 @@ public:
 
     // False when some result had no plain decimal text that reads back as a number.
     bool allResultsRepresentable() const { return m_representable; }
+    // TD2 lay beyond a gauge tolerance table, so some gauge tolerances count as 0.
+    bool gaugeTolerancesMissing() const { return m_gaugeTolerancesMissing; }
 
 private:
     void write(Field field, double value);
@@ -65,6 +67,7 @@ private:
     ResultSheet& m_sheet;
     CalcState m_state;
     bool m_representable = true;
+    bool m_gaugeTolerancesMissing = false;
 };
 
 void Run::write(Field field, double value) {
@@ -137,6 +140,7 @@ void Run::lookUpGaugeTolerances() {
         m_state.WGO = row->WGO;
         m_state.WNG = row->WNG;
     }
+    m_gaugeTolerancesMissing = !m_state.TPL || !m_state.WGO;
     m_state.notGoMinorAllowance =
         notGoMinorAllowance(m_state.grade, m_state.position, m_state.d, m_state.P);
 }
@@ -216,7 +220,7 @@ void Run::applyDisplayPatterns() {
 }
 
 CalcOutcome stopped(Message message) {
-    return {.message = message, .warning = std::nullopt};
+    return {.message = message, .warnings = {}};
 }
 
 // Whether a run on the scratch sheet keeps every result representable.
@@ -255,10 +259,14 @@ CalcOutcome calculate(ResultSheet& sheet) {
     Run run(sheet, *grade, *d, *P);
     if (auto message = run.execute())
         return stopped(*message);
-    // The sheet is complete either way; M only means something when the wires rest on the flanks.
-    return {.message = std::nullopt,
-            .warning =
-                wireOutOfRange(*wire, *P) ? std::optional(Warning::WireOutOfRange) : std::nullopt};
+    // The sheet is complete either way. M only means something when the wires rest on the flanks,
+    // and the gauge limits only when the tables give the gauge tolerances of this TD2.
+    CalcOutcome outcome;
+    if (wireOutOfRange(*wire, *P))
+        outcome.warnings.push_back(Warning::WireOutOfRange);
+    if (run.gaugeTolerancesMissing())
+        outcome.warnings.push_back(Warning::NoGaugeTolerances);
+    return outcome;
 }
 
 } // namespace threadcalc

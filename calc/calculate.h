@@ -6,18 +6,26 @@
 #include "calc/messages.h"
 #include "calc/result_sheet.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace threadcalc {
 
 struct CalcOutcome {
     std::optional<Message> message; // a refused or stopped run
-    std::optional<Warning> warning; // a completed run whose wire cannot measure the thread
+    // What is doubtful about a completed run, each warning once, in the order of Warning; empty
+    // for a refused or stopped run.
+    std::vector<Warning> warnings;
+
+    bool warns(Warning warning) const {
+        return std::ranges::find(warnings, warning) != warnings.end();
+    }
 };
 
 // Runs one calculation on the sheet. A refused run changes no field; a run stopped because the
 // standard has no tolerance for the grade has written EI and EI1 only. A completed run has no
-// message and may carry a warning; every output is written all the same.
+// message and may carry warnings; every output is written all the same.
 CalcOutcome calculate(ResultSheet& sheet);
 
 } // namespace threadcalc

@@ -118,6 +118,7 @@ inline constexpr std::string_view kCopySheet = "复制计算结果";
 inline constexpr std::string_view kSavePdf = "另存为 PDF…";
 inline constexpr std::string_view kPrintAction = "打印";
 inline constexpr std::string_view kOpenRegister = "量规台账…";
+inline constexpr std::string_view kSaveToRegister = "保存到台账";
 inline constexpr std::string_view kCopyTip = "复制最近一次完成的计算结果";
 inline constexpr std::string_view kNothingToCopyTip = "尚无完成的计算，没有可复制的结果";
 inline constexpr std::string_view kSavePdfTitle = "另存为 PDF";

@@ -1,9 +1,10 @@
 #include "calc/inspection.h"
 
+#include "calc/three_wire.h"
 #include "number_text/number_text.h"
-#include "tables/gauge_diameters.h"
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace threadcalc {
@@ -25,17 +26,37 @@ std::optional<double> number(const ResultSheet& sheet, Field field) {
     return textToNumber(sheet.text(field));
 }
 
+// The value of the four-decimal text of a value: what is compared. Nothing when that text does not
+// read back, far out at the end of the double range.
+std::optional<double> rounded(double value) {
+    return patternValue(value, Pattern::TenThousands);
+}
+
 std::string fourDecimals(double value) {
     return applyPattern(value, Pattern::TenThousands);
 }
 
-// The four-decimal text read back; every text here was written by fourDecimals from a finite
-// value.
-double valueOf(const std::string& text) {
-    return textToNumber(text).value_or(0.0);
+// Three limits as the values of their four-decimal texts.
+struct LimitValues {
+    double max;
+    double min;
+    double wear;
+};
+
+std::optional<LimitValues> limitValues(double max, double min, double wear) {
+    const auto rMax = rounded(max);
+    const auto rMin = rounded(min);
+    const auto rWear = rounded(wear);
+    if (!rMax || !rMin || !rWear)
+        return std::nullopt;
+    return LimitValues{*rMax, *rMin, *rWear};
 }
 
-// The sheet's pitch and wire, which turn M into E.
+LimitTexts textsOf(const LimitValues& values) {
+    return {fourDecimals(values.max), fourDecimals(values.min), fourDecimals(values.wear)};
+}
+
+// The sheet's pitch and wire, which turn E into M and back.
 struct Wires {
     double P;
     double w;
@@ -49,66 +70,222 @@ std::optional<Wires> wiresOf(const ResultSheet& sheet) {
     return Wires{*P, *w};
 }
 
-// The sheet's three-wire formula M = E - 0.866 P + 3 w solved for E.
-double pitchDiameterFromM(double M, const Wires& wires) {
-    return M + kThreeWirePitchFactor * wires.P - kThreeWireWireFactor * wires.w;
-}
+// Both sets of limits as values: in E always, in M where the run's wire can measure.
+struct Limits {
+    LimitValues E;
+    std::optional<LimitValues> M;
+};
 
-Verdict judge(double E, double max, double min, double wear) {
-    if (E > max)
-        return Verdict::Oversize;
-    if (E >= min)
-        return Verdict::New;
-    if (E >= wear)
-        return Verdict::WornUsable;
-    return Verdict::WornOut;
-}
-
-} // namespace
-
-std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, Gauge gauge) {
+// The E limits from the sheet's fields.
+std::optional<LimitValues> sheetLimits(const ResultSheet& sheet, Gauge gauge) {
     const GaugeFields fields = fieldsOf(gauge);
     const auto max = number(sheet, fields.max);
     const auto tolerance = number(sheet, fields.tolerance);
     const auto wear = number(sheet, fields.wear);
     if (!max || !tolerance || !wear)
         return std::nullopt;
-    return GaugeLimits{fourDecimals(*max), fourDecimals(*max + *tolerance),
-                       fourDecimals(*max + *wear)};
+    return limitValues(*max, *max + *tolerance, *max + *wear);
 }
 
-std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const Measurement& measurement,
-                                       bool wireWarning) {
-    auto limits = gaugeLimits(sheet, measurement.gauge);
+std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge) {
+    if (outcome.message)
+        return std::nullopt;
+    const auto E = sheetLimits(sheet, gauge);
+    if (!E)
+        return std::nullopt;
+    Limits limits{*E, std::nullopt};
+    const auto wires = wiresOf(sheet);
+    if (wires && !outcome.warns(Warning::WireOutOfRange) &&
+        !outcome.warns(Warning::NoGaugeTolerances) && E->wear > 0.0) {
+        // Each M limit from the E limit as it is shown.
+        const auto M = [&wires](double L) { return threeWireValue(L, wires->P, wires->w); };
+        limits.M = limitValues(M(E->max), M(E->min), M(E->wear));
+    }
+    return limits;
+}
+
+// What a reading counts as against the largest size (upper) and against the smallest size and
+// the wear limit (lower), in the space of the limits it is compared with.
+struct Counted {
+    double upper;
+    double lower;
+};
+
+Verdict judge(const Counted& counted, const LimitValues& limits) {
+    if (counted.upper > limits.max)
+        return Verdict::Oversize;
+    if (counted.lower < limits.wear)
+        return Verdict::WornOut;
+    if (counted.lower < limits.min)
+        return Verdict::WornUsable;
+    return Verdict::New;
+}
+
+constexpr double kFarBelow = -std::numeric_limits<double>::infinity();
+
+// One reading that is a number: its value (an M rounded to four decimals) and its E.
+struct Value {
+    double given;
+    double E;
+};
+
+// An E reading counts as its four-decimal E, moved by U and rounded again.
+std::optional<Counted> countedAsE(double E, double U) {
+    const auto shown = rounded(E);
+    if (!shown)
+        return std::nullopt;
+    if (U == 0.0)
+        return Counted{*shown, *shown};
+    const auto upper = rounded(*shown + U);
+    const auto lower = rounded(*shown - U);
+    if (!upper || !lower)
+        return std::nullopt;
+    return Counted{*upper, *lower};
+}
+
+// An M reading counts as its four-decimal M; with U, as the M of E + U and of E - U over the
+// same wires. So a reading equal to a shown M limit lies on that limit.
+std::optional<Counted> countedAsM(const Value& value, double U, const Wires& wires) {
+    if (U == 0.0)
+        return Counted{value.given, value.given};
+    const auto upper = rounded(threeWireValue(value.E + U, wires.P, wires.w));
+    if (!upper)
+        return std::nullopt;
+    // An E - U not above 0 lies below every limit.
+    if (!(value.E - U > 0.0))
+        return Counted{*upper, kFarBelow};
+    const auto lower = rounded(threeWireValue(value.E - U, wires.P, wires.w));
+    if (!lower)
+        return std::nullopt;
+    return Counted{*upper, *lower};
+}
+
+void splitInto(std::vector<Reading>& readings, std::string_view value) {
+    while (true) {
+        const std::size_t end = value.find(kReadingSeparator);
+        readings.push_back(Reading{std::string(trimBlanks(value.substr(0, end))), {}, {}});
+        if (end == std::string_view::npos)
+            return;
+        value.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+std::optional<DecisionRule> decisionRuleFromText(std::string_view text) {
+    const auto value = textToNumber(trimBlanks(text));
+    if (!value || !(*value >= 0.0 && *value <= 0.1))
+        return std::nullopt;
+    return DecisionRule{rounded(*value).value_or(0.0)};
+}
+
+std::string decisionRuleText(const DecisionRule& rule) {
+    if (!rule.guarded())
+        return "简单判定";
+    return "保护带判定 U=" + fourDecimals(rule.U);
+}
+
+std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge) {
+    const auto limits = sheetLimits(sheet, gauge);
+    if (!limits)
+        return std::nullopt;
+    return textsOf(*limits);
+}
+
+std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       Gauge gauge) {
+    const auto limits = limitsOf(sheet, outcome, gauge);
+    if (!limits)
+        return std::nullopt;
+    GaugeLimits texts{textsOf(limits->E), std::nullopt};
+    if (limits->M)
+        texts.threeWire = textsOf(*limits->M);
+    return texts;
+}
+
+std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       const Measurement& measurement, const DecisionRule& rule) {
+    const auto limits = limitsOf(sheet, outcome, measurement.gauge);
     if (!limits)
         return std::nullopt;
     const bool fromM = measurement.as == MeasuredAs::ThreeWire;
-    std::optional<Wires> wires;
-    if (fromM) {
-        wires = wiresOf(sheet);
-        if (!wires)
-            return std::nullopt;
-    }
+    const auto wires = wiresOf(sheet);
+    if (fromM && !wires)
+        return std::nullopt;
 
     Inspection result;
     result.gauge = measurement.gauge;
     result.as = measurement.as;
-    result.measured = std::string(measurement.text);
-    result.limits = std::move(*limits);
-
-    std::optional<double> E = textToNumber(measurement.text);
-    if (E && fromM)
-        E = pitchDiameterFromM(*E, *wires);
-    // A measurement near the end of the double range can take E beyond it.
-    if (!E || !std::isfinite(*E)) {
-        result.message = kEnterMeasurement;
-        return result;
+    result.limits = GaugeLimits{textsOf(limits->E), std::nullopt};
+    if (limits->M)
+        result.limits.threeWire = textsOf(*limits->M);
+    result.rule = rule;
+    for (std::size_t i = 0; i < measurement.values.size(); ++i) {
+        if (i > 0)
+            result.measured += kReadingSeparator;
+        result.measured += measurement.values[i];
+        splitInto(result.readings, measurement.values[i]);
     }
 
-    result.pitchDiameter = fourDecimals(*E);
-    result.verdict = judge(valueOf(result.pitchDiameter), valueOf(result.limits.max),
-                           valueOf(result.limits.min), valueOf(result.limits.wear));
-    result.wireWarning = fromM && wireWarning;
+    const auto refuse = [&result](Refusal refusal) {
+        result.refusal = refusal;
+        return std::optional<Inspection>(std::move(result));
+    };
+    if (outcome.warns(Warning::NoGaugeTolerances))
+        return refuse(Refusal::NoGaugeTolerances);
+    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !limits->M))
+        return refuse(Refusal::WireCannotMeasure);
+    if (result.readings.size() > kMostReadings)
+        return refuse(Refusal::TooManyReadings);
+    if (result.readings.empty())
+        return refuse(Refusal::EnterMeasurement);
+
+    std::vector<Value> values;
+    values.reserve(result.readings.size());
+    for (const Reading& reading : result.readings) {
+        auto given = textToNumber(reading.text);
+        // M is compared with the four-decimal M limits, so it is rounded like them first, and its
+        // E is that of the rounded reading: E and the verdict then tell the same story.
+        if (given && fromM)
+            given = rounded(*given);
+        if (!given)
+            return refuse(Refusal::EnterMeasurement);
+        const auto E = fromM ? pitchDiameterFromThreeWire(*given, wires->P, wires->w) : given;
+        if (!E || !rounded(*E))
+            return refuse(Refusal::EnterMeasurement);
+        values.push_back(Value{*given, *E});
+    }
+
+    std::vector<Counted> counted;
+    counted.reserve(values.size());
+    for (const Value& value : values) {
+        const auto c = fromM ? countedAsM(value, rule.U, *wires) : countedAsE(value.E, rule.U);
+        if (!c)
+            return refuse(Refusal::EnterMeasurement);
+        counted.push_back(*c);
+    }
+
+    // Each E is known to have a four-decimal value; the mean lies between the smallest and the
+    // largest, so it has one as well.
+    double mean = 0.0;
+    double smallest = *rounded(values.front().E);
+    double largest = smallest;
+    Verdict verdict = Verdict::New;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double E = values[i].E;
+        const double shown = *rounded(E);
+        mean += (E - mean) / static_cast<double>(i + 1);
+        smallest = std::min(smallest, shown);
+        largest = std::max(largest, shown);
+        Reading& reading = result.readings[i];
+        reading.pitchDiameter = fourDecimals(E);
+        reading.verdict = judge(counted[i], fromM ? *limits->M : limits->E);
+        verdict = worse(verdict, *reading.verdict);
+    }
+    result.pitchDiameter = fourDecimals(mean);
+    result.pitchDiameterMin = fourDecimals(smallest);
+    result.pitchDiameterMax = fourDecimals(largest);
+    result.verdict = verdict;
     return result;
 }
 

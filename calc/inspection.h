@@ -1,18 +1,27 @@
 #pragma once
 
-// Inspection of a measured thread plug gauge against the limits of a completed sheet.
+// Inspection of measured thread plug gauges against the limits of a completed sheet.
 //
-// A gauge is measured either over three wires (M, over the wires of the sheet's txtd02) or
-// directly as its pitch diameter E. M becomes E by inverting the sheet's own three-wire formula,
-// M = E - 0.866 P + 3 w. E and the three limits of the gauge (largest new size, smallest new
-// size, wear limit) are rounded to 0.0001 mm like the pattern "0.0000" and then compared, so the
-// verdict agrees with the four-decimal texts an inspector reads. All lengths are millimetres.
+// A gauge is measured one way: over three wires (M, over the wires of the sheet's txtd02) or
+// directly as its pitch diameter E. It may be measured several times; each reading gives its E,
+// by the three-wire formula with the lead-angle correction for M ("calc/three_wire.h"). The
+// limits of a gauge are the largest new size, the smallest new size and the wear limit, in E from
+// the sheet's fields and in M over the sheet's wire. Every value is rounded to 0.0001 mm like the
+// pattern "0.0000" before it is compared, so that a verdict agrees with the four-decimal texts an
+// inspector reads: an E reading is compared with the E limits, an M reading with the M limits, and
+// a reading equal to a shown limit lies on it, inside. An M reading is rounded before it becomes E,
+// so that its E tells the same as its M; only where an M limit lies within about 2e-8 mm of a
+// rounding tie can the E of a reading on that limit show 0.0001 beyond the E limit, and the
+// verdict then follows M, the value on the bench. All lengths are millimetres.
 
+#include "calc/calculate.h"
 #include "calc/result_sheet.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace threadcalc {
 
@@ -24,17 +33,12 @@ enum class MeasuredAs {
     PitchDiameter, // the pitch diameter E itself
 };
 
-struct Measurement {
-    Gauge gauge = Gauge::Go;
-    MeasuredAs as = MeasuredAs::ThreeWire;
-    std::string_view text; // as typed; blanks around the number are allowed
-};
-
+// The verdicts, worst first: a gauge takes the worst verdict of its readings.
 enum class Verdict {
-    Oversize,   // E above the largest new size: reject
-    New,        // within the limits of a new gauge, both included
-    WornUsable, // below the smallest new size, down to the wear limit included
+    Oversize,   // above the largest new size: reject
     WornOut,    // below the wear limit: reject
+    WornUsable, // below the smallest new size, down to the wear limit included
+    New,        // within the limits of a new gauge, both included
 };
 
 constexpr std::string_view verdictText(Verdict verdict) {
@@ -56,39 +60,129 @@ constexpr bool isReject(Verdict verdict) {
     return verdict == Verdict::Oversize || verdict == Verdict::WornOut;
 }
 
-// Given instead of a verdict when the measurement is no number text, or when its pitch diameter
-// lies beyond the range of doubles.
-inline constexpr std::string_view kEnterMeasurement = "请输入实测值";
+// The worse of two verdicts.
+constexpr Verdict worse(Verdict a, Verdict b) {
+    return static_cast<int>(a) < static_cast<int>(b) ? a : b;
+}
 
-// The limits of one gauge as four-decimal texts, such as "9.0435".
-struct GaugeLimits {
-    std::string max;  // largest new size: m18 (GO) or m25 (NOT GO)
-    std::string min;  // smallest new size: max + m19 (GO) or m26 (NOT GO)
-    std::string wear; // wear limit: max + m21 (GO) or m28 (NOT GO)
+// Why a measured gauge gets no verdict.
+enum class Refusal {
+    NoGaugeTolerances, // the sheet's TD2 lies beyond the gauge tolerance tables
+    WireCannotMeasure, // M readings over wires that carry the wire-range warning of the run
+    TooManyReadings,   // more than kMostReadings readings
+    EnterMeasurement,  // a reading is no number text, or its E lies beyond what the sheet can show
 };
 
-// The limits of the gauge on a completed sheet; nothing when a field they come from holds no
-// number text (a sheet that was cleared, or never calculated).
-std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, Gauge gauge);
+constexpr std::string_view refusalText(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::NoGaugeTolerances:
+        return "该螺纹没有量规公差，不能检验";
+    case Refusal::WireCannotMeasure:
+        return "三针直径不适合该螺距，不能由M值判定";
+    case Refusal::TooManyReadings:
+        return "每个量规最多 100 个读数";
+    case Refusal::EnterMeasurement:
+        return "请输入实测值";
+    }
+    return {};
+}
+
+inline constexpr std::size_t kMostReadings = 100;
+
+// The separator of several readings in one value.
+inline constexpr char kReadingSeparator = ';';
+
+// The decision rule. With the expanded uncertainty U of E, a reading counts as E + U against the
+// largest size and as E - U against the smallest size and the wear limit (guarded acceptance), so
+// that an uncertain gauge is never called better than the measurement proves. U = 0 is simple
+// acceptance.
+struct DecisionRule {
+    double U = 0.0; // mm, a multiple of 0.0001 from 0 to 0.1
+
+    bool guarded() const { return U > 0.0; }
+    friend bool operator==(const DecisionRule&, const DecisionRule&) = default;
+};
+
+inline constexpr std::string_view kUncertaintyOutOfRange = "不确定度应在 0 到 0.1 毫米之间";
+
+// The rule for an uncertainty text: a number text from 0 to 0.1 (blanks around it allowed),
+// rounded to 0.0001. Nothing for any other text; the caller then gives kUncertaintyOutOfRange.
+std::optional<DecisionRule> decisionRuleFromText(std::string_view text);
+
+// "简单判定", or "保护带判定 U=0.0010" with U to four decimals.
+std::string decisionRuleText(const DecisionRule& rule);
+
+// The three limits of a gauge as four-decimal texts, such as "9.0435".
+struct LimitTexts {
+    std::string max;  // largest new size
+    std::string min;  // smallest new size
+    std::string wear; // wear limit
+    friend bool operator==(const LimitTexts&, const LimitTexts&) = default;
+};
+
+// The limits of one gauge of a completed run.
+struct GaugeLimits {
+    // In E: max = m18 (GO) or m25 (NOT GO), min = max + m19 or m26, wear = max + m21 or m28.
+    LimitTexts pitchDiameter;
+    // In M over the sheet's wire, each from its E limit L by the three-wire formula. Only where
+    // the wire can measure the thread and the thread has gauge tolerances.
+    std::optional<LimitTexts> threeWire;
+};
+
+// The E limits of the gauge as the sheet's fields give them; nothing when a field they come from
+// holds no number text. Only the sheet of a completed run holds limits: see gaugeLimits.
+std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge);
+
+// The limits of the gauge on the sheet of a run with this outcome. Nothing when the run did not
+// complete, or when a field they come from holds no number text (a sheet that was cleared).
+std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       Gauge gauge);
+
+// What was measured of one gauge.
+struct Measurement {
+    Gauge gauge = Gauge::Go;
+    MeasuredAs as = MeasuredAs::ThreeWire;
+    // The values as given, such as one per repeated option or one batch cell. Each may hold
+    // several readings separated by ';', with blanks around each allowed.
+    std::vector<std::string_view> values;
+};
+
+struct Reading {
+    std::string text; // the reading as given, without the blanks around it
+    // With a verdict of the gauge: E of this reading as a four-decimal text (for M, the E of the
+    // reading rounded to four decimals), and the verdict of this reading alone under the decision
+    // rule. Empty and nothing without one.
+    std::string pitchDiameter;
+    std::optional<Verdict> verdict;
+};
 
 struct Inspection {
     Gauge gauge = Gauge::Go;
     MeasuredAs as = MeasuredAs::ThreeWire;
-    std::string measured;      // the measurement text exactly as given
-    GaugeLimits limits;        // always filled
-    std::string pitchDiameter; // E as a four-decimal text; empty without a verdict
+    std::string measured; // the values as given, joined by ';'
+    GaugeLimits limits;
+    DecisionRule rule;
+    std::vector<Reading> readings; // in the order given
+    // With a verdict: the mean of the readings' E (of their unrounded values), the smallest and
+    // the largest E, each as a four-decimal text. Empty without one.
+    std::string pitchDiameter;
+    std::string pitchDiameterMin;
+    std::string pitchDiameterMax;
+    // Exactly one of the two is set.
     std::optional<Verdict> verdict;
-    std::string_view message; // kEnterMeasurement without a verdict, empty with one
-    // The verdict came from M over wires that carried the wire-range warning of the run.
-    bool wireWarning = false;
+    std::optional<Refusal> refusal;
+
+    // The refusal's text; empty with a verdict.
+    std::string_view message() const {
+        return refusal ? refusalText(*refusal) : std::string_view();
+    }
 };
 
-// Judges one measured gauge on a sheet that a calculation has just completed. wireWarning tells
-// whether that calculation warned about the wire; only a verdict from M carries it on. Gives
-// nothing when the sheet holds no completed gauge: a limit field, or for M the pitch or the wire,
-// is no number text. Inspect only after a run that completed, since a stopped run can leave the
-// texts of an earlier run on the sheet.
-std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const Measurement& measurement,
-                                       bool wireWarning);
+// Judges one measured gauge on the sheet of a run that has just completed with this outcome.
+// Nothing when the gauge has no limits (see gaugeLimits), or, for M, when the sheet's pitch or wire
+// is no number text. The refusals are checked in the order of Refusal.
+std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       const Measurement& measurement,
+                                       const DecisionRule& rule = {});
 
 } // namespace threadcalc

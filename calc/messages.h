@@ -35,14 +35,18 @@ constexpr std::string_view messageText(Message message) {
     return {};
 }
 
+// In the order in which a run gives them.
 enum class Warning {
-    WireOutOfRange, // the wires cannot rest on the flanks, so M (m20, m27) measures nothing
+    WireOutOfRange,    // the wires cannot rest on the flanks, so M (m20, m27) measures nothing
+    NoGaugeTolerances, // TD2 lies beyond the gauge tolerance tables: ZPL, TPL, WGO, WNG count as 0
 };
 
 constexpr std::string_view warningText(Warning warning) {
     switch (warning) {
     case Warning::WireOutOfRange:
         return "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用";
+    case Warning::NoGaugeTolerances:
+        return "中径公差超出量规公差表，量规公差按 0 计";
     }
     return {};
 }

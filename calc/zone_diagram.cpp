@@ -128,8 +128,8 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
     const auto basic = textToNumber(sheet.text(Field::m7));
     const auto lowerDeviation = textToNumber(sheet.text(Field::EI));
     const auto upperDeviation = textToNumber(sheet.text(Field::m30));
-    const auto go = gaugeLimits(sheet, Gauge::Go);
-    const auto notGo = gaugeLimits(sheet, Gauge::NotGo);
+    const auto go = pitchDiameterLimits(sheet, Gauge::Go);
+    const auto notGo = pitchDiameterLimits(sheet, Gauge::NotGo);
     if (!basic || !lowerDeviation || !upperDeviation || !go || !notGo)
         return std::nullopt;
     const auto mm = [](const std::string& text) { return textToNumber(text).value_or(0.0); };

@@ -18,7 +18,8 @@ namespace threadsheet {
 namespace {
 
 // The input columns: first the five of the calculation, in the order a row without a header gives
-// them, then the optional measurements of the gauges, which only a header can name.
+// them, then the optional measurements of the gauges and their uncertainty, which only a header
+// can name.
 enum Column : std::size_t {
     Diameter,
     Pitch,
@@ -26,7 +27,8 @@ enum Column : std::size_t {
     PositionColumn,
     Wire,
     kFirstMeasurement,
-    kColumnCount = kFirstMeasurement + kMeasurementColumns.size()
+    Uncertainty = kFirstMeasurement + kMeasurementColumns.size(),
+    kColumnCount
 };
 
 constexpr std::array<std::string_view, kColumnCount> columnNames() {
@@ -35,6 +37,7 @@ constexpr std::array<std::string_view, kColumnCount> columnNames() {
         names[i] = threadcalc::kInputLegend[i].name;
     for (std::size_t i = 0; i < kMeasurementColumns.size(); ++i)
         names[kFirstMeasurement + i] = kMeasurementColumns[i].spec.name;
+    names[Uncertainty] = kUncertaintyColumn.name;
     return names;
 }
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = columnNames();
@@ -79,7 +82,8 @@ constexpr std::size_t kReportedColumns = 10;
 class Batch {
 public:
     Batch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options)
-        : m_reader(in), m_out(out), m_err(err), m_defaultWire(options.defaultWire) {
+        : m_reader(in), m_out(out), m_err(err), m_defaultWire(options.defaultWire),
+          m_defaultWireGiven(options.defaultWireGiven), m_defaultRule(options.defaultRule) {
         m_columns.fill(kAbsent);
         m_outcome.failOnReject = options.failOnReject;
     }
@@ -93,6 +97,10 @@ private:
     InputCells inputCells() const;
     // The measurements of the row's gauges, or the problem when a gauge has two.
     std::optional<std::string> readMeasurements(GaugeMeasurements& measurements) const;
+    // The row gives a wire of its own in a cell that is not blank, or takes a stated default.
+    bool statesWire() const;
+    // The row's rule; nothing when its uncertainty cell is no uncertainty.
+    std::optional<threadcalc::DecisionRule> decisionRule() const;
 
     // A remark about the input that is no row's result: on the error stream only.
     void remark(const std::string& message);
@@ -104,6 +112,8 @@ private:
     OutputBuffer m_out;
     std::FILE* m_err;
     std::string_view m_defaultWire;
+    bool m_defaultWireGiven;
+    threadcalc::DecisionRule m_defaultRule;
 
     std::array<std::size_t, kColumnCount> m_columns{}; // cell index of each column, or kAbsent
     bool m_headerless = false;
@@ -195,12 +205,26 @@ std::optional<std::string> Batch::readMeasurements(GaugeMeasurements& measuremen
         const std::string_view text = input(static_cast<Column>(kFirstMeasurement + i), "");
         // An empty cell, or one of blanks only, means the gauge was not measured.
         if (!trimBlanks(text).empty())
-            texts[i] = text;
+            texts[i] = {text};
     }
     if (const auto two = pairMeasurements(texts, measurements))
         return messages::twoMeasurements(kMeasurementColumns[two->first].spec.name,
                                          kMeasurementColumns[two->second].spec.name);
     return std::nullopt;
+}
+
+bool Batch::statesWire() const {
+    const std::size_t i = m_columns[Wire];
+    if (i == kAbsent || (m_headerless && i >= m_reader.size()))
+        return m_defaultWireGiven;
+    return !trimBlanks(m_reader.cell(i)).empty();
+}
+
+std::optional<threadcalc::DecisionRule> Batch::decisionRule() const {
+    const std::string_view text = input(Uncertainty, "");
+    if (trimBlanks(text).empty())
+        return m_defaultRule;
+    return threadcalc::decisionRuleFromText(text);
 }
 
 void Batch::processRecord() {
@@ -229,13 +253,21 @@ void Batch::processRecord() {
 
     if (auto problem = readMeasurements(m_measurements))
         return refuse(given, *problem);
+    const bool fromM = std::ranges::any_of(m_measurements, [](const auto& measurement) {
+        return measurement && measurement->as == threadcalc::MeasuredAs::ThreeWire;
+    });
+    if (fromM && !statesWire())
+        return refuse(given, messages::kRowWireForThreeWire);
+    const auto rule = decisionRule();
+    if (!rule)
+        return refuse(given, threadcalc::kUncertaintyOutOfRange);
 
     m_inputs.diameter = given[Diameter];
     m_inputs.pitch = given[Pitch];
     m_inputs.grade = given[Grade];
     m_inputs.position = *position;
     m_inputs.wire = given[Wire];
-    runSheet(m_run, m_inputs, m_measurements);
+    runSheet(m_run, m_inputs, m_measurements, *rule);
     m_outcome.stopped = m_outcome.stopped || m_run.stopped();
     m_outcome.gaugeRejected = m_outcome.gaugeRejected || m_run.gaugeRejected();
     appendCsvRow(m_out.data(), m_run);

@@ -15,6 +15,10 @@ struct BatchOptions {
     // wire text "auto", from a cell or from here, takes the automatic wire choice of the row's
     // pitch, and the output row shows the chosen wire.
     std::string_view defaultWire = kDefaultWire;
+    // The default wire was stated (--wire), so that rows without a wire cell may give M.
+    bool defaultWireGiven = false;
+    // The decision rule of a row without an uncertainty cell, or with a blank one.
+    threadcalc::DecisionRule defaultRule;
     // A gauge judged oversize or worn out makes the batch end with kGaugeRejected.
     bool failOnReject = false;
 };
@@ -28,8 +32,10 @@ struct BatchOptions {
 //
 // A header may name the optional columns go_m, notgo_m, go_pitch and notgo_pitch ("cli/
 // columns.h"): a measured gauge of a row that completes is judged against the row's sheet. An
-// empty cell means the gauge was not measured; a row that gives M and the pitch diameter for the
-// same gauge is refused.
+// empty cell means the gauge was not measured; a cell may hold several readings separated by ';'.
+// A row is refused when it gives M and the pitch diameter for the same gauge, when it gives M
+// without a wire (no wire cell or a blank one, and no stated default wire), or when its
+// uncertainty cell is no uncertainty.
 int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options = {});
 
 } // namespace threadsheet

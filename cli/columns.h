@@ -34,33 +34,44 @@ enum class CsvContent {
     Standard,      // the standard kind
     Output,        // one of the 47 outputs, by its field
     Message,       // the message of a stopped or refused run
-    Warning,       // the warning of a completed run
-    PitchDiameter, // of a judged gauge, by gaugeIndex
-    Verdict,       // of a judged gauge, by gaugeIndex, or the message of its measurement
+    Warning,       // the warnings of a completed run
+    PitchDiameter, // of a judged gauge, by gaugeIndex: the mean of its readings' E
+    Verdict,       // of a judged gauge, by gaugeIndex, or why it has none
+    WireLimitMax,  // the M limits of a gauge over the run's wire, by gaugeIndex
+    WireLimitMin,
+    WireLimitWear,
+    DecisionRule, // the rule of the judged gauges
 };
 
 struct TrailingColumn {
     ColumnSpec spec;
     CsvContent content;
-    std::size_t gauge = 0; // the gauge of PitchDiameter and Verdict, by gaugeIndex
+    std::size_t gauge = 0; // the gauge of its cells, by gaugeIndex
 };
 
 // After the 47 outputs, in this order.
 // clang-format off
-inline constexpr std::array<TrailingColumn, 6> kTrailingColumns = {{
+inline constexpr std::array<TrailingColumn, 13> kTrailingColumns = {{
     // name                    caption                            meaning                                                              unit
     {{"message",              threadcalc::caption::kMessage, "计算停止或被拒绝时的提示；计算完成时为空",                           ""},   CsvContent::Message},
-    {{"warning",              threadcalc::caption::kNote,    "计算完成但结果有不可用之处时的注意事项（三针不能测量时），否则为空", ""},   CsvContent::Warning},
-    {{"go_pitch_diameter",    "螺通规检验中径",              "螺通规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"}, CsvContent::PitchDiameter, 0},
-    {{"go_verdict",           "螺通规检验结论",              "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},   CsvContent::Verdict,       0},
-    {{"notgo_pitch_diameter", "螺止规检验中径",              "螺止规的实测中径E（由M换算或直接给出，四位小数）；未测时为空",       "mm"}, CsvContent::PitchDiameter, 1},
-    {{"notgo_verdict",        "螺止规检验结论",              "超上限、新规合格、磨损可用或磨损报废；实测值不是数字时为请输入实测值", ""},   CsvContent::Verdict,       1},
+    {{"warning",              threadcalc::caption::kNote,    "计算完成但结果有不可用之处时的注意事项，多条时以“；”分隔，否则为空", ""},   CsvContent::Warning},
+    {{"go_pitch_diameter",    "螺通规检验中径",              "螺通规各读数实测中径E的平均值（由M换算或直接给出，四位小数）；未测或不能判定时为空", "mm"}, CsvContent::PitchDiameter, 0},
+    {{"go_verdict",           "螺通规检验结论",              "超上限、新规合格、磨损可用或磨损报废；不能判定时为其原因，如请输入实测值", ""},   CsvContent::Verdict,       0},
+    {{"notgo_pitch_diameter", "螺止规检验中径",              "螺止规各读数实测中径E的平均值（由M换算或直接给出，四位小数）；未测或不能判定时为空", "mm"}, CsvContent::PitchDiameter, 1},
+    {{"notgo_verdict",        "螺止规检验结论",              "超上限、新规合格、磨损可用或磨损报废；不能判定时为其原因，如请输入实测值", ""},   CsvContent::Verdict,       1},
+    {{"go_m_max",             "螺通规三针M值上限",           "螺通规在所用三针上的M值上限（含导程角修正，四位小数）；三针不能测量时为空", "mm"}, CsvContent::WireLimitMax,  0},
+    {{"go_m_min",             "螺通规三针M值下限",           "螺通规在所用三针上的M值下限（新规最小值）",                        "mm"}, CsvContent::WireLimitMin,  0},
+    {{"go_m_wear_limit",      "螺通规三针M值磨损极限",       "螺通规在所用三针上的M值磨损极限",                                  "mm"}, CsvContent::WireLimitWear, 0},
+    {{"notgo_m_max",          "螺止规三针M值上限",           "螺止规在所用三针上的M值上限（含导程角修正，四位小数）；三针不能测量时为空", "mm"}, CsvContent::WireLimitMax,  1},
+    {{"notgo_m_min",          "螺止规三针M值下限",           "螺止规在所用三针上的M值下限（新规最小值）",                        "mm"}, CsvContent::WireLimitMin,  1},
+    {{"notgo_m_wear_limit",   "螺止规三针M值磨损极限",       "螺止规在所用三针上的M值磨损极限",                                  "mm"}, CsvContent::WireLimitWear, 1},
+    {{"decision_rule",        threadcalc::caption::kDecisionRule, "简单判定，或保护带判定 U=…（给出不确定度时）；没有量规判定时为空", ""}, CsvContent::DecisionRule},
 }};
 // clang-format on
 
 // A column of the CSV layout: its header name and what its cells hold. `index` is the input's
 // place in the legend of the inputs for Input, the field's index for Output, and the gauge for
-// PitchDiameter and Verdict.
+// the gauge's columns.
 struct CsvColumn {
     std::string_view name;
     CsvContent content;
@@ -95,6 +106,11 @@ constexpr std::size_t csvColumnIndex(std::string_view name) {
     return kCsvColumnCount;
 }
 
+// The expanded uncertainty of E that a batch row may give for its gauges.
+inline constexpr ColumnSpec kUncertaintyColumn = {
+    "uncertainty", "不确定度U", "实测中径E的扩展不确定度（可选，0到0.1；给出时按保护带判定）",
+    "mm"};
+
 // The gauges in the order of their columns and JSON keys.
 inline constexpr std::array<threadcalc::Gauge, 2> kGauges = {threadcalc::Gauge::Go,
                                                              threadcalc::Gauge::NotGo};
@@ -114,10 +130,10 @@ struct MeasurementColumn {
 
 // clang-format off
 inline constexpr std::array<MeasurementColumn, 4> kMeasurementColumns = {{
-    {{"go_m",        "螺通规实测M值", "螺通规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::ThreeWire,     messages::help::kGoM},
-    {{"notgo_m",     "螺止规实测M值", "螺止规在所选三针上的实测值M（可选，空为未测）", "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::ThreeWire,     messages::help::kNotGoM},
-    {{"go_pitch",    "螺通规实测中径", "直接测得的螺通规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::PitchDiameter, messages::help::kGoPitch},
-    {{"notgo_pitch", "螺止规实测中径", "直接测得的螺止规中径E（可选，空为未测）",       "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::PitchDiameter, messages::help::kNotGoPitch},
+    {{"go_m",        "螺通规实测M值", "螺通规在所用三针上的实测值M（可选，空为未测；多个读数以;分隔）", "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::ThreeWire,     messages::help::kGoM},
+    {{"notgo_m",     "螺止规实测M值", "螺止规在所用三针上的实测值M（可选，空为未测；多个读数以;分隔）", "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::ThreeWire,     messages::help::kNotGoM},
+    {{"go_pitch",    "螺通规实测中径", "直接测得的螺通规中径E（可选，空为未测；多个读数以;分隔）",       "mm"}, threadcalc::Gauge::Go,    threadcalc::MeasuredAs::PitchDiameter, messages::help::kGoPitch},
+    {{"notgo_pitch", "螺止规实测中径", "直接测得的螺止规中径E（可选，空为未测；多个读数以;分隔）",       "mm"}, threadcalc::Gauge::NotGo, threadcalc::MeasuredAs::PitchDiameter, messages::help::kNotGoPitch},
 }};
 // clang-format on
 

@@ -19,7 +19,11 @@ namespace {
 std::vector<std::string> readingsOf(const std::optional<threadcalc::Inspection>& inspection) {
     if (!inspection || !inspection->verdict)
         return {};
-    return {inspection->pitchDiameter};
+    // A mark for each reading at its E.
+    std::vector<std::string> readings;
+    for (const threadcalc::Reading& reading : inspection->readings)
+        readings.push_back(reading.pitchDiameter);
+    return readings;
 }
 
 std::string designationOf(const SheetRun& run) {
@@ -70,7 +74,7 @@ bool replaceFile(const std::string& path, std::string_view text, int& errorNumbe
 } // namespace
 
 std::optional<std::string> diagramSvg(const SheetRun& run) {
-    if (run.message)
+    if (run.message())
         return std::nullopt;
     const std::vector<std::string> go = readingsOf(run.inspections[0]);
     const std::vector<std::string> notGo = readingsOf(run.inspections[1]);
@@ -85,7 +89,7 @@ threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& 
                                         std::FILE* out, std::FILE* err) {
     const auto svg = diagramSvg(run);
     if (!svg) {
-        messages::writeError(err, run.message ? run.messageText() : messages::kNoDiagram);
+        messages::writeError(err, run.message() ? run.messageText() : messages::kNoDiagram);
         return {.stopped = true};
     }
     if (path == "-") {

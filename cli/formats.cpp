@@ -18,6 +18,7 @@
 
 namespace threadsheet {
 
+using threadcalc::decisionRuleText;
 using threadcalc::Field;
 using threadreport::shownText;
 using threadreport::standardOf;
@@ -26,14 +27,21 @@ namespace caption = threadcalc::caption;
 
 namespace {
 
-std::string_view warningText(const SheetRun& run) {
-    return run.warning ? threadcalc::warningText(*run.warning) : std::string_view();
+// The warnings of a run in one cell, separated by kWarningSeparator.
+std::string warningCell(const SheetRun& run) {
+    std::string cell;
+    for (threadcalc::Warning warning : run.warnings()) {
+        if (!cell.empty())
+            cell += kWarningSeparator;
+        cell += threadcalc::warningText(warning);
+    }
+    return cell;
 }
 
 nlohmann::ordered_json warningsJson(const SheetRun& run) {
     nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
-    if (run.warning)
-        warnings.push_back(warningText(run));
+    for (threadcalc::Warning warning : run.warnings())
+        warnings.push_back(threadcalc::warningText(warning));
     return warnings;
 }
 
@@ -43,25 +51,65 @@ nlohmann::ordered_json nullOr(std::string_view text) {
     return std::string(text);
 }
 
-nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection,
-                                      const SheetRun& run) {
+nlohmann::ordered_json textsJson(const std::vector<std::string>& texts) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const std::string& text : texts)
+        array.push_back(text);
+    return array;
+}
+
+nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection) {
+    const bool judged = inspection.verdict.has_value();
+    std::vector<std::string> readings;
+    std::vector<std::string> pitchDiameters;
+    for (const threadcalc::Reading& reading : inspection.readings) {
+        readings.push_back(shownText(reading.text));
+        pitchDiameters.push_back(reading.pitchDiameter);
+    }
     nlohmann::ordered_json json;
     json["measured"] = shownText(inspection.measured);
+    json["readings"] = textsJson(readings);
     json["pitch_diameter"] = nullOr(inspection.pitchDiameter);
-    json["max"] = inspection.limits.max;
-    json["min"] = inspection.limits.min;
-    json["wear_limit"] = inspection.limits.wear;
-    if (inspection.verdict)
+    json["pitch_diameters"] = judged ? textsJson(pitchDiameters) : nlohmann::ordered_json();
+    json["pitch_diameter_min"] = nullOr(inspection.pitchDiameterMin);
+    json["pitch_diameter_max"] = nullOr(inspection.pitchDiameterMax);
+    json["max"] = inspection.limits.pitchDiameter.max;
+    json["min"] = inspection.limits.pitchDiameter.min;
+    json["wear_limit"] = inspection.limits.pitchDiameter.wear;
+    if (judged)
         json["verdict"] = threadcalc::verdictText(*inspection.verdict);
     else
         json["verdict"] = nullptr;
-    // The keys of a judged gauge end with its verdict; a measurement that is no number adds its
-    // message, and a verdict from M over wires that cannot measure the thread its warning.
-    if (!inspection.message.empty())
-        json["message"] = inspection.message;
-    if (inspection.wireWarning)
-        json["warnings"] = warningsJson(run);
+    json["decision_rule"] = judged ? nlohmann::ordered_json(decisionRuleText(inspection.rule))
+                                   : nlohmann::ordered_json();
+    // A gauge that could not be judged ends with the reason.
+    if (inspection.refusal)
+        json["message"] = inspection.message();
     return json;
+}
+
+nlohmann::ordered_json wireLimitsJson(const SheetRun& run) {
+    if (!run.hasWireLimits())
+        return nullptr;
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (threadcalc::Gauge gauge : kGauges) {
+        const threadcalc::LimitTexts& limits = *run.wireLimits[gaugeIndex(gauge)];
+        nlohmann::ordered_json gaugeJson;
+        gaugeJson["m_max"] = limits.max;
+        gaugeJson["m_min"] = limits.min;
+        gaugeJson["m_wear_limit"] = limits.wear;
+        json[std::string(gaugeKey(gauge))] = std::move(gaugeJson);
+    }
+    return json;
+}
+
+// The rule of a row's judged gauges; empty when none was judged.
+std::string decisionRuleCell(const SheetRun& run) {
+    for (const auto& inspection : run.inspections) {
+        if (inspection && inspection->verdict)
+            return decisionRuleText(inspection->rule);
+    }
+    return {};
 }
 
 nlohmann::ordered_json sheetJson(const SheetRun& run) {
@@ -77,16 +125,17 @@ nlohmann::ordered_json sheetJson(const SheetRun& run) {
     for (Field field : threadcalc::kOutputFields)
         fields[std::string(threadcalc::fieldName(field))] = run.sheet.textRef(field);
     json["fields"] = std::move(fields);
-    if (run.message)
+    if (run.message())
         json["message"] = run.messageText();
     else
         json["message"] = nullptr;
     json["warnings"] = warningsJson(run);
+    json["wire_limits"] = wireLimitsJson(run);
     if (run.inspected()) {
         nlohmann::ordered_json inspection = nlohmann::ordered_json::object();
         for (threadcalc::Gauge gauge : kGauges) {
             if (const auto& judged = run.inspections[gaugeIndex(gauge)])
-                inspection[std::string(gaugeKey(gauge))] = inspectionJson(*judged, run);
+                inspection[std::string(gaugeKey(gauge))] = inspectionJson(*judged);
         }
         json["inspection"] = std::move(inspection);
     }
@@ -127,6 +176,9 @@ void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
         const auto& inspection = [&]() -> const std::optional<threadcalc::Inspection>& {
             return run->inspections[column.index];
         };
+        const auto& wireLimits = [&]() -> const std::optional<threadcalc::LimitTexts>& {
+            return run->wireLimits[column.index];
+        };
         switch (column.content) {
         case CsvContent::Input:
             appendEchoedCsvCell(out, cells[column.index]);
@@ -146,10 +198,10 @@ void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
             break;
         case CsvContent::Warning:
             if (run)
-                appendCsvCell(out, warningText(*run));
+                appendCsvCell(out, warningCell(*run));
             break;
-        // Per gauge its pitch diameter and its verdict, or the message of a measurement that is
-        // no number; both empty for a gauge that was not measured.
+        // Per gauge the mean E of its readings and its verdict, or why it has none; both empty
+        // for a gauge that was not measured.
         case CsvContent::PitchDiameter:
             if (run && inspection())
                 appendCsvCell(out, inspection()->pitchDiameter);
@@ -158,7 +210,24 @@ void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
             if (run && inspection())
                 appendCsvCell(out, inspection()->verdict
                                        ? threadcalc::verdictText(*inspection()->verdict)
-                                       : inspection()->message);
+                                       : inspection()->message());
+            break;
+        // Per gauge its M limits over the wire, empty where the wire cannot measure.
+        case CsvContent::WireLimitMax:
+            if (run && wireLimits())
+                appendCsvCell(out, wireLimits()->max);
+            break;
+        case CsvContent::WireLimitMin:
+            if (run && wireLimits())
+                appendCsvCell(out, wireLimits()->min);
+            break;
+        case CsvContent::WireLimitWear:
+            if (run && wireLimits())
+                appendCsvCell(out, wireLimits()->wear);
+            break;
+        case CsvContent::DecisionRule:
+            if (run)
+                appendCsvCell(out, decisionRuleCell(*run));
             break;
         }
     }
@@ -178,7 +247,8 @@ std::optional<OutputFormat> formatFromText(std::string_view text) {
 void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
     switch (format) {
     case OutputFormat::Text:
-        threadreport::appendTextSheet(out, run.inputs, run.sheet, run.messageText(), run.warning);
+        threadreport::appendTextSheet(out, run.inputs, run.sheet, run.messageText(),
+                                      run.warnings());
         threadreport::appendInspectionText(out, run.inspections);
         break;
     case OutputFormat::Json:
@@ -219,9 +289,11 @@ void SummaryTable::add(const SheetRun& run) {
          std::string(threadreport::standardCaption(standardOf(inputs.diameter, inputs.pitch))),
          shownText(inputs.wire), t(Field::m7), t(Field::m30), t(Field::EI), t(Field::m9),
          t(Field::m10), t(Field::EI1), t(Field::m18), t(Field::m25), t(Field::m20), t(Field::m27),
-         std::string(run.messageText()), run.warning ? "*" : ""});
-    if (run.warning && std::ranges::find(m_warnings, *run.warning) == m_warnings.end())
-        m_warnings.push_back(*run.warning);
+         std::string(run.messageText()), run.warnings().empty() ? "" : "*"});
+    for (threadcalc::Warning warning : run.warnings()) {
+        if (std::ranges::find(m_warnings, warning) == m_warnings.end())
+            m_warnings.push_back(warning);
+    }
 }
 
 void SummaryTable::appendTo(std::string& out) const {

@@ -35,6 +35,7 @@ void appendLegend(std::string& out) {
         appendLine(out, column.spec);
     for (const MeasurementColumn& column : kMeasurementColumns)
         appendLine(out, column.spec);
+    appendLine(out, kUncertaintyColumn);
 }
 
 } // namespace threadsheet

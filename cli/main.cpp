@@ -151,8 +151,9 @@ struct Options {
     std::string minText;
     std::string maxText;
     std::string diagram;
-    // By the columns of kMeasurementColumns.
-    std::array<std::string, threadsheet::kMeasurementColumns.size()> measurements;
+    // By the columns of kMeasurementColumns; each option may be given several times.
+    std::array<std::vector<std::string>, threadsheet::kMeasurementColumns.size()> measurements;
+    std::string uncertainty;
     bool failOnReject = false;
 };
 
@@ -162,7 +163,8 @@ enum class Mode { Fields, Series, Batch, Single };
 // Why an option is refused in a mode.
 enum class Refusal {
     NotWithSeries,           // an input of a single run or a batch
-    NotWithSeriesRun,        // a gauge measurement or --fail-on-reject, which a series has none of
+    NotWithSeriesRun,        // a gauge measurement, --uncertainty or --fail-on-reject: a series
+                             // judges no gauge
     SeriesOnly,              // a bound of the series range
     NotWithBatch,            // an input that the batch file gives per row
     BatchWritesCsv,          // a format other than csv
@@ -183,6 +185,7 @@ struct ModeRule {
 // measurements of one gauge are refused before any mode is looked at.
 constexpr ModeRule kModeRules[] = {
     {Mode::Series, kEachMeasurement, Refusal::NotWithSeriesRun},
+    {Mode::Series, "--uncertainty", Refusal::NotWithSeriesRun},
     {Mode::Series, "--fail-on-reject", Refusal::NotWithSeriesRun},
     {Mode::Series, "--diameter", Refusal::NotWithSeries},
     {Mode::Series, "--pitch", Refusal::NotWithSeries},
@@ -240,8 +243,12 @@ void addOptions(CLI::App& app, Options& o) {
     for (std::size_t i = 0; i < o.measurements.size(); ++i) {
         const threadsheet::MeasurementColumn& column = threadsheet::kMeasurementColumns[i];
         app.add_option(measurementOption(column), o.measurements[i], column.help)
-            ->type_name(column.as == threadcalc::MeasuredAs::ThreeWire ? "M" : "E");
+            ->type_name(column.as == threadcalc::MeasuredAs::ThreeWire ? "M" : "E")
+            ->expected(1)
+            ->allow_extra_args(false)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
+    app.add_option("--uncertainty", o.uncertainty, messages::help::kUncertainty)->type_name("U");
     app.add_flag("--fail-on-reject", o.failOnReject, messages::help::kFailOnReject);
     app.add_option("--diagram", o.diagram, messages::help::kDiagram)->type_name("文件");
     app.add_flag("--fields", messages::help::kFields);
@@ -310,7 +317,7 @@ std::optional<std::string> readMeasurements(const CLI::App& app, const Options& 
     threadsheet::MeasurementTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (given(app, measurementOption(threadsheet::kMeasurementColumns[i])))
-            texts[i] = o.measurements[i];
+            texts[i].assign(o.measurements[i].begin(), o.measurements[i].end());
     }
     if (const auto two = threadsheet::pairMeasurements(texts, measurements))
         return messages::twoMeasurementOptions(
@@ -357,16 +364,23 @@ int runSeriesMode(const CLI::App& app, const Options& o) {
     return threadsheet::runSeries(request, stdout, stderr);
 }
 
-int runBatchMode(const CLI::App& app, const Options& o) {
+int runBatchMode(const CLI::App& app, const Options& o, const threadcalc::DecisionRule& rule) {
     if (o.batch.empty())
         return usageError(app, messages::kBatchNeedsFile);
-    return runBatchFile(o.batch, {o.wire, o.failOnReject});
+    return runBatchFile(o.batch, {o.wire, given(app, "--wire"), rule, o.failOnReject});
 }
 
 int runSingle(const CLI::App& app, const Options& o,
-              const threadsheet::GaugeMeasurements& measurements) {
+              const threadsheet::GaugeMeasurements& measurements,
+              const threadcalc::DecisionRule& rule) {
     if (!given(app, "--diameter") || !given(app, "--pitch"))
         return usageError(app, messages::kDiameterAndPitchRequired);
+    // M means nothing without the wires it was taken over; the opening wire is no such statement.
+    for (const auto& measurement : measurements) {
+        if (measurement && measurement->as == threadcalc::MeasuredAs::ThreeWire &&
+            !given(app, "--wire"))
+            return usageError(app, messages::kWireForThreeWire);
+    }
     const bool diagram = given(app, "--diagram");
     if (diagram && given(app, "--format"))
         return usageError(app, messages::notWithDiagram("--format"));
@@ -376,7 +390,7 @@ int runSingle(const CLI::App& app, const Options& o,
     threadsheet::SheetRun run;
     threadsheet::runSheet(
         run, {o.diameter, o.pitch, o.grade, *threadcalc::positionFromText(o.position), o.wire},
-        measurements);
+        measurements, rule);
     threadcalc::ProgramOutcome outcome;
     if (diagram) {
         outcome = threadsheet::writeDiagram(run, o.diagram, stdout, stderr);
@@ -464,14 +478,21 @@ int main(int argc, char** argv) {
         return usageError(app, *problem);
     if (auto problem = modeProblem(app, mode, options))
         return usageError(app, *problem);
+    threadcalc::DecisionRule rule;
+    if (given(app, "--uncertainty")) {
+        const auto given = threadcalc::decisionRuleFromText(options.uncertainty);
+        if (!given)
+            return usageError(app, threadcalc::kUncertaintyOutOfRange);
+        rule = *given;
+    }
     switch (mode) {
     case Mode::Series:
         return runSeriesMode(app, options);
     case Mode::Batch:
-        return runBatchMode(app, options);
+        return runBatchMode(app, options, rule);
     case Mode::Fields:
     case Mode::Single:
         break;
     }
-    return runSingle(app, options, measurements);
+    return runSingle(app, options, measurements, rule);
 }

@@ -39,6 +39,8 @@ std::string headerlessCellCount(std::size_t cells, std::size_t fewest, std::size
 // A row that gives two measurements of one gauge: "go_m 和 go_pitch
 // 都有值，同一个螺纹规只能给一个实测值".
 std::string twoMeasurements(std::string_view first, std::string_view second);
+// A row with an M measurement but no wire cell, or a blank one, and no --wire.
+inline constexpr std::string_view kRowWireForThreeWire = "由三针M值检验时请给出所用三针直径";
 // "表头没有 pitch 列".
 std::string missingColumn(std::string_view column);
 // "公差位置 \"X\" 既不是 H 也不是 G".
@@ -67,6 +69,7 @@ inline constexpr std::string_view kDiameterAndPitchRequired =
     "需要 --diameter 和 --pitch（或者 --batch FILE，或者 --series）";
 inline constexpr std::string_view kDiagramNeedsFile = "--diagram 需要文件名，或用 - 表示标准输出";
 inline constexpr std::string_view kBatchNeedsFile = "--batch 需要文件名，或用 - 表示标准输入";
+inline constexpr std::string_view kWireForThreeWire = "由三针M值检验时请用 --wire 给出所用三针直径";
 std::string notWithSeries(std::string_view option);
 std::string notWithBatch(std::string_view option);
 std::string batchWritesCsv(std::string_view format);
@@ -108,16 +111,21 @@ inline constexpr const char* kFooter =
     "使用 --batch FILE（- 表示标准输入）时，计算 CSV 文件的每一行。表头列出 diameter 和 pitch "
     "列，可另加 grade、position 和 wire 列，顺序不限；缺少的列取上面的默认值，--wire 设定没有 "
     "wire 单元格的行所用的三针。结果为 CSV：输入、标准类型、47 "
-    "个字段、提示、注意，以及螺纹规检验的实测中径和结论。\n\n"
+    "个字段、提示、注意，螺纹规检验的实测中径和结论，两个量规的三针M值极限和判定规则。\n\n"
     "使用 --series coarse|fine|all 时，按表中顺序计算 ISO 261 表（公称直径 1 到 300）中从 --min "
     "到 --max（含两端）的每个螺纹，每个螺纹都从空白的计算表开始计算。\n\n"
-    "--wire auto（或 wire 单元格为 \"auto\"）选用列表中不小于该螺距理论最佳三针的最小三针。"
+    "--wire auto（或 wire 单元格为 \"auto\"）在能测量该螺距的三针中选用列表中最接近最佳三针 P/√3 "
+    "的一个，距离相同时取较大者；没有这样的三针时选用不小于理论三针的最小三针。"
     "每个输出都注明螺纹是否为标准螺纹：coarse（粗牙）、fine（细牙）或空。\n\n"
     "螺纹规检验：--go-m 或 --go-pitch 给出通规的实测值（三针上的 M 值或中径 E），--notgo-m 或 "
-    "--notgo-pitch 给出止规的实测值；批量文件可用 go_m、notgo_m、go_pitch、notgo_pitch 列，空单元格"
-    "为未测。结论为超上限、新规合格、磨损可用或磨损报废。--fields 列出每一列的名称、标题、含义和"
-    "单位。\n\n"
-    "退出状态：全部计算都完成为 0（无论检验结论如何），有计算因提示而停止或实测值不是数字为 1，用法"
+    "--notgo-pitch 给出止规的实测值。每个选项可多次给出，每个值可用 ; 分隔多个读数，每个量规最多 "
+    "100 个读数。批量文件可用 go_m、notgo_m、go_pitch、notgo_pitch 和 uncertainty 列，空单元格为"
+    "未测。由 M 求中径用含导程角修正的三针公式 E = M - 3w + (√3/2)P - (3/4)w(P/(πE))²；M 读数与"
+    "四位小数的三针M值极限比较，E 读数与中径极限比较，等于极限的读数在极限之内。量规的结论取各读数"
+    "中最差的：超上限、磨损报废、磨损可用、新规合格。给出 --uncertainty U 时为保护带判定（E+U 对上"
+    "限，E-U 对下限和磨损极限），否则为简单判定。由 M 检验时须用 --wire 给出所用三针；三针不适合"
+    "该螺距时不由 M 判定。--fields 列出每一列的名称、标题、含义和单位。\n\n"
+    "退出状态：全部计算都完成为 0（无论检验结论如何），有计算因提示而停止或有量规不能判定为 1，用法"
     "错误为 2，给出 --fail-on-reject 且有螺纹规为超上限或磨损报废时为 3，读取或写入失败为 4。"
     "几种情况同时出现时取 4、2、1、3 中最先的一个。";
 inline constexpr const char* kHelp = "显示本帮助并退出";
@@ -126,17 +134,25 @@ inline constexpr const char* kDiameter = "公称直径 d，单位 mm，例如 10
 inline constexpr const char* kPitch = "螺距 P，单位 mm，例如 1.5";
 inline constexpr const char* kGrade = "公差等级，4 到 8";
 inline constexpr const char* kPosition = "公差位置，H 或 G";
-inline constexpr const char* kWire = "三针直径，单位 mm；auto 表示按螺距选用列表中合适的三针";
+inline constexpr const char* kWire =
+    "三针直径，单位 mm；auto 表示按螺距选用列表中最接近最佳三针的三针";
 inline constexpr const char* kFormat = "输出格式：text、json 或 csv";
 inline constexpr const char* kBatch = "输入的 CSV 文件，- 表示标准输入";
 inline constexpr const char* kSeries =
     "计算全部标准螺纹：coarse（粗牙）、fine（细牙）或 all（全部）";
 inline constexpr const char* kMin = "系列的最小公称直径，单位 mm";
 inline constexpr const char* kMax = "系列的最大公称直径，单位 mm";
-inline constexpr const char* kGoM = "螺通规在所选三针（--wire）上的实测 M 值，单位 mm";
-inline constexpr const char* kNotGoM = "螺止规在所选三针（--wire）上的实测 M 值，单位 mm";
-inline constexpr const char* kGoPitch = "螺通规的实测中径 E，单位 mm";
-inline constexpr const char* kNotGoPitch = "螺止规的实测中径 E，单位 mm";
+inline constexpr const char* kGoM =
+    "螺通规在所用三针（须给出 --wire）上的实测 M 值，单位 mm；可多次给出，或用 ; 分隔多个读数";
+inline constexpr const char* kNotGoM =
+    "螺止规在所用三针（须给出 --wire）上的实测 M 值，单位 mm；可多次给出，或用 ; 分隔多个读数";
+inline constexpr const char* kGoPitch =
+    "螺通规的实测中径 E，单位 mm；可多次给出，或用 ; 分隔多个读数";
+inline constexpr const char* kNotGoPitch =
+    "螺止规的实测中径 E，单位 mm；可多次给出，或用 ; 分隔多个读数";
+inline constexpr const char* kUncertainty =
+    "实测中径 E 的扩展不确定度 U，单位 mm，0 到 0.1：保护带判定；批量时为没有 uncertainty 单元格的"
+    "行所用";
 inline constexpr const char* kFailOnReject = "有螺纹规为超上限或磨损报废时以状态 3 退出";
 inline constexpr const char* kDiagram =
     "把公差带图（内螺纹中径公差带、通规和止规的新规范围与磨损极限、各读数）写成 SVG 文件，"

@@ -17,15 +17,15 @@ std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
                                                 GaugeMeasurements& measurements) {
     measurements = {};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (!texts[i])
+        if (texts[i].empty())
             continue;
         const MeasurementColumn& column = kMeasurementColumns[i];
         for (std::size_t first = 0; first < i; ++first) {
-            if (texts[first] && kMeasurementColumns[first].gauge == column.gauge)
+            if (!texts[first].empty() && kMeasurementColumns[first].gauge == column.gauge)
                 return TwoMeasurements{first, i};
         }
         measurements[gaugeIndex(column.gauge)] =
-            threadcalc::Measurement{column.gauge, column.as, *texts[i]};
+            threadcalc::Measurement{column.gauge, column.as, texts[i]};
     }
     return std::nullopt;
 }
@@ -41,19 +41,23 @@ bool SheetRun::gaugeRejected() const {
     });
 }
 
-void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements) {
+void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements,
+              const threadcalc::DecisionRule& rule) {
     if (&run.inputs != &inputs)
         run.inputs = inputs;
     if (const std::string_view wire = chosenWire(inputs.wire, inputs.pitch); wire != inputs.wire)
         run.inputs.wire = wire;
-    const threadcalc::CalcOutcome outcome = threadcalc::calculateFresh(run.inputs, run.sheet);
-    run.message = outcome.message;
-    run.warning = outcome.warning;
+    run.outcome = threadcalc::calculateFresh(run.inputs, run.sheet);
+    for (threadcalc::Gauge gauge : kGauges) {
+        auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, gauge);
+        run.wireLimits[gaugeIndex(gauge)] =
+            limits ? std::move(limits->threeWire) : std::optional<threadcalc::LimitTexts>();
+    }
     for (std::size_t i = 0; i < measurements.size(); ++i) {
-        // A stopped run can leave texts on the sheet that belong to no limit: no verdicts then.
-        if (measurements[i] && !run.message)
+        // A stopped run has no limits, so its gauges get no inspection at all.
+        if (measurements[i])
             run.inspections[i] =
-                threadcalc::inspectGauge(run.sheet, *measurements[i], run.warning.has_value());
+                threadcalc::inspectGauge(run.sheet, run.outcome, *measurements[i], rule);
         else
             run.inspections[i].reset();
     }

@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace threadsheet {
 
@@ -39,12 +40,13 @@ std::string_view chosenWire(std::string_view wire, std::string_view pitch);
 using threadcalc::positionFromText;
 using threadcalc::positionText;
 
-// What was measured of the GO and the NOT GO gauge (by gaugeIndex, "cli/columns.h"): at most one
-// measurement each, or nothing for a gauge that was not measured.
+// What was measured of the GO and the NOT GO gauge (by gaugeIndex, "cli/columns.h"), or nothing
+// for a gauge that was not measured.
 using GaugeMeasurements = std::array<std::optional<threadcalc::Measurement>, 2>;
 
-// The measurement texts given, by the columns of kMeasurementColumns; nothing for one not given.
-using MeasurementTexts = std::array<std::optional<std::string_view>, 4>;
+// The measurement values given, by the columns of kMeasurementColumns: each value as given (an
+// option may be repeated, and a value may hold several readings); empty for a column not given.
+using MeasurementTexts = std::array<std::vector<std::string_view>, 4>;
 
 // Two measurements of one gauge (M and the pitch diameter are two answers to one question): the
 // places in kMeasurementColumns of the first one given and of the second.
@@ -59,33 +61,38 @@ std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
                                                 GaugeMeasurements& measurements);
 
 // A finished calculation: the inputs as they went in (the wire after the automatic choice), the
-// sheet, the message of a refused or stopped run, and the inspection of each measured gauge.
+// sheet, the outcome of the calculation, and the inspection of each measured gauge.
 struct SheetRun {
     ThreadInputs inputs;
     threadcalc::MemorySheet sheet;
-    std::optional<threadcalc::Message> message;
-    // The warning of a completed run whose wire cannot measure the thread.
-    std::optional<threadcalc::Warning> warning;
+    // The message of a refused or stopped run, or the warnings of a completed one.
+    threadcalc::CalcOutcome outcome;
     // By gaugeIndex; only for measured gauges of a run that completed.
     std::array<std::optional<threadcalc::Inspection>, 2> inspections;
+    // By gaugeIndex: the M limits over the run's wire, for a completed run whose wire can measure
+    // the thread and whose gauges have tolerances; measured or not.
+    std::array<std::optional<threadcalc::LimitTexts>, 2> wireLimits;
 
+    const std::optional<threadcalc::Message>& message() const { return outcome.message; }
+    const std::vector<threadcalc::Warning>& warnings() const { return outcome.warnings; }
     // The message as text; empty when the run completed.
     std::string_view messageText() const {
-        return message ? threadcalc::messageText(*message) : std::string_view();
+        return outcome.message ? threadcalc::messageText(*outcome.message) : std::string_view();
     }
     bool inspected() const { return inspections[0] || inspections[1]; }
-    // A measurement was no number text, so its gauge has no verdict.
+    bool hasWireLimits() const { return wireLimits[0].has_value(); }
+    // A measured gauge got no verdict: a reading was no number, or the run cannot judge it.
     bool measurementRefused() const;
     // A gauge was judged oversize or worn out.
     bool gaugeRejected() const;
     // The run stopped, or a measurement was refused: both end the program with kStopped.
-    bool stopped() const { return message || measurementRefused(); }
+    bool stopped() const { return outcome.message || measurementRefused(); }
 };
 
 // Calculates the inputs on a fresh sheet in the window's opening state. The texts go in unchanged,
 // except that the wire text "auto" becomes the wire chosen for the pitch. When the run completes,
-// each measured gauge is judged against the sheet's limits.
-void runSheet(SheetRun& run, const ThreadInputs& inputs,
-              const GaugeMeasurements& measurements = {});
+// each measured gauge is judged against the sheet's limits under the decision rule.
+void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements = {},
+              const threadcalc::DecisionRule& rule = {});
 
 } // namespace threadsheet

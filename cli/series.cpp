@@ -66,7 +66,7 @@ int runSeries(const SeriesRequest& request, std::FILE* out, std::FILE* err) {
         inputs.diameter = threadcalc::numberToText(thread.d);
         inputs.pitch = threadcalc::numberToText(thread.P);
         runSheet(run, inputs);
-        outcome.stopped = outcome.stopped || run.message.has_value();
+        outcome.stopped = outcome.stopped || run.message().has_value();
 
         switch (request.format) {
         case OutputFormat::Csv:

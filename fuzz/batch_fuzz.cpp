@@ -7,8 +7,8 @@
 //   a row refused for its layout ("第 N 行：...") has empty outputs and no warning or verdict;
 //   no echoed input cell starts as a spreadsheet formula ("=", "+", "-", "@", tab) unless it is a
 //   number text: such a cell is written behind a "'";
-//   the exit status is 1 exactly when some row carries a message or a verdict cell says that a
-//   measurement is no number, else 0.
+//   the exit status is 1 exactly when some row carries a message or a verdict cell gives the
+//   reason why a gauge could not be judged instead of a verdict, else 0.
 
 #include "cli/batch.h"
 #include "cli/columns.h"
@@ -33,7 +33,20 @@ constexpr std::size_t kMessageCell = csvColumnIndex("message");
 constexpr std::size_t kOutputCells = threadsheet::kCsvColumnCount;
 constexpr std::size_t kVerdictCells[] = {csvColumnIndex("go_verdict"),
                                          csvColumnIndex("notgo_verdict")};
-using threadcalc::kEnterMeasurement;
+constexpr threadcalc::Verdict kVerdicts[] = {
+    threadcalc::Verdict::Oversize, threadcalc::Verdict::WornOut, threadcalc::Verdict::WornUsable,
+    threadcalc::Verdict::New};
+
+// A verdict cell that holds neither a verdict nor nothing holds the reason for none.
+bool refusedGauge(const std::string& cell) {
+    if (cell.empty())
+        return false;
+    for (threadcalc::Verdict verdict : kVerdicts) {
+        if (cell == threadcalc::verdictText(verdict))
+            return false;
+    }
+    return true;
+}
 constexpr std::size_t kKeptCells = 1024;
 constexpr std::size_t kKeptBytes = 4096;
 
@@ -181,7 +194,7 @@ bool namesAColumn(std::string cell, bool cut) {
             c = static_cast<char>(c - 'A' + 'a');
     }
     for (const char* name : {"diameter", "pitch", "grade", "position", "wire", "go_m", "notgo_m",
-                             "go_pitch", "notgo_pitch"}) {
+                             "go_pitch", "notgo_pitch", "uncertainty"}) {
         if (cell == name)
             return true;
     }
@@ -235,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& message = row[kMessageCell];
         anyMessage = anyMessage || !message.empty();
         for (std::size_t k : kVerdictCells)
-            anyMessage = anyMessage || row[k] == kEnterMeasurement;
+            anyMessage = anyMessage || refusedGauge(row[k]);
         if (message.rfind("第 ", 0) == 0) {
             for (std::size_t k = kInputCells + 1; k < kOutputCells; ++k)
                 require(k == kMessageCell || row[k].empty(), "a refused row has empty outputs",

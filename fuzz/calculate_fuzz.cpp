@@ -209,9 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The warning comes with a completed run whose wire cannot rest on the flanks, and only then.
     const bool wireOutside =
         wire && P && (*wire < kSmallestWireFactor * *P || *wire > kLargestWireFactor * *P);
-    require(outcome.warning ==
-                (!message && wireOutside ? std::optional(Warning::WireOutOfRange) : std::nullopt),
+    require(outcome.warns(Warning::WireOutOfRange) == (!message && wireOutside),
             "the wire warning comes with exactly the completed runs whose wire is out of range");
+    require(!message || outcome.warnings.empty(), "a stopped run carries no warning");
 
     // What the run may have changed.
     if (!message) {

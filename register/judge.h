@@ -26,7 +26,7 @@ struct Judgement {
     std::string verdict;
     bool rejected = false;
     std::string decisionRule;
-    threadcalc::GaugeLimits limits;
+    threadcalc::LimitTexts limits;
 };
 
 // Throws RegisterError (BadInput, naming the field: "diameter", "pitch", "grade", "position",
@@ -36,6 +36,6 @@ Judgement judgeInspection(const JudgeRequest& request);
 
 // Checks that a gauge's thread calculates with the given wire (or the opening wire when it is
 // empty) and that its limits exist; throws like judgeInspection.
-threadcalc::GaugeLimits checkedLimits(const Thread& thread, Gauge kind, std::string_view wire);
+threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire);
 
 } // namespace threadregister

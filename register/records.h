@@ -67,8 +67,8 @@ struct InspectionRecord {
     double smallestE = 0;                    // for the wear trend
     std::string verdict;
     std::string decisionRule;
-    std::string uncertainty;        // U in mm as given; empty when none was
-    threadcalc::GaugeLimits limits; // the limits the verdict used
+    std::string uncertainty;       // U in mm as given; empty when none was
+    threadcalc::LimitTexts limits; // the limits the verdict used
     std::string inspector;
     std::string temperature;
     std::string instrument;
@@ -85,8 +85,8 @@ struct GaugeSummary {
     std::optional<Date> nextDue;         // none for a retired gauge
     std::optional<std::string_view> due; // kOverdue, kDueSoon or none
     std::optional<Date> predictedWearDate;
-    std::optional<threadcalc::GaugeLimits> limits; // of the latest record in force
-    TrendSums trend;                               // over the records in force
+    std::optional<threadcalc::LimitTexts> limits; // of the latest record in force
+    TrendSums trend;                              // over the records in force
 };
 
 } // namespace threadregister

@@ -639,8 +639,8 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
             summary.lastInspection = textAt(row, 11);
             summary.lastVerdict = textAt(row, 12);
             if (summary.lastInspection)
-                summary.limits = threadcalc::GaugeLimits{stringAt(row, 13), stringAt(row, 14),
-                                                         stringAt(row, 15)};
+                summary.limits =
+                    threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
             if (row.get_indicator(16) != soci::i_null)
                 summary.trend = trendSumsAt(row, 16);
             if (!retired) {

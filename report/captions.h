@@ -45,6 +45,10 @@ inline constexpr std::string_view kThreadCountAfter = "个螺纹";
 inline constexpr std::string_view kInspection = "螺纹规检验";
 inline constexpr std::string_view kNewRange = "新规范围";
 inline constexpr std::string_view kVerdict = "结论";
+inline constexpr std::string_view kMean = "平均";
+
+// The block of the M limits over the wire in use.
+inline constexpr std::string_view kWireLimits = "三针M值极限（含导程角修正）";
 
 // The copied table's unit column.
 inline constexpr std::string_view kUnit = "单位";
@@ -55,6 +59,5 @@ inline constexpr std::string_view kColon = "：";
 inline constexpr std::string_view kComma = "，";
 inline constexpr std::string_view kOpenParenthesis = "（";
 inline constexpr std::string_view kCloseParenthesis = "）";
-inline constexpr std::string_view kSeeNote = "（见注意）";
 
 } // namespace threadcalc::caption

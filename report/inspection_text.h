@@ -14,10 +14,11 @@ namespace threadreport {
 // not judged.
 using GaugeInspections = std::array<std::optional<threadcalc::Inspection>, 2>;
 
-// Appends the block, or nothing when no gauge was judged: per judged gauge what was measured, the
-// pitch diameter E it gives, the new gauge's range min~max, the wear limit and the verdict. A
-// verdict from M over wires that cannot measure the thread points to the warning at the end of
-// the sheet. The measurement is shown by the rule of shownText ("report/utf8.h").
+// Appends the block, or nothing when no gauge was judged: per measured gauge a line for each
+// reading with its E and its own verdict, and a closing line with the mean E, the new gauge's
+// range min~max, the wear limit, the gauge's verdict and the decision rule. A gauge of one reading
+// takes one line, and one that could not be judged shows the reason where its verdict would be.
+// The readings are shown by the rule of shownText ("report/utf8.h").
 void appendInspectionText(std::string& out, const GaugeInspections& inspections);
 
 } // namespace threadreport

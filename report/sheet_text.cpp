@@ -1,5 +1,6 @@
 #include "report/sheet_text.h"
 
+#include "calc/inspection.h"
 #include "number_text/number_text.h"
 #include "report/captions.h"
 #include "report/text_table.h"
@@ -32,6 +33,25 @@ void appendStandardLine(std::string& out, std::string_view standard) {
     out += caption::kStandardThread;
     out += caption::kColon;
     out += kind;
+}
+
+// The block "三针M值极限（含导程角修正）": the M limits of both gauges over the sheet's wire, for
+// the bench; only where the wire can measure the thread and the gauges have tolerances.
+void appendWireLimits(std::string& out, const threadcalc::ResultSheet& sheet,
+                      std::span<const threadcalc::Warning> warnings) {
+    const threadcalc::CalcOutcome outcome{std::nullopt, {warnings.begin(), warnings.end()}};
+    const auto go = threadcalc::gaugeLimits(sheet, outcome, threadcalc::Gauge::Go);
+    const auto notGo = threadcalc::gaugeLimits(sheet, outcome, threadcalc::Gauge::NotGo);
+    if (!go || !notGo || !go->threeWire || !notGo->threeWire)
+        return;
+    TextTable table;
+    table.addRow({"", caption::kUpperLimit, caption::kLowerLimit, caption::kWearLimit});
+    table.addRow({caption::kGoGauge, go->threeWire->max, go->threeWire->min, go->threeWire->wear});
+    table.addRow({caption::kNotGoGauge, notGo->threeWire->max, notGo->threeWire->min,
+                  notGo->threeWire->wear});
+    out += '\n';
+    appendHeading(out, caption::kWireLimits);
+    table.appendTo(out);
 }
 
 } // namespace
@@ -84,7 +104,7 @@ std::string warningLine(threadcalc::Warning warning) {
 
 void appendTextSheet(std::string& out, const threadcalc::ThreadInputs& inputs,
                      const threadcalc::ResultSheet& sheet, std::string_view message,
-                     std::optional<threadcalc::Warning> warning) {
+                     std::span<const threadcalc::Warning> warnings) {
     // The outputs are the core's own number texts; only what was typed needs cleaning.
     const std::string diameter = shownText(inputs.diameter);
     const std::string pitch = shownText(inputs.pitch);
@@ -169,22 +189,26 @@ void appendTextSheet(std::string& out, const threadcalc::ThreadInputs& inputs,
                      caption::kPlusTD2, t(Field::Text54), caption::kPlusTPL, t(Field::Text55)});
     formulas.appendTo(out);
 
+    if (message.empty())
+        appendWireLimits(out, sheet, warnings);
+
     if (!message.empty()) {
         out += '\n';
         out += shownText(message);
         out += '\n';
     }
-    if (warning) {
+    if (!warnings.empty())
         out += '\n';
-        out += warningLine(*warning);
+    for (threadcalc::Warning warning : warnings) {
+        out += warningLine(warning);
         out += '\n';
     }
 }
 
 std::string textSheet(const threadcalc::ThreadInputs& inputs, const threadcalc::ResultSheet& sheet,
-                      std::string_view message, std::optional<threadcalc::Warning> warning) {
+                      std::string_view message, std::span<const threadcalc::Warning> warnings) {
     std::string out;
-    appendTextSheet(out, inputs, sheet, message, warning);
+    appendTextSheet(out, inputs, sheet, message, warnings);
     return out;
 }
 

@@ -10,23 +10,25 @@
 #include "calc/thread_inputs.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace threadreport {
 
 // Appends the text sheet of a run: the inputs with the position, whether the thread is a standard
-// one, the 47 outputs of the sheet under the window's captions, then the message of a stopped run
-// (empty when it completed) and the warning of a completed run, "注意：" and its text, each on a
-// line of its own at the end. Input texts and the message are shown by the rule of shownText
-// ("report/utf8.h").
+// one, the 47 outputs of the sheet under the window's captions, for a completed run whose wire can
+// measure the thread and whose gauges have tolerances the block "三针M值极限（含导程角修正）"
+// with the M limits of both gauges, then the message of a stopped run (empty when it completed)
+// and each warning of a completed run, "注意：" and its text, each on a line of its own at the end.
+// Input texts and the message are shown by the rule of shownText ("report/utf8.h").
 void appendTextSheet(std::string& out, const threadcalc::ThreadInputs& inputs,
                      const threadcalc::ResultSheet& sheet, std::string_view message,
-                     std::optional<threadcalc::Warning> warning);
+                     std::span<const threadcalc::Warning> warnings);
 
 // The same as a text of its own.
 std::string textSheet(const threadcalc::ThreadInputs& inputs, const threadcalc::ResultSheet& sheet,
-                      std::string_view message, std::optional<threadcalc::Warning> warning);
+                      std::string_view message, std::span<const threadcalc::Warning> warnings);
 
 // "注意：" and the text of the warning, as the last line of a warned sheet shows it.
 std::string warningLine(threadcalc::Warning warning);

@@ -447,7 +447,8 @@ TEST(Calculate, WireOutsideTheFlanksIsFlagged) {
         MemorySheet sheet = sheetFor("10", c.P, "6", Position::H, c.wire);
         const CalcOutcome outcome = calculate(sheet);
         EXPECT_EQ(outcome.message, std::nullopt) << c.name;
-        EXPECT_EQ(outcome.warning, c.warned ? std::optional(Warning::WireOutOfRange) : std::nullopt)
+        EXPECT_EQ(outcome.warnings,
+                  c.warned ? std::vector{Warning::WireOutOfRange} : std::vector<Warning>{})
             << c.name;
         for (Field field : kOutputFields)
             EXPECT_NE(sheet.text(field), "") << c.name << ": " << fieldName(field);
@@ -457,8 +458,8 @@ TEST(Calculate, WireOutsideTheFlanksIsFlagged) {
 TEST(Calculate, WarnedRunWritesTheSameSheet) {
     MemorySheet sheet = sheetFor("10", "1.5", "6", Position::H, "0.118");
     const CalcOutcome outcome = calculate(sheet);
-    ASSERT_EQ(outcome.warning, Warning::WireOutOfRange);
-    EXPECT_EQ(warningText(*outcome.warning),
+    ASSERT_EQ(outcome.warnings, std::vector{Warning::WireOutOfRange});
+    EXPECT_EQ(warningText(outcome.warnings.front()),
               "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用");
     EXPECT_EQ(sheet.text(Field::m20), "8.099");
     EXPECT_EQ(sheet.text(Field::m27), "8.272");
@@ -482,8 +483,44 @@ TEST(Calculate, OnlyCompletedRunsCarryTheWarning) {
         MemorySheet sheet = sheetFor(c.d, c.P, c.grade, Position::H, "0.118");
         const CalcOutcome outcome = calculate(sheet);
         EXPECT_EQ(outcome.message, c.message) << c.name;
-        EXPECT_EQ(outcome.warning, std::nullopt) << c.name;
+        EXPECT_TRUE(outcome.warnings.empty()) << c.name;
     }
+}
+
+// A TD2 beyond the gauge tolerance tables leaves ZPL, TPL, WGO and WNG at 0: the sheet is written
+// as always, and the run says that its gauge limits coincide.
+TEST(Calculate, ThreadsWithoutGaugeTolerancesAreWarned) {
+    // clang-format off
+    const struct {
+        const char* name;
+        const char* d;
+        const char* P;
+        const char* grade;
+        const char* wire;
+        std::vector<Warning> warnings;
+    } cases[] = {
+        {"TD2 0.67, the last row",          "250", "8",   "7", "4.773", {}},
+        {"TD2 0.75, beyond the table",      "200", "8",   "8", "4.773", {Warning::NoGaugeTolerances}},
+        {"the largest standard thread",     "300", "8",   "8", "4.773", {Warning::NoGaugeTolerances}},
+        {"and a wire that cannot measure",  "300", "8",   "8", "0.118", {Warning::WireOutOfRange, Warning::NoGaugeTolerances}},
+        {"an ordinary thread",              "10",  "1.5", "6", "0.866", {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        MemorySheet sheet = sheetFor(c.d, c.P, c.grade, Position::H, c.wire);
+        const CalcOutcome outcome = calculate(sheet);
+        EXPECT_EQ(outcome.message, std::nullopt) << c.name;
+        EXPECT_EQ(outcome.warnings, c.warnings) << c.name;
+        for (Warning warning : c.warnings)
+            EXPECT_TRUE(outcome.warns(warning)) << c.name;
+        if (outcome.warns(Warning::NoGaugeTolerances)) {
+            // The fields stay as the sheet's rules make them: the tolerances show 0.
+            EXPECT_EQ(sheet.text(Field::m19), "0.000") << c.name;
+            EXPECT_EQ(sheet.text(Field::m21), "0.000") << c.name;
+            EXPECT_EQ(sheet.text(Field::Text60), "") << c.name;
+        }
+    }
+    EXPECT_EQ(warningText(Warning::NoGaugeTolerances), "中径公差超出量规公差表，量规公差按 0 计");
 }
 
 } // namespace

@@ -4,40 +4,53 @@
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
 #include "calc/thread_inputs.h"
+#include "calc/three_wire.h"
+#include "number_text/number_text.h"
+#include "tables/iso261_series.h"
+#include "tables/measuring_wires.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 namespace threadcalc {
 namespace {
 
-// True when the outcome of calculate says the run filled the sheet.
-bool completed(const CalcOutcome& outcome) {
-    return !outcome.message.has_value();
+using CompletedRun = CalculatedSheet;
+
+CompletedRun calculated(std::string_view d, std::string_view P, std::string_view grade,
+                        Position position, std::string_view wire) {
+    return calculateFresh(
+        {std::string(d), std::string(P), std::string(grade), position, std::string(wire)});
 }
 
-// M10 x 1.5, grade 6, measured over wires of 0.866 mm, so that E = M - 1.299. The limits read
-//   H: GO 9.0435 / 9.0325 / wear 9.0205, NOT GO 9.2170 / 9.2060 / wear 9.2000;
-//   G: GO 9.0755 / 9.0645 / wear 9.0525, NOT GO 9.2490 / 9.2380 / wear 9.2320.
-const MemorySheet& m10Sheet(Position position) {
-    static const auto make = [](Position p) {
-        CalculatedSheet calculated = calculateFresh({"10", "1.5", "6", p, "0.866"});
-        EXPECT_TRUE(completed(calculated.outcome));
-        return calculated.sheet;
-    };
-    static const MemorySheet h = make(Position::H);
-    static const MemorySheet g = make(Position::G);
+// M10 x 1.5, grade 6, measured over wires of 0.866 mm. The limits read
+//   H: GO E 9.0435 / 9.0325 / wear 9.0205, M 10.3443 / 10.3333 / 10.3213;
+//      NOT GO E 9.2170 / 9.2060 / wear 9.2000, M 10.5177 / 10.5067 / 10.5007;
+//   G: GO E 9.0755 / 9.0645 / wear 9.0525, M 10.3763 / 10.3653 / 10.3533;
+//      NOT GO E 9.2490 / 9.2380 / wear 9.2320, M 10.5497 / 10.5387 / 10.5327.
+const CompletedRun& m10(Position position) {
+    static const CompletedRun h = calculated("10", "1.5", "6", Position::H, "0.866");
+    static const CompletedRun g = calculated("10", "1.5", "6", Position::G, "0.866");
     return position == Position::H ? h : g;
 }
 
+std::optional<Inspection> inspect(const CompletedRun& run, Gauge gauge, MeasuredAs as,
+                                  std::vector<std::string_view> values, double U = 0.0) {
+    return inspectGauge(run.sheet, run.outcome, Measurement{gauge, as, std::move(values)},
+                        DecisionRule{U});
+}
+
 // An ASCII name, so that a failing row prints readably.
-std::string verdictName(Verdict verdict) {
-    switch (verdict) {
+std::string verdictName(std::optional<Verdict> verdict) {
+    if (!verdict)
+        return "none";
+    switch (*verdict) {
     case Verdict::Oversize:
         return "oversize";
     case Verdict::New:
@@ -50,11 +63,26 @@ std::string verdictName(Verdict verdict) {
     return "?";
 }
 
+std::string refusalName(std::optional<Refusal> refusal) {
+    if (!refusal)
+        return "none";
+    switch (*refusal) {
+    case Refusal::NoGaugeTolerances:
+        return "no gauge tolerances";
+    case Refusal::WireCannotMeasure:
+        return "wire cannot measure";
+    case Refusal::TooManyReadings:
+        return "too many readings";
+    case Refusal::EnterMeasurement:
+        return "enter a measurement";
+    }
+    return "?";
+}
+
 std::string describe(const Inspection& inspection) {
     if (!inspection.verdict)
-        return inspection.message == kEnterMeasurement ? "no verdict, enter a measurement"
-                                                       : "no verdict, no message";
-    return "E " + inspection.pitchDiameter + ", " + verdictName(*inspection.verdict);
+        return "no verdict: " + refusalName(inspection.refusal);
+    return "E " + inspection.pitchDiameter + ", " + verdictName(inspection.verdict);
 }
 
 constexpr auto M = MeasuredAs::ThreeWire;
@@ -64,130 +92,329 @@ constexpr auto G = Position::G;
 constexpr auto GO = Gauge::Go;
 constexpr auto NOTGO = Gauge::NotGo;
 
+// The three-wire formula written out on its own, to check the core's against.
+double forwardM(double E, double P, double w) {
+    const double tanLead = P / (std::numbers::pi * E);
+    return E + 3.0 * w - std::sqrt(3.0) / 2.0 * P + 0.75 * w * tanLead * tanLead;
+}
+
+TEST(ThreeWire, SolvesBackEveryStandardPitchAndListedWire) {
+    for (const SeriesThread& thread : seriesThreads(kSeries, Series::All)) {
+        const double P = thread.P;
+        const double basicE = thread.d - 0.649519 * P;
+        for (std::string_view wireText : kMeasuringWires) {
+            const double w = *textToNumber(wireText);
+            // The wires that can measure the pitch, and a few beyond on either side.
+            if (w < 0.3 * P || w > 1.5 * P)
+                continue;
+            for (double E : {basicE, basicE + 0.1 * P, basicE - 0.05 * P}) {
+                SCOPED_TRACE("M" + numberToText(thread.d) + "x" + numberToText(P) + " wire " +
+                             std::string(wireText) + " E " + numberToText(E));
+                const double Mvalue = forwardM(E, P, w);
+                EXPECT_NEAR(threeWireValue(E, P, w), Mvalue, 1e-12);
+                const auto solved = pitchDiameterFromThreeWire(Mvalue, P, w);
+                ASSERT_TRUE(solved.has_value());
+                EXPECT_NEAR(*solved, E, 1e-11);
+            }
+        }
+    }
+}
+
+// The lead-angle term on the two threads on which the uncorrected formula was found wrong.
+TEST(ThreeWire, LeadAngleCorrection) {
+    struct Case {
+        const char* name;
+        double E;
+        double P;
+        double w;
+        double above; // M above E + 3 w - 0.866 P, mm
+    };
+    const Case cases[] = {
+        {"M10x1.5 over 0.866", 9.0435, 1.5, 0.866, 0.0017},
+        {"M24x3 over 1.732", 22.0735, 3.0, 1.732, 0.0023},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double axial = c.E + 3.0 * c.w - 0.866 * c.P;
+        EXPECT_NEAR(threeWireValue(c.E, c.P, c.w) - axial, c.above, 0.0001);
+    }
+}
+
+TEST(ThreeWire, NoPitchDiameterForImpossibleReadings) {
+    // M below 3 w - (sqrt 3 / 2) P leaves no E above 0; nor does a value beyond the doubles.
+    for (double Mvalue : {0.0, 1.0, -5.0, 1.2990, std::nan(""), HUGE_VAL})
+        EXPECT_EQ(pitchDiameterFromThreeWire(Mvalue, 1.5, 0.866), std::nullopt) << Mvalue;
+    EXPECT_TRUE(pitchDiameterFromThreeWire(1e300, 1.5, 0.866).has_value());
+}
+
+TEST(Inspection, LimitsInEAndM) {
+    struct Case {
+        Position position;
+        Gauge gauge;
+        LimitTexts E;
+        LimitTexts M;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {H, GO,    {"9.0435", "9.0325", "9.0205"}, {"10.3443", "10.3333", "10.3213"}},
+        {H, NOTGO, {"9.2170", "9.2060", "9.2000"}, {"10.5177", "10.5067", "10.5007"}},
+        {G, GO,    {"9.0755", "9.0645", "9.0525"}, {"10.3763", "10.3653", "10.3533"}},
+        {G, NOTGO, {"9.2490", "9.2380", "9.2320"}, {"10.5497", "10.5387", "10.5327"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.position == H ? "H " : "G ") +
+                     (c.gauge == GO ? "GO" : "NOT GO"));
+        const CompletedRun& run = m10(c.position);
+        const auto limits = gaugeLimits(run.sheet, run.outcome, c.gauge);
+        ASSERT_TRUE(limits.has_value());
+        EXPECT_EQ(limits->pitchDiameter, c.E);
+        ASSERT_TRUE(limits->threeWire.has_value());
+        EXPECT_EQ(*limits->threeWire, c.M);
+    }
+}
+
+TEST(Inspection, NoMLimitsWhereTheWireOrTheGaugeToleranceFails) {
+    const CompletedRun wrongWire = calculated("10", "1.5", "6", H, "0.118");
+    const CompletedRun untolerated = calculated("300", "8", "8", H, "4.773");
+    for (const CompletedRun* run : {&wrongWire, &untolerated}) {
+        const auto limits = gaugeLimits(run->sheet, run->outcome, GO);
+        ASSERT_TRUE(limits.has_value());
+        EXPECT_FALSE(limits->threeWire.has_value());
+    }
+    EXPECT_EQ(gaugeLimits(untolerated.sheet, untolerated.outcome, NOTGO)->pitchDiameter.max,
+              untolerated.sheet.text(Field::m25));
+
+    // A stopped run, and a cleared sheet, have no limits at all.
+    const CompletedRun stopped = calculated("30", "1", "8", H, "0.572");
+    ASSERT_TRUE(stopped.outcome.message.has_value());
+    EXPECT_EQ(gaugeLimits(stopped.sheet, stopped.outcome, GO), std::nullopt);
+    CompletedRun cleared = m10(H);
+    clearSheet(cleared.sheet);
+    EXPECT_EQ(gaugeLimits(cleared.sheet, cleared.outcome, GO), std::nullopt);
+    EXPECT_EQ(inspect(cleared, GO, E, {"9.04"}), std::nullopt);
+    EXPECT_EQ(inspect(stopped, GO, E, {"9.04"}), std::nullopt);
+}
+
 struct VerdictCase {
     const char* name;
     Position position;
     Gauge gauge;
     MeasuredAs as;
     std::string_view measured;
+    double U;
     std::string_view pitchDiameter;
     Verdict verdict;
 };
 
 // clang-format off
 constexpr VerdictCase kBoundaries[] = {
-    {"H GO from M just above max",         H, GO,    M, "10.3426",   "9.0436", Verdict::Oversize},
-    {"H GO from M at max",                 H, GO,    M, "10.3425",   "9.0435", Verdict::New},
-    {"H GO from M at min",                 H, GO,    M, "10.3315",   "9.0325", Verdict::New},
-    {"H GO from M just below min",         H, GO,    M, "10.3314",   "9.0324", Verdict::WornUsable},
-    {"H GO from M at wear limit",          H, GO,    M, "10.3195",   "9.0205", Verdict::WornUsable},
-    {"H GO from M just below wear limit",  H, GO,    M, "10.3194",   "9.0204", Verdict::WornOut},
-    {"H GO from E just above max",         H, GO,    E, "9.0436",    "9.0436", Verdict::Oversize},
-    {"H GO from E just below wear limit",  H, GO,    E, "9.0204",    "9.0204", Verdict::WornOut},
-    {"H NOT GO from E just above max",     H, NOTGO, E, "9.2171",    "9.2171", Verdict::Oversize},
-    {"H NOT GO from E at max",             H, NOTGO, E, "9.217",     "9.2170", Verdict::New},
-    {"H NOT GO from E at min",             H, NOTGO, E, "9.2060",    "9.2060", Verdict::New},
-    {"H NOT GO from E just below min",     H, NOTGO, E, "9.2059",    "9.2059", Verdict::WornUsable},
-    {"H NOT GO from E at wear limit",      H, NOTGO, E, "9.2",       "9.2000", Verdict::WornUsable},
-    {"H NOT GO from E below wear limit",   H, NOTGO, E, "9.1999",    "9.1999", Verdict::WornOut},
-    {"H NOT GO from M at max",             H, NOTGO, M, "10.516",    "9.2170", Verdict::New},
-    {"H NOT GO from M just above max",     H, NOTGO, M, "10.5161",   "9.2171", Verdict::Oversize},
-    {"G GO from E just above max",         G, GO,    E, "9.0756",    "9.0756", Verdict::Oversize},
-    {"G GO from E at max",                 G, GO,    E, "9.0755",    "9.0755", Verdict::New},
-    {"G GO from E at min",                 G, GO,    E, "9.0645",    "9.0645", Verdict::New},
-    {"G GO from E just below min",         G, GO,    E, "9.0644",    "9.0644", Verdict::WornUsable},
-    {"G GO from E at wear limit",          G, GO,    E, "9.0525",    "9.0525", Verdict::WornUsable},
-    {"G GO from E just below wear limit",  G, GO,    E, "9.0524",    "9.0524", Verdict::WornOut},
-    {"G GO from M at min",                 G, GO,    M, "10.3635",   "9.0645", Verdict::New},
-    {"G GO from M just below min",         G, GO,    M, "10.3634",   "9.0644", Verdict::WornUsable},
-    {"G NOT GO from M just above max",     G, NOTGO, M, "10.5481",   "9.2491", Verdict::Oversize},
-    {"G NOT GO from M at max",             G, NOTGO, M, "10.548",    "9.2490", Verdict::New},
-    {"G NOT GO from M at min",             G, NOTGO, M, "10.5370",   "9.2380", Verdict::New},
-    {"G NOT GO from M just below min",     G, NOTGO, M, "10.5369",   "9.2379", Verdict::WornUsable},
-    {"G NOT GO from M at wear limit",      G, NOTGO, M, "10.5310",   "9.2320", Verdict::WornUsable},
-    {"G NOT GO from M below wear limit",   G, NOTGO, M, "10.5309",   "9.2319", Verdict::WornOut},
-    {"G NOT GO from E at wear limit",      G, NOTGO, E, "9.2320",    "9.2320", Verdict::WornUsable},
-    {"G NOT GO from E below wear limit",   G, NOTGO, E, "9.2319",    "9.2319", Verdict::WornOut},
+    // From M: each reading against the M limits, so a reading on a shown limit lies inside.
+    {"H GO M just above max",          H, GO,    M, "10.3444",  0, "9.0436", Verdict::Oversize},
+    {"H GO M at max",                  H, GO,    M, "10.3443",  0, "9.0435", Verdict::New},
+    {"H GO M at min",                  H, GO,    M, "10.3333",  0, "9.0325", Verdict::New},
+    {"H GO M just below min",          H, GO,    M, "10.3332",  0, "9.0324", Verdict::WornUsable},
+    {"H GO M at wear limit",           H, GO,    M, "10.3213",  0, "9.0205", Verdict::WornUsable},
+    {"H GO M just below wear limit",   H, GO,    M, "10.3212",  0, "9.0204", Verdict::WornOut},
+    {"H NOT GO M just above max",      H, NOTGO, M, "10.5178",  0, "9.2171", Verdict::Oversize},
+    {"H NOT GO M at max",              H, NOTGO, M, "10.5177",  0, "9.2170", Verdict::New},
+    {"H NOT GO M at min",              H, NOTGO, M, "10.5067",  0, "9.2060", Verdict::New},
+    {"H NOT GO M just below min",      H, NOTGO, M, "10.5066",  0, "9.2059", Verdict::WornUsable},
+    {"H NOT GO M at wear limit",       H, NOTGO, M, "10.5007",  0, "9.2000", Verdict::WornUsable},
+    {"H NOT GO M below wear limit",    H, NOTGO, M, "10.5006",  0, "9.1999", Verdict::WornOut},
+    {"G GO M just above max",          G, GO,    M, "10.3764",  0, "9.0756", Verdict::Oversize},
+    {"G GO M at max",                  G, GO,    M, "10.3763",  0, "9.0755", Verdict::New},
+    {"G GO M just below min",          G, GO,    M, "10.3652",  0, "9.0644", Verdict::WornUsable},
+    {"G NOT GO M at wear limit",       G, NOTGO, M, "10.5327",  0, "9.2320", Verdict::WornUsable},
+    {"G NOT GO M below wear limit",    G, NOTGO, M, "10.5326",  0, "9.2319", Verdict::WornOut},
+    // From E against the E limits.
+    {"H GO E just above max",          H, GO,    E, "9.0436",   0, "9.0436", Verdict::Oversize},
+    {"H GO E at max",                  H, GO,    E, "9.0435",   0, "9.0435", Verdict::New},
+    {"H GO E at min",                  H, GO,    E, "9.0325",   0, "9.0325", Verdict::New},
+    {"H GO E just below min",          H, GO,    E, "9.0324",   0, "9.0324", Verdict::WornUsable},
+    {"H GO E at wear limit",           H, GO,    E, "9.0205",   0, "9.0205", Verdict::WornUsable},
+    {"H GO E just below wear limit",   H, GO,    E, "9.0204",   0, "9.0204", Verdict::WornOut},
+    {"H NOT GO E just above max",      H, NOTGO, E, "9.2171",   0, "9.2171", Verdict::Oversize},
+    {"H NOT GO E at max",              H, NOTGO, E, "9.217",    0, "9.2170", Verdict::New},
+    {"H NOT GO E just below min",      H, NOTGO, E, "9.2059",   0, "9.2059", Verdict::WornUsable},
+    {"H NOT GO E below wear limit",    H, NOTGO, E, "9.1999",   0, "9.1999", Verdict::WornOut},
+    {"G GO E just above max",          G, GO,    E, "9.0756",   0, "9.0756", Verdict::Oversize},
+    {"G GO E at min",                  G, GO,    E, "9.0645",   0, "9.0645", Verdict::New},
+    {"G NOT GO E at wear limit",       G, NOTGO, E, "9.2320",   0, "9.2320", Verdict::WornUsable},
+    {"G NOT GO E below wear limit",    G, NOTGO, E, "9.2319",   0, "9.2319", Verdict::WornOut},
     // E is rounded to four decimals, a tie away from zero, before it is compared.
-    {"E half a step above max rounds up",  H, GO,    E, "9.04355",   "9.0436", Verdict::Oversize},
-    {"E under half a step above max",      H, GO,    E, "9.043549",  "9.0435", Verdict::New},
-    {"E half a step below min rounds up",  H, GO,    E, "9.03245",   "9.0325", Verdict::New},
-    {"E over half a step below min",       H, GO,    E, "9.032449",  "9.0324", Verdict::WornUsable},
-    {"M half a step above max rounds up",  H, GO,    M, "10.34255",  "9.0436", Verdict::Oversize},
-    {"M under half a step above max",      H, GO,    M, "10.342549", "9.0435", Verdict::New},
-    {"M blanks around and an exponent",    H, GO,    M, " 1.03400e1\t", "9.0410", Verdict::New},
+    {"E half a step above max",        H, GO,    E, "9.04355",  0, "9.0436", Verdict::Oversize},
+    {"E under half a step above max",  H, GO,    E, "9.043549", 0, "9.0435", Verdict::New},
+    {"E half a step below min",        H, GO,    E, "9.03245",  0, "9.0325", Verdict::New},
+    {"E over half a step below min",   H, GO,    E, "9.032449", 0, "9.0324", Verdict::WornUsable},
+    {"M half a step above max",        H, GO,    M, "10.34435", 0, "9.0436", Verdict::Oversize},
+    {"M under half a step above max",  H, GO,    M, "10.344349",0, "9.0435", Verdict::New},
+    {"M blanks and an exponent",       H, GO,    M, " 1.03400e1\t", 0, "9.0392", Verdict::New},
+    // Guarded acceptance with U = 0.001: E + U against max, E - U against min and wear.
+    {"U: E at max - U",                H, GO,    E, "9.0425",   0.001, "9.0425", Verdict::New},
+    {"U: E above max - U",             H, GO,    E, "9.0426",   0.001, "9.0426", Verdict::Oversize},
+    {"U: E at min + U",                H, GO,    E, "9.0335",   0.001, "9.0335", Verdict::New},
+    {"U: E below min + U",             H, GO,    E, "9.0334",   0.001, "9.0334", Verdict::WornUsable},
+    {"U: E at wear + U",               H, GO,    E, "9.0215",   0.001, "9.0215", Verdict::WornUsable},
+    {"U: E below wear + U",            H, GO,    E, "9.0214",   0.001, "9.0214", Verdict::WornOut},
+    {"U: NOT GO E at max - U",         H, NOTGO, E, "9.2160",   0.001, "9.2160", Verdict::New},
+    {"U: NOT GO E above max - U",      H, NOTGO, E, "9.2161",   0.001, "9.2161", Verdict::Oversize},
+    {"U: NOT GO E below wear + U",     H, NOTGO, E, "9.2009",   0.001, "9.2009", Verdict::WornOut},
+    {"U: G GO E below min + U",        G, GO,    E, "9.0654",   0.001, "9.0654", Verdict::WornUsable},
+    {"U: M at max - U",                H, GO,    M, "10.3433",  0.001, "9.0425", Verdict::New},
+    {"U: M above max - U",             H, GO,    M, "10.3434",  0.001, "9.0426", Verdict::Oversize},
+    {"U: M at min + U",                H, GO,    M, "10.3343",  0.001, "9.0335", Verdict::New},
+    {"U: M below min + U",             H, GO,    M, "10.3342",  0.001, "9.0334", Verdict::WornUsable},
+    {"U: M at wear + U",               H, GO,    M, "10.3223",  0.001, "9.0215", Verdict::WornUsable},
+    {"U: M below wear + U",            H, GO,    M, "10.3222",  0.001, "9.0214", Verdict::WornOut},
+    // A reading well inside keeps its verdict under U; a large U can make a new gauge oversize
+    // and worn out at once, and oversize comes first.
+    {"U: well inside",                 H, GO,    E, "9.0380",   0.001, "9.0380", Verdict::New},
+    {"U 0.1 covers the whole zone",    H, GO,    E, "9.0380",   0.1,   "9.0380", Verdict::Oversize},
 };
 // clang-format on
 
 TEST(Inspection, VerdictOnEachSideOfEveryLimit) {
     for (const VerdictCase& c : kBoundaries) {
         SCOPED_TRACE(c.name);
-        const auto inspection =
-            inspectGauge(m10Sheet(c.position), Measurement{c.gauge, c.as, c.measured}, false);
+        const auto inspection = inspect(m10(c.position), c.gauge, c.as, {c.measured}, c.U);
         ASSERT_TRUE(inspection.has_value());
         EXPECT_EQ(describe(*inspection),
                   "E " + std::string(c.pitchDiameter) + ", " + verdictName(c.verdict));
         EXPECT_EQ(inspection->measured, c.measured);
-        EXPECT_TRUE(inspection->message.empty());
+        EXPECT_EQ(inspection->message(), "");
+        ASSERT_EQ(inspection->readings.size(), 1u);
+        EXPECT_EQ(inspection->readings[0].text, trimBlanks(c.measured));
+        EXPECT_EQ(inspection->readings[0].verdict, c.verdict);
+        EXPECT_EQ(inspection->pitchDiameterMin, c.pitchDiameter);
+        EXPECT_EQ(inspection->pitchDiameterMax, c.pitchDiameter);
+        EXPECT_EQ(inspection->rule, DecisionRule{c.U});
     }
 }
 
-TEST(Inspection, LimitsOfBothGaugesAndPositions) {
-    struct Case {
-        Position position;
-        Gauge gauge;
-        const char* max;
-        const char* min;
-        const char* wear;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {H, GO,    "9.0435", "9.0325", "9.0205"},
-        {H, NOTGO, "9.2170", "9.2060", "9.2000"},
-        {G, GO,    "9.0755", "9.0645", "9.0525"},
-        {G, NOTGO, "9.2490", "9.2380", "9.2320"},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.position == H ? "H " : "G ") +
-                     (c.gauge == GO ? "GO" : "NOT GO"));
-        const auto limits = gaugeLimits(m10Sheet(c.position), c.gauge);
-        ASSERT_TRUE(limits.has_value());
-        EXPECT_EQ(limits->max, c.max);
-        EXPECT_EQ(limits->min, c.min);
-        EXPECT_EQ(limits->wear, c.wear);
+// Over every standard thread and every listed wire that can measure it, a reading equal to a
+// shown M limit lies on that limit, and one step of 0.0001 beyond it lies outside.
+TEST(Inspection, ReadingsOnTheShownMLimits) {
+    int judged = 0;
+    for (const SeriesThread& thread : seriesThreads(kSeries, Series::All)) {
+        const std::string d = numberToText(thread.d);
+        const std::string P = numberToText(thread.P);
+        for (std::string_view wire : kMeasuringWires) {
+            if (wireOutOfRange(*textToNumber(wire), thread.P))
+                continue;
+            for (Position position : {H, G}) {
+                const CompletedRun run = calculated(d, P, "6", position, wire);
+                if (run.outcome.message || !run.outcome.warnings.empty())
+                    continue;
+                for (Gauge gauge : {GO, NOTGO}) {
+                    SCOPED_TRACE("M" + d + "x" + P + (position == H ? "-6H" : "-6G") + " wire " +
+                                 std::string(wire) + (gauge == GO ? " GO" : " NOT GO"));
+                    const LimitTexts limits =
+                        *gaugeLimits(run.sheet, run.outcome, gauge)->threeWire;
+                    const auto verdictOf = [&](const std::string& text, double step) {
+                        const std::string reading =
+                            applyPattern(*textToNumber(text) + step, Pattern::TenThousands);
+                        return verdictName(inspect(run, gauge, M, {reading})->verdict);
+                    };
+                    EXPECT_EQ(verdictOf(limits.max, 0), "new");
+                    EXPECT_EQ(verdictOf(limits.max, 0.0001), "oversize");
+                    EXPECT_EQ(verdictOf(limits.min, 0), "new");
+                    EXPECT_EQ(verdictOf(limits.min, -0.0001), "worn usable");
+                    EXPECT_EQ(verdictOf(limits.wear, 0), "worn usable");
+                    EXPECT_EQ(verdictOf(limits.wear, -0.0001), "worn out");
+                    ++judged;
+                }
+            }
+        }
     }
+    EXPECT_GT(judged, 500);
 }
 
-// The worked example of the inspection section of the README: GO of M10 x 1.5-6H over 0.866 mm.
+// The worked example of the README: GO of M10 x 1.5-6H over 0.866 mm. The uncorrected formula
+// gave E 9.0440 for 10.3430, above the largest size.
 TEST(Inspection, ReadmeWorkedExample) {
+    const auto inspection = inspect(m10(H), GO, M, {"10.3430"});
+    ASSERT_TRUE(inspection.has_value());
+    EXPECT_EQ(describe(*inspection), "E 9.0422, new");
+    EXPECT_EQ(inspection->limits.pitchDiameter, (LimitTexts{"9.0435", "9.0325", "9.0205"}));
+    EXPECT_EQ(inspection->limits.threeWire, (LimitTexts{"10.3443", "10.3333", "10.3213"}));
+    EXPECT_EQ(decisionRuleText(inspection->rule), "简单判定");
+}
+
+TEST(Inspection, SeveralReadings) {
     struct Case {
-        const char* measured;
-        const char* pitchDiameter;
+        const char* name;
+        MeasuredAs as;
+        std::vector<std::string_view> values;
+        std::vector<std::string> readings;
+        std::vector<std::string> pitchDiameters;
+        std::string mean;
+        std::string min;
+        std::string max;
         Verdict verdict;
     };
+    // H GO: max 9.0435, min 9.0325, wear 9.0205.
     // clang-format off
     const Case cases[] = {
-        {"10.3430", "9.0440", Verdict::Oversize},
-        {"10.3400", "9.0410", Verdict::New},
-        {"10.3315", "9.0325", Verdict::New},
-        {"10.3300", "9.0310", Verdict::WornUsable},
-        {"10.3195", "9.0205", Verdict::WornUsable},
-        {"10.3190", "9.0200", Verdict::WornOut},
+        {"all new",                       E, {"9.0400;9.0410"},  {"9.0400", "9.0410"}, {"9.0400", "9.0410"}, "9.0405", "9.0400", "9.0410", Verdict::New},
+        {"one worn usable",               E, {"9.0400", "9.0300"}, {"9.0400", "9.0300"}, {"9.0400", "9.0300"}, "9.0350", "9.0300", "9.0400", Verdict::WornUsable},
+        {"worn out beats worn usable",    E, {" 9.0300 ; 9.0200 ", "9.04"}, {"9.0300", "9.0200", "9.04"}, {"9.0300", "9.0200", "9.0400"}, "9.0300", "9.0200", "9.0400", Verdict::WornOut},
+        {"oversize beats worn out",       E, {"9.0200;9.0440;9.0300"}, {"9.0200", "9.0440", "9.0300"}, {"9.0200", "9.0440", "9.0300"}, "9.0313", "9.0200", "9.0440", Verdict::Oversize},
+        {"the mean of unrounded E",       E, {"9.04004;9.04005"}, {"9.04004", "9.04005"}, {"9.0400", "9.0401"}, "9.0400", "9.0400", "9.0401", Verdict::New},
+        {"from M, along and across",      M, {"10.3430;10.3400", "10.3444"}, {"10.3430", "10.3400", "10.3444"}, {"9.0422", "9.0392", "9.0436"}, "9.0417", "9.0392", "9.0436", Verdict::Oversize},
     };
     // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.measured);
-        const auto inspection = inspectGauge(m10Sheet(H), Measurement{GO, M, c.measured}, false);
+        SCOPED_TRACE(c.name);
+        const auto inspection = inspect(m10(H), GO, c.as, c.values);
         ASSERT_TRUE(inspection.has_value());
-        EXPECT_EQ(inspection->measured, c.measured);
-        EXPECT_EQ(inspection->pitchDiameter, c.pitchDiameter);
-        EXPECT_EQ(inspection->limits.max, "9.0435");
-        EXPECT_EQ(inspection->limits.min, "9.0325");
-        EXPECT_EQ(inspection->limits.wear, "9.0205");
-        EXPECT_EQ(describe(*inspection),
-                  "E " + std::string(c.pitchDiameter) + ", " + verdictName(c.verdict));
+        EXPECT_EQ(verdictName(inspection->verdict), verdictName(c.verdict));
+        ASSERT_EQ(inspection->readings.size(), c.readings.size());
+        for (std::size_t i = 0; i < c.readings.size(); ++i) {
+            EXPECT_EQ(inspection->readings[i].text, c.readings[i]);
+            EXPECT_EQ(inspection->readings[i].pitchDiameter, c.pitchDiameters[i]);
+        }
+        EXPECT_EQ(inspection->pitchDiameter, c.mean);
+        EXPECT_EQ(inspection->pitchDiameterMin, c.min);
+        EXPECT_EQ(inspection->pitchDiameterMax, c.max);
     }
+    const auto joined = inspect(m10(H), GO, E, {" 9.04 ;9.03", "9.035"});
+    EXPECT_EQ(joined->measured, " 9.04 ;9.03;9.035");
+}
+
+TEST(Inspection, DecisionRuleFromText) {
+    struct Case {
+        const char* text;
+        std::optional<double> U;
+        const char* rule;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"0",        0.0,    "简单判定"},
+        {"0.0000",   0.0,    "简单判定"},
+        {"0.00004",  0.0,    "简单判定"},
+        {"0.001",    0.001,  "保护带判定 U=0.0010"},
+        {" 1e-3 ",   0.001,  "保护带判定 U=0.0010"},
+        {"0.00125",  0.0013, "保护带判定 U=0.0013"},
+        {"0.1",      0.1,    "保护带判定 U=0.1000"},
+        {"0.10001",  std::nullopt, ""},
+        {"-0.001",   std::nullopt, ""},
+        {"0.5",      std::nullopt, ""},
+        {"",         std::nullopt, ""},
+        {"abc",      std::nullopt, ""},
+        {"0,001",    std::nullopt, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const auto rule = decisionRuleFromText(c.text);
+        ASSERT_EQ(rule.has_value(), c.U.has_value());
+        if (!rule)
+            continue;
+        EXPECT_DOUBLE_EQ(rule->U, *c.U);
+        EXPECT_EQ(decisionRuleText(*rule), c.rule);
+    }
+    EXPECT_EQ(kUncertaintyOutOfRange, "不确定度应在 0 到 0.1 毫米之间");
 }
 
 TEST(Inspection, VerdictTextsAndRejects) {
@@ -209,110 +436,70 @@ TEST(Inspection, VerdictTextsAndRejects) {
         EXPECT_EQ(verdictText(c.verdict), c.text);
         EXPECT_EQ(isReject(c.verdict), c.reject);
     }
-    EXPECT_EQ(kEnterMeasurement, "请输入实测值");
 }
 
-TEST(Inspection, MeasurementThatIsNoNumberGetsTheMessage) {
-    for (const char* text : {"", " ", "abc", "10,34", "10.34mm", "1 0.34", "1e999", "-"}) {
-        for (MeasuredAs as : {M, E}) {
-            SCOPED_TRACE(std::string("\"") + text + (as == M ? "\" as M" : "\" as E"));
-            const auto inspection = inspectGauge(m10Sheet(H), Measurement{GO, as, text}, true);
-            ASSERT_TRUE(inspection.has_value());
-            EXPECT_EQ(describe(*inspection), "no verdict, enter a measurement");
-            EXPECT_EQ(inspection->pitchDiameter, "");
-            EXPECT_EQ(inspection->measured, text);
-            EXPECT_EQ(inspection->limits.max, "9.0435");
-            EXPECT_FALSE(inspection->wireWarning);
-        }
-    }
+std::vector<std::string_view> readingsOf(const std::vector<std::string>& texts) {
+    return {texts.begin(), texts.end()};
 }
 
-TEST(Inspection, WireWarningCarriesOverToVerdictsFromMOnly) {
+TEST(Inspection, Refusals) {
+    const CompletedRun wrongWire = calculated("10", "1.5", "6", H, "0.118");
+    const CompletedRun untolerated = calculated("300", "8", "8", H, "4.773");
+    const CompletedRun untoleratedWrongWire = calculated("300", "8", "8", H, "0.118");
+    const std::vector<std::string> hundred(100, "9.04");
+    const std::vector<std::string> hundredAndOne(101, "9.04");
     struct Case {
         const char* name;
+        const CompletedRun& run;
         MeasuredAs as;
-        const char* measured;
-        bool runWarned;
-        bool expected;
+        std::vector<std::string_view> values;
+        std::optional<Refusal> refusal;
     };
     // clang-format off
     const Case cases[] = {
-        {"from M, run warned",        M, "10.3400", true,  true},
-        {"from M, run did not warn",  M, "10.3400", false, false},
-        {"from E, run warned",        E, "9.0410",  true,  false},
-        {"from E, run did not warn",  E, "9.0410",  false, false},
+        {"no number text",              m10(H), E, {"abc"},                 Refusal::EnterMeasurement},
+        {"one bad among good",          m10(H), E, {"9.04;9,03;9.035"},     Refusal::EnterMeasurement},
+        {"an empty reading",            m10(H), M, {"10.34;"},              Refusal::EnterMeasurement},
+        {"an empty value",              m10(H), M, {""},                    Refusal::EnterMeasurement},
+        {"no value at all",             m10(H), E, {},                      Refusal::EnterMeasurement},
+        {"beyond the double range",     m10(H), E, {"1e999"},               Refusal::EnterMeasurement},
+        {"E the sheet cannot show",     m10(H), E, {"1.7976931348623157e308"}, Refusal::EnterMeasurement},
+        {"M the sheet cannot show",     m10(H), M, {"1.7976931348623157e308"}, Refusal::EnterMeasurement},
+        {"M that leaves no E",          m10(H), M, {"1.2"},                 Refusal::EnterMeasurement},
+        {"100 readings",                m10(H), E, readingsOf(hundred),     std::nullopt},
+        {"101 readings",                m10(H), E, readingsOf(hundredAndOne), Refusal::TooManyReadings},
+        {"M over a wire out of range",  wrongWire, M, {"8.1"},              Refusal::WireCannotMeasure},
+        {"E beside a wire out of range",wrongWire, E, {"9.04"},             std::nullopt},
+        {"M without gauge tolerances",  untolerated, M, {"297.5"},          Refusal::NoGaugeTolerances},
+        {"E without gauge tolerances",  untolerated, E, {"294.8039"},       Refusal::NoGaugeTolerances},
+        {"that comes first",            untoleratedWrongWire, M, {"x"},     Refusal::NoGaugeTolerances},
+        {"the wire before the count",   wrongWire, M, readingsOf(hundredAndOne), Refusal::WireCannotMeasure},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto inspection =
-            inspectGauge(m10Sheet(H), Measurement{NOTGO, c.as, c.measured}, c.runWarned);
+        const auto inspection = inspectGauge(c.run.sheet, c.run.outcome,
+                                             Measurement{GO, c.as, c.values}, DecisionRule{});
         ASSERT_TRUE(inspection.has_value());
-        EXPECT_EQ(inspection->wireWarning, c.expected);
+        EXPECT_EQ(refusalName(inspection->refusal), refusalName(c.refusal));
+        EXPECT_EQ(inspection->verdict.has_value(), !c.refusal.has_value());
+        if (!c.refusal)
+            continue;
+        EXPECT_EQ(inspection->message(), refusalText(*c.refusal));
+        EXPECT_EQ(inspection->pitchDiameter, "");
+        for (const Reading& reading : inspection->readings) {
+            EXPECT_EQ(reading.pitchDiameter, "");
+            EXPECT_FALSE(reading.verdict.has_value());
+        }
+        EXPECT_FALSE(inspection->limits.pitchDiameter.max.empty());
     }
 }
 
-TEST(Inspection, SheetWithoutResultsGivesNothing) {
-    MemorySheet sheet;
-    openSheet(sheet);
-    sheet.setText(Field::txtb, "1.5");
-    sheet.setText(Field::txtd02, "0.866");
-    for (Gauge gauge : {GO, NOTGO}) {
-        EXPECT_EQ(gaugeLimits(sheet, gauge), std::nullopt);
-        for (MeasuredAs as : {M, E})
-            EXPECT_FALSE(inspectGauge(sheet, Measurement{gauge, as, "9.04"}, false).has_value());
-    }
-
-    // A sheet with its limits but no number for the wire cannot turn M into E; E still works.
-    MemorySheet noWire = m10Sheet(H);
-    noWire.setText(Field::txtd02, "");
-    EXPECT_FALSE(inspectGauge(noWire, Measurement{GO, M, "10.34"}, false).has_value());
-    EXPECT_TRUE(inspectGauge(noWire, Measurement{GO, E, "9.04"}, false).has_value());
-}
-
-// Hand-filled GO limits with a pitch and wire of the caller's choice.
-MemorySheet goLimitsSheet(std::string_view tolerance, std::string_view wearOffset,
-                          std::string_view P, std::string_view wire) {
-    MemorySheet sheet;
-    sheet.setText(Field::m18, "9.0435");
-    sheet.setText(Field::m19, tolerance);
-    sheet.setText(Field::m21, wearOffset);
-    sheet.setText(Field::txtb, P);
-    sheet.setText(Field::txtd02, wire);
-    return sheet;
-}
-
-// Without gauge tolerances (a pitch diameter tolerance beyond the tables) the three limits
-// coincide: only exactly the largest size is still a new gauge, anything below is worn out.
-TEST(Inspection, CoincidingLimits) {
-    const MemorySheet sheet = goLimitsSheet("0", "0", "1.5", "0.866");
-    struct Case {
-        const char* measured;
-        Verdict verdict;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"9.0436", Verdict::Oversize},
-        {"9.0435", Verdict::New},
-        {"9.0434", Verdict::WornOut},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.measured);
-        const auto inspection = inspectGauge(sheet, Measurement{GO, E, c.measured}, false);
-        ASSERT_TRUE(inspection.has_value());
-        EXPECT_EQ(describe(*inspection),
-                  "E " + std::string(c.measured) + ", " + verdictName(c.verdict));
-    }
-}
-
-// A measurement at the end of the double range can take E beyond it; that is no measurement.
-TEST(Inspection, PitchDiameterBeyondTheDoubleRange) {
-    const MemorySheet sheet = goLimitsSheet("-0.011", "-0.023", "1e308", "0.866");
-    const auto inspection = inspectGauge(sheet, Measurement{GO, M, "1.7e308"}, true);
-    ASSERT_TRUE(inspection.has_value());
-    EXPECT_EQ(describe(*inspection), "no verdict, enter a measurement");
-    EXPECT_FALSE(inspection->wireWarning);
+TEST(Inspection, RefusalTexts) {
+    EXPECT_EQ(refusalText(Refusal::EnterMeasurement), "请输入实测值");
+    EXPECT_EQ(refusalText(Refusal::TooManyReadings), "每个量规最多 100 个读数");
+    EXPECT_EQ(refusalText(Refusal::WireCannotMeasure), "三针直径不适合该螺距，不能由M值判定");
+    EXPECT_EQ(refusalText(Refusal::NoGaugeTolerances), "该螺纹没有量规公差，不能检验");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
@@ -224,42 +226,46 @@ TEST(Iso261Series, ThreadsOfASeriesInTheTableOrder) {
 }
 
 TEST(AutomaticWire, EveryStandardPitch) {
-    // Theoretical wire as the helper shows it, and the smallest listed wire at least as large.
+    // The theoretical wire as the helper shows it, and the listed wire nearest P / sqrt 3 among
+    // those that can measure the pitch.
     const struct {
         const char* P;
         const char* theoretical;
         std::optional<std::string_view> wire;
     } cases[] = {
-        {"0.2", "0.115", "0.118"},  {"0.25", "0.144", "0.17"}, {"0.3", "0.173", "0.185"},
-        {"0.35", "0.202", "0.232"}, {"0.4", "0.231", "0.232"}, {"0.45", "0.260", "0.26"},
-        {"0.5", "0.289", "0.291"},  {"0.6", "0.346", "0.402"}, {"0.7", "0.404", "0.433"},
-        {"0.75", "0.433", "0.433"}, {"0.8", "0.462", "0.511"}, {"1", "0.577", "0.724"},
-        {"1.25", "0.722", "0.724"}, {"1.5", "0.866", "0.866"}, {"1.75", "1.010", "1.047"},
-        {"2", "1.155", "1.157"},    {"2.5", "1.443", "1.553"}, {"3", "1.732", "1.732"},
-        {"3.5", "2.021", "2.05"},   {"4", "2.309", "2.311"},   {"4.5", "2.598", "2.886"},
-        {"5", "2.887", "3.106"},    {"5.5", "3.175", "3.177"}, {"6", "3.464", "3.468"},
+        {"0.2", "0.115", "0.118"},  {"0.25", "0.144", "0.142"}, {"0.3", "0.173", "0.17"},
+        {"0.35", "0.202", "0.201"}, {"0.4", "0.231", "0.232"},  {"0.45", "0.260", "0.26"},
+        {"0.5", "0.289", "0.291"},  {"0.6", "0.346", "0.343"},  {"0.7", "0.404", "0.402"},
+        {"0.75", "0.433", "0.433"}, {"0.8", "0.462", "0.461"},  {"1", "0.577", "0.572"},
+        {"1.25", "0.722", "0.724"}, {"1.5", "0.866", "0.866"},  {"1.75", "1.010", "1.008"},
+        {"2", "1.155", "1.157"},    {"2.5", "1.443", "1.441"},  {"3", "1.732", "1.732"},
+        {"3.5", "2.021", "2.02"},   {"4", "2.309", "2.311"},    {"4.5", "2.598", "2.595"},
+        {"5", "2.887", "2.886"},    {"5.5", "3.175", "3.177"},  {"6", "3.464", "3.468"},
         {"8", "4.619", "4.773"},
     };
     std::set<double> covered;
     for (const auto& c : cases) {
         EXPECT_EQ(theoreticalWireText(c.P), c.theoretical) << "P " << c.P;
         EXPECT_EQ(automaticWire(c.P), c.wire) << "P " << c.P;
+        EXPECT_FALSE(wireOutOfRange(*textToNumber(*c.wire), *textToNumber(c.P))) << "P " << c.P;
         covered.insert(*textToNumber(c.P));
     }
     for (const SeriesThread& thread : seriesThreads(kSeries, Series::All))
         EXPECT_TRUE(covered.contains(thread.P)) << "no case for pitch " << thread.P;
 }
 
-TEST(AutomaticWire, ComparesTheShownValueAndRefusesWhatItCannotFit) {
+TEST(AutomaticWire, NearestUsableWireAndWhatItCannotFit) {
     const struct {
         const char* name;
         const char* P;
         std::optional<std::string_view> wire;
     } cases[] = {
         {"typed with a trailing zero", "1.50", "0.866"},
-        {"largest wire, shown 6.212", "10.76", "6.212"},
-        {"shown 6.213 is above every wire", "10.761", std::nullopt},
-        {"pitch 12", "12", std::nullopt},
+        {"pitch 1: not 0.724, the smallest at or above 0.577", "1", "0.572"},
+        {"largest wire, best 6.212", "10.76", "6.212"},
+        {"the largest wire still measures pitch 12", "12", "6.212"},
+        {"no listed wire measures pitch 13", "13", std::nullopt},
+        {"too fine for any usable wire: the helper's rule", "0.1", "0.118"},
         {"shown 0.000 still takes the smallest", "0.0001", "0.118"},
         {"zero pitch", "0", std::nullopt},
         {"negative pitch", "-1", std::nullopt},
@@ -269,6 +275,15 @@ TEST(AutomaticWire, ComparesTheShownValueAndRefusesWhatItCannotFit) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(automaticWire(c.P), c.wire) << c.name << ": P \"" << c.P << "\"";
+}
+
+// Two listed wires equally near the best size: the larger is taken. At this pitch P / sqrt 3 lies
+// midway between 0.511 and 0.572, and the two distances are the same double.
+TEST(AutomaticWire, TieTakesTheLargerWire) {
+    const char* P = "0.937905512298547";
+    const double best = *textToNumber(P) / std::numbers::sqrt3;
+    ASSERT_EQ(std::fabs(0.511 - best), std::fabs(0.572 - best));
+    EXPECT_EQ(automaticWire(P), "0.572");
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // one gauge's history with its chart, a refresh that shows another station's records, a
 // database that fails, and Ctrl+R and the context menu of the main window.
 
+#include "window_driver.h"
+
+#include "app/inspection_window.h"
 #include "app/main_window.h"
 #include "app/register_window.h"
 #include "app/wear_chart_view.h"
@@ -14,6 +17,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -72,6 +77,14 @@ void inspect(reg::Register& store, const std::string& id, const std::string& dat
     inspection.readings = e;
     inspection.supersedes = supersedes;
     store.addInspection(inspection);
+}
+
+template <typename Box> Box* byAccessibleName(QWidget& window, const QString& name) {
+    for (Box* box : window.findChildren<Box*>()) {
+        if (box->accessibleName() == name)
+            return box;
+    }
+    return nullptr;
 }
 
 QStringList column(QTableWidget* table, int column) {
@@ -245,6 +258,94 @@ private slots:
         // A second time shows the same window.
         action->trigger();
         QCOMPARE(main.findChildren<RegisterWindow*>().size(), 1);
+        qunsetenv("THREAD_CALC_REGISTER");
+    }
+
+    void savesFromTheInspectionWindow() {
+        qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
+        MainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        test::typeInto(main, "txta", "10");
+        test::typeInto(main, "txtb", "1.5");
+        test::typeInto(main, "txtd02", "0.866");
+        test::clickControl(main, "Command1");
+        main.actions().inspect->trigger();
+        InspectionWindow* inspection = main.inspectionWindow();
+        QVERIFY(inspection);
+        auto* method = byAccessibleName<QComboBox>(*inspection, QStringLiteral("通规测量方式"));
+        method->setCurrentIndex(method->findText(QStringLiteral("中径")));
+        byAccessibleName<QPlainTextEdit>(*inspection, QStringLiteral("通规实测值"))
+            ->setPlainText(QStringLiteral("9.0400"));
+        auto* number = byAccessibleName<QLineEdit>(*inspection, QStringLiteral("量规编号"));
+        number->setText(QStringLiteral("G-100"));
+        byAccessibleName<QLineEdit>(*inspection, QStringLiteral("日期"))
+            ->setText(QStringLiteral("2026-12-20"));
+        byAccessibleName<QLineEdit>(*inspection, QStringLiteral("检验员"))
+            ->setText(QStringLiteral("张三"));
+        QStringList questions;
+        inspection->setAddGaugeQuestion([&questions](QWidget*, const QString& text) {
+            questions << text;
+            return true;
+        });
+        auto* save = inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister"));
+        QVERIFY(save);
+        QCOMPARE(save->text(), QStringLiteral("保存到台账"));
+
+        // A number the register does not know is added, after the question, as the measured
+        // gauge of the run's thread; the register window shows the record at once.
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].contains(QStringLiteral("G-100")) &&
+                     questions[0].contains(QStringLiteral("M10×1.5-6H")) &&
+                     questions[0].contains(QStringLiteral("通规")),
+                 qPrintable(questions[0]));
+        const auto gauge = m_store->gauge("G-100");
+        QVERIFY(gauge);
+        QCOMPARE(gauge->kind, reg::Gauge::Go);
+        QCOMPARE(gauge->wire, std::string("0.866"));
+        auto history = m_store->history("G-100");
+        QCOMPARE(history.size(), std::size_t(1));
+        QCOMPARE(history[0].pitchDiameters, std::vector<std::string>{"9.0400"});
+        QCOMPARE(history[0].date, std::string("2026-12-20"));
+        QCOMPARE(history[0].inspector, std::string("张三"));
+        auto* window = main.findChild<RegisterWindow*>();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->chosenGauge(), QStringLiteral("G-100"));
+        auto* historyTable = window->findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(historyTable->rowCount(), 1);
+
+        // A register that cannot be opened: the message says why, and the window keeps the
+        // record as it was, so that it can be saved again.
+        qputenv("THREAD_CALC_REGISTER", m_folder->path().toUtf8());
+        {
+            test::MessageBoxWatcher watcher;
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(watcher.boxes().size(), 1);
+            QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("无法打开台账文件")),
+                     qPrintable(watcher.boxes()[0].text));
+        }
+        QCOMPARE(number->text(), QStringLiteral("G-100"));
+        QCOMPARE(byAccessibleName<QPlainTextEdit>(*inspection, QStringLiteral("通规实测值"))
+                     ->toPlainText(),
+                 QStringLiteral("9.0400"));
+        QCOMPARE(m_store->history("G-100").size(), std::size_t(1));
+        qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(questions.size(), 1); // the gauge is known now
+        QCOMPARE(m_store->history("G-100").size(), std::size_t(2));
+        QCOMPARE(historyTable->rowCount(), 2);
+
+        // A gauge of another thread takes no record of this run.
+        number->setText(QStringLiteral("COARSE"));
+        {
+            test::MessageBoxWatcher watcher;
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(watcher.boxes().size(), 1);
+            QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("M12×1.75-6H")),
+                     qPrintable(watcher.boxes()[0].text));
+        }
+        QCOMPARE(m_store->history("COARSE").size(), std::size_t(1));
         qunsetenv("THREAD_CALC_REGISTER");
     }
 

@@ -85,6 +85,7 @@ private slots:
     void editedInputGreysTheResultsUntilItMatches();
     void clearAndStoppedRunsLeaveTheRightMarks();
     void wireWarningMarksTheThreeWireValues();
+    void untoleratedThreadMarksTheGaugeTolerances();
     void copyPutsTheSheetOnTheClipboard();
     void copiedSheetEndsWithTheWireWarning();
     void copiedSheetHoldsOnlyWhatTheRunWrote();
@@ -393,6 +394,34 @@ void WindowToolsTest::wireWarningMarksTheThreeWireValues() {
     clickControl(*m_window, "Command5");
     QVERIFY(!m_window->marking().wireWarning());
     QCOMPARE(editor(*m_window, "m20")->toolTip(), QString());
+}
+
+// M300 x 8-8H has a TD2 beyond the gauge tolerance tables: its gauge tolerances and wear offsets
+// count as 0, and the run marks them as the wire warning marks M. Over 4.773 mm wires M is fine.
+void WindowToolsTest::untoleratedThreadMarksTheGaugeTolerances() {
+    typeRun("300", "8", "8", "4.773", "OpH");
+    clickControl(*m_window, "Command1");
+    const QColor normal = textColour(*m_window, Field::m7);
+    const QString warning = qtText(warningText(Warning::NoGaugeTolerances));
+    for (Field field : kOutputFields) {
+        const bool marked = field == Field::m17 || field == Field::m19 || field == Field::m21 ||
+                            field == Field::m24 || field == Field::m26 || field == Field::m28;
+        QLineEdit* box = editor(*m_window, qtText(fieldName(field)));
+        const QColor colour = box->palette().color(QPalette::Text);
+        QVERIFY2(marked ? colour.red() > 150 && colour.green() < 50 && colour.blue() < 50
+                        : colour == normal,
+                 qPrintable(qtText(fieldName(field)) + " " + colour.name()));
+        if (marked)
+            QCOMPARE(box->toolTip(), warning);
+    }
+    QCOMPARE(m_window->marking().gaugeToleranceWarning(), std::optional<QString>(warning));
+
+    // A thread with gauge tolerances clears the mark.
+    typeRun("10", "1.5", "6", "0.866", "OpH");
+    clickControl(*m_window, "Command1");
+    QVERIFY(!m_window->marking().gaugeToleranceWarning());
+    QCOMPARE(textColour(*m_window, Field::m19), normal);
+    QCOMPARE(editor(*m_window, "m19")->toolTip(), QString());
 }
 
 void WindowToolsTest::copyPutsTheSheetOnTheClipboard() {

@@ -80,7 +80,7 @@ TEST_F(Diagram, TheFileHoldsTheCoresPictureAndRenders) {
         {"M10x1.5-6H, GO over wires, NOT GO direct",
          {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866", "--go-m", "10.3400",
           "--notgo-pitch", "9.2110"},
-         {"9.0410"},
+         {"9.0392"},
          {"9.2110"}},
         {"M24x3-7G, NOT GO only",
          {"--diameter", "24", "--pitch", "3", "--grade", "7", "--position", "G", "--wire", "1.732",

@@ -23,8 +23,8 @@ TEST(ThreadSheetJson, GivesInputsAllFieldsInOutputOrderAndMessage) {
         runThreadSheet(with(kWorkedExample, {"--position", "G", "--format", "json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto json = ordered_json::parse(run.out);
-    EXPECT_EQ(keysOf(json),
-              (std::vector<std::string>{"inputs", "standard", "fields", "message", "warnings"}));
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"inputs", "standard", "fields", "message",
+                                                      "warnings", "wire_limits"}));
     EXPECT_EQ(json["standard"], "coarse");
     EXPECT_EQ(json["inputs"],
               ordered_json::parse(R"({"diameter": "10", "pitch": "1.5", "grade": "6",
@@ -99,8 +99,14 @@ TEST(ThreadSheetCsv, GivesTheHeaderAndOneRowWithTheFieldsOfTheJson) {
         std::vector<std::string> expected = {"10", "1.5", "6", position, "0.866", "coarse"};
         for (const auto& item : fields.items())
             expected.push_back(item.value());
-        // No message, no warning, no gauge measured.
+        // No message, no warning, no gauge measured; the M limits of both gauges; no rule.
         expected.insert(expected.end(), 6, "");
+        for (const char* gauge : {"GO", "NOT GO"}) {
+            const auto limits = ordered_json::parse(json.out)["wire_limits"][gauge];
+            for (const char* key : {"m_max", "m_min", "m_wear_limit"})
+                expected.push_back(limits[key]);
+        }
+        expected.push_back("");
         EXPECT_EQ(rows[1], expected);
     }
 }
@@ -150,6 +156,11 @@ TEST(ThreadSheetText, ShowsTheWindowFramesAligned) {
   通规中径=D2  9.026   +EI  0  +ZPL  0.012  +0.5*TPL  0.011
   止规大径=D2  9.026   +EI  0  +TD2  0.180  +1.5*TPL  0.011  +2*F1  0.150
   止规中径=D2  9.026   +EI  0  +TD2  0.180  +TPL      0.011
+
+三针M值极限（含导程角修正）
+          上限     下限     磨损极限
+  螺通规  10.3443  10.3333  10.3213
+  螺止规  10.5177  10.5067  10.5007
 )");
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The worked example: M10 x 1.5, grade 6, wires of 0.866 mm, so that E = M - 1.299.
+// The worked example: M10 x 1.5, grade 6, wires of 0.866 mm.
 const Arguments kWorkedExample = {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866"};
 
 constexpr const char* kWireWarning = "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用";
@@ -29,6 +29,7 @@ ordered_json jsonOf(const ProgramRun& run) {
 
 // Both sides of every limit, for GO and NOT GO, from M and from E, with H and with G. The limits:
 //   H  GO      max 9.0435  min 9.0325  wear 9.0205     NOT GO  max 9.2170  min 9.2060  wear 9.2000
+//      in M    10.3443     10.3333     10.3213                 10.5177     10.5067     10.5007
 //   G  GO      max 9.0755  min 9.0645  wear 9.0525     NOT GO  max 9.2490  min 9.2380  wear 9.2320
 TEST(ThreadSheetInspection, JudgesEachMeasuredGaugeOnBothSidesOfEachLimit) {
     const struct {
@@ -42,13 +43,13 @@ TEST(ThreadSheetInspection, JudgesEachMeasuredGaugeOnBothSidesOfEachLimit) {
     } cases[] = {
         // clang-format off
         // The worked example of the README, GO from M with H.
-        {"GO M above max",            "H", "--go-m",        "10.3430", "GO",     "9.0440", "超上限"},
-        {"GO M at max",               "H", "--go-m",        "10.3425", "GO",     "9.0435", "新规合格"},
-        {"GO M inside",               "H", "--go-m",        "10.3400", "GO",     "9.0410", "新规合格"},
-        {"GO M at min",               "H", "--go-m",        "10.3315", "GO",     "9.0325", "新规合格"},
-        {"GO M below min",            "H", "--go-m",        "10.3300", "GO",     "9.0310", "磨损可用"},
-        {"GO M at the wear limit",    "H", "--go-m",        "10.3195", "GO",     "9.0205", "磨损可用"},
-        {"GO M below the wear limit", "H", "--go-m",        "10.3190", "GO",     "9.0200", "磨损报废"},
+        {"GO M above max",            "H", "--go-m",        "10.3444", "GO",     "9.0436", "超上限"},
+        {"GO M at max",               "H", "--go-m",        "10.3443", "GO",     "9.0435", "新规合格"},
+        {"GO M inside",               "H", "--go-m",        "10.3430", "GO",     "9.0422", "新规合格"},
+        {"GO M at min",               "H", "--go-m",        "10.3333", "GO",     "9.0325", "新规合格"},
+        {"GO M below min",            "H", "--go-m",        "10.3320", "GO",     "9.0312", "磨损可用"},
+        {"GO M at the wear limit",    "H", "--go-m",        "10.3213", "GO",     "9.0205", "磨损可用"},
+        {"GO M below the wear limit", "H", "--go-m",        "10.3212", "GO",     "9.0204", "磨损报废"},
         // NOT GO from E with G, and E rounded to four decimals before it is compared.
         {"NOT GO E above max",        "G", "--notgo-pitch", "9.2491",  "NOT GO", "9.2491", "超上限"},
         {"NOT GO E rounds up to max", "G", "--notgo-pitch", "9.24904", "NOT GO", "9.2490", "新规合格"},
@@ -61,9 +62,9 @@ TEST(ThreadSheetInspection, JudgesEachMeasuredGaugeOnBothSidesOfEachLimit) {
         {"GO E above max with G",     "G", "--go-pitch",    "9.0756",  "GO",     "9.0756", "超上限"},
         {"GO E at the wear limit, G", "G", "--go-pitch",    "9.0525",  "GO",     "9.0525", "磨损可用"},
         {"GO E below wear limit, G",  "G", "--go-pitch",    "9.0524",  "GO",     "9.0524", "磨损报废"},
-        {"NOT GO M at max with H",    "H", "--notgo-m",     "10.516",  "NOT GO", "9.2170", "新规合格"},
-        {"NOT GO M above max, H",     "H", "--notgo-m",     "10.5161", "NOT GO", "9.2171", "超上限"},
-        {"NOT GO M below min, H",     "H", "--notgo-m",     " 10.5049 ", "NOT GO", "9.2059", "磨损可用"},
+        {"NOT GO M at max with H",    "H", "--notgo-m",     "10.5177", "NOT GO", "9.2170", "新规合格"},
+        {"NOT GO M above max, H",     "H", "--notgo-m",     "10.5178", "NOT GO", "9.2171", "超上限"},
+        {"NOT GO M below min, H",     "H", "--notgo-m",     " 10.5066 ", "NOT GO", "9.2059", "磨损可用"},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -83,53 +84,95 @@ TEST(ThreadSheetInspection, JudgesEachMeasuredGaugeOnBothSidesOfEachLimit) {
     }
 }
 
-TEST(ThreadSheetInspection, JsonGivesTheLimitsOfEachMeasuredGaugeAfterTheWarnings) {
+TEST(ThreadSheetInspection, JsonGivesEachReadingTheLimitsAndTheRule) {
+    // Repeated options and ';' in a value, blanks around a reading allowed, under U = 0.001.
     const ProgramRun run = runThreadSheet(
-        with(kWorkedExample, {"--go-m", "10.340", "--notgo-pitch", "9.2100", "--format", "json"}));
+        with(kWorkedExample, {"--go-m", "10.3430; 10.3444", "--go-m", "10.3400", "--notgo-pitch",
+                              " 9.2100 ;9.2060", "--uncertainty", "0.001", "--format", "json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto json = jsonOf(run);
     EXPECT_EQ(keysOf(json), (std::vector<std::string>{"inputs", "standard", "fields", "message",
-                                                      "warnings", "inspection"}));
+                                                      "warnings", "wire_limits", "inspection"}));
+    EXPECT_EQ(json["wire_limits"], ordered_json::parse(R"({
+        "GO": {"m_max": "10.3443", "m_min": "10.3333", "m_wear_limit": "10.3213"},
+        "NOT GO": {"m_max": "10.5177", "m_min": "10.5067", "m_wear_limit": "10.5007"}})"));
     EXPECT_EQ(keysOf(json["inspection"]), (std::vector<std::string>{"GO", "NOT GO"}));
     EXPECT_EQ(json["inspection"]["GO"], ordered_json::parse(R"({
-        "measured": "10.340", "pitch_diameter": "9.0410", "max": "9.0435", "min": "9.0325",
-        "wear_limit": "9.0205", "verdict": "新规合格"})"));
+        "measured": "10.3430; 10.3444;10.3400", "readings": ["10.3430", "10.3444", "10.3400"],
+        "pitch_diameter": "9.0417", "pitch_diameters": ["9.0422", "9.0436", "9.0392"],
+        "pitch_diameter_min": "9.0392", "pitch_diameter_max": "9.0436",
+        "max": "9.0435", "min": "9.0325", "wear_limit": "9.0205",
+        "verdict": "超上限", "decision_rule": "保护带判定 U=0.0010"})"));
+    // 9.2060 is on min, but counts as 9.2050 under U: worn, still usable.
     EXPECT_EQ(json["inspection"]["NOT GO"], ordered_json::parse(R"({
-        "measured": "9.2100", "pitch_diameter": "9.2100", "max": "9.2170", "min": "9.2060",
-        "wear_limit": "9.2000", "verdict": "新规合格"})"));
+        "measured": " 9.2100 ;9.2060", "readings": ["9.2100", "9.2060"],
+        "pitch_diameter": "9.2080", "pitch_diameters": ["9.2100", "9.2060"],
+        "pitch_diameter_min": "9.2060", "pitch_diameter_max": "9.2100",
+        "max": "9.2170", "min": "9.2060", "wear_limit": "9.2000",
+        "verdict": "磨损可用", "decision_rule": "保护带判定 U=0.0010"})"));
     EXPECT_EQ(keysOf(json["inspection"]["GO"]),
-              (std::vector<std::string>{"measured", "pitch_diameter", "max", "min", "wear_limit",
-                                        "verdict"}));
+              (std::vector<std::string>{"measured", "readings", "pitch_diameter", "pitch_diameters",
+                                        "pitch_diameter_min", "pitch_diameter_max", "max", "min",
+                                        "wear_limit", "verdict", "decision_rule"}));
 
-    // Without a measurement there is no inspection at all.
+    // Without a measurement there is no inspection at all, but the M limits are there; a wire
+    // that cannot measure the thread has none.
     const auto plain = jsonOf(runThreadSheet(with(kWorkedExample, {"--format", "json"})));
     EXPECT_FALSE(plain.contains("inspection"));
+    EXPECT_EQ(plain["wire_limits"], json["wire_limits"]);
+    const auto unfit = jsonOf(runThreadSheet(
+        {"--diameter", "10", "--pitch", "1.5", "--wire", "0.118", "--format", "json"}));
+    EXPECT_TRUE(unfit["wire_limits"].is_null());
 }
 
 TEST(ThreadSheetInspection, CsvAndTextShowTheVerdicts) {
-    const Arguments measured = with(kWorkedExample, {"--go-m", "10.3190", "--notgo-m", "10.5100"});
+    const Arguments measured =
+        with(kWorkedExample, {"--go-m", "10.3190", "--notgo-m", "10.5100;10.5120"});
     const ProgramRun csv = runThreadSheet(with(measured, {"--format", "csv"}));
     ASSERT_EQ(csv.status, 0) << csv.err;
     const auto rows = parseCsv(csv.out);
     ASSERT_EQ(rows.size(), 2u) << csv.out;
     EXPECT_EQ(rows[0], csvHeader());
-    EXPECT_EQ(cellOf(rows[1], "go_pitch_diameter"), "9.0200");
-    EXPECT_EQ(cellOf(rows[1], "go_verdict"), "磨损报废");
-    EXPECT_EQ(cellOf(rows[1], "notgo_pitch_diameter"), "9.2110");
-    EXPECT_EQ(cellOf(rows[1], "notgo_verdict"), "新规合格");
+    const struct {
+        const char* column;
+        const char* cell;
+    } cells[] = {
+        {"go_pitch_diameter", "9.0182"},
+        {"go_verdict", "磨损报废"},
+        {"notgo_pitch_diameter", "9.2103"},
+        {"notgo_verdict", "新规合格"},
+        {"go_m_max", "10.3443"},
+        {"go_m_min", "10.3333"},
+        {"go_m_wear_limit", "10.3213"},
+        {"notgo_m_max", "10.5177"},
+        {"notgo_m_min", "10.5067"},
+        {"notgo_m_wear_limit", "10.5007"},
+        {"decision_rule", "简单判定"},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(cellOf(rows[1], c.column), c.cell) << c.column;
 
-    // The example of the README, whose block must read as printed there.
-    const Arguments readme = with(kWorkedExample, {"--go-m", "10.3400", "--notgo-m", "10.5100"});
+    // The example of the README, whose blocks must read as printed there.
+    const Arguments readme =
+        with(kWorkedExample, {"--go-m", "10.3430", "--notgo-m", "10.5100", "--notgo-m", "10.5120"});
     const ProgramRun text = runThreadSheet(readme);
     ASSERT_EQ(text.status, 0) << text.err;
     // The block follows the whole sheet, which ends as without a measurement.
     const std::string sheet = runThreadSheet(kWorkedExample).out;
     ASSERT_TRUE(text.out.starts_with(sheet)) << text.out;
+    EXPECT_TRUE(sheet.ends_with(R"(
+三针M值极限（含导程角修正）
+          上限     下限     磨损极限
+  螺通规  10.3443  10.3333  10.3213
+  螺止规  10.5177  10.5067  10.5007
+)")) << sheet;
     EXPECT_EQ(text.out.substr(sheet.size()), R"(
 螺纹规检验
-          实测值     中径E   新规范围       磨损极限  结论
-  螺通规  M 10.3400  9.0410  9.0325~9.0435  9.0205    新规合格
-  螺止规  M 10.5100  9.2110  9.2060~9.2170  9.2000    新规合格
+          实测值     中径E   新规范围       磨损极限  结论      判定规则
+  螺通规  M 10.3430  9.0422  9.0325~9.0435  9.0205    新规合格  简单判定
+  螺止规  M 10.5100  9.2093                           新规合格
+          M 10.5120  9.2113                           新规合格
+          平均       9.2103  9.2060~9.2170  9.2000    新规合格  简单判定
 )");
 }
 
@@ -165,7 +208,8 @@ TEST(ThreadSheetInspection, AMeasurementThatIsNoNumberGetsAMessageInsteadOfAVerd
         EXPECT_NE(text.out.find("  螺通规  M " + (bad.size() > 1 ? bad.back() : "")),
                   std::string::npos)
             << text.out;
-        EXPECT_TRUE(text.out.ends_with("超上限\n")) << text.out;
+        EXPECT_TRUE(text.out.ends_with("简单判定\n")) << text.out;
+        EXPECT_NE(text.out.find("  E 9.3 "), std::string::npos) << text.out;
         EXPECT_NE(text.out.find("请输入实测值\n"), std::string::npos) << text.out;
     }
 }
@@ -179,7 +223,7 @@ TEST(ThreadSheetInspection, AStoppedOrRefusedSheetJudgesNoGauge) {
         {"stopped in the tolerance step",
          {"--diameter", "30", "--pitch", "1", "--grade", "8", "--wire", "0.866"},
          "螺纹无参数"},
-        {"refused", {"--diameter", "abc", "--pitch", "1.5"}, "请输入公称直径"},
+        {"refused", {"--diameter", "abc", "--pitch", "1.5", "--wire", "0.866"}, "请输入公称直径"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,35 +243,115 @@ TEST(ThreadSheetInspection, AStoppedOrRefusedSheetJudgesNoGauge) {
     }
 }
 
-TEST(ThreadSheetInspection, AVerdictFromMOverUnfitWiresCarriesTheWarning) {
-    // Wires of 0.118 mm lie far below the flanks of pitch 1.5: M of the largest new GO plug is
-    // 8.099 (m20), so that E = M + 0.945.
-    const ProgramRun run =
-        runThreadSheet({"--diameter", "10", "--pitch", "1.5", "--wire", "0.118", "--go-m", "8.098",
-                        "--notgo-pitch", "9.21", "--format", "json"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    const auto json = jsonOf(run);
-    EXPECT_EQ(json["warnings"], ordered_json::array({kWireWarning}));
-    EXPECT_EQ(json["inspection"]["GO"]["verdict"], "新规合格");
-    EXPECT_EQ(json["inspection"]["GO"]["warnings"], ordered_json::array({kWireWarning}));
-    // Measured without wires, the NOT GO plug's verdict does not depend on them.
-    EXPECT_FALSE(json["inspection"]["NOT GO"].contains("warnings"));
+// Each reason for no verdict, in every format: the other gauge is judged all the same, and the
+// run exits 1 even with a rejected gauge and --fail-on-reject.
+TEST(ThreadSheetInspection, GaugesThatCannotBeJudged) {
+    const std::string hundredAndOne = [] {
+        std::string readings = "9.04";
+        for (int i = 0; i < 100; ++i)
+            readings += ";9.04";
+        return readings;
+    }();
+    const struct {
+        const char* name;
+        Arguments arguments;
+        const char* message;
+    } cases[] = {
+        {"M over wires that cannot measure",
+         {"--diameter", "10", "--pitch", "1.5", "--wire", "0.118", "--go-m", "8.098"},
+         "三针直径不适合该螺距，不能由M值判定"},
+        {"too many readings", with(kWorkedExample, {"--go-pitch", hundredAndOne}),
+         "每个量规最多 100 个读数"},
+        {"a value beyond what the sheet can show",
+         with(kWorkedExample, {"--go-pitch", "1.7976931348623157e308"}), "请输入实测值"},
+        {"an empty reading among good ones", with(kWorkedExample, {"--go-m", "10.34;;10.35"}),
+         "请输入实测值"},
+        {"a thread without gauge tolerances",
+         {"--diameter", "300", "--pitch", "8", "--grade", "8", "--wire", "4.773", "--go-pitch",
+          "294.8039"},
+         "该螺纹没有量规公差，不能检验"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Arguments arguments = with(c.arguments, {"--notgo-pitch", "900", "--fail-on-reject"});
+        const ProgramRun json = runThreadSheet(with(arguments, {"--format", "json"}));
+        EXPECT_EQ(json.status, 1) << json.err;
+        const auto object = jsonOf(json);
+        EXPECT_TRUE(object["message"].is_null()); // the sheet itself completed
+        const auto& go = object["inspection"]["GO"];
+        EXPECT_TRUE(go["verdict"].is_null());
+        EXPECT_EQ(go["message"], c.message);
+        for (const char* key : {"pitch_diameter", "pitch_diameters", "pitch_diameter_min",
+                                "pitch_diameter_max", "decision_rule"})
+            EXPECT_TRUE(go[key].is_null()) << key;
+        EXPECT_FALSE(go["readings"].empty());
+        // Without gauge tolerances the other gauge has no verdict either.
+        const auto& notGo = object["inspection"]["NOT GO"];
+        if (std::string_view(c.message).starts_with("该螺纹"))
+            EXPECT_EQ(notGo["message"], c.message);
+        else
+            EXPECT_EQ(notGo["verdict"], "超上限");
 
-    const ProgramRun text = runThreadSheet(
-        {"--diameter", "10", "--pitch", "1.5", "--wire", "0.118", "--go-m", "8.098"});
-    EXPECT_NE(
-        text.out.find("  螺通规  M 8.098  9.0430  9.0325~9.0435  9.0205    新规合格（见注意）\n"),
-        std::string::npos)
+        const ProgramRun csv = runThreadSheet(with(arguments, {"--format", "csv"}));
+        EXPECT_EQ(csv.status, 1);
+        const auto rows = parseCsv(csv.out);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(cellOf(rows[1], "go_pitch_diameter"), "");
+        EXPECT_EQ(cellOf(rows[1], "go_verdict"), c.message);
+        EXPECT_EQ(cellOf(rows[1], "message"), "");
+
+        const ProgramRun text = runThreadSheet(arguments);
+        EXPECT_EQ(text.status, 1);
+        EXPECT_NE(text.out.find(std::string(c.message) + "\n"), std::string::npos) << text.out;
+    }
+}
+
+// The thread beyond the gauge tolerance tables keeps its sheet and says so; with a wire that cannot
+// measure it either, both warnings stand side by side.
+TEST(ThreadSheetInspection, TwoWarningsOfOneRun) {
+    const Arguments arguments = {"--diameter", "300", "--pitch", "8", "--grade", "8"};
+    constexpr const char* kNoTolerances = "中径公差超出量规公差表，量规公差按 0 计";
+    const auto json = jsonOf(runThreadSheet(with(arguments, {"--format", "json"})));
+    EXPECT_EQ(json["warnings"], ordered_json::array({kWireWarning, kNoTolerances}));
+    EXPECT_TRUE(json["wire_limits"].is_null());
+    EXPECT_EQ(json["fields"]["m19"], "0.000");
+    const auto rows = parseCsv(runThreadSheet(with(arguments, {"--format", "csv"})).out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(cellOf(rows[1], "warning"), std::string(kWireWarning) + "；" + kNoTolerances);
+    const ProgramRun text = runThreadSheet(arguments);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out.ends_with(std::string("\n\n注意：") + kWireWarning + "\n注意：" +
+                                   kNoTolerances + "\n"))
         << text.out;
+}
+
+TEST(ThreadSheetInspection, AutomaticWireNearestTheBestSize) {
+    const struct {
+        const char* d;
+        const char* P;
+        const char* wire;
+    } cases[] = {{"10", "1", "0.572"},  {"12", "1.75", "1.008"}, {"20", "2.5", "1.441"},
+                 {"30", "3.5", "2.02"}, {"200", "8", "4.773"},   {"10", "1.5", "0.866"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("P ") + c.P);
+        // An M measurement with --wire auto is measured over a stated wire.
+        const ProgramRun run = runThreadSheet({"--diameter", c.d, "--pitch", c.P, "--wire", "auto",
+                                               "--go-m", "1000", "--format", "json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto json = jsonOf(run);
+        EXPECT_EQ(json["inputs"]["wire"], c.wire);
+        EXPECT_EQ(json["warnings"], ordered_json::array());
+        EXPECT_EQ(json["inspection"]["GO"]["verdict"], "超上限");
+    }
 }
 
 TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {
     // Columns in any order and case; empty cells, or blanks only, mean "not measured".
     const std::string input = "diameter,pitch,wire,GO_M, notgo_pitch ,go_pitch,notgo_m,grade\n"
-                              "10,1.5,0.866,10.3430,9.2100,,,6\n" // line 2: both measured
+                              "10,1.5,0.866,10.3444,9.2100,,,6\n" // line 2: both measured
                               "10,1.5,0.866,,,,,6\n"              // line 3: nothing measured
                               "10,1.5,0.866,, ,9.0205,,6\n"       // line 4: GO from E only
-                              "10,1.5,0.866,x,,,10.5161,6\n"      // line 5: GO no number
+                              "10,1.5,0.866,x,,,10.5178,6\n"      // line 5: GO no number
                               "10,1.5,0.866,10.34,,9.04,,6\n"     // line 6: GO twice: refused
                               "30,1,0.866,10,9,,,8\n"             // line 7: stops, no verdicts
                               "10,1.5,0.118,,,,,6\n"              // line 8: warned, not measured
@@ -246,7 +370,7 @@ TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {
         const char* message;
     } expected[] = {
         // clang-format off
-        {1, "9.0440", "超上限",       "9.2100", "新规合格", ""},
+        {1, "9.0436", "超上限",       "9.2100", "新规合格", ""},
         {2, "",       "",             "",       "",         ""},
         {3, "9.0205", "磨损可用",     "",       "",         ""},
         {4, "",       "请输入实测值", "9.2171", "超上限",   ""},
@@ -271,9 +395,73 @@ TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {
     EXPECT_EQ(cellOf(rows[1], "warning"), "");
 }
 
+// The wire and the uncertainty of each row: M needs a stated wire, and a bad uncertainty refuses
+// its row; the row's rule shows in decision_rule.
+TEST(ThreadSheetInspection, BatchRowsStateTheirWireAndRule) {
+    const struct {
+        const char* name;
+        Arguments options;
+        std::string input;
+        std::vector<std::string> verdicts; // go_verdict of each row
+        std::vector<std::string> rules;
+        std::vector<std::string> messages;
+        int status;
+    } cases[] = {
+        {"no wire column",
+         {},
+         "diameter,pitch,go_m,notgo_pitch\n10,1.5,10.3430,\n10,1.5,,9.21\n",
+         {"", ""},
+         {"", "简单判定"},
+         {"第 2 行：由三针M值检验时请给出所用三针直径", ""},
+         1},
+        {"no wire column, but --wire states it",
+         {"--wire", "0.866"},
+         "diameter,pitch,go_m\n10,1.5,10.3430\n",
+         {"新规合格"},
+         {"简单判定"},
+         {""},
+         0},
+        {"a blank wire cell, and auto",
+         {},
+         "diameter,pitch,wire,go_m\n10,1.5, ,10.3430\n10,1.5,auto,10.3430\n",
+         {"", "新规合格"},
+         {"", "简单判定"},
+         {"第 2 行：由三针M值检验时请给出所用三针直径", ""},
+         1},
+        {"uncertainty cells, blank ones taking --uncertainty",
+         {"--uncertainty", "0.0005"},
+         "diameter,pitch,wire,go_m,uncertainty\n"
+         "10,1.5,0.866,10.3430;10.3440,0.001\n"
+         "10,1.5,0.866,10.3430,\n"
+         "10,1.5,0.866,10.3430,0.2\n"
+         "10,1.5,0.866,10.3430,0\n",
+         {"超上限", "新规合格", "", "新规合格"},
+         {"保护带判定 U=0.0010", "保护带判定 U=0.0005", "", "简单判定"},
+         {"", "", "第 4 行：不确定度应在 0 到 0.1 毫米之间", ""},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runThreadSheet(with({"--batch", "-"}, c.options), c.input);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const auto rows = parseCsv(run.out);
+        ASSERT_EQ(rows.size(), c.verdicts.size() + 1) << run.out;
+        for (std::size_t i = 0; i < c.verdicts.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(i + 1));
+            EXPECT_EQ(cellOf(rows[i + 1], "go_verdict"), c.verdicts[i]);
+            EXPECT_EQ(cellOf(rows[i + 1], "decision_rule"), c.rules[i]);
+            EXPECT_EQ(cellOf(rows[i + 1], "message"), c.messages[i]);
+            if (!c.messages[i].empty()) {
+                EXPECT_NE(run.err.find(c.messages[i]), std::string::npos) << run.err;
+                EXPECT_EQ(cellOf(rows[i + 1], "m18"), "");
+            }
+        }
+    }
+}
+
 TEST(ThreadSheetInspection, ExitStatusOfVerdictsAndTheirOrderOfPrecedence) {
     const std::string rejected = "diameter,pitch,grade,wire,go_m\n10,1.5,6,0.866,10.3400\n"
-                                 "10,1.5,6,0.866,10.3430\n";
+                                 "10,1.5,6,0.866,10.3444\n";
     const std::string stoppedToo = rejected + "30,1,8,0.866,10\n";
     const std::string refusedMeasurement = rejected + "10,1.5,6,0.866,?\n";
     const struct {
@@ -282,8 +470,8 @@ TEST(ThreadSheetInspection, ExitStatusOfVerdictsAndTheirOrderOfPrecedence) {
         std::string input;
         int status;
     } cases[] = {
-        {"oversize without --fail-on-reject", with(kWorkedExample, {"--go-m", "10.3430"}), "", 0},
-        {"oversize", with(kWorkedExample, {"--go-m", "10.3430", "--fail-on-reject"}), "", 3},
+        {"oversize without --fail-on-reject", with(kWorkedExample, {"--go-m", "10.3444"}), "", 0},
+        {"oversize", with(kWorkedExample, {"--go-m", "10.3444", "--fail-on-reject"}), "", 3},
         {"worn out", with(kWorkedExample, {"--notgo-pitch", "9.1999", "--fail-on-reject"}), "", 3},
         {"new", with(kWorkedExample, {"--go-m", "10.3400", "--fail-on-reject"}), "", 0},
         {"worn, still usable", with(kWorkedExample, {"--go-m", "10.33", "--fail-on-reject"}), "",
@@ -329,8 +517,20 @@ TEST(ThreadSheetInspection, MisusedOptionsAreUsageErrors) {
         {"a measurement with a batch",
          {"--batch", "-", "--notgo-m", "10.5"},
          "不能与 --notgo-m 同用"},
-        {"a measurement given twice", with(kWorkedExample, {"--go-m", "1", "--go-m", "2"}),
-         "--go-m 只能给一次"},
+        {"two values after one option", with(kWorkedExample, {"--go-m", "1", "2"}),
+         "多余的参数：2"},
+        {"M without a stated wire",
+         {"--diameter", "10", "--pitch", "1.5", "--notgo-m", "10.5"},
+         "由三针M值检验时请用 --wire 给出所用三针直径"},
+        {"an uncertainty above 0.1",
+         with(kWorkedExample, {"--go-pitch", "9", "--uncertainty", "0.2"}),
+         "不确定度应在 0 到 0.1 毫米之间"},
+        {"an uncertainty that is no number",
+         with(kWorkedExample, {"--go-pitch", "9", "--uncertainty", "abc"}),
+         "不确定度应在 0 到 0.1 毫米之间"},
+        {"an uncertainty with a series",
+         {"--series", "all", "--uncertainty", "0.001"},
+         "不能与 --uncertainty 同用"},
         {"--fields with an input", {"--fields", "--diameter", "10"}, "--fields 只列出各列"},
     };
     for (const auto& c : cases) {

@@ -39,8 +39,10 @@ std::vector<std::string> csvHeader() {
                                        "position", "wire",  "standard"};
     for (const auto& name : outputNames())
         header.push_back(name);
-    for (const char* name : {"message", "warning", "go_pitch_diameter", "go_verdict",
-                             "notgo_pitch_diameter", "notgo_verdict"})
+    for (const char* name :
+         {"message", "warning", "go_pitch_diameter", "go_verdict", "notgo_pitch_diameter",
+          "notgo_verdict", "go_m_max", "go_m_min", "go_m_wear_limit", "notgo_m_max", "notgo_m_min",
+          "notgo_m_wear_limit", "decision_rule"})
         header.push_back(name);
     return header;
 }

@@ -204,7 +204,7 @@ TEST(ThreadSheetSeries, JsonIsAnArrayOfTheSingleRunObjects) {
         SCOPED_TRACE("M" + inputs["diameter"].get<std::string>() + "x" +
                      inputs["pitch"].get<std::string>());
         EXPECT_EQ(keysOf(object), (std::vector<std::string>{"inputs", "standard", "fields",
-                                                            "message", "warnings"}));
+                                                            "message", "warnings", "wire_limits"}));
         const ProgramRun single =
             runThreadSheet({"--diameter", inputs["diameter"], "--pitch", inputs["pitch"], "--grade",
                             "7", "--wire", "auto", "--format", "json"});
@@ -229,7 +229,7 @@ TEST(ThreadSheetSeries, TextIsACompactTableUnderTheWindowCaptions) {
   公称直径  螺距  标准  实际三针  中径D2  上偏差  下偏差  小径   上偏差  下偏差  螺通规  螺止规  螺通规   螺止规  提示  注意
   10        1.5   粗牙  0.866     9.026   +0.180  0       8.376  +0.300  0       9.0435  9.2170  10.343   10.516
   10        1.25  细牙  0.724     9.188   +0.160  0       8.647  +0.265  0       9.2055  9.3590  10.295   10.449
-  10        1     细牙  0.724     9.350   +0.150  0       8.917  +0.236  0       9.3675  9.5110  10.674   10.817
+  10        1     细牙  0.572     9.350   +0.150  0       8.917  +0.236  0       9.3675  9.5110  10.218   10.361
   10        0.75  细牙  0.433     9.513   +0.132  0       9.188  +0.190  0       9.5305  9.6560  10.180   10.306
 )");
 
@@ -275,12 +275,13 @@ TEST(ThreadSheetWire, AutoTakesTheListedWireOfThePitch) {
         const char* message; // nullptr for a completed run
     } cases[] = {
         {"M10 x 1.5", "10", "1.5", "0.866", nullptr},
-        {"M10 x 1", "10", "1", "0.724", nullptr},
+        {"M10 x 1: 0.572 is nearer the best 0.577 than 0.724", "10", "1", "0.572", nullptr},
         {"pitch typed with a trailing zero", "10", "1.50", "0.866", nullptr},
         {"M100 x 6", "100", "6", "3.468", nullptr},
-        {"pitch 12: no listed wire is large enough", "100", "12", "", "请输入三针直径"},
+        {"pitch 12: the largest wire still measures it", "100", "12", "6.212", nullptr},
+        {"pitch 13: no listed wire measures it", "100", "13", "", "请输入三针直径"},
         {"pitch no number: the pitch message comes first", "10", "abc", "", "请输入螺距"},
-        {"diameter no number: the diameter message comes first", "x", "12", "", "请输入公称直径"},
+        {"diameter no number: the diameter message comes first", "x", "13", "", "请输入公称直径"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,8 +323,8 @@ TEST(ThreadSheetWire, BatchTakesAutoFromACellOrFromTheOption) {
     } cases[] = {
         {"auto cells",
          {},
-         "diameter,pitch,wire\n10,1.5,auto\n10,1, auto \n10,1.25,0.5\n20,12,auto\n",
-         {"0.866", "0.724", "0.5", ""},
+         "diameter,pitch,wire\n10,1.5,auto\n10,1, auto \n10,1.25,0.5\n20,13,auto\n",
+         {"0.866", "0.572", "0.5", ""},
          {"", "", "", "请输入三针直径"},
          1},
         {"auto is a word in lower case; other spellings go to the calculation as texts",
@@ -336,7 +337,7 @@ TEST(ThreadSheetWire, BatchTakesAutoFromACellOrFromTheOption) {
         {"no wire column: --wire auto for every row",
          {"--wire", "auto"},
          "diameter,pitch\n10,1.5\n10,1\n",
-         {"0.866", "0.724"},
+         {"0.866", "0.572"},
          {"", ""},
          0},
         {"no wire column: --wire with a size",

@@ -49,7 +49,10 @@ TEST(ThreadSheetWarning, ShowsInEveryFormatOfASingleRun) {
         EXPECT_EQ(text.status, 0);
         const std::string ending = std::string("\n\n注意：") + kWireWarning + "\n";
         EXPECT_EQ(text.out.ends_with(ending), c.warned) << text.out;
-        EXPECT_TRUE(text.out.ends_with(ending) || text.out.ends_with("0.011\n")) << text.out;
+        // A wire that can measure ends the sheet with its M limits instead.
+        EXPECT_EQ(text.out.find("三针M值极限") == std::string::npos, c.warned) << text.out;
+        EXPECT_EQ(object["wire_limits"].is_null(), c.warned);
+        EXPECT_EQ(cellOf(rows[1], "go_m_max").empty(), c.warned);
     }
 }
 
@@ -114,10 +117,11 @@ TEST(ThreadSheetFields, ListsEveryColumnWithItsCaptionMeaningAndUnit) {
                                     "grade\t选择公差级别\t公差级别（4到8）\t\n"))
         << run.out;
     const auto lines = linesOf(run.out);
-    // The columns of the CSV output in their order, then the four measurement columns a batch
-    // file may add.
+    // The columns of the CSV output in their order, then the four measurement columns and the
+    // uncertainty a batch file may add.
     const auto header = csvHeader();
-    const std::vector<std::string> measurements = {"go_m", "notgo_m", "go_pitch", "notgo_pitch"};
+    const std::vector<std::string> measurements = {"go_m", "notgo_m", "go_pitch", "notgo_pitch",
+                                                   "uncertainty"};
     ASSERT_EQ(lines.size(), header.size() + measurements.size()) << run.out;
     std::vector<std::string> names;
     for (const auto& line : lines) {

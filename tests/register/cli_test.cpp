@@ -163,7 +163,7 @@ TEST_F(Cli, JsonKeys) {
               inspectionKeys);
     EXPECT_EQ(inspection["measured_as"], "M");
     EXPECT_EQ(inspection["readings"], Json::array({"10.3421"}));
-    EXPECT_EQ(inspection["pitch_diameters"], Json::array({"9.0431"}));
+    EXPECT_EQ(inspection["pitch_diameters"], Json::array({"9.0413"}));
     EXPECT_EQ(inspection["verdict"], "新规合格");
     EXPECT_EQ(inspection["supersedes"], nullptr);
 

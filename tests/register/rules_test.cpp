@@ -1,9 +1,11 @@
 // The register's rules that need no database: calendar dates, months added with the day clamped,
-// the wear trend's line, the rules for stored texts and the register's location.
+// the wear trend's line, the rules for stored texts, the register's location, and the judgement
+// of an inspection by the core.
 
 #include "register/checks.h"
 #include "register/dates.h"
 #include "register/error.h"
+#include "register/judge.h"
 #include "register/store.h"
 #include "register/trend.h"
 
@@ -11,6 +13,62 @@
 
 namespace threadregister {
 namespace {
+
+// The register judges by the core: several readings, the decision rule, and each refusal naming
+// its field. M10 x 1.5-6H over 0.866 mm: GO M limits 10.3443 / 10.3333 / 10.3213.
+TEST(Judge, ReadingsRuleAndRefusals) {
+    const Thread m10{"10", "1.5", "6", "H"};
+    JudgeRequest request{m10, Gauge::Go, MeasuredAs::ThreeWire, "10.3430; 10.3436", "0.866", ""};
+    Judgement judgement = judgeInspection(request);
+    EXPECT_EQ(judgement.readings, (std::vector<std::string>{"10.3430", "10.3436"}));
+    EXPECT_EQ(judgement.pitchDiameters, (std::vector<std::string>{"9.0422", "9.0428"}));
+    EXPECT_DOUBLE_EQ(judgement.smallestE, 9.0422);
+    EXPECT_EQ(judgement.verdict, "新规合格");
+    EXPECT_EQ(judgement.decisionRule, "简单判定");
+    EXPECT_EQ(judgement.limits.max, "9.0435");
+
+    // Under U = 0.001 the second reading counts as above the largest size.
+    request.uncertainty = "0.001";
+    judgement = judgeInspection(request);
+    EXPECT_EQ(judgement.verdict, "超上限");
+    EXPECT_TRUE(judgement.rejected);
+    EXPECT_EQ(judgement.decisionRule, "保护带判定 U=0.0010");
+
+    struct Case {
+        const char* name;
+        JudgeRequest request;
+        const char* message;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"an uncertainty out of range",
+         {m10, Gauge::Go, MeasuredAs::PitchDiameter, "9.04", "", "0.2"},
+         "不确定度应在 0 到 0.1 毫米之间",
+         "uncertainty"},
+        {"a reading that is no number",
+         {m10, Gauge::Go, MeasuredAs::PitchDiameter, "9.04;x", "", ""},
+         "请输入实测值",
+         "pitch_diameter"},
+        {"M over a wire that cannot measure",
+         {m10, Gauge::NotGo, MeasuredAs::ThreeWire, "8.1", "0.118", ""},
+         "三针直径不适合该螺距，不能由M值判定",
+         "wire"},
+        {"a thread without gauge tolerances",
+         {{"300", "8", "8", "H"}, Gauge::Go, MeasuredAs::PitchDiameter, "294.8039", "", ""},
+         "该螺纹没有量规公差，不能检验",
+         "grade"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            judgeInspection(c.request);
+            ADD_FAILURE() << "judged";
+        } catch (const RegisterError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.field(), c.field);
+        }
+    }
+}
 
 TEST(Dates, ParseOnlyRealDaysInTheOneForm) {
     struct Case {
