@@ -1,5 +1,7 @@
 #include "app/gauge_judgement.h"
 
+#include <utility>
+
 namespace threadcalc {
 
 namespace {
@@ -35,9 +37,9 @@ GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry
         return judgement;
     judgement.pitchDiameterLimits = rowOf(limits->pitchDiameter);
     judgement.threeWireLimits = rowOf(limits->threeWire);
-    const auto inspection = inspectGauge(run.sheet, run.outcome,
-                                         Measurement{gauge, entry.as, lineValues(entry.readings)},
-                                         rule.value_or(DecisionRule{}));
+    auto inspection = inspectGauge(run.sheet, run.outcome,
+                                   Measurement{gauge, entry.as, lineValues(entry.readings)},
+                                   rule.value_or(DecisionRule{}));
     if (!inspection)
         return judgement;
     for (const Reading& reading : inspection->readings)
@@ -54,6 +56,7 @@ GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry
     judgement.largest = inspection->pitchDiameterMax;
     judgement.verdict = inspection->verdict;
     judgement.message = std::string(inspection->message());
+    judgement.inspection = std::move(inspection);
     return judgement;
 }
 

@@ -35,6 +35,9 @@ struct GaugeJudgement {
     std::string largest;
     std::optional<Verdict> verdict;
     std::string message; // the core's message where there is no verdict
+    // The core's judgement of the readings, which the copied record shows as thread-sheet does;
+    // none without readings or with an uncertainty the core refuses.
+    std::optional<Inspection> inspection;
 };
 
 // What the typed texts say of one gauge.

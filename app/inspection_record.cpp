@@ -2,6 +2,7 @@
 #include "app/qt_text.h"
 #include "calc/captions.h"
 #include "report/captions.h"
+#include "report/inspection_text.h"
 
 #include "app/atomic_file.h"
 #include "app/fonts.h"
@@ -301,22 +302,20 @@ std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QStri
 
 QString recordText(const InspectionRecord& record) {
     QString out = kRecordTitle + QStringLiteral("\n");
-    for (const RecordSection& section : sectionsOf(record)) {
-        out += QStringLiteral("\n") + section.title + QStringLiteral("\n");
-        for (const RecordRow& row : section.rows)
+    // The thread and the record's fields, then the judgement as thread-sheet's text sheet shows
+    // it.
+    const std::vector<RecordSection> sections = sectionsOf(record);
+    for (std::size_t i = 0; i < 2 && i < sections.size(); ++i) {
+        out += QStringLiteral("\n") + sections[i].title + QStringLiteral("\n");
+        for (const RecordRow& row : sections[i].rows)
             out += QStringLiteral("  ") + row.caption + qtText(caption::kColon) + row.value +
                    QStringLiteral("\n");
-        if (!section.readings.empty())
-            out += QStringLiteral("  ") + qtText(caption::kIndex) + QStringLiteral("  ") +
-                   readingCaption(section.as) + QStringLiteral("  ") +
-                   qtText(caption::kPitchDiameterE) + QStringLiteral("\n");
-        for (std::size_t i = 0; i < section.readings.size(); ++i)
-            out += QStringLiteral("  %1  %2  %3\n")
-                       .arg(i + 1)
-                       .arg(qtText(section.readings[i].text),
-                            qtText(section.readings[i].pitchDiameter));
     }
-    return out;
+    const threadreport::GaugeInspections inspections = {record.judgement.go.inspection,
+                                                        record.judgement.notGo.inspection};
+    std::string judgement;
+    threadreport::appendInspectionText(judgement, inspections);
+    return out + QString::fromStdString(judgement);
 }
 
 QString recordHtml(const InspectionRecord& record) {

@@ -70,7 +70,8 @@ QString recordFileName(const InspectionRecord& record);
 // saved. Gives the message of a failure, "保存失败：<路径>：<原因>", or nothing.
 std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path);
 
-// The record as text and as an HTML table, for the clipboard.
+// The record as text and as an HTML table, for the clipboard. The text gives the thread and the
+// record's fields, then the judgement exactly as thread-sheet's text sheet does.
 QString recordText(const InspectionRecord& record);
 QString recordHtml(const InspectionRecord& record);
 std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record);

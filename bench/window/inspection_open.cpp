@@ -4,8 +4,10 @@
 // program writes "opened MS", the milliseconds from Ctrl+I to the end of the inspection window's
 // first paint, and quits.
 
+#include "app/fonts.h"
 #include "app/inspection_window.h"
 #include "app/main_window.h"
+#include "app/qt_translation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +50,9 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // As thread-calc starts (app/main.cpp).
+    threadcalc::registerSongStyleFonts();
+    threadcalc::installQtTranslation();
     threadcalc::MainWindow window;
     QElapsedTimer sinceCtrlI;
     const auto openInspection = [&] {
@@ -59,7 +64,8 @@ int main(int argc, char* argv[]) {
             QCoreApplication::quit();
         });
     };
-    AfterFirstPaint mainPainted(window, [&] {
+    // The window's page holds everything it paints.
+    AfterFirstPaint mainPainted(window.page(), [&] {
         std::fputs("painted\n", stdout);
         std::fflush(stdout);
         // As a user goes on: the system's fonts load right after the first paint, the worked

@@ -92,6 +92,8 @@ private slots:
     void namesEveryBoxForScreenReaders();
     void judgesAsItIsTyped_data();
     void judgesAsItIsTyped();
+    void showsTheCoresLimitsAndRule_data();
+    void showsTheCoresLimitsAndRule();
     void followsTheMainWindow();
     void markesTheReadingsInThePicture();
     void copiesTheRecord();
@@ -361,6 +363,106 @@ void InspectionWindowTest::judgesAsItIsTyped() {
     QCOMPARE(valueOf(*window, other + "判定"), QString("请输入实测值"));
 }
 
+// The limits over the wire, the lead-angle corrected E of M readings, the decision rule of the
+// uncertainty typed and the core's refusals, as the core gives them for M10x1.5-6H.
+void InspectionWindowTest::showsTheCoresLimitsAndRule_data() {
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QString>("uncertainty");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QStringList>("mLimits"); // GO max, min, wear; NOT GO max, min, wear
+    const QStringList limits = {"10.3443", "10.3333", "10.3213", "10.5177", "10.5067", "10.5007"};
+    QTest::newRow("M at the sheet's old upper limit is inside") << "0.866"
+                                                                << ""
+                                                                << "三针M值"
+                                                                << "10.3430"
+                                                                << "新规合格"
+                                                                << "9.0422"
+                                                                << "简单判定" << limits;
+    QTest::newRow("M on the shown upper limit") << "0.866"
+                                                << ""
+                                                << "三针M值"
+                                                << "10.3443"
+                                                << "新规合格"
+                                                << "9.0435"
+                                                << "简单判定" << limits;
+    QTest::newRow("M just above it") << "0.866"
+                                     << ""
+                                     << "三针M值"
+                                     << "10.3444"
+                                     << "超上限"
+                                     << "9.0436"
+                                     << "简单判定" << limits;
+    QTest::newRow("guarded: E + U above the upper limit") << "0.866"
+                                                          << "0.0010"
+                                                          << "中径"
+                                                          << "9.0430"
+                                                          << "超上限"
+                                                          << "9.0430"
+                                                          << "保护带判定 U=0.0010" << limits;
+    QTest::newRow("guarded: inside by more than U") << "0.866"
+                                                    << " 0.001 "
+                                                    << "中径"
+                                                    << "9.0410;9.0400"
+                                                    << "新规合格"
+                                                    << "9.0405"
+                                                    << "保护带判定 U=0.0010" << limits;
+    QTest::newRow("an uncertainty out of range judges nothing")
+        << "0.866"
+        << "0.2"
+        << "中径"
+        << "9.0410"
+        << "不确定度应在 0 到 0.1 毫米之间"
+        << ""
+        << "不确定度应在 0 到 0.1 毫米之间" << limits;
+    QTest::newRow("a wire that cannot measure: no verdict from M")
+        << "0.118"
+        << ""
+        << "三针M值"
+        << "10.3400"
+        << "三针直径不适合该螺距，不能由M值判定"
+        << ""
+        << "简单判定" << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("a wire that cannot measure: E is judged")
+        << "0.118"
+        << ""
+        << "中径"
+        << "9.0410"
+        << "新规合格"
+        << "9.0410"
+        << "简单判定" << QStringList{"", "", "", "", "", ""};
+}
+
+void InspectionWindowTest::showsTheCoresLimitsAndRule() {
+    QFETCH(QString, wire);
+    QFETCH(QString, uncertainty);
+    QFETCH(QString, method);
+    QFETCH(QString, readings);
+    QFETCH(QString, verdict);
+    QFETCH(QString, mean);
+    QFETCH(QString, rule);
+    QFETCH(QStringList, mLimits);
+    typeInto(*m_window, "txta", "10");
+    typeInto(*m_window, "txtb", "1.5");
+    typeInto(*m_window, "txtd02", wire);
+    clickControl(*m_window, "Command1");
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    typeInto(*window, "扩展不确定度", uncertainty);
+    measureBy(*window, "通规", method);
+    typeReadings(*window, "通规", readings);
+    QCOMPARE(valueOf(*window, "通规判定"), verdict);
+    QCOMPARE(valueOf(*window, "通规中径"), mean);
+    QCOMPARE(valueOf(*window, "判定规则"), rule);
+    const QStringList names = {"通规M值上限", "通规M值下限", "通规M值磨损极限",
+                               "止规M值上限", "止规M值下限", "止规M值磨损极限"};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QCOMPARE(valueOf(*window, names[i]), mLimits[i]);
+}
+
 void InspectionWindowTest::followsTheMainWindow() {
     calculate();
     InspectionWindow* window = open();
@@ -412,18 +514,31 @@ void InspectionWindowTest::copiesTheRecord() {
     calculate();
     InspectionWindow* window = open();
     measureBy(*window, "通规", "中径");
-    measureBy(*window, "止规", "中径");
     typeReadings(*window, "通规", "9.0410\n9.0420");
+    typeReadings(*window, "止规", "10.5100; 10.5190");
     typeInto(*window, "量规编号", "G001");
+    typeInto(*window, "扩展不确定度", "0.0005");
     QApplication::clipboard()->clear();
     window->activateWindow();
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     const QString text = data->text();
-    for (const char* part : {"螺纹塞规检验记录", "M10×1.5-6H", "通规（中径）", "9.0410", "9.0420",
-                             "新规合格", "量规编号：G001", "简单判定"})
+    for (const char* part :
+         {"螺纹塞规检验记录", "M10×1.5-6H", "量规编号：G001", "扩展不确定度 U：0.0005 mm"})
         QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
+    // The judgement is the block thread-sheet prints after the same run's text sheet.
+    const QString sheet =
+        run(THREAD_SHEET,
+            {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866", "--go-pitch", "9.0410;9.0420",
+             "--notgo-m", "10.5100;10.5190", "--uncertainty", "0.0005", "--format", "text"});
+    const qsizetype block = sheet.indexOf("\n螺纹规检验\n");
+    QVERIFY2(block >= 0, qPrintable(sheet));
+    QString judgement = sheet.mid(block);
+    // The text sheet ends with the warnings of the run, which the record gives among its rows.
+    judgement = judgement.left(judgement.indexOf("\n注意："));
+    QVERIFY2(text.endsWith(judgement.endsWith('\n') ? judgement : judgement + '\n'),
+             qPrintable("expected the end\n" + judgement + "\nin\n" + text));
     QVERIFY(data->html().contains("<table>"));
     QVERIFY(data->html().contains("<td>G001</td>"));
 }
