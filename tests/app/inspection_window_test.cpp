@@ -630,7 +630,10 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
              qPrintable(fonts));
     QVERIFY2(run("pdfimages", {"-list", path}).count('\n') <= 2, "the page holds an image");
 
-    const QString text = run("pdftotext", {"-layout", path, "-"});
+    // The embedded font maps some ideographs and their Kangxi radicals (止, ⽌) to one glyph, and
+    // the PDF may name the radical; compatibility normalisation gives back the ideograph.
+    const QString text =
+        run("pdftotext", {"-layout", path, "-"}).normalized(QString::NormalizationForm_KC);
     QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
                          "超上限", "保护带判定 U=0.0005", "G001", "Wang", "20.5 °C", "ULM-600",
                          "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",
@@ -638,8 +641,10 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
                          // The E limits of both gauges.
                          "9.0435", "9.0325", "9.0205", "9.2170", "9.2060", "9.2000"};
     parts += alsoOnThePage;
-    for (const QString& part : parts)
-        QVERIFY2(text.contains(part), qPrintable(part + " in\n" + text));
+    for (const QString& part : parts) {
+        QVERIFY2(text.contains(part.normalized(QString::NormalizationForm_KC)),
+                 qPrintable(part + " in\n" + text));
+    }
     const QStringList overlaps = overlappingWords(path);
     QVERIFY2(overlaps.isEmpty(), qPrintable("text over text: " + overlaps.join(", ")));
 }
