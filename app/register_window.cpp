@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <set>
+#include <vector>
 
 namespace threadcalc {
 
@@ -193,16 +194,21 @@ void RegisterWindow::fillGauges() {
     const std::optional<QString> chosen = chosenGauge();
     const auto status = static_cast<StatusFilter>(m_statusFilter->currentData().toInt());
     const QString thread = m_threadFilter->currentData().toString();
+    std::vector<const GaugeSummary*> shown;
+    for (const GaugeSummary& summary : m_summaries)
+        if (passes(status, summary) &&
+            (thread.isEmpty() || threadText(summary.gauge.thread) == thread))
+            shown.push_back(&summary);
     m_filling = true;
+    // The rows are made in one go and painted once: row by row, the table would lay itself out
+    // again for every one of ten thousand gauges.
+    m_gauges->setUpdatesEnabled(false);
     m_gauges->setRowCount(0);
+    m_gauges->setRowCount(static_cast<int>(shown.size()));
     int chosenRow = -1;
-    for (const GaugeSummary& summary : m_summaries) {
-        if (!passes(status, summary) ||
-            (!thread.isEmpty() && threadText(summary.gauge.thread) != thread))
-            continue;
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row) {
+        const GaugeSummary& summary = *shown[static_cast<std::size_t>(row)];
         const threadregister::GaugeRecord& gauge = summary.gauge;
-        const int row = m_gauges->rowCount();
-        m_gauges->insertRow(row);
         const QString cells[] = {
             text(gauge.id),
             threadText(gauge.thread),
@@ -228,6 +234,7 @@ void RegisterWindow::fillGauges() {
         if (chosen && *chosen == cells[0])
             chosenRow = row;
     }
+    m_gauges->setUpdatesEnabled(true);
     if (chosenRow >= 0)
         m_gauges->selectRow(chosenRow);
     m_filling = false;

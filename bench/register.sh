@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the gauge register on a register of 10,000 gauges with 200,000 inspections (20 a gauge,
 # a year apart, wearing slowly), on SQLite and on a private PostgreSQL server started for the run:
-#   - thread-sheet register due, and list (the query the register window's list makes);
+#   - thread-sheet register due, and list;
+#   - the register window's list: one refresh that reads the register and fills the list of every
+#     gauge, and its repaint (bench/window/register-list-bench, offscreen);
 #   - the import of a 10,000-gauge CSV into an empty register.
 # It prints hyperfine's medians and the ratio of PostgreSQL to SQLite. Everything is made in a
 # temporary folder (the server's cluster too) and removed afterwards.
@@ -54,7 +56,10 @@ awk -v gauges="$gauges" 'BEGIN {
   for (g = 0; g < gauges; g++) printf "N-%05d,10,1.5,6,H,GO,0.866,12\n", g
 }' > "$work/gauges.csv"
 
-declare -A due_ms list_ms import_ms
+list_bench=$build_dir/bench/window/register-list-bench
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+declare -A due_ms list_ms import_ms window_ms
 median_ms() { awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$1"; }
 
 for backend in $backends; do
@@ -86,19 +91,30 @@ for backend in $backends; do
   hyperfine --warmup 1 --runs "$((runs < 10 ? runs : 10))" --prepare "$prepare_empty" \
     --export-csv "$work/import-$backend.csv" \
     "$program register import $work/gauges.csv --register $(empty)"
+  if [ -x "$list_bench" ]; then
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime THREAD_CALC_REGISTER=$full "$list_bench" \
+      --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+      --benchmark_format=csv > "$work/window-$backend.csv" 2>/dev/null
+    window_ms[$backend]=$(awk -F, '/refreshList_median/ { printf "%.1f", $3 }' "$work/window-$backend.csv")
+  else
+    window_ms[$backend]="-"
+  fi
   due_ms[$backend]=$(median_ms "$work/due-$backend.csv")
   list_ms[$backend]=$(median_ms "$work/list-$backend.csv")
   import_ms[$backend]=$(median_ms "$work/import-$backend.csv")
 done
 
 echo
-printf "%-12s %12s %12s %18s\n" backend "due (ms)" "list (ms)" "import 10k (ms)"
+printf "%-12s %10s %10s %14s %18s\n" backend "due (ms)" "list (ms)" "window (ms)" "import 10k (ms)"
 for backend in $backends; do
-  printf "%-12s %12s %12s %18s\n" "$backend" "${due_ms[$backend]}" "${list_ms[$backend]}" \
-    "${import_ms[$backend]}"
+  printf "%-12s %10s %10s %14s %18s\n" "$backend" "${due_ms[$backend]}" "${list_ms[$backend]}" \
+    "${window_ms[$backend]}" "${import_ms[$backend]}"
 done
 if [[ " $backends " == *" sqlite "* && " $backends " == *" postgresql "* ]]; then
   awk -v a="${due_ms[postgresql]}" -v b="${due_ms[sqlite]}" -v c="${list_ms[postgresql]}" \
     -v d="${list_ms[sqlite]}" -v e="${import_ms[postgresql]}" -v f="${import_ms[sqlite]}" \
-    'BEGIN { printf "PostgreSQL / SQLite: due %.2f, list %.2f, import %.2f\n", a / b, c / d, e / f }'
+    -v g="${window_ms[postgresql]}" -v h="${window_ms[sqlite]}" \
+    'BEGIN { printf "PostgreSQL / SQLite: due %.2f, list %.2f, import %.2f", a / b, c / d, e / f
+             if (h + 0 > 0) printf ", window %.2f", g / h
+             print "" }'
 fi

@@ -74,6 +74,12 @@ Json inspectionJson(const InspectionRecord& record) {
     object["uncertainty"] = record.uncertainty;
     object["limits"] = {
         {"max", record.limits.max}, {"min", record.limits.min}, {"wear_limit", record.limits.wear}};
+    if (record.threeWireLimits.max.empty())
+        object["m_limits"] = nullptr;
+    else
+        object["m_limits"] = {{"m_max", record.threeWireLimits.max},
+                              {"m_min", record.threeWireLimits.min},
+                              {"m_wear_limit", record.threeWireLimits.wear}};
     return object;
 }
 
@@ -157,7 +163,10 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record) {
             joinedReadings(record->pitchDiameters),
             record->limits.max,
             record->limits.min,
-            record->limits.wear};
+            record->limits.wear,
+            record->threeWireLimits.max,
+            record->threeWireLimits.min,
+            record->threeWireLimits.wear};
 }
 
 void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
@@ -222,6 +231,11 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
         rows.push_back({"三针直径", shown(record.wire)});
     rows.push_back({"上限", record.limits.max, "下限", record.limits.min});
     rows.push_back({"磨损极限", record.limits.wear});
+    if (!record.threeWireLimits.max.empty()) {
+        rows.push_back(
+            {"M值上限", record.threeWireLimits.max, "M值下限", record.threeWireLimits.min});
+        rows.push_back({"M值磨损极限", record.threeWireLimits.wear});
+    }
     rows.push_back({"结论", record.verdict, "判定规则", record.decisionRule});
     if (!record.inspector.empty())
         rows.push_back({"检验员", shown(record.inspector)});

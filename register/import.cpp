@@ -195,6 +195,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 record.decisionRule = judgement.decisionRule;
                 record.uncertainty = cells["uncertainty"];
                 record.limits = judgement.limits;
+                record.threeWireLimits = judgement.threeWireLimits;
                 record.inspector = cells["inspector"];
                 record.temperature = cells["temperature"];
                 record.instrument = cells["instrument"];
@@ -305,8 +306,9 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                              "INSERT INTO inspections (number, gauge_id, date, day_number,"
                              " measured_as, readings, wire, pitch_diameters, smallest_e, verdict,"
                              " decision_rule, uncertainty, limit_max, limit_min, limit_wear,"
-                             " inspector, temperature, instrument, note, supersedes, recorded_at)",
-                             21);
+                             " inspector, temperature, instrument, note, supersedes, recorded_at,"
+                             " m_limit_max, m_limit_min, m_limit_wear)",
+                             24);
             // Each gauge's state changes by its new records in force.
             std::map<std::string, TrendSums> changes;
             for (const PlannedInspection& inspection : inspections) {
@@ -337,6 +339,9 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                     rows.integer(
                         inspections[fileNumbers.at(inspection.fileSupersedes)].record.number);
                 rows.text(now);
+                rows.text(record.threeWireLimits.max);
+                rows.text(record.threeWireLimits.min);
+                rows.text(record.threeWireLimits.wear);
                 rows.endRow();
                 ++result.inspections;
                 if (!record.supersededBy)

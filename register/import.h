@@ -21,8 +21,9 @@ inline constexpr std::array<std::string_view, 11> kInspectionColumnNames = {
     "inspector", "temperature", "instrument", "note",           "supersedes"};
 
 // What the export adds for a reader and the import works out again itself.
-inline constexpr std::array<std::string_view, 6> kDerivedColumnNames = {
-    "verdict", "decision_rule", "pitch_diameters", "limit_max", "limit_min", "limit_wear"};
+inline constexpr std::array<std::string_view, 9> kDerivedColumnNames = {
+    "verdict",    "decision_rule", "pitch_diameters", "limit_max",   "limit_min",
+    "limit_wear", "m_limit_max",   "m_limit_min",     "m_limit_wear"};
 
 // Throws RegisterError (BadInput, field "header") for a header with an unknown or a repeated
 // column, or without one of the required columns.

@@ -103,6 +103,8 @@ Judgement judgeInspection(const JudgeRequest& request) {
     judgement.rejected = threadcalc::isReject(*inspection->verdict);
     judgement.decisionRule = threadcalc::decisionRuleText(inspection->rule);
     judgement.limits = inspection->limits.pitchDiameter;
+    if (fromM && inspection->limits.threeWire)
+        judgement.threeWireLimits = *inspection->limits.threeWire;
     return judgement;
 }
 

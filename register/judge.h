@@ -27,6 +27,7 @@ struct Judgement {
     bool rejected = false;
     std::string decisionRule;
     threadcalc::LimitTexts limits;
+    threadcalc::LimitTexts threeWireLimits; // for M readings; empty texts otherwise
 };
 
 // Throws RegisterError (BadInput, naming the field: "diameter", "pitch", "grade", "position",

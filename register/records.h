@@ -68,7 +68,9 @@ struct InspectionRecord {
     std::string verdict;
     std::string decisionRule;
     std::string uncertainty;       // U in mm as given; empty when none was
-    threadcalc::LimitTexts limits; // the limits the verdict used
+    threadcalc::LimitTexts limits; // the E limits the verdict used
+    // The M limits over the wire, for M readings; empty texts for pitch diameters.
+    threadcalc::LimitTexts threeWireLimits;
     std::string inspector;
     std::string temperature;
     std::string instrument;

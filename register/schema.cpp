@@ -118,6 +118,14 @@ constexpr std::string_view kGaugeStatesV2[] = {
     " WHERE i.number = gauge_states.last_number)",
 };
 
+// Version 3: the M limits over the wire that judged M readings, kept with the record as the E
+// limits are; empty for pitch-diameter readings and for the records written before.
+constexpr std::string_view kThreeWireLimitsV3[] = {
+    "ALTER TABLE inspections ADD COLUMN m_limit_max TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE inspections ADD COLUMN m_limit_min TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE inspections ADD COLUMN m_limit_wear TEXT NOT NULL DEFAULT ''",
+};
+
 } // namespace
 
 std::vector<Migration> migrations(Backend backend) {
@@ -129,7 +137,8 @@ std::vector<Migration> migrations(Backend backend) {
         first.statements.insert(first.statements.end(), std::begin(kPostgresqlTriggersV1),
                                 std::end(kPostgresqlTriggersV1));
     Migration second{2, {std::begin(kGaugeStatesV2), std::end(kGaugeStatesV2)}};
-    return {first, second};
+    Migration third{3, {std::begin(kThreeWireLimitsV3), std::end(kThreeWireLimitsV3)}};
+    return {first, second, third};
 }
 
 } // namespace threadregister

@@ -169,7 +169,8 @@ GaugeRecord gaugeAt(const soci::row& row, std::size_t first = 0) {
 constexpr const char* kInspectionColumns =
     "i.number, i.gauge_id, i.date, i.measured_as, i.readings, i.wire, i.pitch_diameters,"
     " i.smallest_e, i.verdict, i.decision_rule, i.uncertainty, i.limit_max, i.limit_min,"
-    " i.limit_wear, i.inspector, i.temperature, i.instrument, i.note, i.supersedes, s.number";
+    " i.limit_wear, i.inspector, i.temperature, i.instrument, i.note, i.supersedes, s.number,"
+    " i.m_limit_max, i.m_limit_min, i.m_limit_wear";
 
 InspectionRecord inspectionAt(const soci::row& row) {
     InspectionRecord record;
@@ -191,6 +192,7 @@ InspectionRecord inspectionAt(const soci::row& row) {
     record.note = stringAt(row, 17);
     record.supersedes = integerAt(row, 18);
     record.supersededBy = integerAt(row, 19);
+    record.threeWireLimits = {stringAt(row, 20), stringAt(row, 21), stringAt(row, 22)};
     return record;
 }
 
@@ -473,6 +475,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
     record.decisionRule = judgement.decisionRule;
     record.uncertainty = input.uncertainty;
     record.limits = judgement.limits;
+    record.threeWireLimits = judgement.threeWireLimits;
     record.inspector = input.inspector;
     record.temperature = input.temperature;
     record.instrument = input.instrument;
@@ -530,10 +533,12 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
         *m_session << "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
                       " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
                       " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
-                      " instrument, note, supersedes, recorded_at) VALUES (:number, :gauge,"
+                      " instrument, note, supersedes, recorded_at, m_limit_max, m_limit_min,"
+                      " m_limit_wear) VALUES (:number, :gauge,"
                       " :date, :day, :measured_as, :readings, :wire, :pitch_diameters,"
                       " :smallest_e, :verdict, :rule, :uncertainty, :max, :min, :wear,"
-                      " :inspector, :temperature, :instrument, :note, :supersedes, :at)",
+                      " :inspector, :temperature, :instrument, :note, :supersedes, :at, :m_max,"
+                      " :m_min, :m_wear)",
             soci::use(record.number), soci::use(record.gaugeId), soci::use(record.date),
             soci::use(day), soci::use(measuredAs), soci::use(readings), soci::use(record.wire),
             soci::use(pitchDiameters), soci::use(record.smallestE), soci::use(record.verdict),
@@ -541,7 +546,9 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
             soci::use(record.limits.max), soci::use(record.limits.min),
             soci::use(record.limits.wear), soci::use(record.inspector),
             soci::use(record.temperature), soci::use(record.instrument), soci::use(record.note),
-            soci::use(supersedes, supersedesIndicator), soci::use(now);
+            soci::use(supersedes, supersedesIndicator), soci::use(now),
+            soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
+            soci::use(record.threeWireLimits.wear);
         TrendSums change;
         change.add(day, record.smallestE);
         if (record.supersedes) {

@@ -7,7 +7,9 @@
 #   postgres_server.sh stop DIR    stops the server and removes the cluster and the socket folder
 #
 # initdb and the server refuse to run as root: as root they run as the postgres user that the
-# Debian package creates.
+# Debian package creates. When that user cannot reach DIR (a build tree under /root, which is
+# closed to others), the cluster goes into the private socket folder instead; DIR/cluster names
+# the cluster's folder either way.
 set -euo pipefail
 action=$1
 dir=$(realpath -m "$2")
@@ -27,8 +29,12 @@ as_server() {
 }
 
 stop() {
-  if [ -f "$dir/data/postmaster.pid" ]; then
-    as_server "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  local data=$dir/data
+  if [ -f "$dir/cluster" ]; then
+    data=$(cat "$dir/cluster")
+  fi
+  if [ -f "$data/postmaster.pid" ]; then
+    as_server "$bin/pg_ctl" -D "$data" -m immediate -w stop >/dev/null 2>&1 || true
   fi
   if [ -f "$dir/host" ]; then
     rm -rf --one-file-system "$(cat "$dir/host")"
@@ -42,16 +48,21 @@ start)
   mkdir -p "$dir"
   socket=$(mktemp -d /tmp/thread-calc-pg.XXXXXX)
   echo "$socket" > "$dir/host"
+  cluster=$dir
   if [ "$(id -u)" -eq 0 ]; then
     chown postgres "$dir" "$socket"
     chmod 700 "$socket"
+    if ! runuser -u postgres -- test -w "$dir"; then
+      cluster=$socket
+    fi
   fi
-  as_server "$bin/initdb" -D "$dir/data" -A trust -U "$(id -un)" -E UTF8 --no-locale \
-    >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+  echo "$cluster/data" > "$dir/cluster"
+  as_server "$bin/initdb" -D "$cluster/data" -A trust -U "$(id -un)" -E UTF8 --no-locale \
+    >"$cluster/initdb.log" 2>&1 || { cat "$cluster/initdb.log" >&2; exit 1; }
   # The tests make databases by the dozen; durability on a power cut is not what they test.
-  as_server "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
+  as_server "$bin/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w \
     -o "-k $socket -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
-    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    start >/dev/null || { cat "$cluster/server.log" >&2; exit 1; }
   ;;
 stop)
   stop

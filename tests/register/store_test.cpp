@@ -436,6 +436,8 @@ TEST_F(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     EXPECT_EQ(record.verdict, "新规合格");
     EXPECT_EQ(record.limits.max, "9.0435");
     EXPECT_EQ(record.limits.wear, "9.0205");
+    // The M limits over the wire 0.866 of the corrected three-wire formula.
+    EXPECT_EQ(record.threeWireLimits, (threadcalc::LimitTexts{"10.3443", "10.3333", "10.3213"}));
     const auto notGo = inspectOn(*store, "NG-1", "2025-01-01", "9.3000");
     EXPECT_EQ(notGo.verdict, "超上限");
     const auto back = store->history("GO-1");
@@ -443,6 +445,8 @@ TEST_F(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     EXPECT_EQ(back[0].limits.min, record.limits.min);
     EXPECT_EQ(back[0].pitchDiameters, record.pitchDiameters);
     EXPECT_EQ(back[0].temperature, "20.1");
+    EXPECT_EQ(back[0].threeWireLimits, record.threeWireLimits);
+    EXPECT_EQ(store->history("NG-1")[0].threeWireLimits, threadcalc::LimitTexts{});
 }
 
 TEST_F(Store, SchemaVersionAndReopening) {
@@ -452,32 +456,76 @@ TEST_F(Store, SchemaVersionAndReopening) {
     store = openRegister();
     EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
     EXPECT_TRUE(store->gauge("G-1"));
-    // A register of version 1 gets the gauges' states from the records it holds.
-    for (const auto& [date, e] :
-         {std::pair{"2025-01-01", "9.0400"}, {"2025-04-11", "9.0390"}, {"2025-07-20", "9.0100"}})
-        inspectOn(*store, "G-1", date, e);
-    inspectOn(*store, "G-1", "2025-07-20", "9.0380", 3);
-    addTestGauge(*store, "G-2");
-    const auto before = summaryOf(*store, "G-1", day("2026-12-24"));
-    ASSERT_TRUE(before->predictedWearDate);
-    store->executeForTest("DROP TABLE gauge_states");
-    store->executeForTest("UPDATE schema_version SET version = 1");
-    store.reset();
-    store = openRegister();
-    EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
-    const auto after = summaryOf(*store, "G-1", day("2026-12-24"));
-    EXPECT_EQ(after->lastInspection, "2025-07-20");
-    EXPECT_EQ(after->lastVerdict, "新规合格");
-    EXPECT_EQ(after->limits->wear, "9.0205");
-    ASSERT_TRUE(after->predictedWearDate);
-    EXPECT_EQ(dateText(*after->predictedWearDate), "2030-05-05");
-    EXPECT_FALSE(summaryOf(*store, "G-2", day("2026-12-24"))->lastInspection);
     // A register written by a later program is not touched.
     store->executeForTest("UPDATE schema_version SET version = 99");
     store.reset();
     const auto error = errorOf([&] { openRegister(); });
     EXPECT_EQ(error.kind(), ErrorKind::Database);
     EXPECT_NE(std::string(error.what()).find("版本为 99"), std::string::npos) << error.what();
+}
+
+// A register of each earlier version, made by taking back from a current one what the later
+// versions added, is brought up to date when it is opened and keeps every record.
+TEST_F(Store, MigratesFromEveryEarlierVersion) {
+    struct Case {
+        int version;
+        std::vector<std::string> takeBack; // undoes the versions after it
+    };
+    const std::vector<std::string> withoutMLimits = {
+        "ALTER TABLE inspections DROP COLUMN m_limit_max",
+        "ALTER TABLE inspections DROP COLUMN m_limit_min",
+        "ALTER TABLE inspections DROP COLUMN m_limit_wear"};
+    std::vector<std::string> withoutStates = withoutMLimits;
+    withoutStates.insert(withoutStates.begin(), "DROP TABLE gauge_states");
+    const Case cases[] = {{1, withoutStates}, {2, withoutMLimits}};
+    static_assert(kSchemaVersion == 3, "add the version before the new one to the cases");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        TemporaryFolder own;
+        location = freshRegister(own);
+        store = openRegister();
+        addTestGauge(*store, "G-1");
+        addTestGauge(*store, "G-2");
+        for (const auto& [date, e] : {std::pair{"2025-01-01", "9.0400"},
+                                      {"2025-04-11", "9.0390"},
+                                      {"2025-07-20", "9.0100"}})
+            inspectOn(*store, "G-1", date, e);
+        const auto corrected = inspectOn(*store, "G-1", "2025-07-20", "9.0380", 3);
+        NewInspection m;
+        m.gaugeId = "G-2";
+        m.date = "2025-02-03";
+        m.readings = "10.3421";
+        store->addInspection(m);
+        for (const std::string& statement : c.takeBack)
+            store->executeForTest(statement);
+        store->executeForTest("UPDATE schema_version SET version = " + std::to_string(c.version));
+        store.reset();
+
+        store = openRegister();
+        EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
+        const auto after = summaryOf(*store, "G-1", day("2026-12-24"));
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->lastInspection, "2025-07-20");
+        EXPECT_EQ(after->lastVerdict, "新规合格");
+        ASSERT_TRUE(after->limits);
+        EXPECT_EQ(after->limits->wear, "9.0205");
+        ASSERT_TRUE(after->predictedWearDate);
+        EXPECT_EQ(dateText(*after->predictedWearDate), "2030-05-05");
+        EXPECT_EQ(summaryOf(*store, "G-2", day("2026-12-24"))->lastInspection, "2025-02-03");
+        const auto history = store->history("G-1");
+        ASSERT_EQ(history.size(), 4u);
+        EXPECT_EQ(history.back().supersedes, corrected.supersedes);
+        // The records written before the M limits were kept have none; new ones have them.
+        ASSERT_EQ(store->history("G-2").size(), 1u);
+        EXPECT_EQ(store->history("G-2")[0].threeWireLimits, threadcalc::LimitTexts{});
+        m.date = "2026-02-03";
+        EXPECT_EQ(store->addInspection(m).threeWireLimits,
+                  (threadcalc::LimitTexts{"10.3443", "10.3333", "10.3213"}));
+        store.reset();
+        store = openRegister();
+        EXPECT_EQ(store->history("G-2").size(), 2u);
+        store.reset();
+    }
 }
 
 } // namespace
