@@ -41,21 +41,24 @@ QString shortNumberText(const QString& text) {
     return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
 }
 
-QString pdfFileName(const ThreadInputs& inputs) {
-    QString name =
-        QStringLiteral("M%1x%2-%3%4")
-            .arg(shortNumberText(qtText(inputs.diameter)), shortNumberText(qtText(inputs.pitch)),
-                 qtText(inputs.grade).trimmed(), qtText(positionText(inputs.position)));
-    for (QChar& character : name) {
+QString safePdfFileName(QString stem) {
+    for (QChar& character : stem) {
         if (character == u'/' || character == u'\\' || character.category() == QChar::Other_Control)
             character = u'_';
     }
     // Whole characters only, and room for the extension.
     const QString extension = QStringLiteral(".pdf");
     const qsizetype room = kMaxPdfFileNameBytes - extension.toUtf8().size();
-    while (name.toUtf8().size() > room)
-        name.chop(name.back().isLowSurrogate() ? 2 : 1);
-    return name + extension;
+    while (stem.toUtf8().size() > room)
+        stem.chop(stem.back().isLowSurrogate() ? 2 : 1);
+    return stem + extension;
+}
+
+QString pdfFileName(const ThreadInputs& inputs) {
+    return safePdfFileName(
+        QStringLiteral("M%1x%2-%3%4")
+            .arg(shortNumberText(qtText(inputs.diameter)), shortNumberText(qtText(inputs.pitch)),
+                 qtText(inputs.grade).trimmed(), qtText(positionText(inputs.position))));
 }
 
 } // namespace threadcalc

@@ -33,8 +33,11 @@ QString shortNumberText(const QString& text);
 // with room for the dialog to add to it.
 inline constexpr qsizetype kMaxPdfFileNameBytes = 200;
 
-// "M10x1.5-6H.pdf" from the numbers' shortest texts, with any character that a file name cannot
-// hold replaced by "_", cut to kMaxPdfFileNameBytes.
+// `stem` + ".pdf", with any character that a file name cannot hold replaced by "_", the stem cut
+// to whole characters so that the whole name takes at most kMaxPdfFileNameBytes.
+QString safePdfFileName(QString stem);
+
+// "M10x1.5-6H.pdf" from the numbers' shortest texts, as safePdfFileName makes it.
 QString pdfFileName(const ThreadInputs& inputs);
 
 } // namespace threadcalc

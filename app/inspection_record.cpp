@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
@@ -122,6 +124,17 @@ QFont recordFont(double points, bool bold = false) {
     return font;
 }
 
+// A paint device of 96 dpi, on which the page's texts are measured before any device paints them.
+const QPaintDevice& widthReference() {
+    static const QImage reference = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(qRound(96 / 0.0254));
+        image.setDotsPerMeterY(qRound(96 / 0.0254));
+        return image;
+    }();
+    return reference;
+}
+
 // Lays out the record from the top; paints it when `painter` is given. Gives the height.
 double layOutRecord(QPainter* painter, const InspectionRecord& record) {
     double y = 0;
@@ -138,6 +151,8 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
     };
     const QFont body = recordFont(10.5);
     const QFont heading = recordFont(11, true);
+    // Widths in the page's units of 1/96 inch, whatever device paints it.
+    const QFontMetricsF bodyMetrics(body, &widthReference());
 
     text(QRectF(0, y, kPageWidth, 36), kRecordTitle, recordFont(16, true), Qt::AlignCenter);
     y += 44;
@@ -145,17 +160,29 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
         text(QRectF(0, y, kPageWidth, kLine), section.title, heading);
         y += kLine + 2;
         rule(0, kPageWidth, y - 3);
-        // Two caption and value pairs to a line.
+        // Two caption and value pairs to a line; a value too wide for half the line, such as the
+        // wire's warning, takes a line of its own.
         constexpr double kCaptionWidth = 110;
         constexpr double kPairWidth = kPageWidth / 2;
-        for (std::size_t i = 0; i < section.rows.size(); ++i) {
-            const double x = (i % 2) * kPairWidth;
-            const RecordRow& row = section.rows[i];
-            text(QRectF(x, y, kCaptionWidth, kLine), row.caption + qtText(caption::kColon), body);
-            text(QRectF(x + kCaptionWidth, y, kPairWidth - kCaptionWidth, kLine), row.value, body);
-            if (i % 2 == 1 || i + 1 == section.rows.size())
+        constexpr double kGap = 8;
+        bool rightHalf = false;
+        for (const RecordRow& row : section.rows) {
+            const bool wide =
+                bodyMetrics.horizontalAdvance(row.value) > kPairWidth - kCaptionWidth - kGap;
+            if (wide && rightHalf) {
                 y += kLine;
+                rightHalf = false;
+            }
+            const double x = rightHalf ? kPairWidth : 0;
+            const double width = (wide ? kPageWidth : kPairWidth) - kCaptionWidth;
+            text(QRectF(x, y, kCaptionWidth, kLine), row.caption + qtText(caption::kColon), body);
+            text(QRectF(x + kCaptionWidth, y, width, kLine), row.value, body);
+            if (wide || rightHalf)
+                y += kLine;
+            rightHalf = !wide && !rightHalf;
         }
+        if (rightHalf)
+            y += kLine;
         if (!section.readings.empty()) {
             // The readings in three columns of 序号, the reading and its E.
             constexpr int kColumns = 3;
@@ -201,14 +228,6 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
     }
     y += kLine;
     return y;
-}
-
-QString safeFilePart(QString text) {
-    for (QChar& character : text) {
-        if (character == u'/' || character == u'\\' || character.category() == QChar::Other_Control)
-            character = u'_';
-    }
-    return text;
 }
 
 } // namespace
@@ -261,19 +280,13 @@ PrintOutcome printRecord(const InspectionRecord& record) {
 }
 
 QString recordFileName(const InspectionRecord& record) {
-    QString name = record.fileStem;
+    QString stem = record.fileStem;
     for (Gauge gauge : measuredGauges(record))
-        name += QStringLiteral("-") + gaugeText(gauge);
+        stem += QStringLiteral("-") + gaugeText(gauge);
     const QString number = record.fields.gaugeNumber.trimmed();
     if (!number.isEmpty())
-        name += QStringLiteral("-") + number;
-    name = safeFilePart(name);
-    // Whole characters only, and room for the extension.
-    const QString extension = QStringLiteral(".pdf");
-    const qsizetype room = kMaxPdfFileNameBytes - extension.toUtf8().size();
-    while (name.toUtf8().size() > room)
-        name.chop(name.back().isLowSurrogate() ? 2 : 1);
-    return name + extension;
+        stem += QStringLiteral("-") + number;
+    return safePdfFileName(stem);
 }
 
 std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path) {

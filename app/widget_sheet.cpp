@@ -1,5 +1,6 @@
 #include "app/widget_sheet.h"
 
+#include "app/qt_text.h"
 #include "calc/field_rules.h"
 
 #include <QComboBox>
@@ -14,8 +15,7 @@ namespace threadcalc {
 namespace {
 
 QString nameOf(Field field) {
-    const std::string_view name = fieldName(field);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return qtText(fieldName(field));
 }
 
 } // namespace
@@ -47,7 +47,7 @@ std::string WidgetSheet::text(Field field) const {
 
 void WidgetSheet::setText(Field field, std::string_view text) {
     QLineEdit* edit = m_editors[index(field)];
-    const QString newText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString newText = qtText(text);
     // QLineEdit would move the cursor to the end even for the text it already holds.
     if (edit->text() != newText)
         edit->setText(newText);

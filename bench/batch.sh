@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times thread-sheet --batch on a generated file of 100,000 rows (standard metric sizes, grades 4 to
-# 8, positions H and G, and the wire that thread-sheet chooses for the pitch with --wire auto) and
-# reports rows per second.
+# 8, positions H and G, and in each row the wire that thread-sheet chooses for the pitch with
+# --wire auto) and reports rows per second. The wires are chosen once, before the timing, and
+# written into the file, so that the timed runs calculate exactly the rows of the file, and a
+# baseline from before --wire auto reads it too.
 # The file is made in a temporary folder and removed afterwards.
 #
 #   bench/batch.sh                 uses build/cli/thread-sheet
@@ -32,7 +34,8 @@ case "$input_mode" in file|pipe) ;; *) echo "INPUT is file or pipe" >&2; exit 2 
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-input=$work/sizes.csv
+sizes=$work/sizes.csv
+input=$work/threads.csv
 
 awk -v rows="$rows" '
 BEGIN {
@@ -54,10 +57,12 @@ BEGIN {
   }
   print "diameter,pitch,grade,position"
   for (i = 0; i < rows; i++) print combo[i % combos + 1]
-}' > "$input"
+}' > "$sizes"
 
+# thread-sheet chooses the wires; its first five columns are the thread with the chosen wire.
+"$program" --batch "$sizes" --wire auto | cut -d, -f1-5 > "$input"
 # Every row must run to its end, or the timing would include messages.
-"$program" --batch "$input" --wire auto > "$work/result.csv"
+"$program" --batch "$input" > "$work/result.csv"
 echo "input: $rows rows, $(wc -c < "$input") bytes; output: $(wc -c < "$work/result.csv") bytes"
 
 pin=()
@@ -67,9 +72,9 @@ fi
 # The command that times one program on the input.
 command_for() {
   if [ "$input_mode" = pipe ]; then
-    echo "cat $input | ${pin[*]} $1 --batch - --wire auto"
+    echo "cat $input | ${pin[*]} $1 --batch -"
   else
-    echo "${pin[*]} $1 --batch $input --wire auto"
+    echo "${pin[*]} $1 --batch $input"
   fi
 }
 commands=("$(command_for "$program")")

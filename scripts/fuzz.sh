@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build-fuzz, replays the seed corpus in full, then fuzzes each target for FUZZ_SECONDS (default
-# 60) on a copy of the seed corpus, the targets side by side. Exits non-zero on any finding (crash,
-# broken property, sanitizer report, leak, timeout or running out of memory); the input that
-# caused it is left in build-fuzz/findings/.
+# $BUILD_DIR-fuzz (build-fuzz by default), replays the seed corpus in full, then fuzzes each
+# target for FUZZ_SECONDS (default 60) on a copy of the seed corpus, the targets side by side.
+# Exits non-zero on any finding (crash, broken property, sanitizer report, leak, timeout or running
+# out of memory); the input that caused it is left in the tree's findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 max_len=${FUZZ_MAX_LEN:-8192}
-build=build-fuzz
+build=${BUILD_DIR:-build}-fuzz
 targets=(number_text calculate batch)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

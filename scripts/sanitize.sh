@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the whole test suite a second time with clang and -fsanitize=address,undefined in
-# build-asan and runs it. No sanitizer report is allowed: every report stops the process that
-# made it, and every report is also written to build-asan/sanitizer-reports/, so that even a
-# report from a child process whose exit status a test does not look at fails this script.
+# $BUILD_DIR-asan (build-asan by default) and runs it. No sanitizer report is allowed: every
+# report stops the process that made it, and every report is also written to the tree's
+# sanitizer-reports/, so that even a report from a child process whose exit status a test does
+# not look at fails this script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-asan
+build=${BUILD_DIR:-build}-asan
 jobs=$(nproc)
 sanitizers="-fsanitize=address,undefined,float-divide-by-zero -fno-sanitize-recover=all"
 
@@ -16,9 +17,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
   -DBUILD_TESTING=ON -DTHREAD_CALC_BENCH=OFF -DTHREAD_CALC_FUZZ=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
-reports="$PWD/$build/sanitizer-reports"
-rm -rf "$reports"
-mkdir -p "$reports"
+rm -rf "$build/sanitizer-reports"
+mkdir -p "$build/sanitizer-reports"
+reports=$(realpath "$build/sanitizer-reports")
 options="halt_on_error=1:abort_on_error=1:log_path=$reports/report"
 export UBSAN_OPTIONS="$options:print_stacktrace=1"
 

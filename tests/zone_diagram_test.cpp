@@ -3,6 +3,7 @@
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,9 @@ namespace {
 
 MemorySheet completedSheet(const char* d, const char* P, const char* grade, Position position,
                            const char* wire = "0.866") {
-    MemorySheet sheet;
-    openSheet(sheet);
-    sheet.setText(Field::txta, d);
-    sheet.setText(Field::txtb, P);
-    sheet.setText(Field::Combo4, grade);
-    sheet.setText(Field::txtd02, wire);
-    sheet.setPosition(position);
-    EXPECT_FALSE(calculate(sheet).message) << d << "x" << P;
-    return sheet;
+    CalculatedSheet calculated = calculateFresh({d, P, grade, position, wire});
+    EXPECT_FALSE(calculated.outcome.message) << d << "x" << P;
+    return calculated.sheet;
 }
 
 const Zone* zoneById(const ZoneDiagram& diagram, const std::string& id) {

@@ -17,6 +17,7 @@ import unicodedata
 from pathlib import Path
 
 from fontTools import subset
+from fontTools.pens.boundsPen import ControlBoundsPen
 from fontTools.pens.cu2quPen import Cu2QuPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTCollection, TTFont, newTable
@@ -35,6 +36,23 @@ RUN_TIME_CHARACTERS += "".join(chr(c) for c in range(0xC0, 0x100) if c not in (0
 # Largest distance, in font units (1000 per em here), between a cubic curve and the quadratic
 # curves that replace it: a thousandth of an em, far below a pixel at any window size.
 CURVE_TOLERANCE = 1.0
+
+# The font has no hinting instructions, so FreeType's auto-hinter fits its glyphs to the pixel
+# grid. It aligns the tops and bottoms of Chinese characters with reference heights that it
+# measures on the font itself: for each of four lists of characters (its "blue zone" strings for
+# Han script; characters with a filled top or bottom, and ones with a flat top or bottom), the
+# median of the highest (or lowest) outline points of those characters of the list that the font
+# holds. A new text that brings in a character of a list moves that median, and with it the
+# pixels of glyphs that have nothing to do with the text (once, the top of 输 in every caption by
+# a pixel row). The font therefore also takes other characters of the lists until the medians
+# are back at the heights below, those of the font that docs/window.png was drawn with, or as
+# near as the lists allow. In font units of the face: list, top or bottom, height.
+HINTING_REFERENCES = (
+    ("他们你來們到和地对對就席我时時會来為能舰說说这這齊", "top", 833),
+    ("军同已愿既星是景民照现現理用置要軍那配里開雷露面顾", "top", 824),
+    ("个为人他以们你來個們到和大对對就我时時有来為要說说", "bottom", -79),
+    ("主些因它想意理生當看着置者自著裡过还进進過道還里面", "bottom", -42),
+)
 
 SIMPLE_ESCAPES = {
     "n": "\n", "t": "\t", "r": "\r", "a": "\a", "b": "\b", "f": "\f", "v": "\v",
@@ -123,6 +141,65 @@ def pick_face(collection_path, family):
     sys.exit(f"{collection_path}: no face named {family!r} (faces: {names})")
 
 
+class HintingHeights:
+    """The auto-hinter's reference heights of a set of characters, on the outlines the made font
+    will have (its quadratic TrueType curves have other control points than the cubic ones)."""
+
+    def __init__(self, font, truetype):
+        self.glyph_set = font.getGlyphSet()
+        self.cmap = font.getBestCmap()
+        self.truetype = truetype
+        self.extremes = {}
+
+    def extreme(self, character, side):
+        if character not in self.extremes:
+            pen = ControlBoundsPen(self.glyph_set)
+            glyph = self.glyph_set[self.cmap[ord(character)]]
+            glyph.draw(Cu2QuPen(pen, CURVE_TOLERANCE, reverse_direction=True)
+                       if self.truetype else pen)
+            self.extremes[character] = pen.bounds
+        bounds = self.extremes[character]
+        if bounds is None:
+            return None
+        return round(bounds[3] if side == "top" else bounds[1])
+
+    def distance(self, characters):
+        """How far the medians of the characters lie from the heights to keep, in font units."""
+        total = 0
+        for reference, side, height in HINTING_REFERENCES:
+            values = sorted(v for v in (self.extreme(c, side) for c in reference
+                                        if c in characters and ord(c) in self.cmap)
+                            if v is not None)
+            # A list of which the font holds no character gives no height at all.
+            total += abs(values[len(values) // 2] - height) if values else abs(height)
+        return total
+
+
+def hinting_companions(font, characters, truetype):
+    """The characters of the reference lists to add that bring the reference heights nearest to
+    the ones to keep: each step adds the one character, or else the pair, that brings them
+    nearest (a median may need two new values to move), until no step brings them nearer."""
+    heights = HintingHeights(font, truetype)
+    candidates = [c for c in dict.fromkeys("".join(r[0] for r in HINTING_REFERENCES))
+                  if ord(c) in heights.cmap]
+    chosen = set(characters)
+    added = []
+    distance = heights.distance(chosen)
+    while distance > 0:
+        free = [c for c in candidates if c not in chosen]
+        steps = [(c,) for c in free]
+        best = min(((heights.distance(chosen.union(s)), s) for s in steps), default=None)
+        if best is None or best[0] >= distance:
+            pairs = [(a, b) for i, a in enumerate(free) for b in free[i + 1:]]
+            best = min(((heights.distance(chosen.union(s)), s) for s in pairs), default=None)
+        if best is None or best[0] >= distance:
+            break
+        distance = best[0]
+        chosen.update(best[1])
+        added.extend(best[1])
+    return added
+
+
 def to_truetype_outlines(font):
     """Replaces the CFF outlines by quadratic TrueType outlines of the same shapes."""
     glyph_order = font.getGlyphOrder()
@@ -203,6 +280,8 @@ def main():
     places = collect_characters(args.sources)
     font = pick_face(args.collection, args.face)
     write_licence(args.licence, font, args.family, args.licence_source)
+    for character in hinting_companions(font, places, args.outlines == "truetype"):
+        places.setdefault(character, "(reference heights of the auto-hinter)")
 
     options = subset.Options()
     options.name_IDs = ["*"]

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +78,28 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The words on a PDF's page whose boxes overlap, as "a | b": text drawn over other text.
+QStringList overlappingWords(const QString& path) {
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<std::pair<QRectF, QString>> words;
+    for (auto it = word.globalMatch(run("pdftotext", {"-bbox", path, "-"})); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        // A line's box reaches a hair into the next line's: only a real overlap counts.
+        words.append({box.adjusted(0.5, 1.5, -0.5, -1.5), m.captured(5)});
+    }
+    QStringList overlaps;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (words[i].first.intersects(words[j].first))
+                overlaps << words[i].second + " | " + words[j].second;
+        }
+    }
+    return overlaps;
+}
+
 } // namespace
 
 class InspectionWindowTest : public QObject {
@@ -97,7 +120,9 @@ private slots:
     void followsTheMainWindow();
     void markesTheReadingsInThePicture();
     void copiesTheRecord();
+    void savesTheRecordAsPdf_data();
     void savesTheRecordAsPdf();
+    void suggestsANameInTheFolderLastUsed();
     void aRecordThatCannotBeSavedSaysWhy();
 
 private:
@@ -543,9 +568,29 @@ void InspectionWindowTest::copiesTheRecord() {
     QVERIFY(data->html().contains("<td>G001</td>"));
 }
 
+void InspectionWindowTest::savesTheRecordAsPdf_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QStringList>("alsoOnThePage");
+    QTest::newRow("Ctrl+S") << "keys"
+                            << "0.866" << QStringList{"0.866 mm"};
+    // A wire that cannot measure: its warning stands on the page as text.
+    QTest::newRow("button 另存为 PDF…, a wire that cannot measure")
+        << "button"
+        << "0.118"
+        << QStringList{"0.118 mm", "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用"};
+}
+
 void InspectionWindowTest::savesTheRecordAsPdf() {
-    calculate();
+    QFETCH(QString, way);
+    QFETCH(QString, wire);
+    QFETCH(QStringList, alsoOnThePage);
+    typeInto(*m_window, "txta", "10");
+    typeInto(*m_window, "txtb", "1.5");
+    typeInto(*m_window, "txtd02", wire);
+    clickControl(*m_window, "Command1");
     InspectionWindow* window = open();
+    QVERIFY(window);
     measureBy(*window, "通规", "中径");
     measureBy(*window, "止规", "中径");
     typeReadings(*window, "通规", "9.0410\n9.0420");
@@ -554,6 +599,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     typeInto(*window, "检验员", "Wang");
     typeInto(*window, "温度", "20.5");
     typeInto(*window, "测量仪器", "ULM-600");
+    typeInto(*window, "扩展不确定度", "0.0005");
     typeInto(*window, "备注", "second check");
 
     QTemporaryDir folder;
@@ -563,17 +609,72 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
         suggested = proposal;
         return path;
     });
-    window->activateWindow();
-    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    if (way == "keys") {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    } else {
+        window->findChild<QPushButton*>("saveRecordPdf")->click();
+    }
     QCOMPARE(QFileInfo(suggested).fileName(), QString("M10x1.5-6H-通规-止规-G001.pdf"));
     QVERIFY(QFileInfo::exists(path));
 
-    QVERIFY(run("pdfinfo", {path}).contains(QRegularExpression("Pages: +1\\n")));
-    const QString text = run("pdftotext", {"-layout", path, "-"});
-    for (const char* part : {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190",
-                             "新规合格", "超上限", "G001", "Wang", "20.5 °C", "ULM-600",
-                             "second check", "检验员签字", "审核", "简单判定", "公差带图"})
-        QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
+    // One A4 page.
+    const QString info = run("pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression("Pages: +1\\n")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Page size: +[\\d.]+ x [\\d.]+ pts \\(A4\\)")),
+             qPrintable(info));
+    // Vector text in the window's own font, embedded, and no picture of the page.
+    const QString fonts = run("pdffonts", {path});
+    QVERIFY2(fonts.contains(QRegularExpression("ThreadCalc\\S* .* yes +(yes|no) +yes ")),
+             qPrintable(fonts));
+    QVERIFY2(run("pdfimages", {"-list", path}).count('\n') <= 2, "the page holds an image");
+
+    // The embedded font maps some ideographs and their Kangxi radicals (止, ⽌) to one glyph, and
+    // the PDF may name the radical; compatibility normalisation gives back the ideograph.
+    const QString text =
+        run("pdftotext", {"-layout", path, "-"}).normalized(QString::NormalizationForm_KC);
+    QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
+                         "超上限", "保护带判定 U=0.0005", "G001", "Wang", "20.5 °C", "ULM-600",
+                         "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",
+                         "检验员签字", "审核", "公差带图",
+                         // The E limits of both gauges.
+                         "9.0435", "9.0325", "9.0205", "9.2170", "9.2060", "9.2000"};
+    parts += alsoOnThePage;
+    for (const QString& part : parts) {
+        QVERIFY2(text.contains(part.normalized(QString::NormalizationForm_KC)),
+                 qPrintable(part + " in\n" + text));
+    }
+    const QStringList overlaps = overlappingWords(path);
+    QVERIFY2(overlaps.isEmpty(), qPrintable("text over text: " + overlaps.join(", ")));
+}
+
+// The dialog opens in the documents folder, then in the folder last chosen; a gauge number of
+// any length gives a name the file system takes.
+void InspectionWindowTest::suggestsANameInTheFolderLastUsed() {
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    typeReadings(*window, "通规", "10.3400");
+    // Typed keys are ASCII only in QTest; the text is set as an input method would.
+    qobject_cast<QLineEdit*>(byAccessibleName(*window, "量规编号"))->setText(QString(300, u'编'));
+    QStringList suggested;
+    QTemporaryDir folder;
+    window->setSaveFileChooser([&](QWidget*, const QString& proposal) {
+        suggested << proposal;
+        return folder.filePath("first.pdf");
+    });
+    window->savePdfAction()->trigger();
+    window->savePdfAction()->trigger();
+    QCOMPARE(suggested.size(), 2);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(QFileInfo(suggested[0]).absolutePath(),
+             QDir(documents.isEmpty() ? QDir::homePath() : documents).absolutePath());
+    QCOMPARE(QFileInfo(suggested[1]).absolutePath(), QDir(folder.path()).absolutePath());
+    const QString name = QFileInfo(suggested[0]).fileName();
+    QVERIFY2(name.startsWith("M10x1.5-6H-通规-编") && name.endsWith("编.pdf"), qPrintable(name));
+    QVERIFY2(name.toUtf8().size() <= 200 && name.toUtf8().size() > 190,
+             qPrintable(QString::number(name.toUtf8().size())));
 }
 
 void InspectionWindowTest::aRecordThatCannotBeSavedSaysWhy() {

@@ -143,6 +143,7 @@ private slots:
     void cleanup();
 
     void printsWindowOnOnePage();
+    void printsInspectionRecord_data();
     void printsInspectionRecord();
     void reportsMissingPrinter();
     void recordReportsMissingPrinter();
@@ -255,8 +256,15 @@ InspectionWindow* PrintTest::openInspection() {
     return inspection;
 }
 
+void PrintTest::printsInspectionRecord_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Ctrl+P") << false;
+    QTest::newRow("button 打印检验记录") << true;
+}
+
 // The record goes to the same default printer as the window, as one page with the zone picture.
 void PrintTest::printsInspectionRecord() {
+    QFETCH(bool, byButton);
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
         QFAIL("run by CTest, with CUPS_SERVER naming the fixture's print server");
     InspectionWindow* inspection = openInspection();
@@ -264,7 +272,13 @@ void PrintTest::printsInspectionRecord() {
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     {
         MessageBoxWatcher watcher;
-        QTest::keyClick(inspection, Qt::Key_P, Qt::ControlModifier);
+        if (byButton) {
+            inspection->findChild<QPushButton*>("printRecord")->click();
+        } else {
+            inspection->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(inspection));
+            QTest::keyClick(inspection, Qt::Key_P, Qt::ControlModifier);
+        }
         // The print server is asked first; the job follows its answer.
         QTest::qWait(200);
         QVERIFY(watcher.boxes().isEmpty());

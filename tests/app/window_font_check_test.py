@@ -4,6 +4,7 @@ from them, and that it fails, naming the place, when a text uses a character the
 Usage: window_font_check_test.py MAKE_WINDOW_FONT COLLECTION COPYRIGHT
 """
 
+import importlib.util
 import subprocess
 import sys
 import tempfile
@@ -13,6 +14,11 @@ from pathlib import Path
 from fontTools.ttLib import TTFont
 
 MAKE_FONT, COLLECTION, COPYRIGHT = sys.argv[1:4]
+
+# The step's own measure of the auto-hinter's reference heights, applied to the fonts it made.
+_spec = importlib.util.spec_from_file_location("make_window_font", MAKE_FONT)
+make_window_font = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(make_window_font)
 
 
 def make_font(directory, source_text):
@@ -79,6 +85,26 @@ class WindowFontCheck(unittest.TestCase):
                 self.assertIn(code, process.stderr)
                 # No font is left for the build to embed.
                 self.assertFalse(out["font.ttf"].exists())
+
+    # name, source: texts with none, some and many of the auto-hinter's reference characters
+    HINTED = [
+        ("no reference character", 'auto c = "输入螺纹尺寸";\n'),
+        ("some that lower the heights", 'auto c = "已那";\n'),
+        ("many", 'auto c = "和时能已那以它刷新";\n'),
+    ]
+
+    def test_keeps_the_auto_hinter_reference_heights_whatever_the_texts(self):
+        for name, source in self.HINTED:
+            with self.subTest(name), tempfile.TemporaryDirectory() as directory:
+                process, out = make_font(directory, source)
+                self.assertEqual(process.returncode, 0, process.stderr)
+                font = TTFont(out["font.ttf"])
+                # Measured on the made font's own TrueType outlines.
+                heights = make_window_font.HintingHeights(font, truetype=False)
+                characters = set(out["characters.txt"].read_text(encoding="utf-8"))
+                self.assertEqual(heights.distance(characters), 0)
+                for c in source.split('"')[1]:
+                    self.assertIn(ord(c), heights.cmap, c)
 
 
 if __name__ == "__main__":

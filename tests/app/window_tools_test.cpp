@@ -11,7 +11,8 @@
 #include "app/qt_translation.h"
 #include "app/window_layout.h"
 #include "calc/calculate.h"
-#include "calc/memory_sheet.h"
+#include "calc/thread_inputs.h"
+#include "tests/support/child_process.h"
 #include "tests/support/golden_sheet.h"
 
 #include <QAbstractButton>
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -37,6 +37,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace threadcalc;
 using namespace threadcalc::test;
@@ -45,18 +47,18 @@ namespace {
 
 // The outputs that the core's own sheet gives for d 12, P 1.75, grade 7, position G, wire 1.008.
 std::map<Field, QString> coreOutputs() {
-    MemorySheet reference;
-    reference.setText(Field::txta, "12");
-    reference.setText(Field::txtb, "1.75");
-    reference.setText(Field::Combo4, "7");
-    reference.setText(Field::txtd02, "1.008");
-    reference.setPosition(Position::G);
-    if (calculate(reference).message)
+    const CalculatedSheet reference = calculateFresh({"12", "1.75", "7", Position::G, "1.008"});
+    if (reference.outcome.message)
         return {};
     std::map<Field, QString> texts;
     for (Field field : kOutputFields)
-        texts[field] = QString::fromStdString(reference.text(field));
+        texts[field] = QString::fromStdString(reference.sheet.text(field));
     return texts;
+}
+
+// What thread-sheet prints for the arguments.
+QString threadSheetText(const std::vector<std::string>& arguments) {
+    return QString::fromStdString(testsupport::runChild(THREAD_SHEET, arguments).out);
 }
 
 QColor textColour(QWidget& window, Field field) {
@@ -507,11 +509,9 @@ void WindowToolsTest::copyPutsTheSheetOnTheClipboard() {
     }
 
     // The text sheet is the one thread-sheet prints for the same inputs.
-    QProcess sheet;
-    sheet.start(THREAD_SHEET, {"--format", "text", "--diameter", "10", "--pitch", "1.5", "--grade",
-                               "6", "--position", "G", "--wire", "0.866"});
-    QVERIFY(sheet.waitForFinished(10000));
-    const QString printed = QString::fromUtf8(sheet.readAllStandardOutput());
+    const QString printed =
+        threadSheetText({"--format", "text", "--diameter", "10", "--pitch", "1.5", "--grade", "6",
+                         "--position", "G", "--wire", "0.866"});
     QVERIFY(!printed.isEmpty());
     QCOMPARE(data->text(), printed);
 }
@@ -525,11 +525,8 @@ void WindowToolsTest::copiedSheetEndsWithTheWireWarning() {
     QVERIFY2(copied.endsWith("\n\n注意：" + qtText(warningText(Warning::WireOutOfRange)) + "\n"),
              qPrintable(copied));
 
-    QProcess sheet;
-    sheet.start(THREAD_SHEET,
-                {"--diameter", "10", "--pitch", "1.5", "--grade", "6", "--wire", "0.118"});
-    QVERIFY(sheet.waitForFinished(10000));
-    QCOMPARE(copied, QString::fromUtf8(sheet.readAllStandardOutput()));
+    QCOMPARE(copied, threadSheetText({"--diameter", "10", "--pitch", "1.5", "--grade", "6",
+                                      "--wire", "0.118"}));
 
     // A run without the warning copies a sheet without it.
     typeInto(*m_window, "txtd02", "0.866");
@@ -548,11 +545,9 @@ void WindowToolsTest::copiedSheetHoldsOnlyWhatTheRunWrote() {
     QCOMPARE(fieldText(*m_window, Field::l), QString("90"));
     action("copySheet")->trigger();
 
-    QProcess sheet;
-    sheet.start(THREAD_SHEET,
-                {"--diameter", "110", "--pitch", "2", "--grade", "6", "--wire", "1.157"});
-    QVERIFY(sheet.waitForFinished(10000));
-    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(sheet.readAllStandardOutput()));
+    QCOMPARE(
+        QApplication::clipboard()->text(),
+        threadSheetText({"--diameter", "110", "--pitch", "2", "--grade", "6", "--wire", "1.157"}));
     QVERIFY(!QApplication::clipboard()->mimeData()->html().contains("<td>90</td>"));
 }
 

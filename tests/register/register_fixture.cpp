@@ -1,5 +1,7 @@
 #include "register_fixture.h"
 
+#include "tests/support/child_process.h"
+
 #include <libpq-fe.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <iterator>
 #include <spawn.h>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,45 +102,14 @@ Location freshRegister(const TemporaryFolder& folder) {
 
 ProgramRun runThreadSheet(const std::vector<std::string>& arguments, const RunOptions& options) {
     const TemporaryFolder files;
-    const std::string in = files.path() + "/in";
-    const std::string out = files.path() + "/out";
-    const std::string err = files.path() + "/err";
-    writeFile(in, options.input);
-
-    std::vector<std::string> words{THREAD_SHEET_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv = argvOf(words);
-
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("cannot fork");
-    if (pid == 0) {
-        const int inFd = open(in.c_str(), O_RDONLY);
-        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(inFd, 0);
-        dup2(outFd, 1);
-        dup2(errFd, 2);
-        if (options.fileSizeLimit >= 0) {
-            // A write beyond the limit fails with EFBIG, as on a full disk, instead of a signal.
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
-                               static_cast<rlim_t>(options.fileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        execv(THREAD_SHEET_PATH, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ProgramRun run;
-    if (WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        run.signal = WTERMSIG(status);
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
+    testsupport::ChildOptions child;
+    child.stdinPath = files.path() + "/in";
+    writeFile(child.stdinPath, options.input);
+    // thread-sheet ignores SIGXFSZ: a write beyond the limit fails with EFBIG, as on a full disk.
+    child.fileSizeLimitBytes = options.fileSizeLimit;
+    const testsupport::ChildResult result =
+        testsupport::runChild(THREAD_SHEET_PATH, arguments, child);
+    return {result.exitStatus, result.signal, result.out, result.err};
 }
 
 int startThreadSheet(const std::vector<std::string>& arguments) {
