@@ -1,9 +1,11 @@
 #include "app/register_window.h"
 
+#include "app/qt_text.h"
 #include "app/wear_chart_view.h"
 #include "register/error.h"
 #include "register/wear_chart.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -23,12 +26,9 @@ namespace {
 
 using threadregister::GaugeSummary;
 
-QString text(std::string_view value) {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
 QString threadText(const threadregister::Thread& thread) {
-    return text("M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade + thread.position);
+    return qtText("M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade +
+                  thread.position);
 }
 
 // The status filter's entries and what each lets through.
@@ -55,21 +55,100 @@ bool passes(StatusFilter filter, const GaugeSummary& summary) {
     return true;
 }
 
-QTableWidget* makeTable(QWidget* parent, const char* name, const QString& accessibleName,
-                        const QStringList& headers) {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+void setUpTable(QTableView* table, const char* name, const QString& accessibleName) {
     table->setObjectName(QLatin1String(name));
     table->setAccessibleName(accessibleName);
-    table->setHorizontalHeaderLabels(headers);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+}
+
+QTableWidget* makeTable(QWidget* parent, const char* name, const QString& accessibleName,
+                        const QStringList& headers) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+    setUpTable(table, name, accessibleName);
+    table->setHorizontalHeaderLabels(headers);
     return table;
 }
 
+const QString kGaugeHeaders[] = {
+    QStringLiteral("编号"),     QStringLiteral("螺纹"),     QStringLiteral("量规"),
+    QStringLiteral("状态"),     QStringLiteral("上次检验"), QStringLiteral("结论"),
+    QStringLiteral("下次检定"), QStringLiteral("到期"),     QStringLiteral("预计到达磨损极限")};
+
 } // namespace
+
+// The list of gauges: the window's summaries that pass the filters, each cell made when the view
+// asks for it, so that a register of ten thousand gauges is listed without ninety thousand items.
+class GaugeListModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(std::vector<const GaugeSummary*> rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    const GaugeSummary& summary(int row) const { return *m_rows[static_cast<std::size_t>(row)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(std::size(kGaugeHeaders));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < columnCount())
+            return kGaugeHeaders[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const GaugeSummary& row = summary(index.row());
+        if (role == Qt::BackgroundRole) {
+            if (row.due == threadregister::kOverdue)
+                return RegisterWindow::overdueColour();
+            if (row.due == threadregister::kDueSoon)
+                return RegisterWindow::dueSoonColour();
+            return {};
+        }
+        if (role != Qt::DisplayRole)
+            return {};
+        const threadregister::GaugeRecord& gauge = row.gauge;
+        const auto dateOrDash = [](const std::optional<threadregister::Date>& date) {
+            return date ? qtText(threadregister::dateText(*date)) : QStringLiteral("-");
+        };
+        switch (index.column()) {
+        case 0:
+            return qtText(gauge.id);
+        case 1:
+            return threadText(gauge.thread);
+        case 2:
+            return gauge.kind == threadregister::Gauge::Go ? QStringLiteral("通规")
+                                                           : QStringLiteral("止规");
+        case 3:
+            return qtText(gauge.retirement ? threadregister::kRetired : threadregister::kInService);
+        case 4:
+            return row.lastInspection ? qtText(*row.lastInspection) : QStringLiteral("-");
+        case 5:
+            return row.lastVerdict ? qtText(*row.lastVerdict) : QStringLiteral("-");
+        case 6:
+            return dateOrDash(row.nextDue);
+        case 7:
+            return row.due ? qtText(*row.due) : QString();
+        case 8:
+            return dateOrDash(row.predictedWearDate);
+        }
+        return {};
+    }
+
+private:
+    std::vector<const GaugeSummary*> m_rows;
+};
 
 RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* parent)
     : QWidget(parent, Qt::Window), m_location(std::move(location)) {
@@ -94,11 +173,10 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_gauges = makeTable(this, "gaugeTable", QStringLiteral("量规列表"),
-                         {QStringLiteral("编号"), QStringLiteral("螺纹"), QStringLiteral("量规"),
-                          QStringLiteral("状态"), QStringLiteral("上次检验"),
-                          QStringLiteral("结论"), QStringLiteral("下次检定"),
-                          QStringLiteral("到期"), QStringLiteral("预计到达磨损极限")});
+    m_gaugeList = new GaugeListModel(this);
+    m_gauges = new QTableView(this);
+    setUpTable(m_gauges, "gaugeTable", QStringLiteral("量规列表"));
+    m_gauges->setModel(m_gaugeList);
     m_history =
         makeTable(this, "historyTable", QStringLiteral("检验记录"),
                   {QStringLiteral("记录"), QStringLiteral("日期"), QStringLiteral("读数"),
@@ -126,7 +204,7 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     connect(m_refresh, &QPushButton::clicked, this, &RegisterWindow::refresh);
     connect(m_statusFilter, &QComboBox::currentIndexChanged, this, [this] { fillGauges(); });
     connect(m_threadFilter, &QComboBox::currentIndexChanged, this, [this] { fillGauges(); });
-    connect(m_gauges, &QTableWidget::itemSelectionChanged, this, [this] {
+    connect(m_gauges->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_filling)
             fillHistory();
     });
@@ -141,7 +219,7 @@ threadregister::Register* RegisterWindow::openRegister() {
     try {
         m_register = threadregister::Register::open(m_location);
     } catch (const threadregister::RegisterError& error) {
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
     }
     return m_register.get();
 }
@@ -166,7 +244,7 @@ void RegisterWindow::refresh() {
     } catch (const threadregister::RegisterError& error) {
         // A connection that failed is opened anew on the next refresh.
         m_register.reset();
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
         return;
     }
     fillThreads();
@@ -195,46 +273,17 @@ void RegisterWindow::fillGauges() {
     const auto status = static_cast<StatusFilter>(m_statusFilter->currentData().toInt());
     const QString thread = m_threadFilter->currentData().toString();
     std::vector<const GaugeSummary*> shown;
-    for (const GaugeSummary& summary : m_summaries)
-        if (passes(status, summary) &&
-            (thread.isEmpty() || threadText(summary.gauge.thread) == thread))
-            shown.push_back(&summary);
-    m_filling = true;
-    // The rows are made in one go and painted once: row by row, the table would lay itself out
-    // again for every one of ten thousand gauges.
-    m_gauges->setUpdatesEnabled(false);
-    m_gauges->setRowCount(0);
-    m_gauges->setRowCount(static_cast<int>(shown.size()));
     int chosenRow = -1;
-    for (int row = 0; row < static_cast<int>(shown.size()); ++row) {
-        const GaugeSummary& summary = *shown[static_cast<std::size_t>(row)];
-        const threadregister::GaugeRecord& gauge = summary.gauge;
-        const QString cells[] = {
-            text(gauge.id),
-            threadText(gauge.thread),
-            gauge.kind == threadregister::Gauge::Go ? QStringLiteral("通规")
-                                                    : QStringLiteral("止规"),
-            text(gauge.retirement ? threadregister::kRetired : threadregister::kInService),
-            summary.lastInspection ? text(*summary.lastInspection) : QStringLiteral("-"),
-            summary.lastVerdict ? text(*summary.lastVerdict) : QStringLiteral("-"),
-            summary.nextDue ? text(threadregister::dateText(*summary.nextDue))
-                            : QStringLiteral("-"),
-            summary.due ? text(*summary.due) : QString(),
-            summary.predictedWearDate ? text(threadregister::dateText(*summary.predictedWearDate))
-                                      : QStringLiteral("-"),
-        };
-        for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            if (summary.due == threadregister::kOverdue)
-                item->setBackground(overdueColour());
-            else if (summary.due == threadregister::kDueSoon)
-                item->setBackground(dueSoonColour());
-            m_gauges->setItem(row, column, item);
-        }
-        if (chosen && *chosen == cells[0])
-            chosenRow = row;
+    for (const GaugeSummary& summary : m_summaries) {
+        if (!passes(status, summary) ||
+            (!thread.isEmpty() && threadText(summary.gauge.thread) != thread))
+            continue;
+        if (chosen && *chosen == qtText(summary.gauge.id))
+            chosenRow = static_cast<int>(shown.size());
+        shown.push_back(&summary);
     }
-    m_gauges->setUpdatesEnabled(true);
+    m_filling = true;
+    m_gaugeList->setRows(std::move(shown));
     if (chosenRow >= 0)
         m_gauges->selectRow(chosenRow);
     m_filling = false;
@@ -245,12 +294,12 @@ std::optional<QString> RegisterWindow::chosenGauge() const {
     const auto rows = m_gauges->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return m_gauges->item(rows.front().row(), 0)->text();
+    return qtText(m_gaugeList->summary(rows.front().row()).gauge.id);
 }
 
 bool RegisterWindow::showGauge(const QString& id) {
-    for (int row = 0; row < m_gauges->rowCount(); ++row) {
-        if (m_gauges->item(row, 0)->text() == id) {
+    for (int row = 0; row < m_gaugeList->rowCount(); ++row) {
+        if (qtText(m_gaugeList->summary(row).gauge.id) == id) {
             m_gauges->selectRow(row);
             return true;
         }
@@ -274,7 +323,7 @@ void RegisterWindow::fillHistory() {
     } catch (const threadregister::RegisterError& error) {
         if (error.kind() == threadregister::ErrorKind::Database)
             m_register.reset();
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
         m_chart->setChart({});
         return;
     }
@@ -283,23 +332,23 @@ void RegisterWindow::fillHistory() {
         m_history->insertRow(row);
         QString readings;
         for (const auto& reading : record.readings)
-            readings += (readings.isEmpty() ? QString() : QStringLiteral("; ")) + text(reading);
+            readings += (readings.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(reading);
         QString pitchDiameters;
         for (const auto& e : record.pitchDiameters)
             pitchDiameters +=
-                (pitchDiameters.isEmpty() ? QString() : QStringLiteral("; ")) + text(e);
+                (pitchDiameters.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(e);
         QString correction;
         if (record.supersedes)
             correction = QStringLiteral("更正记录 %1").arg(*record.supersedes);
         if (record.supersededBy)
             correction = QStringLiteral("已由记录 %1 更正").arg(*record.supersededBy);
         const QString cells[] = {QString::number(record.number),
-                                 text(record.date),
+                                 qtText(record.date),
                                  readings,
                                  pitchDiameters,
-                                 text(record.verdict),
-                                 text(record.decisionRule),
-                                 text(record.inspector),
+                                 qtText(record.verdict),
+                                 qtText(record.decisionRule),
+                                 qtText(record.inspector),
                                  correction};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
@@ -317,7 +366,7 @@ RegisterWindow* openRegisterWindow(QWidget& owner) {
         try {
             window = new RegisterWindow(threadregister::configuredLocation(std::nullopt), &owner);
         } catch (const threadregister::RegisterError& error) {
-            QMessageBox::warning(&owner, QStringLiteral("量规台账"), text(error.what()));
+            QMessageBox::warning(&owner, QStringLiteral("量规台账"), qtText(error.what()));
             return nullptr;
         }
     } else {

@@ -17,10 +17,12 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace threadcalc {
 
+class GaugeListModel;
 class WearChartView;
 
 class RegisterWindow final : public QWidget {
@@ -57,7 +59,8 @@ private:
     QComboBox* m_statusFilter = nullptr;
     QComboBox* m_threadFilter = nullptr;
     QPushButton* m_refresh = nullptr;
-    QTableWidget* m_gauges = nullptr;
+    GaugeListModel* m_gaugeList = nullptr;
+    QTableView* m_gauges = nullptr;
     QTableWidget* m_history = nullptr;
     WearChartView* m_chart = nullptr;
     QLabel* m_message = nullptr;

@@ -3,7 +3,8 @@
 # a year apart, wearing slowly), on SQLite and on a private PostgreSQL server started for the run:
 #   - thread-sheet register due, and list;
 #   - the register window's list: one refresh that reads the register and fills the list of every
-#     gauge, and its repaint (bench/window/register-list-bench, offscreen);
+#     gauge, and its repaint (bench/window/register-list-bench, offscreen), beside the reading of
+#     the register alone in the same program;
 #   - the import of a 10,000-gauge CSV into an empty register.
 # It prints hyperfine's medians and the ratio of PostgreSQL to SQLite. Everything is made in a
 # temporary folder (the server's cluster too) and removed afterwards.
@@ -59,7 +60,7 @@ awk -v gauges="$gauges" 'BEGIN {
 list_bench=$build_dir/bench/window/register-list-bench
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
-declare -A due_ms list_ms import_ms window_ms
+declare -A due_ms list_ms import_ms window_ms read_ms
 median_ms() { awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$1"; }
 
 for backend in $backends; do
@@ -96,8 +97,10 @@ for backend in $backends; do
       --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
       --benchmark_format=csv > "$work/window-$backend.csv" 2>/dev/null
     window_ms[$backend]=$(awk -F, '/refreshList_median/ { printf "%.1f", $3 }' "$work/window-$backend.csv")
+    read_ms[$backend]=$(awk -F, '/readGauges_median/ { printf "%.1f", $3 }' "$work/window-$backend.csv")
   else
     window_ms[$backend]="-"
+    read_ms[$backend]="-"
   fi
   due_ms[$backend]=$(median_ms "$work/due-$backend.csv")
   list_ms[$backend]=$(median_ms "$work/list-$backend.csv")
@@ -105,10 +108,11 @@ for backend in $backends; do
 done
 
 echo
-printf "%-12s %10s %10s %14s %18s\n" backend "due (ms)" "list (ms)" "window (ms)" "import 10k (ms)"
+printf "%-12s %10s %10s %12s %12s %18s\n" backend "due (ms)" "list (ms)" "window (ms)" \
+  "read (ms)" "import 10k (ms)"
 for backend in $backends; do
-  printf "%-12s %10s %10s %14s %18s\n" "$backend" "${due_ms[$backend]}" "${list_ms[$backend]}" \
-    "${window_ms[$backend]}" "${import_ms[$backend]}"
+  printf "%-12s %10s %10s %12s %12s %18s\n" "$backend" "${due_ms[$backend]}" "${list_ms[$backend]}" \
+    "${window_ms[$backend]}" "${read_ms[$backend]}" "${import_ms[$backend]}"
 done
 if [[ " $backends " == *" sqlite "* && " $backends " == *" postgresql "* ]]; then
   awk -v a="${due_ms[postgresql]}" -v b="${due_ms[sqlite]}" -v c="${list_ms[postgresql]}" \

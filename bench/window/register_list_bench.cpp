@@ -1,13 +1,13 @@
 // The register window's list: one refresh (read the register, fill the list of every gauge with
 // its due colour, show the chosen gauge's history and chart) and the repaint after it, on the
-// register that THREAD_CALC_REGISTER names. bench/register.sh runs it on its 10,000-gauge
-// registers.
+// register that THREAD_CALC_REGISTER names, beside the reading of the register alone.
+// bench/register.sh runs it on its 10,000-gauge registers.
 
 #include "app/register_window.h"
 #include "register/store.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QTableWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +24,19 @@ void refreshList(benchmark::State& state) {
         QApplication::processEvents();
     }
     state.counters["gauges"] =
-        theWindow->findChild<QTableWidget*>(QStringLiteral("gaugeTable"))->rowCount();
+        theWindow->findChild<QAbstractItemView*>(QStringLiteral("gaugeTable"))->model()->rowCount();
 }
 BENCHMARK(refreshList)->Unit(benchmark::kMillisecond);
+
+// What the refresh reads, without the window: the part of it that is the database's.
+void readGauges(benchmark::State& state) {
+    auto store = threadregister::Register::open(theWindow->location());
+    threadregister::GaugeQuery query;
+    query.today = threadregister::today();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store->gauges(query));
+}
+BENCHMARK(readGauges)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -87,11 +87,16 @@ template <typename Box> Box* byAccessibleName(QWidget& window, const QString& na
     return nullptr;
 }
 
-QStringList column(QTableWidget* table, int column) {
+QStringList column(QAbstractItemView* table, int column) {
     QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row)
-        texts << table->item(row, column)->text();
+    const QAbstractItemModel* model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, column).data().toString();
     return texts;
+}
+
+QAbstractItemView* gaugeTable(QWidget& window) {
+    return window.findChild<QAbstractItemView*>(QStringLiteral("gaugeTable"));
 }
 
 } // namespace
@@ -122,18 +127,27 @@ private slots:
 
     void listsGaugesWithDueColours() {
         RegisterWindow window(m_location);
-        auto* table = window.findChild<QTableWidget*>(QStringLiteral("gaugeTable"));
+        auto* table = gaugeTable(window);
         QVERIFY(table);
         QCOMPARE(column(table, 0), (QStringList{"COARSE", "FINE", "GONE", "NEVER", "OVERDUE"}));
-        const auto background = [&](int row) { return table->item(row, 0)->background().color(); };
-        QCOMPARE(background(4), RegisterWindow::overdueColour());
-        QCOMPARE(table->item(4, 7)->text(), QStringLiteral("超期"));
-        QCOMPARE(background(3), RegisterWindow::dueSoonColour());
-        QCOMPARE(table->item(3, 7)->text(), QStringLiteral("到期"));
-        QCOMPARE(table->item(1, 7)->text(), QString());
-        QVERIFY(background(1) != RegisterWindow::overdueColour() &&
-                background(1) != RegisterWindow::dueSoonColour());
-        QCOMPARE(table->item(2, 3)->text(), QStringLiteral("停用"));
+        const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+            return table->model()->index(row, column).data(role);
+        };
+        // Every cell of a row has the row's colour.
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            QCOMPARE(cell(4, column, Qt::BackgroundRole).value<QColor>(),
+                     RegisterWindow::overdueColour());
+            QCOMPARE(cell(3, column, Qt::BackgroundRole).value<QColor>(),
+                     RegisterWindow::dueSoonColour());
+            QVERIFY(!cell(1, column, Qt::BackgroundRole).isValid());
+        }
+        QCOMPARE(cell(4, 7).toString(), QStringLiteral("超期"));
+        QCOMPARE(cell(3, 7).toString(), QStringLiteral("到期"));
+        QCOMPARE(cell(1, 7).toString(), QString());
+        QCOMPARE(cell(2, 3).toString(), QStringLiteral("停用"));
+        QCOMPARE(table->model()->headerData(8, Qt::Horizontal).toString(),
+                 QStringLiteral("预计到达磨损极限"));
+        table->grab(); // paints
     }
 
     void filtersByStatusAndThread_data() {
@@ -168,7 +182,7 @@ private slots:
         QVERIFY(threadFilter->findText(thread) >= 0);
         statusFilter->setCurrentIndex(statusFilter->findText(status));
         threadFilter->setCurrentIndex(threadFilter->findText(thread));
-        QCOMPARE(column(window.findChild<QTableWidget*>(QStringLiteral("gaugeTable")), 0), ids);
+        QCOMPARE(column(gaugeTable(window), 0), ids);
     }
 
     void showsHistoryAndChart() {
@@ -209,8 +223,7 @@ private slots:
         QCOMPARE(window.chosenGauge(), QStringLiteral("FINE"));
         QCOMPARE(history->rowCount(), 2);
         QCOMPARE(history->item(1, 3)->text(), QStringLiteral("9.0330"));
-        QVERIFY(column(window.findChild<QTableWidget*>(QStringLiteral("gaugeTable")), 0)
-                    .contains(QStringLiteral("ADDED")));
+        QVERIFY(column(gaugeTable(window), 0).contains(QStringLiteral("ADDED")));
     }
 
     void showsDatabaseFailures() {
@@ -219,7 +232,7 @@ private slots:
         auto* message = broken.findChild<QLabel*>(QStringLiteral("registerMessage"));
         QVERIFY2(message->text().contains(QStringLiteral("无法打开台账文件")),
                  qPrintable(message->text()));
-        QCOMPARE(broken.findChild<QTableWidget*>(QStringLiteral("gaugeTable"))->rowCount(), 0);
+        QCOMPARE(gaugeTable(broken)->model()->rowCount(), 0);
         broken.refresh();
         if (!onPostgresql())
             return;
@@ -236,7 +249,7 @@ private slots:
                      .contains(QStringLiteral("读取台账失败")),
                  qPrintable(window.findChild<QLabel*>(QStringLiteral("registerMessage"))->text()));
         window.refresh();
-        QCOMPARE(window.findChild<QTableWidget*>(QStringLiteral("gaugeTable"))->rowCount(), 5);
+        QCOMPARE(gaugeTable(window)->model()->rowCount(), 5);
     }
 
     void opensFromTheMainWindow() {
@@ -254,7 +267,7 @@ private slots:
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->location().target, m_location.target);
-        QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("gaugeTable"))->rowCount(), 5);
+        QCOMPARE(gaugeTable(*window)->model()->rowCount(), 5);
         // A second time shows the same window.
         action->trigger();
         QCOMPARE(main.findChildren<RegisterWindow*>().size(), 1);
