@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace threadcalc {
@@ -202,8 +203,10 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     layout->addWidget(m_message);
 
     connect(m_refresh, &QPushButton::clicked, this, &RegisterWindow::refresh);
-    connect(m_statusFilter, &QComboBox::currentIndexChanged, this, [this] { fillGauges(); });
-    connect(m_threadFilter, &QComboBox::currentIndexChanged, this, [this] { fillGauges(); });
+    connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
+            [this] { fillGauges(chosenGauge()); });
+    connect(m_threadFilter, &QComboBox::currentIndexChanged, this,
+            [this] { fillGauges(chosenGauge()); });
     connect(m_gauges->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_filling)
             fillHistory();
@@ -235,20 +238,27 @@ void RegisterWindow::refresh() {
     auto* store = openRegister();
     if (!store)
         return;
+    std::vector<GaugeSummary> summaries;
     try {
         threadregister::GaugeQuery query;
         query.today = threadregister::today();
-        m_summaries = store->gauges(query);
-        m_message->setText(QStringLiteral("共 %1 个量规").arg(m_summaries.size()));
-        m_message->setPalette(QPalette());
+        summaries = store->gauges(query);
     } catch (const threadregister::RegisterError& error) {
         // A connection that failed is opened anew on the next refresh.
         m_register.reset();
         showFailure(qtText(error.what()));
         return;
     }
+    m_message->setText(QStringLiteral("共 %1 个量规").arg(summaries.size()));
+    m_message->setPalette(QPalette());
+    // The list points into the summaries: it lets go of the old ones before they go.
+    const std::optional<QString> chosen = chosenGauge();
+    m_filling = true;
+    m_gaugeList->setRows({});
+    m_summaries = std::move(summaries);
     fillThreads();
-    fillGauges();
+    m_filling = false;
+    fillGauges(chosen);
 }
 
 void RegisterWindow::fillThreads() {
@@ -256,20 +266,19 @@ void RegisterWindow::fillThreads() {
     std::set<QString> threads;
     for (const GaugeSummary& summary : m_summaries)
         threads.insert(threadText(summary.gauge.thread));
-    m_filling = true;
+    const bool filling = std::exchange(m_filling, true);
     m_threadFilter->clear();
     m_threadFilter->addItem(QStringLiteral("全部"), QString());
     for (const QString& thread : threads)
         m_threadFilter->addItem(thread, thread);
     const int index = m_threadFilter->findData(chosen);
     m_threadFilter->setCurrentIndex(index < 0 ? 0 : index);
-    m_filling = false;
+    m_filling = filling;
 }
 
-void RegisterWindow::fillGauges() {
+void RegisterWindow::fillGauges(const std::optional<QString>& chosen) {
     if (m_filling)
         return;
-    const std::optional<QString> chosen = chosenGauge();
     const auto status = static_cast<StatusFilter>(m_statusFilter->currentData().toInt());
     const QString thread = m_threadFilter->currentData().toString();
     std::vector<const GaugeSummary*> shown;

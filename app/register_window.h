@@ -49,7 +49,8 @@ public:
 
 private:
     void fillThreads();
-    void fillGauges();
+    // Lists the summaries that pass the filters, keeping `chosen` chosen when it is listed.
+    void fillGauges(const std::optional<QString>& chosen);
     void fillHistory();
     void showFailure(const QString& text);
 
