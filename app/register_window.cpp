@@ -204,8 +204,10 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     layout->addWidget(m_message);
 
     connect(m_refresh, &QPushButton::clicked, this, &RegisterWindow::refresh);
-    connect(m_statusFilter, &QComboBox::currentIndexChanged, this, [this] { fillGauges(); });
-    connect(m_threadFilter, &QComboBox::currentIndexChanged, this, [this] { fillGauges(); });
+    connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
+            [this] { fillGauges(chosenGauge()); });
+    connect(m_threadFilter, &QComboBox::currentIndexChanged, this,
+            [this] { fillGauges(chosenGauge()); });
     connect(m_gauges->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_filling)
             fillHistory();
@@ -237,10 +239,16 @@ void RegisterWindow::refresh() {
     auto* store = openRegister();
     if (!store)
         return;
+    // The list's rows point into the summaries: the chosen gauge is read before they are replaced.
+    const std::optional<QString> chosen = chosenGauge();
     try {
         threadregister::GaugeQuery query;
         query.today = threadregister::today();
-        m_summaries = store->gauges(query);
+        auto summaries = store->gauges(query);
+        m_filling = true;
+        m_gaugeList->setRows({});
+        m_filling = false;
+        m_summaries = std::move(summaries);
         m_message->setText(QStringLiteral("共 %1 个量规").arg(m_summaries.size()));
         m_message->setPalette(QPalette());
     } catch (const threadregister::RegisterError& error) {
@@ -250,7 +258,7 @@ void RegisterWindow::refresh() {
         return;
     }
     fillThreads();
-    fillGauges();
+    fillGauges(chosen);
 }
 
 void RegisterWindow::fillThreads() {
@@ -268,10 +276,9 @@ void RegisterWindow::fillThreads() {
     m_filling = false;
 }
 
-void RegisterWindow::fillGauges() {
+void RegisterWindow::fillGauges(const std::optional<QString>& chosen) {
     if (m_filling)
         return;
-    const std::optional<QString> chosen = chosenGauge();
     const auto status = static_cast<StatusFilter>(m_statusFilter->currentData().toInt());
     const QString thread = m_threadFilter->currentData().toString();
     std::vector<const GaugeSummary*> shown;

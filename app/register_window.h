@@ -49,7 +49,8 @@ public:
 
 private:
     void fillThreads();
-    void fillGauges();
+    // Lists the gauges that pass the filters, keeping the chosen one chosen.
+    void fillGauges(const std::optional<QString>& chosen);
     void fillHistory();
     void showFailure(const QString& text);
 
