@@ -22,9 +22,7 @@ CompletedRun snapshotOf(const WidgetSheet& sheet) {
 }
 
 QString designation(const ThreadInputs& inputs) {
-    return QStringLiteral("M%1×%2-%3%4")
-        .arg(qtText(inputs.diameter).trimmed(), qtText(inputs.pitch).trimmed(),
-             qtText(inputs.grade).trimmed(), qtText(positionText(inputs.position)));
+    return qtText(designationOf(inputs));
 }
 
 QString shortNumberText(const QString& text) {

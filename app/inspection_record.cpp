@@ -80,24 +80,27 @@ std::vector<RecordSection> sectionsOf(const InspectionRecord& record) {
                               {},
                               g.readings,
                               record.as(gauge)};
+        // Two to a line on the page: the verdict beside the mean, each E limit beside its M limit
+        // where the wire measures, the smallest beside the largest.
         section.rows.push_back({qtText(caption::kJudgement), verdictOrMessage(g)});
-        if (g.pitchDiameterLimits) {
-            section.rows.push_back(
-                {qtText(caption::kPitchUpperLimit), qtText(g.pitchDiameterLimits->max)});
-            section.rows.push_back(
-                {qtText(caption::kPitchLowerLimit), qtText(g.pitchDiameterLimits->min)});
-            section.rows.push_back(
-                {qtText(caption::kPitchWearLimit), qtText(g.pitchDiameterLimits->wear)});
-        }
-        if (g.threeWireLimits) {
-            section.rows.push_back(
-                {qtText(caption::kThreeWireUpperLimit), qtText(g.threeWireLimits->max)});
-            section.rows.push_back(
-                {qtText(caption::kThreeWireLowerLimit), qtText(g.threeWireLimits->min)});
-            section.rows.push_back(
-                {qtText(caption::kThreeWireWearLimit), qtText(g.threeWireLimits->wear)});
-        }
         section.rows.push_back({qtText(caption::kMeanPitchDiameter), qtText(g.mean)});
+        struct LimitCaptions {
+            std::string_view pitchDiameter;
+            std::string_view threeWire;
+            std::string LimitRow::*value;
+        };
+        constexpr LimitCaptions limits[] = {
+            {caption::kPitchUpperLimit, caption::kThreeWireUpperLimit, &LimitRow::max},
+            {caption::kPitchLowerLimit, caption::kThreeWireLowerLimit, &LimitRow::min},
+            {caption::kPitchWearLimit, caption::kThreeWireWearLimit, &LimitRow::wear}};
+        for (const LimitCaptions& limit : limits) {
+            if (g.pitchDiameterLimits)
+                section.rows.push_back(
+                    {qtText(limit.pitchDiameter), qtText((*g.pitchDiameterLimits).*limit.value)});
+            if (g.threeWireLimits)
+                section.rows.push_back(
+                    {qtText(limit.threeWire), qtText((*g.threeWireLimits).*limit.value)});
+        }
         section.rows.push_back({qtText(caption::kSmallestPitchDiameter), qtText(g.smallest)});
         section.rows.push_back({qtText(caption::kLargestPitchDiameter), qtText(g.largest)});
         sections.push_back(std::move(section));
@@ -185,16 +188,18 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
             y += kLine;
         if (!section.readings.empty()) {
             // The readings in three columns of 序号, the reading and its E.
-            constexpr int kColumns = 3;
+            constexpr std::size_t kColumns = 3;
             constexpr double kColumnWidth = kPageWidth / kColumns;
-            for (int c = 0; c < kColumns; ++c) {
-                const double x = c * kColumnWidth;
+            const std::size_t rows = (section.readings.size() + kColumns - 1) / kColumns;
+            // Headings over the columns that hold readings only.
+            const std::size_t used = (section.readings.size() + rows - 1) / rows;
+            for (std::size_t c = 0; c < used; ++c) {
+                const double x = static_cast<double>(c) * kColumnWidth;
                 text(QRectF(x, y, 40, kLine), qtText(caption::kIndex), body);
                 text(QRectF(x + 40, y, 90, kLine), readingCaption(section.as), body);
                 text(QRectF(x + 130, y, 90, kLine), qtText(caption::kPitchDiameterE), body);
             }
             y += kLine;
-            const std::size_t rows = (section.readings.size() + kColumns - 1) / kColumns;
             for (std::size_t i = 0; i < section.readings.size(); ++i) {
                 const double x = static_cast<double>(i / rows) * kColumnWidth;
                 const double at = y + static_cast<double>(i % rows) * kLine;

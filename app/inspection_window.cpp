@@ -8,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/print_server.h"
+#include "app/window_layout.h"
 #include "app/zone_painter.h"
 #include "number_text/number_text.h"
 
@@ -77,7 +78,7 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     // Closing the main window ends the program, whether or not this window is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     QFont windowFont(windowFontFamily());
-    windowFont.setPointSizeF(10.5);
+    windowFont.setPointSizeF(kFramePoints);
     windowFont.setStyleStrategy(QFont::PreferNoShaping);
     windowFont.setHintingPreference(QFont::PreferNoHinting);
     setFont(windowFont);

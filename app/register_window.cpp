@@ -1,5 +1,6 @@
 #include "app/register_window.h"
 
+#include "app/qt_text.h"
 #include "app/wear_chart_view.h"
 #include "register/error.h"
 #include "register/wear_chart.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace threadcalc {
@@ -25,12 +27,9 @@ namespace {
 
 using threadregister::GaugeSummary;
 
-QString text(std::string_view value) {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
 QString threadText(const threadregister::Thread& thread) {
-    return text("M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade + thread.position);
+    return qtText("M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade +
+                  thread.position);
 }
 
 // The status filter's entries and what each lets through.
@@ -122,26 +121,26 @@ public:
             return {};
         const threadregister::GaugeRecord& gauge = row.gauge;
         const auto dateOrDash = [](const std::optional<threadregister::Date>& date) {
-            return date ? text(threadregister::dateText(*date)) : QStringLiteral("-");
+            return date ? qtText(threadregister::dateText(*date)) : QStringLiteral("-");
         };
         switch (index.column()) {
         case 0:
-            return text(gauge.id);
+            return qtText(gauge.id);
         case 1:
             return threadText(gauge.thread);
         case 2:
             return gauge.kind == threadregister::Gauge::Go ? QStringLiteral("通规")
                                                            : QStringLiteral("止规");
         case 3:
-            return text(gauge.retirement ? threadregister::kRetired : threadregister::kInService);
+            return qtText(gauge.retirement ? threadregister::kRetired : threadregister::kInService);
         case 4:
-            return row.lastInspection ? text(*row.lastInspection) : QStringLiteral("-");
+            return row.lastInspection ? qtText(*row.lastInspection) : QStringLiteral("-");
         case 5:
-            return row.lastVerdict ? text(*row.lastVerdict) : QStringLiteral("-");
+            return row.lastVerdict ? qtText(*row.lastVerdict) : QStringLiteral("-");
         case 6:
             return dateOrDash(row.nextDue);
         case 7:
-            return row.due ? text(*row.due) : QString();
+            return row.due ? qtText(*row.due) : QString();
         case 8:
             return dateOrDash(row.predictedWearDate);
         }
@@ -223,7 +222,7 @@ threadregister::Register* RegisterWindow::openRegister() {
     try {
         m_register = threadregister::Register::open(m_location);
     } catch (const threadregister::RegisterError& error) {
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
     }
     return m_register.get();
 }
@@ -239,25 +238,26 @@ void RegisterWindow::refresh() {
     auto* store = openRegister();
     if (!store)
         return;
-    // The list's rows point into the summaries: the chosen gauge is read before they are replaced.
-    const std::optional<QString> chosen = chosenGauge();
+    std::vector<GaugeSummary> summaries;
     try {
         threadregister::GaugeQuery query;
         query.today = threadregister::today();
-        auto summaries = store->gauges(query);
-        m_filling = true;
-        m_gaugeList->setRows({});
-        m_filling = false;
-        m_summaries = std::move(summaries);
-        m_message->setText(QStringLiteral("共 %1 个量规").arg(m_summaries.size()));
-        m_message->setPalette(QPalette());
+        summaries = store->gauges(query);
     } catch (const threadregister::RegisterError& error) {
         // A connection that failed is opened anew on the next refresh.
         m_register.reset();
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
         return;
     }
+    m_message->setText(QStringLiteral("共 %1 个量规").arg(summaries.size()));
+    m_message->setPalette(QPalette());
+    // The list points into the summaries: it lets go of the old ones before they go.
+    const std::optional<QString> chosen = chosenGauge();
+    m_filling = true;
+    m_gaugeList->setRows({});
+    m_summaries = std::move(summaries);
     fillThreads();
+    m_filling = false;
     fillGauges(chosen);
 }
 
@@ -266,14 +266,14 @@ void RegisterWindow::fillThreads() {
     std::set<QString> threads;
     for (const GaugeSummary& summary : m_summaries)
         threads.insert(threadText(summary.gauge.thread));
-    m_filling = true;
+    const bool filling = std::exchange(m_filling, true);
     m_threadFilter->clear();
     m_threadFilter->addItem(QStringLiteral("全部"), QString());
     for (const QString& thread : threads)
         m_threadFilter->addItem(thread, thread);
     const int index = m_threadFilter->findData(chosen);
     m_threadFilter->setCurrentIndex(index < 0 ? 0 : index);
-    m_filling = false;
+    m_filling = filling;
 }
 
 void RegisterWindow::fillGauges(const std::optional<QString>& chosen) {
@@ -287,7 +287,7 @@ void RegisterWindow::fillGauges(const std::optional<QString>& chosen) {
         if (!passes(status, summary) ||
             (!thread.isEmpty() && threadText(summary.gauge.thread) != thread))
             continue;
-        if (chosen && *chosen == text(summary.gauge.id))
+        if (chosen && *chosen == qtText(summary.gauge.id))
             chosenRow = static_cast<int>(shown.size());
         shown.push_back(&summary);
     }
@@ -303,12 +303,12 @@ std::optional<QString> RegisterWindow::chosenGauge() const {
     const auto rows = m_gauges->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return text(m_gaugeList->summary(rows.front().row()).gauge.id);
+    return qtText(m_gaugeList->summary(rows.front().row()).gauge.id);
 }
 
 bool RegisterWindow::showGauge(const QString& id) {
     for (int row = 0; row < m_gaugeList->rowCount(); ++row) {
-        if (text(m_gaugeList->summary(row).gauge.id) == id) {
+        if (qtText(m_gaugeList->summary(row).gauge.id) == id) {
             m_gauges->selectRow(row);
             return true;
         }
@@ -332,7 +332,7 @@ void RegisterWindow::fillHistory() {
     } catch (const threadregister::RegisterError& error) {
         if (error.kind() == threadregister::ErrorKind::Database)
             m_register.reset();
-        showFailure(text(error.what()));
+        showFailure(qtText(error.what()));
         m_chart->setChart({});
         return;
     }
@@ -341,23 +341,23 @@ void RegisterWindow::fillHistory() {
         m_history->insertRow(row);
         QString readings;
         for (const auto& reading : record.readings)
-            readings += (readings.isEmpty() ? QString() : QStringLiteral("; ")) + text(reading);
+            readings += (readings.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(reading);
         QString pitchDiameters;
         for (const auto& e : record.pitchDiameters)
             pitchDiameters +=
-                (pitchDiameters.isEmpty() ? QString() : QStringLiteral("; ")) + text(e);
+                (pitchDiameters.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(e);
         QString correction;
         if (record.supersedes)
             correction = QStringLiteral("更正记录 %1").arg(*record.supersedes);
         if (record.supersededBy)
             correction = QStringLiteral("已由记录 %1 更正").arg(*record.supersededBy);
         const QString cells[] = {QString::number(record.number),
-                                 text(record.date),
+                                 qtText(record.date),
                                  readings,
                                  pitchDiameters,
-                                 text(record.verdict),
-                                 text(record.decisionRule),
-                                 text(record.inspector),
+                                 qtText(record.verdict),
+                                 qtText(record.decisionRule),
+                                 qtText(record.inspector),
                                  correction};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
@@ -375,7 +375,7 @@ RegisterWindow* openRegisterWindow(QWidget& owner) {
         try {
             window = new RegisterWindow(threadregister::configuredLocation(std::nullopt), &owner);
         } catch (const threadregister::RegisterError& error) {
-            QMessageBox::warning(&owner, QStringLiteral("量规台账"), text(error.what()));
+            QMessageBox::warning(&owner, QStringLiteral("量规台账"), qtText(error.what()));
             return nullptr;
         }
     } else {

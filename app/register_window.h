@@ -49,7 +49,7 @@ public:
 
 private:
     void fillThreads();
-    // Lists the gauges that pass the filters, keeping the chosen one chosen.
+    // Lists the summaries that pass the filters, keeping `chosen` chosen when it is listed.
     void fillGauges(const std::optional<QString>& chosen);
     void fillHistory();
     void showFailure(const QString& text);

@@ -1,10 +1,23 @@
 #include "calc/thread_inputs.h"
 
+#include "number_text/number_text.h"
+
 namespace threadcalc {
 
 ThreadInputs inputsOf(const ResultSheet& sheet) {
     return {sheet.text(Field::txta), sheet.text(Field::txtb), sheet.text(Field::Combo4),
             sheet.position(), sheet.text(Field::txtd02)};
+}
+
+std::string designationOf(const ThreadInputs& inputs) {
+    std::string text = "M";
+    text += trimBlanks(inputs.diameter);
+    text += "×";
+    text += trimBlanks(inputs.pitch);
+    text += "-";
+    text += trimBlanks(inputs.grade);
+    text += positionText(inputs.position);
+    return text;
 }
 
 void enterInputs(MemorySheet& sheet, const ThreadInputs& inputs) {

@@ -28,6 +28,10 @@ struct ThreadInputs {
 // The inputs as the sheet holds them.
 ThreadInputs inputsOf(const ResultSheet& sheet);
 
+// The thread's designation, "M10×1.5-6H": the texts of diameter, pitch and grade without the
+// blanks around them, and the position.
+std::string designationOf(const ThreadInputs& inputs);
+
 // Puts the inputs on the sheet as the window takes them: the opening state first, then each text.
 // The outputs are not touched.
 void enterInputs(MemorySheet& sheet, const ThreadInputs& inputs);

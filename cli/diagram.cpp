@@ -26,13 +26,6 @@ std::vector<std::string> readingsOf(const std::optional<threadcalc::Inspection>&
     return readings;
 }
 
-std::string designationOf(const SheetRun& run) {
-    return "M" + std::string(trimBlanks(run.inputs.diameter)) + "×" +
-           std::string(trimBlanks(run.inputs.pitch)) + "-" +
-           std::string(trimBlanks(run.inputs.grade)) +
-           std::string(positionText(run.inputs.position));
-}
-
 // Writes the whole text to a new file in the folder of `path`, then renames it to `path`, so
 // that the file is never seen half-written and an old picture is never lost to a failed write.
 bool replaceFile(const std::string& path, std::string_view text, int& errorNumber) {
@@ -82,7 +75,7 @@ std::optional<std::string> diagramSvg(const SheetRun& run) {
     if (!diagram)
         return std::nullopt;
     return threadreport::zoneSvg(*diagram, std::string(threadcalc::caption::kZonePicture) + " " +
-                                               designationOf(run));
+                                               designationOf(run.inputs));
 }
 
 threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& path,

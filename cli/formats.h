@@ -27,6 +27,14 @@ inline constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> kForma
     {"csv", OutputFormat::Csv},
 }};
 
+// The names of a table of names and values, as an option check of the command line lists them.
+template <typename Table> std::vector<std::string> namesOf(const Table& table) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : table)
+        names.emplace_back(name);
+    return names;
+}
+
 // The format named "text", "json" or "csv"; nothing for any other text.
 std::optional<OutputFormat> formatFromText(std::string_view text);
 

@@ -211,13 +211,6 @@ std::string measurementOption(const threadsheet::MeasurementColumn& column) {
     return name;
 }
 
-template <typename Table> std::vector<std::string> namesOf(const Table& table) {
-    std::vector<std::string> names;
-    for (const auto& [name, value] : table)
-        names.emplace_back(name);
-    return names;
-}
-
 // The program's options on the parser, with the help that --help shows for each.
 void addOptions(CLI::App& app, Options& o) {
     app.add_option("--diameter", o.diameter, messages::help::kDiameter);
@@ -231,12 +224,12 @@ void addOptions(CLI::App& app, Options& o) {
     app.add_option("--wire", o.wire, messages::help::kWire)->capture_default_str();
     app.add_option("--format", o.format, messages::help::kFormat)
         ->type_name("文字")
-        ->check(CLI::IsMember(namesOf(threadsheet::kFormatNames)))
+        ->check(CLI::IsMember(threadsheet::namesOf(threadsheet::kFormatNames)))
         ->capture_default_str();
     app.add_option("--batch", o.batch, messages::help::kBatch)->type_name("文件");
     app.add_option("--series", o.series, messages::help::kSeries)
         ->type_name("文字")
-        ->check(CLI::IsMember(namesOf(threadsheet::kSeriesNames)));
+        ->check(CLI::IsMember(threadsheet::namesOf(threadsheet::kSeriesNames)));
     app.add_option("--min", o.minText, messages::help::kMin)->type_name("D");
     app.add_option("--max", o.maxText, messages::help::kMax)->type_name("D");
     // The measurements of a single run, by gauge and kind as the batch columns of the same names.

@@ -190,7 +190,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         "台账：SQLite 文件路径或 postgresql:// 连接地址（口令放在 ~/.pgpass 或服务文件中）；"
         "也可用环境变量 THREAD_CALC_REGISTER");
     auto* formatOption = app.add_option("--format", format, messages::help::kFormat)
-                             ->check(CLI::IsMember({"text", "json", "csv"}));
+                             ->check(CLI::IsMember(namesOf(kFormatNames)));
 
     std::string id, diameter, pitch, grade = "6", position = "H", gauge, wire, interval, note;
     std::string m, pitchDiameter, uncertainty, inspector, temperature, instrument, date, reason;
@@ -233,7 +233,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
 
     auto* list = app.add_subcommand("list", "列出台账中的量规");
     auto* statusOption = list->add_option("--status", status, "在用 或 停用")
-                             ->check(CLI::IsMember({"在用", "停用"}));
+                             ->check(CLI::IsMember({std::string(threadregister::kInService),
+                                                    std::string(threadregister::kRetired)}));
     auto* listWithin = list->add_option("--within", within, "到期提前天数，默认 30");
 
     auto* due = app.add_subcommand("due", "列出超期和到期的量规");

@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,20 +69,13 @@ void measureBy(QWidget& window, const QString& gauge, const QString& method) {
     box->setCurrentIndex(box->findText(method));
 }
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The words on a PDF's page whose boxes overlap, as "a | b": text drawn over other text.
 QStringList overlappingWords(const QString& path) {
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     QList<std::pair<QRectF, QString>> words;
-    for (auto it = word.globalMatch(run("pdftotext", {"-bbox", path, "-"})); it.hasNext();) {
+    for (auto it = word.globalMatch(programOutput("pdftotext", {"-bbox", path, "-"}));
+         it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
@@ -554,9 +546,9 @@ void InspectionWindowTest::copiesTheRecord() {
         QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
     // The judgement is the block thread-sheet prints after the same run's text sheet.
     const QString sheet =
-        run(THREAD_SHEET,
-            {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866", "--go-pitch", "9.0410;9.0420",
-             "--notgo-m", "10.5100;10.5190", "--uncertainty", "0.0005", "--format", "text"});
+        programOutput(THREAD_SHEET, {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866",
+                                     "--go-pitch", "9.0410;9.0420", "--notgo-m", "10.5100;10.5190",
+                                     "--uncertainty", "0.0005", "--format", "text"});
     const qsizetype block = sheet.indexOf("\n螺纹规检验\n");
     QVERIFY2(block >= 0, qPrintable(sheet));
     QString judgement = sheet.mid(block);
@@ -620,20 +612,21 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     QVERIFY(QFileInfo::exists(path));
 
     // One A4 page.
-    const QString info = run("pdfinfo", {path});
+    const QString info = programOutput("pdfinfo", {path});
     QVERIFY2(info.contains(QRegularExpression("Pages: +1\\n")), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("Page size: +[\\d.]+ x [\\d.]+ pts \\(A4\\)")),
              qPrintable(info));
     // Vector text in the window's own font, embedded, and no picture of the page.
-    const QString fonts = run("pdffonts", {path});
+    const QString fonts = programOutput("pdffonts", {path});
     QVERIFY2(fonts.contains(QRegularExpression("ThreadCalc\\S* .* yes +(yes|no) +yes ")),
              qPrintable(fonts));
-    QVERIFY2(run("pdfimages", {"-list", path}).count('\n') <= 2, "the page holds an image");
+    QVERIFY2(programOutput("pdfimages", {"-list", path}).count('\n') <= 2,
+             "the page holds an image");
 
     // The embedded font maps some ideographs and their Kangxi radicals (止, ⽌) to one glyph, and
     // the PDF may name the radical; compatibility normalisation gives back the ideograph.
-    const QString text =
-        run("pdftotext", {"-layout", path, "-"}).normalized(QString::NormalizationForm_KC);
+    const QString text = programOutput("pdftotext", {"-layout", path, "-"})
+                             .normalized(QString::NormalizationForm_KC);
     QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
                          "超上限", "保护带判定 U=0.0005", "G001", "Wang", "20.5 °C", "ULM-600",
                          "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",

@@ -45,14 +45,6 @@ QString pdfOutputDirectory() {
     return qEnvironmentVariable("PRINT_OUTPUT_DIR", "PRINT_OUTPUT_DIR-is-not-set");
 }
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 // A finished PDF, newer than `since`, in the output directory; waits up to 30 s for cups-pdf.
 QString waitForFinishedPdf(const QDateTime& since) {
     QElapsedTimer timer;
@@ -116,7 +108,8 @@ QRect windowBounds(const QImage& page, QRect* footer) {
 // The page's text. The embedded font maps some ideographs and their Kangxi radicals (入, ⼊) to one
 // glyph, and the PDF names the radical; compatibility normalisation gives back the ideograph.
 QString pdfText(const QString& pdf) {
-    return run("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
+    return programOutput("pdftotext", {"-layout", pdf, "-"})
+        .normalized(QString::NormalizationForm_KC);
 }
 
 // Pixels of the colour a focused text box draws its frame and selection in.
@@ -205,8 +198,8 @@ void PrintTest::printsWindowOnOnePage() {
     QVERIFY2(!pdf.isEmpty(), qPrintable("no finished PDF in " + pdfOutputDirectory()));
     const auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
 
-    QVERIFY2(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")),
-             qPrintable(run("pdfinfo", {pdf})));
+    QVERIFY2(programOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")),
+             qPrintable(programOutput("pdfinfo", {pdf})));
     QTemporaryDir pictures;
     QVERIFY(pictures.isValid());
     const QString png = pictures.filePath("page");
@@ -286,8 +279,8 @@ void PrintTest::printsInspectionRecord() {
     const QString pdf = waitForFinishedPdf(since);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no finished PDF in " + pdfOutputDirectory()));
     const auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
-    QVERIFY2(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")),
-             qPrintable(run("pdfinfo", {pdf})));
+    QVERIFY2(programOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")),
+             qPrintable(programOutput("pdfinfo", {pdf})));
     QTemporaryDir pictures;
     const QString png = pictures.filePath("page");
     QVERIFY(QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf, png}) == 0);
@@ -470,12 +463,13 @@ void PrintTest::savesPageAsPdf() {
     QCOMPARE(focused->cursorPosition(), 1);
     QCOMPARE(focused->selectedText(), QString(".5"));
 
-    const QString info = run("pdfinfo", {path});
+    const QString info = programOutput("pdfinfo", {path});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("Title:\\s+" + title + "\\n")), qPrintable(info));
     // Vector: text and lines. The only pictures are the style's small button faces, none of them
     // a picture of the window or of a part of it with text.
-    const QStringList images = run("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    const QStringList images =
+        programOutput("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
     QVERIFY(images.size() >= 2); // the two header lines of the list
     for (const QString& line : images.mid(2)) {
         const QStringList columns = line.simplified().split(' ');

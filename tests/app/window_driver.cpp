@@ -1,15 +1,20 @@
 #include "window_driver.h"
 
+#include "tests/support/child_process.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <clocale>
 #include <locale>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace threadcalc::test {
 
@@ -106,6 +111,19 @@ void MessageBoxWatcher::answer() {
         seen.buttons << button->text();
     m_boxes << seen;
     box->buttons().constFirst()->click();
+}
+
+QString programOutput(const QString& program, const QStringList& arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return {};
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    const testsupport::ChildResult result = testsupport::runChild(path.toStdString(), words);
+    if (result.exitStatus != 0)
+        return {};
+    return QString::fromStdString(result.out);
 }
 
 } // namespace threadcalc::test

@@ -48,6 +48,11 @@ struct SeenBox {
     bool modal = false;
 };
 
+// The standard output of a program, given by its path or found on the PATH (pdfinfo, pdftotext),
+// run by the tests' one child-process runner; empty when the program is missing or does not end
+// with status 0.
+QString programOutput(const QString& program, const QStringList& arguments);
+
 // While it lives, answers every modal message box that opens by clicking its first button, and
 // records what the box showed.
 class MessageBoxWatcher {
