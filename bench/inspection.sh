@@ -8,20 +8,21 @@
 #   readings   the same gauges with two readings each (M along the gauge and across) and an
 #              uncertainty column of 0.001 mm, so every reading is judged by guarded acceptance.
 # The measured values lie around the basic pitch diameter, so that every verdict occurs. It reports
-# rows per second of each and the ratios. With BASELINE set to another build of thread-sheet (such
+# rows per second of each, by wall time and by CPU time (user and system), and the ratios. With BASELINE set to another build of thread-sheet (such
 # as one of an earlier commit), that program runs the plain and inventory files in the same
 # hyperfine run, so that its figures are measured alongside. The files are made in a temporary
 # folder and removed afterwards.
 #
 #   bench/inspection.sh                 uses build/cli/thread-sheet
-#   BUILD_DIR=out ROWS=200000 CPU=3 RUNS=30 BASELINE=/tmp/old/thread-sheet bench/inspection.sh
+#   BUILD_DIR=out ROWS=200000 CPU=3 ROUNDS=9 RUNS=3 BASELINE=/tmp/old/thread-sheet bench/inspection.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${BUILD_DIR:-build}
 program=$(realpath "$build_dir/cli/thread-sheet")
 rows=${ROWS:-100000}
-runs=${RUNS:-20}
+rounds=${ROUNDS:-7}
+runs=${RUNS:-3}
 cpu=${CPU:-0}
 
 if [ ! -x "$program" ]; then
@@ -120,21 +121,46 @@ if [ -n "$baseline" ]; then
   commands+=(-n baseline-plain "${pin[*]} $baseline --batch $plain"
              -n baseline-inventory "${pin[*]} $baseline --batch $inventory")
 fi
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/times.csv" "${commands[@]}"
+# The machines are shared: hyperfine runs one command after the other, so a burst of load would
+# fall on one of them. The commands take turns instead, a few runs each per round, and each figure
+# is the median over the rounds of hyperfine's median wall time and of its mean CPU time.
+for round in $(seq "$rounds"); do
+  hyperfine -N --warmup 1 --runs "$runs" --export-csv "$work/times-$round.csv" "${commands[@]}" \
+    > /dev/null
+done
 
-awk -F, -v rows="$rows" 'NR > 1 {
-  median[$1] = $4
-  printf "%-18s median %.1f ms, %.0f rows/s (min %.1f ms, max %.1f ms)\n", $1, $4 * 1000,
-         rows / $4, $7 * 1000, $8 * 1000
+awk -F, -v rows="$rows" '
+FNR > 1 {
+  name = $1
+  if (!(name in count)) { order[++names] = name; count[name] = 0 }
+  n = ++count[name]
+  wall[name, n] = $4
+  cpu[name, n] = $5 + $6
+}
+function median(values, name, n,    i, j, t, sorted) {
+  for (i = 1; i <= n; i++) sorted[i] = values[name, i]
+  for (i = 2; i <= n; i++)
+    for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
+      t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+    }
+  return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
 }
 END {
-  printf "inventory / plain time: %.2f\n", median["inventory"] / median["plain"]
-  printf "readings / inventory time: %.2f\n", median["readings"] / median["inventory"]
-  if ("baseline-inventory" in median) {
-    printf "readings / baseline inventory time: %.2f\n",
-           median["readings"] / median["baseline-inventory"]
-    printf "inventory / baseline inventory time: %.2f\n",
-           median["inventory"] / median["baseline-inventory"]
-    printf "plain / baseline plain time: %.2f\n", median["plain"] / median["baseline-plain"]
+  for (k = 1; k <= names; k++) {
+    name = order[k]
+    w[name] = median(wall, name, count[name])
+    c[name] = median(cpu, name, count[name])
+    printf "%-18s median %.1f ms, %.0f rows/s; CPU %.1f ms, %.0f rows/s (%d rounds)\n", name,
+           w[name] * 1000, rows / w[name], c[name] * 1000, rows / c[name], count[name]
   }
-}' "$work/times.csv"
+  ratio("inventory", "plain")
+  ratio("readings", "inventory")
+  if ("baseline-inventory" in w) {
+    ratio("readings", "baseline-inventory")
+    ratio("inventory", "baseline-inventory")
+    ratio("plain", "baseline-plain")
+  }
+}
+function ratio(a, b) {
+  printf "%s / %s time: %.2f wall, %.2f CPU\n", a, b, w[a] / w[b], c[a] / c[b]
+}' "$work"/times-*.csv

@@ -3,7 +3,6 @@
 #include "calc/three_wire.h"
 #include "number_text/number_text.h"
 
-#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -43,17 +42,31 @@ struct LimitValues {
     double wear;
 };
 
-std::optional<LimitValues> limitValues(double max, double min, double wear) {
+// The values of three limit texts; nothing when one does not read back.
+std::optional<LimitValues> valuesOf(const LimitTexts& texts) {
+    const auto max = textToNumber(texts.max);
+    const auto min = textToNumber(texts.min);
+    const auto wear = textToNumber(texts.wear);
+    if (!max || !min || !wear)
+        return std::nullopt;
+    return LimitValues{*max, *min, *wear};
+}
+
+// Three limits as four-decimal texts and as the values of those texts: each limit is rounded once,
+// and what is shown is exactly what is compared.
+struct LimitSet {
+    LimitTexts texts;
+    LimitValues values;
+};
+
+std::optional<LimitSet> limitSet(double max, double min, double wear) {
     const auto rMax = rounded(max);
     const auto rMin = rounded(min);
     const auto rWear = rounded(wear);
     if (!rMax || !rMin || !rWear)
         return std::nullopt;
-    return LimitValues{*rMax, *rMin, *rWear};
-}
-
-LimitTexts textsOf(const LimitValues& values) {
-    return {fourDecimals(values.max), fourDecimals(values.min), fourDecimals(values.wear)};
+    return LimitSet{{fourDecimals(max), fourDecimals(min), fourDecimals(wear)},
+                    {*rMax, *rMin, *rWear}};
 }
 
 // The sheet's pitch and wire, which turn E into M and back.
@@ -70,38 +83,43 @@ std::optional<Wires> wiresOf(const ResultSheet& sheet) {
     return Wires{*P, *w};
 }
 
-// Both sets of limits as values: in E always, in M where the run's wire can measure.
-struct Limits {
-    LimitValues E;
-    std::optional<LimitValues> M;
-};
+// Whether the run's wire can give M limits for the gauge whose E limits these are.
+bool wireCanMeasure(const CalcOutcome& outcome, const std::optional<Wires>& wires,
+                    const LimitValues& E) {
+    return wires && !outcome.warns(Warning::WireOutOfRange) &&
+           !outcome.warns(Warning::NoGaugeTolerances) && E.wear > 0.0;
+}
 
 // The E limits from the sheet's fields.
-std::optional<LimitValues> sheetLimits(const ResultSheet& sheet, Gauge gauge) {
+std::optional<LimitSet> sheetLimits(const ResultSheet& sheet, Gauge gauge) {
     const GaugeFields fields = fieldsOf(gauge);
     const auto max = number(sheet, fields.max);
     const auto tolerance = number(sheet, fields.tolerance);
     const auto wear = number(sheet, fields.wear);
     if (!max || !tolerance || !wear)
         return std::nullopt;
-    return limitValues(*max, *max + *tolerance, *max + *wear);
+    return limitSet(*max, *max + *tolerance, *max + *wear);
 }
 
-std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge) {
-    if (outcome.message)
-        return std::nullopt;
-    const auto E = sheetLimits(sheet, gauge);
+// Both sets of limits as values: in E always, in M where the run's wire can measure.
+struct Limits {
+    LimitValues E;
+    std::optional<LimitValues> M;
+};
+
+// The values of limits a caller has from gaugeLimits; nothing when they do not read back, which
+// limits that gaugeLimits made always do.
+std::optional<Limits> valuesOf(const GaugeLimits& limits) {
+    const auto E = valuesOf(limits.pitchDiameter);
     if (!E)
         return std::nullopt;
-    Limits limits{*E, std::nullopt};
-    const auto wires = wiresOf(sheet);
-    if (wires && !outcome.warns(Warning::WireOutOfRange) &&
-        !outcome.warns(Warning::NoGaugeTolerances) && E->wear > 0.0) {
-        // Each M limit from the E limit as it is shown.
-        const auto M = [&wires](double L) { return threeWireValue(L, wires->P, wires->w); };
-        limits.M = limitValues(M(E->max), M(E->min), M(E->wear));
+    Limits values{*E, std::nullopt};
+    if (limits.threeWire) {
+        values.M = valuesOf(*limits.threeWire);
+        if (!values.M)
+            return std::nullopt;
     }
-    return limits;
+    return values;
 }
 
 // What a reading counts as against the largest size (upper) and against the smallest size and
@@ -123,21 +141,21 @@ Verdict judge(const Counted& counted, const LimitValues& limits) {
 
 constexpr double kFarBelow = -std::numeric_limits<double>::infinity();
 
-// One reading that is a number: its value (an M rounded to four decimals) and its E.
+// One reading that is a number: its value (an M rounded to four decimals), its E, and the
+// four-decimal text of E with the value of that text.
 struct Value {
     double given;
     double E;
+    std::string shownText;
+    double shown;
 };
 
 // An E reading counts as its four-decimal E, moved by U and rounded again.
-std::optional<Counted> countedAsE(double E, double U) {
-    const auto shown = rounded(E);
-    if (!shown)
-        return std::nullopt;
+std::optional<Counted> countedAsE(double shown, double U) {
     if (U == 0.0)
-        return Counted{*shown, *shown};
-    const auto upper = rounded(*shown + U);
-    const auto lower = rounded(*shown - U);
+        return Counted{shown, shown};
+    const auto upper = rounded(shown + U);
+    const auto lower = rounded(shown - U);
     if (!upper || !lower)
         return std::nullopt;
     return Counted{*upper, *lower};
@@ -186,27 +204,45 @@ std::string decisionRuleText(const DecisionRule& rule) {
 }
 
 std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge) {
-    const auto limits = sheetLimits(sheet, gauge);
+    auto limits = sheetLimits(sheet, gauge);
     if (!limits)
         return std::nullopt;
-    return textsOf(*limits);
+    return std::move(limits->texts);
 }
 
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        Gauge gauge) {
-    const auto limits = limitsOf(sheet, outcome, gauge);
-    if (!limits)
+    if (outcome.message)
         return std::nullopt;
-    GaugeLimits texts{textsOf(limits->E), std::nullopt};
-    if (limits->M)
-        texts.threeWire = textsOf(*limits->M);
-    return texts;
+    auto E = sheetLimits(sheet, gauge);
+    if (!E)
+        return std::nullopt;
+    GaugeLimits limits{std::move(E->texts), std::nullopt};
+    const auto wires = wiresOf(sheet);
+    if (wireCanMeasure(outcome, wires, E->values)) {
+        // Each M limit from the E limit as it is shown.
+        const auto M = [&wires](double L) { return threeWireValue(L, wires->P, wires->w); };
+        if (auto set = limitSet(M(E->values.max), M(E->values.min), M(E->values.wear)))
+            limits.threeWire = std::move(set->texts);
+    }
+    return limits;
 }
 
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        const Measurement& measurement, const DecisionRule& rule) {
-    const auto limits = limitsOf(sheet, outcome, measurement.gauge);
+    auto limits = gaugeLimits(sheet, outcome, measurement.gauge);
     if (!limits)
+        return std::nullopt;
+    return inspectGauge(sheet, outcome, std::move(*limits), measurement, rule);
+}
+
+std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       GaugeLimits limits, const Measurement& measurement,
+                                       const DecisionRule& rule) {
+    if (outcome.message)
+        return std::nullopt;
+    const auto values = valuesOf(limits);
+    if (!values)
         return std::nullopt;
     const bool fromM = measurement.as == MeasuredAs::ThreeWire;
     const auto wires = wiresOf(sheet);
@@ -216,9 +252,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     Inspection result;
     result.gauge = measurement.gauge;
     result.as = measurement.as;
-    result.limits = GaugeLimits{textsOf(limits->E), std::nullopt};
-    if (limits->M)
-        result.limits.threeWire = textsOf(*limits->M);
+    result.limits = std::move(limits);
     result.rule = rule;
     for (std::size_t i = 0; i < measurement.values.size(); ++i) {
         if (i > 0)
@@ -233,15 +267,15 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     };
     if (outcome.warns(Warning::NoGaugeTolerances))
         return refuse(Refusal::NoGaugeTolerances);
-    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !limits->M))
+    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !values->M))
         return refuse(Refusal::WireCannotMeasure);
     if (result.readings.size() > kMostReadings)
         return refuse(Refusal::TooManyReadings);
     if (result.readings.empty())
         return refuse(Refusal::EnterMeasurement);
 
-    std::vector<Value> values;
-    values.reserve(result.readings.size());
+    std::vector<Value> readings;
+    readings.reserve(result.readings.size());
     for (const Reading& reading : result.readings) {
         auto given = textToNumber(reading.text);
         // M is compared with the four-decimal M limits, so it is rounded like them first, and its
@@ -251,40 +285,45 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         if (!given)
             return refuse(Refusal::EnterMeasurement);
         const auto E = fromM ? pitchDiameterFromThreeWire(*given, wires->P, wires->w) : given;
-        if (!E || !rounded(*E))
+        if (!E)
             return refuse(Refusal::EnterMeasurement);
-        values.push_back(Value{*given, *E});
+        const auto shown = rounded(*E);
+        if (!shown)
+            return refuse(Refusal::EnterMeasurement);
+        readings.push_back(Value{*given, *E, fourDecimals(*E), *shown});
     }
 
     std::vector<Counted> counted;
-    counted.reserve(values.size());
-    for (const Value& value : values) {
-        const auto c = fromM ? countedAsM(value, rule.U, *wires) : countedAsE(value.E, rule.U);
+    counted.reserve(readings.size());
+    for (const Value& value : readings) {
+        const auto c = fromM ? countedAsM(value, rule.U, *wires) : countedAsE(value.shown, rule.U);
         if (!c)
             return refuse(Refusal::EnterMeasurement);
         counted.push_back(*c);
     }
 
-    // Each E is known to have a four-decimal value; the mean lies between the smallest and the
-    // largest, so it has one as well.
+    // The mean lies between the smallest and the largest E, which have four-decimal values, so it
+    // has one as well.
     double mean = 0.0;
-    double smallest = *rounded(values.front().E);
-    double largest = smallest;
+    std::size_t smallest = 0;
+    std::size_t largest = 0;
     Verdict verdict = Verdict::New;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double E = values[i].E;
-        const double shown = *rounded(E);
-        mean += (E - mean) / static_cast<double>(i + 1);
-        smallest = std::min(smallest, shown);
-        largest = std::max(largest, shown);
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const Value& value = readings[i];
+        mean += (value.E - mean) / static_cast<double>(i + 1);
+        if (value.shown < readings[smallest].shown)
+            smallest = i;
+        if (value.shown > readings[largest].shown)
+            largest = i;
         Reading& reading = result.readings[i];
-        reading.pitchDiameter = fourDecimals(E);
-        reading.verdict = judge(counted[i], fromM ? *limits->M : limits->E);
+        reading.verdict = judge(counted[i], fromM ? *values->M : values->E);
         verdict = worse(verdict, *reading.verdict);
     }
     result.pitchDiameter = fourDecimals(mean);
-    result.pitchDiameterMin = fourDecimals(smallest);
-    result.pitchDiameterMax = fourDecimals(largest);
+    result.pitchDiameterMin = readings[smallest].shownText;
+    result.pitchDiameterMax = readings[largest].shownText;
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        result.readings[i].pitchDiameter = std::move(readings[i].shownText);
     result.verdict = verdict;
     return result;
 }

@@ -183,6 +183,20 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     app.require_subcommand(1);
     app.fallthrough();
     app.set_help_flag("-h,--help", messages::help::kHelp);
+    // The parser's failures in this program's words, as thread-sheet's own.
+    app.failure_message([](const CLI::App* parser, const CLI::Error& error) {
+        if (dynamic_cast<const CLI::ExtrasError*>(&error))
+            return messages::unexpectedArguments(parser->remaining());
+        if (parser->get_subcommands().empty()) {
+            const auto rest = parser->remaining();
+            const std::string commands =
+                "add、inspect、retire、list、due、history、import 或 export";
+            if (rest.empty())
+                return "缺少子命令：" + commands;
+            return "未知的子命令 " + rest.front() + "：应为 " + commands;
+        }
+        return messages::parserError(error.get_name(), error.what());
+    });
     std::string registerText;
     std::string format = "text";
     auto* registerOption = app.add_option(

@@ -4,6 +4,7 @@
 #include "tables/wire_choice.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace threadsheet {
 
@@ -49,15 +50,13 @@ void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements
         run.inputs.wire = wire;
     run.outcome = threadcalc::calculateFresh(run.inputs, run.sheet);
     for (threadcalc::Gauge gauge : kGauges) {
+        const std::size_t i = gaugeIndex(gauge);
         auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, gauge);
-        run.wireLimits[gaugeIndex(gauge)] =
-            limits ? std::move(limits->threeWire) : std::optional<threadcalc::LimitTexts>();
-    }
-    for (std::size_t i = 0; i < measurements.size(); ++i) {
+        run.wireLimits[i] = limits ? limits->threeWire : std::optional<threadcalc::LimitTexts>();
         // A stopped run has no limits, so its gauges get no inspection at all.
-        if (measurements[i])
-            run.inspections[i] =
-                threadcalc::inspectGauge(run.sheet, run.outcome, *measurements[i], rule);
+        if (measurements[i] && limits)
+            run.inspections[i] = threadcalc::inspectGauge(
+                run.sheet, run.outcome, std::move(*limits), *measurements[i], rule);
         else
             run.inspections[i].reset();
     }

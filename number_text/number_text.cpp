@@ -516,6 +516,47 @@ std::string patternText(const Decimal& d, Pattern pattern) {
     return std::string(first, last);
 }
 
+// The pattern's rounding of a value of moderate size without its decimal form, as the whole
+// number of the pattern's last decimal place: |value| * 10^decimals rounded, a half going up. The
+// 15-digit decimal form lies within 5e-15 of the value (relative), and the product within 1.2e-16
+// of the exact one, so below 10^8 units the scaled decimal form lies within 6e-7 of the product.
+// Unless the product's fraction lies within 1e-6 of one half, both therefore round to the same
+// whole number. Nothing near such a tie and for larger values: they take the decimal form.
+std::optional<std::uint64_t> quickUnits(double magnitude, int decimals) {
+    const double scaled = magnitude * kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    if (!(scaled < 1e8))
+        return std::nullopt;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole; // exact
+    if (std::fabs(fraction - 0.5) <= 1e-6)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+}
+
+// The pattern's text of a whole number of units of its last decimal place.
+std::string unitsText(std::uint64_t units, int decimals, bool negative, Pattern pattern) {
+    std::array<char, 32> buffer{};
+    char* const end = buffer.data() + buffer.size();
+    // The digits go at the back, with room in front for zeros, the point and the sign.
+    std::array<char, 20> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), units).ptr;
+    auto count = static_cast<std::size_t>(written - digits.data());
+    char* p = end;
+    for (int place = 0; place < decimals; ++place)
+        *--p = count > 0 ? digits[--count] : '0';
+    if (decimals > 0)
+        *--p = '.';
+    if (count == 0)
+        *--p = '0';
+    while (count > 0)
+        *--p = digits[--count];
+    if (negative && units != 0)
+        *--p = '-';
+    else if (pattern == Pattern::SignedThousandths)
+        *--p = '+';
+    return std::string(p, end);
+}
+
 // A text of at most 15 significant digits in the normal range of doubles already is the 15-digit
 // decimal form of its value (it survives the trip through a double unchanged), and its value
 // cannot overflow, so it needs no conversion at all.
@@ -597,14 +638,22 @@ std::string applyPattern(std::string_view text, Pattern pattern) {
 std::string applyPattern(double value, Pattern pattern) {
     if (!std::isfinite(value))
         return {};
+    const int decimals = decimalsOf(pattern);
+    if (const auto units = quickUnits(std::fabs(value), decimals))
+        return unitsText(*units, decimals, std::signbit(value), pattern);
     return patternText(decimalFromDouble(value), pattern);
 }
 
 std::optional<double> patternValue(double value, Pattern pattern) {
     if (!std::isfinite(value))
         return std::nullopt;
-    const Decimal d = decimalFromDouble(value);
     const int decimals = decimalsOf(pattern);
+    if (const auto units = quickUnits(std::fabs(value), decimals)) {
+        const double rounded =
+            static_cast<double>(*units) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+        return std::signbit(value) && *units != 0 ? -rounded : rounded;
+    }
+    const Decimal d = decimalFromDouble(value);
     RoundedDigits r;
     roundDigits(d, decimals, r);
     if (r.size() <= static_cast<std::size_t>(kSignificantDigits)) {

@@ -273,5 +273,54 @@ TEST(NumberText, PatternValueIsTheValueOfThePatternText) {
         EXPECT_FALSE(patternValue(notFinite, Pattern::Thousandths));
 }
 
+// A double is rounded to a pattern as its 15-digit text is: the same text, and the value of that
+// text, over every size a sheet holds, on and beside the ties and across the sizes at which the
+// rounding of a double needs its decimal form.
+TEST(NumberText, RoundsADoubleAsItsFifteenDigitText) {
+    constexpr Pattern kPatterns[] = {Pattern::Whole,
+                                     Pattern::Tenths,
+                                     Pattern::Hundredths,
+                                     Pattern::Thousandths,
+                                     Pattern::SignedThousandths,
+                                     Pattern::TenThousands};
+    std::vector<double> values = {0.0,    -0.0,   5e-324,  1e-7, 0.00005,     0.00015,
+                                  2.8505, 9.5225, 10.3425, 1e4,  99999.99995, 1e8,
+                                  1e12,   1e15,   1e20,    -2.5, -0.00005,    12345.67895};
+    std::mt19937_64 random(20261226);
+    std::uniform_real_distribution<double> digits(0.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-9, 10);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = digits(random) * std::pow(10.0, exponent(random));
+        values.push_back(i % 2 == 0 ? value : -value);
+    }
+    // Ties of every pattern at several sizes, and the doubles next to them.
+    for (double scale : {1.0, 10.0, 100.0, 1000.0, 10000.0}) {
+        for (double units : {0.0, 1.0, 12.0, 2850.0, 90435.0, 99999999.0, 123456789.0}) {
+            const double tie = (units + 0.5) / scale;
+            values.push_back(tie);
+            values.push_back(std::nextafter(tie, 0.0));
+            values.push_back(std::nextafter(tie, 1e300));
+            values.push_back(-tie);
+        }
+    }
+    for (const double value : values) {
+        const std::string text = numberToText(value);
+        for (const Pattern pattern : kPatterns) {
+            const std::string shown = applyPattern(value, pattern);
+            ASSERT_EQ(shown, applyPattern(text, pattern))
+                << std::setprecision(17) << value << " (" << text << ") with "
+                << patternText(pattern);
+            const auto expected = textToNumber(shown);
+            const auto rounded = patternValue(value, pattern);
+            ASSERT_EQ(rounded.has_value(), expected.has_value()) << shown;
+            if (expected) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(*rounded),
+                          std::bit_cast<std::uint64_t>(*expected))
+                    << std::setprecision(17) << value << " with " << patternText(pattern);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace threadcalc

@@ -23,6 +23,14 @@ const Arguments kWorkedExample = {"--diameter", "10", "--pitch", "1.5", "--wire"
 
 constexpr const char* kWireWarning = "三针直径应在螺距的 0.5052 到 1.0104 倍之间，三针M值不可用";
 
+// 101 readings of one value, separated by ';'.
+std::string hundredAndOne(const std::string& reading) {
+    std::string readings = reading;
+    for (int i = 0; i < 100; ++i)
+        readings += ";" + reading;
+    return readings;
+}
+
 ordered_json jsonOf(const ProgramRun& run) {
     return ordered_json::parse(run.out, nullptr, false);
 }
@@ -246,12 +254,6 @@ TEST(ThreadSheetInspection, AStoppedOrRefusedSheetJudgesNoGauge) {
 // Each reason for no verdict, in every format: the other gauge is judged all the same, and the
 // run exits 1 even with a rejected gauge and --fail-on-reject.
 TEST(ThreadSheetInspection, GaugesThatCannotBeJudged) {
-    const std::string hundredAndOne = [] {
-        std::string readings = "9.04";
-        for (int i = 0; i < 100; ++i)
-            readings += ";9.04";
-        return readings;
-    }();
     const struct {
         const char* name;
         Arguments arguments;
@@ -260,7 +262,7 @@ TEST(ThreadSheetInspection, GaugesThatCannotBeJudged) {
         {"M over wires that cannot measure",
          {"--diameter", "10", "--pitch", "1.5", "--wire", "0.118", "--go-m", "8.098"},
          "三针直径不适合该螺距，不能由M值判定"},
-        {"too many readings", with(kWorkedExample, {"--go-pitch", hundredAndOne}),
+        {"too many readings", with(kWorkedExample, {"--go-pitch", hundredAndOne("9.04")}),
          "每个量规最多 100 个读数"},
         {"a value beyond what the sheet can show",
          with(kWorkedExample, {"--go-pitch", "1.7976931348623157e308"}), "请输入实测值"},
@@ -355,11 +357,14 @@ TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {
                               "10,1.5,0.866,10.34,,9.04,,6\n"     // line 6: GO twice: refused
                               "30,1,0.866,10,9,,,8\n"             // line 7: stops, no verdicts
                               "10,1.5,0.118,,,,,6\n"              // line 8: warned, not measured
-                              "10,1.5,0.866,,9.2,,10.5,6\n";      // line 9: NOT GO twice: refused
+                              "10,1.5,0.866,,9.2,,10.5,6\n"       // line 9: NOT GO twice: refused
+                              "10,1.5,0.118,8.098,9.21,,,6\n"     // line 10: M over an unfit wire
+                              "10,1.5,0.866,,,," +
+                              hundredAndOne("10.5100") + ",6\n"; // line 11
     const ProgramRun run = runThreadSheet({"--batch", "-"}, input);
     EXPECT_EQ(run.status, 1);
     const auto rows = parseCsv(run.out);
-    ASSERT_EQ(rows.size(), 9u) << run.out;
+    ASSERT_EQ(rows.size(), 11u) << run.out;
     EXPECT_EQ(rows[0], csvHeader());
     const struct {
         std::size_t row;
@@ -378,6 +383,8 @@ TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {
         {6, "",       "",             "",       "",         "螺纹无参数"},
         {7, "",       "",             "",       "",         ""},
         {8, "",       "",             "",       "",         "第 9 行：notgo_m 和 notgo_pitch 都有值，同一个螺纹规只能给一个实测值"},
+        {9, "",       "三针直径不适合该螺距，不能由M值判定", "9.2100", "新规合格", ""},
+        {10, "",      "",             "",       "每个量规最多 100 个读数", ""},
         // clang-format on
     };
     for (const auto& e : expected) {

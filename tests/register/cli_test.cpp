@@ -5,6 +5,8 @@
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -64,7 +66,10 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
           "12.5"},
          2,
          "--interval："},
-        {"missing-option", {"add", "--id", "X", "--diameter", "10", "--gauge", "GO"}, 2, "--pitch"},
+        {"missing-option",
+         {"add", "--id", "X", "--diameter", "10", "--gauge", "GO"},
+         2,
+         "缺少 --pitch"},
         {"unknown-gauge",
          {"inspect", "--id", "G-404", "--pitch-diameter", "9.04"},
          1,
@@ -81,7 +86,7 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
         {"both-ways",
          {"inspect", "--id", "G-001", "--m", "10.34", "--pitch-diameter", "9.04"},
          2,
-         "--m"},
+         "--m 和 --pitch-diameter 不能同用"},
         {"bad-supersedes",
          {"inspect", "--id", "G-001", "--m", "10.3421", "--supersedes", "x"},
          2,
@@ -105,13 +110,21 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
         {"retire-unknown", {"retire", "--id", "G-404", "--reason", "丢失"}, 1, "G-404"},
         {"history-unknown", {"history", "--id", "G-404"}, 1, "G-404"},
         {"bad-within", {"due", "--within", "-1"}, 2, "--within："},
-        {"bad-status", {"list", "--status", "报废"}, 2, "--status"},
-        {"no-command", {}, 2, ""},
+        {"bad-status", {"list", "--status", "报废"}, 2, "--status 的值 \"报废\" 不是"},
+        {"no-command", {}, 2, "缺少子命令"},
+        {"unknown-command", {"repair"}, 2, "未知的子命令 repair"},
+        {"extra-argument", {"list", "extra"}, 2, "多余的参数：extra"},
     };
     for (const Case& c : cases) {
         const auto run = runRegister(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        // One line in this program's words, not the parser's.
+        if (c.status == 2) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+                << c.name << ": " << run.err;
+        }
+        EXPECT_EQ(run.err.find("Run with"), std::string::npos) << c.name << ": " << run.err;
     }
     // Refused changes stored nothing.
     const auto history = store->history("G-001");
