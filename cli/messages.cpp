@@ -262,6 +262,14 @@ std::string parserError(std::string_view kind, std::string_view what) {
     }
     if (kind == "ExtrasError" || kind == "OptionNotFound")
         return joined("多余的参数：", what, "");
+    // "--id is required" and "--m excludes --pitch-diameter".
+    if (const std::size_t is = what.find(" is required");
+        kind == "RequiredError" && what.starts_with("--") && is != std::string_view::npos)
+        return joined("缺少 ", what.substr(0, is), "");
+    if (const std::size_t excludes = what.find(" excludes ");
+        kind == "ExcludesError" && excludes != std::string_view::npos)
+        return joined(what.substr(0, excludes), " 和 ", "") +
+               joined("", what.substr(excludes + 10), " 不能同用");
     return joined("命令行有误：", what, "");
 }
 

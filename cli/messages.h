@@ -95,7 +95,8 @@ std::string missingValue(std::string_view option);
 std::string unexpectedArguments(const std::vector<std::string>& arguments);
 
 // The command-line parser's own errors, in the words of this program. `what` is the parser's
-// text, `kind` the name of its error class.
+// text, `kind` the name of its error class: a missing required option ("缺少 --id") and two
+// options that exclude each other ("--m 和 --pitch-diameter 不能同用") among them.
 std::string parserError(std::string_view kind, std::string_view what);
 
 // The captions of the usage text.

@@ -22,6 +22,8 @@ mkdir -p "$build/sanitizer-reports"
 reports=$(realpath "$build/sanitizer-reports")
 options="halt_on_error=1:abort_on_error=1:log_path=$reports/report"
 export UBSAN_OPTIONS="$options:print_stacktrace=1"
+# Leaks of libraries that are not the program's own (scripts/lsan-suppressions.txt says which).
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 
 status=0
 echo "== core, command-line and hostile-input tests under AddressSanitizer (leaks checked)"

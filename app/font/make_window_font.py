@@ -3,7 +3,8 @@
 texts use, under a family name of its own, with TrueType outlines.
 
 The characters are read from the string literals of the given C++ sources (captions, messages,
-menu and print texts), plus printable ASCII and the few signs that texts made at run time use.
+menu and print texts), plus printable ASCII and the few signs that texts made at run time use,
+plus the reference characters that keep the auto-hinter's heights (HINTING_REFERENCES).
 The build fails when a character that a literal uses has no glyph in the made font.
 
 Usage: make_window_font.py --collection TTC --face FAMILY --family NAME --output TTF
