@@ -126,6 +126,12 @@ private:
 
 void InspectionWindowTest::init() {
     m_window = std::make_unique<MainWindow>();
+    // The main window's own save asks for nothing here: a keystroke that reaches it by mistake
+    // fails the case at once instead of waiting in a file dialog.
+    m_window->setSaveFileChooser([](QWidget*, const QString&) {
+        QTest::qFail("the main window's save was asked for", __FILE__, __LINE__);
+        return QString();
+    });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -142,8 +148,7 @@ void InspectionWindowTest::calculate() {
 }
 
 InspectionWindow* InspectionWindowTest::open() {
-    m_window->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
+    if (!makeActive(*m_window))
         return nullptr;
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     InspectionWindow* window = m_window->inspectionWindow();
@@ -165,8 +170,7 @@ void InspectionWindowTest::waysIn() {
     QCOMPARE(m_window->inspectionWindow(), nullptr);
     const auto openOnce = [&] {
         if (way == "keys") {
-            m_window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            QVERIFY(makeActive(*m_window));
             QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
         } else if (way == "menu") {
             QTimer::singleShot(0, [] {
@@ -536,7 +540,7 @@ void InspectionWindowTest::copiesTheRecord() {
     typeInto(*window, "量规编号", "G001");
     typeInto(*window, "扩展不确定度", "0.0005");
     QApplication::clipboard()->clear();
-    window->activateWindow();
+    QVERIFY(makeActive(*window));
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
@@ -602,8 +606,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
         return path;
     });
     if (way == "keys") {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(makeActive(*window));
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     } else {
         window->findChild<QPushButton*>("saveRecordPdf")->click();

@@ -268,8 +268,7 @@ void PrintTest::printsInspectionRecord() {
         if (byButton) {
             inspection->findChild<QPushButton*>("printRecord")->click();
         } else {
-            inspection->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(inspection));
+            QVERIFY(makeActive(*inspection));
             QTest::keyClick(inspection, Qt::Key_P, Qt::ControlModifier);
         }
         // The print server is asked first; the job follows its answer.

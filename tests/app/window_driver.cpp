@@ -113,6 +113,20 @@ void MessageBoxWatcher::answer() {
     box->buttons().constFirst()->click();
 }
 
+bool makeActive(QWidget& window) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        window.raise();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window, 2000))
+            continue;
+        // A late focus change for another window shows within a few event-loop rounds.
+        QTest::qWait(50);
+        if (QApplication::activeWindow() == &window)
+            return true;
+    }
+    return false;
+}
+
 QString programOutput(const QString& program, const QStringList& arguments) {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty())

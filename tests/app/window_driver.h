@@ -32,6 +32,12 @@ void chooseFromList(QComboBox& combo, const QString& item);
 
 void clickControl(QWidget& window, const QString& name);
 
+// Makes `window` the active window and waits until it stays so, for a keystroke that a window's
+// shortcut must take. On an X server without a window manager the focus changes arrive late: an
+// earlier request for another window can take the focus back after this one became active, and
+// the keystroke would then reach the other window's shortcuts.
+bool makeActive(QWidget& window);
+
 // When THREAD_CALC_TEST_LOCALE names a locale, puts it in force for the C and C++ library of the
 // process, as a user's locale is, and checks that its decimal point is a comma. Gives what went
 // wrong, or empty text; without the variable it does nothing.
