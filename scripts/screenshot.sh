@@ -28,8 +28,8 @@ shot() {
   mkdir -p "$(dirname "$out")"
   start_xvfb "$runtime" 1600x1200x24
   # Settings of its own, so that no remembered zoom of the user's changes the picture.
-  DISPLAY=$XVFB_DISPLAY XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config \
-    QT_QPA_PLATFORM=xcb "$helper" "$out" "$zoom" "${inspection[@]}"
+  DISPLAY=$XVFB_DISPLAY DBUS_SESSION_BUS_ADDRESS=$XVFB_NO_BUS XDG_RUNTIME_DIR=$runtime \
+    XDG_CONFIG_HOME=$runtime/config QT_QPA_PLATFORM=xcb "$helper" "$out" "$zoom" "${inspection[@]}"
   stop_xvfb
   echo "wrote $out ${inspection[*]}"
 }

@@ -6,9 +6,6 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 trap stop_xvfb EXIT
 start_xvfb "$XDG_RUNTIME_DIR" 1600x1200x24
-# No session bus on this server: an address that leads nowhere, so that libdbus does not try to
-# start one through the X display (which also leaks a buffer of libdbus's own).
 status=0
-DISPLAY=$XVFB_DISPLAY QT_QPA_PLATFORM=xcb \
-  DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/no-session-bus "$@" || status=$?
+DISPLAY=$XVFB_DISPLAY QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=$XVFB_NO_BUS "$@" || status=$?
 exit "$status"

@@ -1,16 +1,17 @@
 // thread-sheet register end to end, through the real program on the backend under test: the
 // exit statuses and the field each message names, the JSON keys, the import's all-or-nothing
-// rule with its line numbers, and the export round trip.
+// rule with its line numbers, the export round trip, and on PostgreSQL the password that comes
+// from a password file or a service file and from nowhere else.
 
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace threadregister::test {
 namespace {
@@ -156,6 +157,72 @@ TEST_F(Cli, DatabaseFailuresAndBadLocations) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(run.err.find("geheim"), std::string::npos) << c.name;
     }
+}
+
+// On PostgreSQL a register may need a password; it comes from libpq's password file or from a
+// service file, never from the command line (a URI with one is refused above).
+TEST_F(Cli, PasswordFromAPasswordFileOrAServiceFile) {
+    if (testBackend() != Backend::Postgresql)
+        GTEST_SKIP() << "PostgreSQL only";
+    const std::string host = postgresHost();
+    const std::string name = "pw_" + std::to_string(getpid());
+    const std::string role = name + "_inspector";
+    const std::string password = "Kz7q-geheim";
+    const std::string server = "postgresql:///postgres?host=" + host;
+    postgresExecute(server, "CREATE ROLE " + role + " LOGIN PASSWORD '" + password +
+                                "' IN ROLE password_users");
+    postgresExecute(server, "CREATE DATABASE " + name + " OWNER " + role);
+    const std::string uri = "postgresql:///" + name + "?host=" + host + "&user=" + role;
+    const auto secretFile = [&](const std::string& file, const std::string& content) {
+        const std::string path = writeFile(file, content);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
+        return path;
+    };
+    const std::string passFile = secretFile("pgpass", "*:*:*:" + role + ":" + password + "\n");
+    const std::string wrongFile =
+        secretFile("wrong", "*:*:*:" + role + ":nicht-" + password + "\n");
+    const std::string services = secretFile(
+        "services", "[room]\nhost=" + host + "\ndbname=" + name + "\nuser=" + role + "\n");
+    const std::string none = folder.path() + "/none";
+    const std::vector<std::string> add = {"register", "add", "--id",    "P-1", "--diameter", "10",
+                                          "--pitch",  "1.5", "--gauge", "GO",  "--register", uri};
+    const std::vector<std::string> list = {"register", "list", "--register",
+                                           "postgresql:///?service=room"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        int status;
+        const char* output; // a part of standard output, or of standard error when it fails
+    };
+    const Case cases[] = {
+        {"no-password", add, {"PGPASSFILE=" + none, "PGSERVICEFILE=" + none}, 4, "no password"},
+        {"wrong-password", add, {"PGPASSFILE=" + wrongFile}, 4, "password authentication failed"},
+        {"password-file", add, {"PGPASSFILE=" + passFile}, 0, "P-1"},
+        {"service-file", list, {"PGPASSFILE=" + passFile, "PGSERVICEFILE=" + services}, 0, "P-1"},
+        {"service-without-password",
+         list,
+         {"PGPASSFILE=" + none, "PGSERVICEFILE=" + services},
+         4,
+         "no password"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.environment = c.environment;
+        options.environment.push_back("LC_ALL=C.UTF-8"); // libpq's causes in English
+        const auto run = runThreadSheet(c.arguments, options);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        const std::string& shown = c.status == 0 ? run.out : run.err;
+        EXPECT_NE(shown.find(c.output), std::string::npos) << c.name << ": " << shown;
+        EXPECT_EQ((run.out + run.err).find(password), std::string::npos) << c.name;
+    }
+    // The refused runs stored nothing: the one gauge is the one added with the password file.
+    RunOptions withPassword;
+    withPassword.environment = {"PGPASSFILE=" + passFile, "PGSERVICEFILE=" + services};
+    const auto listed = runThreadSheet(list, withPassword);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
 }
 
 TEST_F(Cli, JsonKeys) {

@@ -3,7 +3,8 @@
 #
 #   postgres_server.sh start DIR   the cluster in DIR/data (in the build tree), its Unix socket in
 #                                  a private folder under /tmp (socket paths are short), no TCP;
-#                                  DIR/host names the socket folder for the tests
+#                                  DIR/host names the socket folder for the tests; the
+#                                  members of the role password_users need a password
 #   postgres_server.sh stop DIR    stops the server and removes the cluster and the socket folder
 #
 # initdb and the server refuse to run as root: as root they run as the postgres user that the
@@ -59,10 +60,16 @@ start)
   echo "$cluster/data" > "$dir/cluster"
   as_server "$bin/initdb" -D "$cluster/data" -A trust -U "$(id -un)" -E UTF8 --no-locale \
     >"$cluster/initdb.log" 2>&1 || { cat "$cluster/initdb.log" >&2; exit 1; }
+  # Every role logs in without a password but the members of password_users, whose password
+  # tests come from a password file or a service file. The file keeps its owner.
+  hba=$cluster/data/pg_hba.conf
+  rules=$(cat "$hba")
+  printf 'local all +password_users scram-sha-256\n%s\n' "$rules" > "$hba"
   # The tests make databases by the dozen; durability on a power cut is not what they test.
   as_server "$bin/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w \
     -o "-k $socket -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
     start >/dev/null || { cat "$cluster/server.log" >&2; exit 1; }
+  "$bin/psql" -h "$socket" -d postgres -qAt -c "CREATE ROLE password_users NOLOGIN" >/dev/null
   ;;
 stop)
   stop

@@ -48,7 +48,8 @@ struct ProgramRun {
 
 struct RunOptions {
     std::string input;
-    long fileSizeLimit = -1; // RLIMIT_FSIZE in bytes for the child, -1 for none
+    long fileSizeLimit = -1;              // RLIMIT_FSIZE in bytes for the child, -1 for none
+    std::vector<std::string> environment; // extra entries such as "PGPASSFILE=…"
 };
 
 // Runs thread-sheet with the arguments and waits for it.
