@@ -2,6 +2,7 @@
 // CSV file, or for every standard thread of a range, and prints the sheets as text, JSON or CSV.
 
 #include "calc/exit_status.h"
+#include "cli/argument_checks.h"
 #include "cli/batch.h"
 #include "cli/columns.h"
 #include "cli/diagram.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -94,48 +94,6 @@ std::vector<std::string> splitEmptyValues(int argc, char** argv) {
         }
     }
     return arguments;
-}
-
-// The name of a flag given a value with "=", such as "--fail-on-reject=0". The parser would read
-// "0", "no" or "-1" as turning the flag off without a word; a flag takes no value at all, and an
-// empty one ("--fields=") is a value too.
-std::optional<std::string> flagWithValue(const CLI::App& app, int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (argument == "--")
-            break;
-        // "--name=value", or "-h=value" for the one short flag.
-        const std::size_t equals = argument.find('=');
-        const bool named = argument.substr(0, 2) == "--" || equals == 2;
-        if (argument.size() < 2 || argument[0] != '-' || !named || equals == std::string_view::npos)
-            continue;
-        const std::string name(argument.substr(0, equals));
-        const CLI::Option* option = app.get_option_no_throw(name);
-        if (option && option->get_expected_max() == 0)
-            return name;
-    }
-    return std::nullopt;
-}
-
-// The name of an option that takes a value but is followed straight by another option. The
-// parser would take that option as the value ("--wire --format json" would make the wire
-// "--format"); a value never starts with two dashes and a letter.
-std::optional<std::string> optionWithoutValue(const CLI::App& app,
-                                              const std::vector<std::string>& arguments) {
-    const auto looksLikeOption = [](std::string_view argument) {
-        return (argument.size() > 2 && argument.substr(0, 2) == "--" &&
-                std::isalpha(static_cast<unsigned char>(argument[2]))) ||
-               argument == "-h";
-    };
-    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!looksLikeOption(argument) || argument.find('=') != std::string::npos)
-            continue;
-        const CLI::Option* option = app.get_option_no_throw(argument);
-        if (option && option->get_expected_min() > 0 && looksLikeOption(arguments[i + 1]))
-            return argument;
-    }
-    return std::nullopt;
 }
 
 // The options as the parser fills them; a text left out keeps its default.
@@ -400,11 +358,12 @@ int runSingle(const CLI::App& app, const Options& o,
 // Parses the arguments into the options. Nothing when they were read; else the status of the
 // program run that ends here: the help or the version written, or a usage error said.
 std::optional<int> parse(CLI::App& app, int argc, char** argv) {
-    if (const auto flag = flagWithValue(app, argc, argv))
+    if (const auto flag =
+            threadsheet::flagWithValue({&app}, std::vector<std::string>(argv + 1, argv + argc)))
         return usageError(app, messages::flagWithValue(*flag));
     try {
         std::vector<std::string> arguments = splitEmptyValues(argc, argv);
-        if (const auto option = optionWithoutValue(app, arguments))
+        if (const auto option = threadsheet::optionWithoutValue({&app}, arguments))
             return usageError(app, messages::missingValue(*option));
         // The parser takes its arguments from the back.
         std::reverse(arguments.begin(), arguments.end());

@@ -1,6 +1,7 @@
 #include "cli/register_command.h"
 
 #include "calc/exit_status.h"
+#include "cli/argument_checks.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
@@ -263,6 +264,24 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
 
     auto* exportCommand = app.add_subcommand("export", "导出整个台账（JSON 或 CSV）");
 
+    // The options of the subcommand named, beside the common ones.
+    std::vector<const CLI::App*> parsers{&app};
+    for (const std::string& argument : arguments) {
+        const auto named = app.get_subcommands(
+            [&argument](CLI::App* subcommand) { return subcommand->check_name(argument); });
+        if (!named.empty()) {
+            parsers.push_back(named.front());
+            break;
+        }
+    }
+    if (const auto flag = threadsheet::flagWithValue(parsers, arguments)) {
+        writeErrorLine(err, messages::flagWithValue(*flag));
+        return kUsageError;
+    }
+    if (const auto option = threadsheet::optionWithoutValue(parsers, arguments)) {
+        writeErrorLine(err, messages::missingValue(*option));
+        return kUsageError;
+    }
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);

@@ -115,6 +115,16 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
         {"no-command", {}, 2, "缺少子命令"},
         {"unknown-command", {"repair"}, 2, "未知的子命令 repair"},
         {"extra-argument", {"list", "extra"}, 2, "多余的参数：extra"},
+        // An option straight before another would take it as its value; a flag takes none.
+        {"note-before-flag",
+         {"inspect", "--id", "NG-1", "--pitch-diameter", "9.3", "--note", "--fail-on-reject"},
+         2,
+         "--note 后面缺少它的值"},
+        {"within-before-option", {"due", "--within", "--format", "json"}, 2, "--within 后面缺少"},
+        {"flag-with-value",
+         {"inspect", "--id", "NG-1", "--pitch-diameter", "9.3", "--fail-on-reject=0"},
+         2,
+         "--fail-on-reject 不带值"},
     };
     for (const Case& c : cases) {
         const auto run = runRegister(c.arguments);
