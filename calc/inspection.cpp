@@ -3,6 +3,7 @@
 #include "calc/three_wire.h"
 #include "number_text/number_text.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -41,16 +42,6 @@ struct LimitValues {
     double min;
     double wear;
 };
-
-// The values of three limit texts; nothing when one does not read back.
-std::optional<LimitValues> valuesOf(const LimitTexts& texts) {
-    const auto max = textToNumber(texts.max);
-    const auto min = textToNumber(texts.min);
-    const auto wear = textToNumber(texts.wear);
-    if (!max || !min || !wear)
-        return std::nullopt;
-    return LimitValues{*max, *min, *wear};
-}
 
 // Three limits as four-decimal texts and as the values of those texts: each limit is rounded once,
 // and what is shown is exactly what is compared.
@@ -101,25 +92,36 @@ std::optional<LimitSet> sheetLimits(const ResultSheet& sheet, Gauge gauge) {
     return limitSet(*max, *max + *tolerance, *max + *wear);
 }
 
-// Both sets of limits as values: in E always, in M where the run's wire can measure.
+// Both sets of limits of a gauge, with the pitch and wire they were made for: in E always, in M
+// where the run's wire can measure.
 struct Limits {
-    LimitValues E;
-    std::optional<LimitValues> M;
+    LimitSet E;
+    std::optional<LimitSet> M;
+    std::optional<Wires> wires;
 };
 
-// The values of limits a caller has from gaugeLimits; nothing when they do not read back, which
-// limits that gaugeLimits made always do.
-std::optional<Limits> valuesOf(const GaugeLimits& limits) {
-    const auto E = valuesOf(limits.pitchDiameter);
+std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge) {
+    if (outcome.message)
+        return std::nullopt;
+    auto E = sheetLimits(sheet, gauge);
     if (!E)
         return std::nullopt;
-    Limits values{*E, std::nullopt};
-    if (limits.threeWire) {
-        values.M = valuesOf(*limits.threeWire);
-        if (!values.M)
-            return std::nullopt;
+    Limits limits{std::move(*E), std::nullopt, wiresOf(sheet)};
+    if (wireCanMeasure(outcome, limits.wires, limits.E.values)) {
+        // Each M limit from the E limit as it is shown.
+        const Wires& wires = *limits.wires;
+        const auto M = [&wires](double L) { return threeWireValue(L, wires.P, wires.w); };
+        const LimitValues& shown = limits.E.values;
+        limits.M = limitSet(M(shown.max), M(shown.min), M(shown.wear));
     }
-    return values;
+    return limits;
+}
+
+GaugeLimits textsOf(Limits&& limits) {
+    GaugeLimits texts{std::move(limits.E.texts), std::nullopt};
+    if (limits.M)
+        texts.threeWire = std::move(limits.M->texts);
+    return texts;
 }
 
 // What a reading counts as against the largest size (upper) and against the smallest size and
@@ -212,48 +214,34 @@ std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge ga
 
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        Gauge gauge) {
-    if (outcome.message)
+    auto limits = limitsOf(sheet, outcome, gauge);
+    if (!limits)
         return std::nullopt;
-    auto E = sheetLimits(sheet, gauge);
-    if (!E)
-        return std::nullopt;
-    GaugeLimits limits{std::move(E->texts), std::nullopt};
-    const auto wires = wiresOf(sheet);
-    if (wireCanMeasure(outcome, wires, E->values)) {
-        // Each M limit from the E limit as it is shown.
-        const auto M = [&wires](double L) { return threeWireValue(L, wires->P, wires->w); };
-        if (auto set = limitSet(M(E->values.max), M(E->values.min), M(E->values.wear)))
-            limits.threeWire = std::move(set->texts);
-    }
-    return limits;
+    return textsOf(std::move(*limits));
 }
 
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        const Measurement& measurement, const DecisionRule& rule) {
-    auto limits = gaugeLimits(sheet, outcome, measurement.gauge);
+    auto limits = limitsOf(sheet, outcome, measurement.gauge);
     if (!limits)
         return std::nullopt;
-    return inspectGauge(sheet, outcome, std::move(*limits), measurement, rule);
-}
-
-std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                       GaugeLimits limits, const Measurement& measurement,
-                                       const DecisionRule& rule) {
-    if (outcome.message)
-        return std::nullopt;
-    const auto values = valuesOf(limits);
-    if (!values)
-        return std::nullopt;
     const bool fromM = measurement.as == MeasuredAs::ThreeWire;
-    const auto wires = wiresOf(sheet);
+    const std::optional<Wires> wires = limits->wires;
     if (fromM && !wires)
         return std::nullopt;
+    const LimitValues inE = limits->E.values;
+    const std::optional<LimitValues> inM =
+        limits->M ? std::optional(limits->M->values) : std::nullopt;
 
     Inspection result;
     result.gauge = measurement.gauge;
     result.as = measurement.as;
-    result.limits = std::move(limits);
+    result.limits = textsOf(std::move(*limits));
     result.rule = rule;
+    std::size_t readingCount = 0;
+    for (std::string_view value : measurement.values)
+        readingCount += static_cast<std::size_t>(std::ranges::count(value, kReadingSeparator)) + 1;
+    result.readings.reserve(readingCount);
     for (std::size_t i = 0; i < measurement.values.size(); ++i) {
         if (i > 0)
             result.measured += kReadingSeparator;
@@ -267,7 +255,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     };
     if (outcome.warns(Warning::NoGaugeTolerances))
         return refuse(Refusal::NoGaugeTolerances);
-    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !values->M))
+    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !inM))
         return refuse(Refusal::WireCannotMeasure);
     if (result.readings.size() > kMostReadings)
         return refuse(Refusal::TooManyReadings);
@@ -316,7 +304,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         if (value.shown > readings[largest].shown)
             largest = i;
         Reading& reading = result.readings[i];
-        reading.verdict = judge(counted[i], fromM ? *values->M : values->E);
+        reading.verdict = judge(counted[i], fromM ? *inM : inE);
         verdict = worse(verdict, *reading.verdict);
     }
     result.pitchDiameter = fourDecimals(mean);

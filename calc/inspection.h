@@ -185,10 +185,4 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
                                        const Measurement& measurement,
                                        const DecisionRule& rule = {});
 
-// The same judgement against the gauge's limits as gaugeLimits gave them for this sheet and
-// outcome, for a caller that shows the limits as well: they are worked out once.
-std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                       GaugeLimits limits, const Measurement& measurement,
-                                       const DecisionRule& rule = {});
-
 } // namespace threadcalc

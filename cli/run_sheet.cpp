@@ -51,14 +51,20 @@ void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements
     run.outcome = threadcalc::calculateFresh(run.inputs, run.sheet);
     for (threadcalc::Gauge gauge : kGauges) {
         const std::size_t i = gaugeIndex(gauge);
-        auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, gauge);
-        run.wireLimits[i] = limits ? limits->threeWire : std::optional<threadcalc::LimitTexts>();
-        // A stopped run has no limits, so its gauges get no inspection at all.
-        if (measurements[i] && limits)
-            run.inspections[i] = threadcalc::inspectGauge(
-                run.sheet, run.outcome, std::move(*limits), *measurements[i], rule);
-        else
-            run.inspections[i].reset();
+        auto& inspection = run.inspections[i];
+        auto& wireLimits = run.wireLimits[i];
+        // A measured gauge's inspection carries its limits, so they are worked out once. A
+        // stopped run has no limits, so its gauges get no inspection at all.
+        if (measurements[i]) {
+            inspection = threadcalc::inspectGauge(run.sheet, run.outcome, *measurements[i], rule);
+            wireLimits =
+                inspection ? inspection->limits.threeWire : std::optional<threadcalc::LimitTexts>();
+        } else {
+            inspection.reset();
+            auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, gauge);
+            wireLimits =
+                limits ? std::move(limits->threeWire) : std::optional<threadcalc::LimitTexts>();
+        }
     }
 }
 
