@@ -18,6 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library dependencies come from dpkg-shlibdeps; the Chinese captions need no font package,
 # since the program carries the font it draws them with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The register's database back ends and libpq are loaded when a register is first opened, not
+# linked, so dpkg-shlibdeps does not see them; CPack adds its findings to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsoci-sqlite3-4.0, libsoci-postgresql4.0, libpq5")
 # The first line is the synopsis; CPack indents the rest and writes the empty line as " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "metric internal thread and plug gauge calculator
 A desktop calculator for ISO metric internal threads (nuts and tapped holes,

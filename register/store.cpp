@@ -1,18 +1,17 @@
 #include "register/store.h"
 
 #include "number_text/number_text.h"
+#include "register/backends.h"
 #include "register/checks.h"
 #include "register/error.h"
 #include "register/judge.h"
+#include "register/libpq.h"
 #include "register/schema.h"
 #include "register/trend.h"
 #include "register/write_transaction.h"
 #include "tables/wire_choice.h"
 
-#include <libpq-fe.h>
-#include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
-#include <soci/sqlite3/soci-sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -114,8 +113,6 @@ std::optional<long long> integerAt(const soci::row& row, std::size_t i) {
     return value;
 }
 
-void silenceNotices(void*, const char*) {}
-
 } // namespace
 
 void updateGaugeState(soci::session& session, const std::string& gaugeId, const TrendSums& change) {
@@ -211,19 +208,7 @@ Location parseLocation(std::string_view text) {
         return {Backend::Sqlite, std::string(text)};
     }
     const std::string uri(text);
-    char* parseError = nullptr;
-    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &parseError);
-    if (!options) {
-        std::string cause = parseError ? parseError : "";
-        PQfreemem(parseError);
-        throw RegisterError(ErrorKind::BadInput, "连接地址无效：" + cause, "register");
-    }
-    bool password = false;
-    for (PQconninfoOption* option = options; option->keyword; ++option) {
-        if (std::strcmp(option->keyword, "password") == 0 && option->val && *option->val)
-            password = true;
-    }
-    PQconninfoFree(options);
+    const bool password = libpq::uriHasPassword(uri);
     if (password)
         throw RegisterError(ErrorKind::BadInput,
                             "连接地址中不能写口令，请把口令放在 ~/.pgpass 或服务文件中",
@@ -278,7 +263,7 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             target = "db=\"" + target + "\"";
         }
         guarded("无法打开台账文件 " + location.target, [&] {
-            session->open(soci::sqlite3, target);
+            openBackendSession(*session, Backend::Sqlite, target);
             *session << "PRAGMA busy_timeout = " + std::to_string(options.busyTimeoutMs);
             *session << "PRAGMA foreign_keys = ON";
             std::string mode;
@@ -286,9 +271,10 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
         });
     } else {
         guarded("无法连接台账数据库", [&] {
-            session->open(soci::postgresql, location.target);
-            auto* backend = static_cast<soci::postgresql_session_backend*>(session->get_backend());
-            PQsetNoticeProcessor(backend->conn_, silenceNotices, nullptr);
+            openBackendSession(*session, Backend::Postgresql, location.target);
+            // The server's notices (a table that already exists, and the like) are no concern
+            // of the user's, and libpq would write them to standard error.
+            *session << "SET client_min_messages = error";
         });
     }
     std::unique_ptr<Register> store(new Register(location.backend, std::move(session)));

@@ -14,7 +14,22 @@ deb=$build/thread-calc_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CM
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work/root"
+echo "== the package's dependencies"
+# The register's back ends and libpq are loaded when a register is opened, so only the package's
+# own Depends brings them; the window links none of them.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for package in libsoci-sqlite3-4.0 libsoci-postgresql4.0 libpq5 libsoci-core4.0; do
+  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || { echo "$deb does not depend on $package" >&2; exit 1; }
+done
+if ldd "$work/root/usr/bin/thread-calc" | grep -E 'libpq|libsoci_(postgresql|sqlite3)'; then
+  echo "the packaged thread-calc links a database back end at its start" >&2
+  exit 1
+fi
+
 echo "== the unpacked package"
+# Among its checks: the unpacked thread-sheet adds a gauge to a SQLite register and lists it,
+# through the back end that SOCI loads on first use.
 ./scripts/check-installed-tree.sh "$work/root" /usr
 
 echo "== lintian"

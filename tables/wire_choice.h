@@ -11,7 +11,7 @@
 namespace threadcalc {
 
 // The listed text of the chosen wire, in millimetres. Where no listed wire can measure the pitch
-// (below about pitch 0.23), the smallest listed wire at least as large as the best wire that the
+// (below pitch 0.117), the smallest listed wire at least as large as the best wire that the
 // window's wire-size helper shows, rounded to three decimals, as the label of the wire box asks:
 // "实际三针≥理论三针". Nothing when the pitch text is not a number above 0, or when neither rule
 // finds a wire; the caller then leaves the wire empty, so that the calculate command refuses the
