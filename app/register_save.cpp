@@ -1,8 +1,10 @@
 #include "app/register_save.h"
 
 #include "app/qt_text.h"
+#include "calc/captions.h"
 #include "number_text/number_text.h"
 #include "register/error.h"
+#include "report/captions.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -38,27 +40,29 @@ bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs
 }
 
 QString threadText(const threadregister::Thread& thread) {
-    return QString::fromStdString("M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade +
-                                  thread.position);
+    return qtText(threadregister::designationOf(thread));
+}
+
+QString kindText(bool isGo) {
+    return qtText(isGo ? caption::kGo : caption::kNotGo);
 }
 
 QString fieldMessage(const RegisterError& error) {
-    static const std::pair<const char*, const char*> kFields[] = {
-        {"id", "量规编号"},
-        {"date", "日期"},
-        {"temperature", "温度"},
-        {"uncertainty", "扩展不确定度"},
-        {"m", "实测值"},
-        {"pitch_diameter", "实测值"},
-        {"wire", "三针直径"},
-        {"inspector", "检验员"},
-        {"instrument", "测量仪器"},
-        {"note", "备注"},
+    static constexpr std::pair<std::string_view, std::string_view> kFields[] = {
+        {"id", caption::kGaugeNumber},
+        {"date", caption::kDate},
+        {"temperature", caption::kTemperature},
+        {"uncertainty", caption::kUncertainty},
+        {"m", caption::kMeasured},
+        {"pitch_diameter", caption::kMeasured},
+        {"wire", caption::kWireDiameter},
+        {"inspector", caption::kInspector},
+        {"instrument", caption::kInstrument},
+        {"note", caption::kRemarks},
     };
-    for (const auto& [field, caption] : kFields) {
+    for (const auto& [field, fieldCaption] : kFields) {
         if (error.field() == field)
-            return QString::fromUtf8(caption) + QStringLiteral("：") +
-                   QString::fromUtf8(error.what());
+            return qtText(fieldCaption) + qtText(caption::kColon) + QString::fromUtf8(error.what());
     }
     return QString::fromUtf8(error.what());
 }
@@ -66,7 +70,7 @@ QString fieldMessage(const RegisterError& error) {
 } // namespace
 
 bool askToAddGauge(QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, QStringLiteral("保存到台账"), text,
+    return QMessageBox::question(parent, qtText(caption::kSaveToRegister), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -77,7 +81,7 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
     const RecordFields& fields = request.record.fields;
     const std::string id = fields.gaugeNumber.trimmed().toStdString();
     if (id.empty()) {
-        outcome.message = QStringLiteral("请输入量规编号，以便保存到台账");
+        outcome.message = qtText(caption::kEnterGaugeNumberToSave);
         return outcome;
     }
     const std::string goReadings = joinedReadings(request.goReadings);
@@ -90,10 +94,8 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
             if (goReadings.empty() == notGoReadings.empty()) {
                 outcome.message =
                     goReadings.empty()
-                        ? QStringLiteral("没有读数，没有可保存的检验")
-                        : QStringLiteral("台账中没有量规 %1；两个量规都有读数，请只填要加入台账的"
-                                         "那个量规的读数")
-                              .arg(QString::fromStdString(id));
+                        ? qtText(caption::kNoReadingsToSave)
+                        : qtText(caption::kBothGaugesRead).arg(QString::fromStdString(id));
                 return outcome;
             }
             threadregister::NewGauge added;
@@ -102,16 +104,14 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
                             std::string(positionText(request.inputs.position))};
             added.kind = goReadings.empty() ? "NOT GO" : "GO";
             added.wire = std::string(trimBlanks(request.inputs.wire));
-            const QString kind =
-                goReadings.empty() ? QStringLiteral("止规") : QStringLiteral("通规");
-            if (!ask(parent,
-                     QStringLiteral("台账中没有量规 %1。把它作为 %2 的%3加入台账，并保存本次检验？")
-                         .arg(QString::fromStdString(id), threadText(added.thread), kind)))
+            if (!ask(parent, qtText(caption::kAddGaugeQuestion)
+                                 .arg(QString::fromStdString(id), threadText(added.thread),
+                                      kindText(!goReadings.empty()))))
                 return outcome;
             gauge = store->addGauge(added);
         }
         if (!sameThread(gauge->thread, request.inputs)) {
-            outcome.message = QStringLiteral("量规 %1 的螺纹为 %2，与本次检验的 %3 不同")
+            outcome.message = qtText(caption::kGaugeOfOtherThread)
                                   .arg(QString::fromStdString(id), threadText(gauge->thread),
                                        request.record.designation);
             return outcome;
@@ -119,9 +119,8 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
         const bool isGo = gauge->kind == threadregister::Gauge::Go;
         const std::string& readings = isGo ? goReadings : notGoReadings;
         if (readings.empty()) {
-            outcome.message = QStringLiteral("量规 %1 是%2，本次没有%2的读数")
-                                  .arg(QString::fromStdString(id),
-                                       isGo ? QStringLiteral("通规") : QStringLiteral("止规"));
+            outcome.message =
+                qtText(caption::kNoReadingsOfGauge).arg(QString::fromStdString(id), kindText(isGo));
             return outcome;
         }
         threadregister::NewInspection inspection;
@@ -139,7 +138,7 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
         inspection.note = fields.remarks.toStdString();
         outcome.saved = store->addInspection(inspection);
     } catch (const RegisterError& error) {
-        outcome.message = QStringLiteral("没有保存到台账：") + fieldMessage(error);
+        outcome.message = qtText(caption::kNotSavedToRegister) + fieldMessage(error);
     }
     return outcome;
 }

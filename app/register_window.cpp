@@ -2,6 +2,7 @@
 
 #include "app/qt_text.h"
 #include "app/wear_chart_view.h"
+#include "calc/captions.h"
 #include "register/error.h"
 #include "register/wear_chart.h"
 
@@ -28,16 +29,15 @@ namespace {
 using threadregister::GaugeSummary;
 
 QString threadText(const threadregister::Thread& thread) {
-    return qtText("M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade +
-                  thread.position);
+    return qtText(threadregister::designationOf(thread));
 }
 
 // The status filter's entries and what each lets through.
 enum class StatusFilter { All, InService, Retired, Overdue, DueSoon };
-constexpr std::pair<StatusFilter, const char*> kStatusFilters[] = {
-    {StatusFilter::All, "全部"},     {StatusFilter::InService, "在用"},
-    {StatusFilter::Retired, "停用"}, {StatusFilter::Overdue, "超期"},
-    {StatusFilter::DueSoon, "到期"},
+constexpr std::pair<StatusFilter, std::string_view> kStatusFilters[] = {
+    {StatusFilter::All, caption::kAll},         {StatusFilter::InService, caption::kInService},
+    {StatusFilter::Retired, caption::kRetired}, {StatusFilter::Overdue, caption::kOverdue},
+    {StatusFilter::DueSoon, caption::kDueSoon},
 };
 
 bool passes(StatusFilter filter, const GaugeSummary& summary) {
@@ -74,10 +74,10 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QString& access
     return table;
 }
 
-const QString kGaugeHeaders[] = {
-    QStringLiteral("编号"),     QStringLiteral("螺纹"),     QStringLiteral("量规"),
-    QStringLiteral("状态"),     QStringLiteral("上次检验"), QStringLiteral("结论"),
-    QStringLiteral("下次检定"), QStringLiteral("到期"),     QStringLiteral("预计到达磨损极限")};
+constexpr std::string_view kGaugeHeaders[] = {
+    caption::kGaugeId,        caption::kThread,  caption::kGauge,   caption::kStatus,
+    caption::kLastInspection, caption::kVerdict, caption::kNextDue, caption::kDue,
+    caption::kPredictedWear};
 
 } // namespace
 
@@ -103,7 +103,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
             section < columnCount())
-            return kGaugeHeaders[section];
+            return qtText(kGaugeHeaders[section]);
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -129,8 +129,7 @@ public:
         case 1:
             return threadText(gauge.thread);
         case 2:
-            return gauge.kind == threadregister::Gauge::Go ? QStringLiteral("通规")
-                                                           : QStringLiteral("止规");
+            return qtText(gauge.kind == threadregister::Gauge::Go ? caption::kGo : caption::kNotGo);
         case 3:
             return qtText(gauge.retirement ? threadregister::kRetired : threadregister::kInService);
         case 4:
@@ -154,41 +153,43 @@ private:
 RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* parent)
     : QWidget(parent, Qt::Window), m_location(std::move(location)) {
     setObjectName(QStringLiteral("registerWindow"));
-    setWindowTitle(QStringLiteral("量规台账"));
+    setWindowTitle(qtText(caption::kRegisterWindow));
     resize(900, 640);
 
     m_statusFilter = new QComboBox(this);
     m_statusFilter->setObjectName(QStringLiteral("statusFilter"));
-    m_statusFilter->setAccessibleName(QStringLiteral("按状态筛选"));
-    for (const auto& [filter, caption] : kStatusFilters)
-        m_statusFilter->addItem(QString::fromUtf8(caption), static_cast<int>(filter));
+    m_statusFilter->setAccessibleName(qtText(caption::kByStatus));
+    for (const auto& [filter, text] : kStatusFilters)
+        m_statusFilter->addItem(qtText(text), static_cast<int>(filter));
     m_threadFilter = new QComboBox(this);
     m_threadFilter->setObjectName(QStringLiteral("threadFilter"));
-    m_threadFilter->setAccessibleName(QStringLiteral("按螺纹筛选"));
-    m_refresh = new QPushButton(QStringLiteral("刷新"), this);
+    m_threadFilter->setAccessibleName(qtText(caption::kByThread));
+    m_refresh = new QPushButton(qtText(caption::kRefresh), this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_refresh->setAccessibleName(QStringLiteral("刷新"));
+    m_refresh->setAccessibleName(qtText(caption::kRefresh));
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("registerMessage"));
-    m_message->setAccessibleName(QStringLiteral("台账消息"));
+    m_message->setAccessibleName(qtText(caption::kRegisterMessage));
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_gaugeList = new GaugeListModel(this);
     m_gauges = new QTableView(this);
-    setUpTable(m_gauges, "gaugeTable", QStringLiteral("量规列表"));
+    setUpTable(m_gauges, "gaugeTable", qtText(caption::kGaugeList));
     m_gauges->setModel(m_gaugeList);
-    m_history =
-        makeTable(this, "historyTable", QStringLiteral("检验记录"),
-                  {QStringLiteral("记录"), QStringLiteral("日期"), QStringLiteral("读数"),
-                   QStringLiteral("中径 E"), QStringLiteral("结论"), QStringLiteral("判定规则"),
-                   QStringLiteral("检验员"), QStringLiteral("更正")});
+    QStringList historyHeaders;
+    for (const std::string_view header :
+         {caption::kRecordFields, caption::kDate, caption::kReadings,
+          caption::kHistoryPitchDiameters, caption::kVerdict, caption::kDecisionRule,
+          caption::kInspector, caption::kCorrection})
+        historyHeaders << qtText(header);
+    m_history = makeTable(this, "historyTable", qtText(caption::kRecordFrame), historyHeaders);
     m_chart = new WearChartView(this);
 
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("状态"), this));
+    filters->addWidget(new QLabel(qtText(caption::kStatus), this));
     filters->addWidget(m_statusFilter);
-    filters->addWidget(new QLabel(QStringLiteral("螺纹"), this));
+    filters->addWidget(new QLabel(qtText(caption::kThread), this));
     filters->addWidget(m_threadFilter, 1);
     filters->addWidget(m_refresh);
     auto* lower = new QSplitter(Qt::Horizontal, this);
@@ -249,7 +250,7 @@ void RegisterWindow::refresh() {
         showFailure(qtText(error.what()));
         return;
     }
-    m_message->setText(QStringLiteral("共 %1 个量规").arg(summaries.size()));
+    m_message->setText(qtText(caption::kGaugeCount).arg(summaries.size()));
     m_message->setPalette(QPalette());
     // The list points into the summaries: it lets go of the old ones before they go.
     const std::optional<QString> chosen = chosenGauge();
@@ -268,7 +269,7 @@ void RegisterWindow::fillThreads() {
         threads.insert(threadText(summary.gauge.thread));
     const bool filling = std::exchange(m_filling, true);
     m_threadFilter->clear();
-    m_threadFilter->addItem(QStringLiteral("全部"), QString());
+    m_threadFilter->addItem(qtText(caption::kAll), QString());
     for (const QString& thread : threads)
         m_threadFilter->addItem(thread, thread);
     const int index = m_threadFilter->findData(chosen);
@@ -348,9 +349,9 @@ void RegisterWindow::fillHistory() {
                 (pitchDiameters.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(e);
         QString correction;
         if (record.supersedes)
-            correction = QStringLiteral("更正记录 %1").arg(*record.supersedes);
+            correction = qtText(caption::kCorrects).arg(*record.supersedes);
         if (record.supersededBy)
-            correction = QStringLiteral("已由记录 %1 更正").arg(*record.supersededBy);
+            correction = qtText(caption::kCorrectedBy).arg(*record.supersededBy);
         const QString cells[] = {QString::number(record.number),
                                  qtText(record.date),
                                  readings,
@@ -375,7 +376,7 @@ RegisterWindow* openRegisterWindow(QWidget& owner) {
         try {
             window = new RegisterWindow(threadregister::configuredLocation(std::nullopt), &owner);
         } catch (const threadregister::RegisterError& error) {
-            QMessageBox::warning(&owner, QStringLiteral("量规台账"), qtText(error.what()));
+            QMessageBox::warning(&owner, qtText(caption::kRegisterWindow), qtText(error.what()));
             return nullptr;
         }
     } else {

@@ -1,5 +1,7 @@
 #include "app/wear_chart_view.h"
 
+#include "app/qt_text.h"
+#include "calc/captions.h"
 #include "number_text/number_text.h"
 #include "register/dates.h"
 
@@ -25,7 +27,7 @@ QString mmText(double value) {
 
 WearChartView::WearChartView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("wearChart"));
-    setAccessibleName(QStringLiteral("中径随时间的变化"));
+    setAccessibleName(qtText(caption::kWearChart));
     setMinimumSize(360, 200);
 }
 
@@ -42,7 +44,7 @@ void WearChartView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.drawRect(plot);
     if (m_chart.points.empty() && !m_chart.max) {
-        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("尚无检验记录"));
+        painter.drawText(plot, Qt::AlignCenter, qtText(caption::kNoInspections));
         return;
     }
     const double spanDays = std::max<double>(1, m_chart.lastDay - m_chart.firstDay);
@@ -68,9 +70,9 @@ void WearChartView::paintEvent(QPaintEvent*) {
         std::optional<double> value;
         QString caption;
         QColor colour;
-    } limits[] = {{m_chart.max, QStringLiteral("上限"), QColor(40, 120, 40)},
-                  {m_chart.min, QStringLiteral("下限"), QColor(40, 120, 40)},
-                  {m_chart.wear, QStringLiteral("磨损极限"), QColor(200, 0, 0)}};
+    } limits[] = {{m_chart.max, qtText(caption::kUpperLimit), QColor(40, 120, 40)},
+                  {m_chart.min, qtText(caption::kLowerLimit), QColor(40, 120, 40)},
+                  {m_chart.wear, qtText(caption::kWearLimit), QColor(200, 0, 0)}};
     for (const auto& limit : limits) {
         if (!limit.value)
             continue;

@@ -214,4 +214,48 @@ inline constexpr std::string_view kZoneThread = "内螺纹 D2";
 inline constexpr std::string_view kZoneWear = "磨损";
 inline constexpr std::string_view kZoneAxis = "µm，0 = D2";
 
+// The gauge register's window: its filters, the list's headers, the history table's and the
+// chart's captions. 检验记录 also names the history table, and 结论 heads the text sheet's
+// inspection verdict as well. A gauge's status and due state are also the register's own texts,
+// which its command line prints.
+inline constexpr std::string_view kRegisterWindow = "量规台账";
+inline constexpr std::string_view kAll = "全部";
+inline constexpr std::string_view kInService = "在用";
+inline constexpr std::string_view kRetired = "停用";
+inline constexpr std::string_view kOverdue = "超期";
+inline constexpr std::string_view kDueSoon = "到期";
+inline constexpr std::string_view kStatus = "状态";
+inline constexpr std::string_view kByStatus = "按状态筛选";
+inline constexpr std::string_view kByThread = "按螺纹筛选";
+inline constexpr std::string_view kRefresh = "刷新";
+inline constexpr std::string_view kRegisterMessage = "台账消息";
+inline constexpr std::string_view kGaugeList = "量规列表";
+inline constexpr std::string_view kGaugeId = "编号";
+inline constexpr std::string_view kGauge = "量规";
+inline constexpr std::string_view kLastInspection = "上次检验";
+inline constexpr std::string_view kVerdict = "结论";
+inline constexpr std::string_view kNextDue = "下次检定";
+inline constexpr std::string_view kDue = "到期"; // the heading of the due state
+inline constexpr std::string_view kPredictedWear = "预计到达磨损极限";
+inline constexpr std::string_view kReadings = "读数";
+inline constexpr std::string_view kHistoryPitchDiameters = "中径 E";
+inline constexpr std::string_view kCorrection = "更正";
+inline constexpr std::string_view kGaugeCount = "共 %1 个量规";      // %1: the number of gauges
+inline constexpr std::string_view kCorrects = "更正记录 %1";         // %1: the corrected record
+inline constexpr std::string_view kCorrectedBy = "已由记录 %1 更正"; // %1: the correcting record
+inline constexpr std::string_view kWearChart = "中径随时间的变化";
+inline constexpr std::string_view kNoInspections = "尚无检验记录";
+
+// What 保存到台账 says when it saves nothing. %1 is the gauge number; %2 a thread designation, or
+// the kind of gauge where the kind is said twice; %3 the other thread, or the kind.
+inline constexpr std::string_view kEnterGaugeNumberToSave = "请输入量规编号，以便保存到台账";
+inline constexpr std::string_view kNoReadingsToSave = "没有读数，没有可保存的检验";
+inline constexpr std::string_view kBothGaugesRead =
+    "台账中没有量规 %1；两个量规都有读数，请只填要加入台账的那个量规的读数";
+inline constexpr std::string_view kAddGaugeQuestion =
+    "台账中没有量规 %1。把它作为 %2 的%3加入台账，并保存本次检验？";
+inline constexpr std::string_view kGaugeOfOtherThread = "量规 %1 的螺纹为 %2，与本次检验的 %3 不同";
+inline constexpr std::string_view kNoReadingsOfGauge = "量规 %1 是%2，本次没有%2的读数";
+inline constexpr std::string_view kNotSavedToRegister = "没有保存到台账：";
+
 } // namespace threadcalc::caption

@@ -10,13 +10,19 @@ ThreadInputs inputsOf(const ResultSheet& sheet) {
 }
 
 std::string designationOf(const ThreadInputs& inputs) {
+    return designationOf(inputs.diameter, inputs.pitch, inputs.grade,
+                         positionText(inputs.position));
+}
+
+std::string designationOf(std::string_view diameter, std::string_view pitch, std::string_view grade,
+                          std::string_view position) {
     std::string text = "M";
-    text += trimBlanks(inputs.diameter);
+    text += trimBlanks(diameter);
     text += "×";
-    text += trimBlanks(inputs.pitch);
+    text += trimBlanks(pitch);
     text += "-";
-    text += trimBlanks(inputs.grade);
-    text += positionText(inputs.position);
+    text += trimBlanks(grade);
+    text += position;
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "tables/grade.h"
 
 #include <string>
+#include <string_view>
 
 namespace threadcalc {
 
@@ -31,6 +32,9 @@ ThreadInputs inputsOf(const ResultSheet& sheet);
 // The thread's designation, "M10×1.5-6H": the texts of diameter, pitch and grade without the
 // blanks around them, and the position.
 std::string designationOf(const ThreadInputs& inputs);
+// The same of the four texts as a gauge register keeps them, the position being "H" or "G".
+std::string designationOf(std::string_view diameter, std::string_view pitch, std::string_view grade,
+                          std::string_view position);
 
 // Puts the inputs on the sheet as the window takes them: the opening state first, then each text.
 // The outputs are not touched.

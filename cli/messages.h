@@ -4,6 +4,8 @@
 // in a row's message cell and on standard error, the usage errors, and the help text. The
 // calculation's own messages come from the core ("calc/messages.h").
 
+#include "report/captions.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -55,7 +57,8 @@ std::string repeatedColumn(std::string_view name);
 // After the first few of these, one line tells how many more there are.
 std::string moreColumnsIgnored(std::size_t unknown, std::size_t repeated);
 
-inline constexpr std::string_view kWritingFailed = "写入输出失败";
+// The same as the window program says it.
+inline constexpr std::string_view kWritingFailed = threadcalc::caption::kWritingFailed;
 // "无法读取批量文件 /tmp：是一个目录": the file and the cause, from the error number.
 std::string cannotReadBatch(std::string_view path, int errorNumber);
 

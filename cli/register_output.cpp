@@ -98,10 +98,6 @@ std::string joinedReadings(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::string threadText(const threadregister::Thread& thread) {
-    return "M" + thread.diameter + "×" + thread.pitch + "-" + thread.grade + thread.position;
-}
-
 std::string shown(std::string_view text) {
     return threadreport::shownText(text);
 }
@@ -203,7 +199,7 @@ void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges)
                     "预计到达磨损极限"});
     for (const GaugeSummary& summary : gauges) {
         const GaugeRecord& gauge = summary.gauge;
-        rows.push_back({shown(gauge.id), shown(threadText(gauge.thread)),
+        rows.push_back({shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
                         std::string(gauge.kind == threadregister::Gauge::Go ? "通规" : "止规"),
                         std::string(statusText(gauge)), summary.lastInspection.value_or("-"),
                         summary.lastVerdict.value_or("-"),

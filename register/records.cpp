@@ -1,6 +1,12 @@
 #include "register/records.h"
 
+#include "calc/thread_inputs.h"
+
 namespace threadregister {
+
+std::string designationOf(const Thread& thread) {
+    return threadcalc::designationOf(thread.diameter, thread.pitch, thread.grade, thread.position);
+}
 
 std::string_view gaugeKindText(Gauge kind) {
     return kind == Gauge::Go ? "GO" : "NOT GO";

@@ -3,6 +3,7 @@
 // What the register holds: gauges, their inspections and their retirement. Every text is kept
 // exactly as it was given; numbers that came in as texts stay texts.
 
+#include "calc/captions.h"
 #include "calc/inspection.h"
 #include "register/dates.h"
 #include "register/trend.h"
@@ -27,10 +28,11 @@ std::optional<MeasuredAs> measuredAsFromText(std::string_view text);
 inline constexpr int kDefaultIntervalMonths = 12;
 inline constexpr int kDefaultWithinDays = 30;
 
-inline constexpr std::string_view kInService = "在用";
-inline constexpr std::string_view kRetired = "停用";
-inline constexpr std::string_view kOverdue = "超期";
-inline constexpr std::string_view kDueSoon = "到期";
+// A gauge's status and due state, as the register window and the command line show them.
+inline constexpr std::string_view kInService = threadcalc::caption::kInService;
+inline constexpr std::string_view kRetired = threadcalc::caption::kRetired;
+inline constexpr std::string_view kOverdue = threadcalc::caption::kOverdue;
+inline constexpr std::string_view kDueSoon = threadcalc::caption::kDueSoon;
 
 struct Thread {
     std::string diameter; // d in mm, as typed
@@ -39,6 +41,9 @@ struct Thread {
     std::string position; // "H" or "G"
     bool operator==(const Thread&) const = default;
 };
+
+// The thread's designation, "M10×1.5-6H", as the calculation writes it.
+std::string designationOf(const Thread& thread);
 
 struct Retirement {
     std::string date; // YYYY-MM-DD

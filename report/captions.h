@@ -44,11 +44,29 @@ inline constexpr std::string_view kThreadCountAfter = "个螺纹";
 // The inspection block of the text sheet.
 inline constexpr std::string_view kInspection = "螺纹规检验";
 inline constexpr std::string_view kNewRange = "新规范围";
-inline constexpr std::string_view kVerdict = "结论";
 inline constexpr std::string_view kMean = "平均";
 
 // The block of the M limits over the wire in use.
 inline constexpr std::string_view kWireLimits = "三针M值极限（含导程角修正）";
+
+// thread-calc --help; %1 is the window's title, %2 the caption of its calculate button.
+inline constexpr std::string_view kWindowUsage =
+    "用法：thread-calc [选项]\n"
+    "\n"
+    "打开“%1”窗口：输入公称直径、螺距、公差级别、公差带位置（H 或 G）\n"
+    "和三针直径，点击“%2”，窗口给出内螺纹的极限尺寸和攻丝要素，以及螺纹通规和止规的\n"
+    "大径、中径、小径、公差、磨损尺寸和三针M值。计算结果可以复制（Ctrl+Shift+C）、\n"
+    "另存为 PDF（Ctrl+S）和打印（Ctrl+P）；Ctrl+=、Ctrl+- 和 Ctrl+0 缩放窗口。\n"
+    "\n"
+    "选项：\n"
+    "  -h, --help   显示本帮助并退出\n"
+    "  --version    显示版本并退出\n"
+    "Qt 的标准选项（如 -platform、-style）也可使用。\n"
+    "\n"
+    "手册：man thread-calc（中文：man -L zh_CN thread-calc）；\n"
+    "同一计算的命令行程序：thread-sheet（man thread-sheet）。\n";
+// A standard output that is full or closed, after the program's name and ": ".
+inline constexpr std::string_view kWritingFailed = "写入输出失败";
 
 // The copied table's unit column.
 inline constexpr std::string_view kUnit = "单位";
