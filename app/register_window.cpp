@@ -66,6 +66,25 @@ void setUpTable(QTableView* table, const char* name, const QString& accessibleNa
     table->horizontalHeader()->setStretchLastSection(true);
 }
 
+// Sizes the table's columns to their texts and headers, so that the columns show whole at the
+// window's size; a very long text (many readings, a long name) is cut short at this width.
+constexpr int kWidestColumn = 320;
+
+void fitColumns(QTableView* table) {
+    table->resizeColumnsToContents();
+    QHeaderView* header = table->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->sectionSize(column) > kWidestColumn)
+            header->resizeSection(column, kWidestColumn);
+    }
+    // A last section sized by hand stretches again only when the table is resized; it is told to
+    // at once, so that it fills the table's width.
+    if (header->stretchLastSection()) {
+        header->setStretchLastSection(false);
+        header->setStretchLastSection(true);
+    }
+}
+
 QTableWidget* makeTable(QWidget* parent, const char* name, const QString& accessibleName,
                         const QStringList& headers) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -176,6 +195,9 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     m_gaugeList = new GaugeListModel(this);
     m_gauges = new QTableView(this);
     setUpTable(m_gauges, "gaugeTable", qtText(caption::kGaugeList));
+    // Column widths are measured on the first rows only: a register of ten thousand gauges is
+    // not measured through at every refresh.
+    m_gauges->horizontalHeader()->setResizeContentsPrecision(200);
     m_gauges->setModel(m_gaugeList);
     QStringList historyHeaders;
     for (const std::string_view header :
@@ -195,6 +217,11 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(m_history);
     lower->addWidget(m_chart);
+    // The history's columns take more room than the chart needs: three fifths of the width, or
+    // what the chart's least width leaves.
+    lower->setSizes({600, 400});
+    lower->setStretchFactor(0, 3);
+    lower->setStretchFactor(1, 2);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_gauges);
     split->addWidget(lower);
@@ -294,6 +321,7 @@ void RegisterWindow::fillGauges(const std::optional<QString>& chosen) {
     }
     m_filling = true;
     m_gaugeList->setRows(std::move(shown));
+    fitColumns(m_gauges);
     if (chosenRow >= 0)
         m_gauges->selectRow(chosenRow);
     m_filling = false;
@@ -367,6 +395,7 @@ void RegisterWindow::fillHistory() {
             m_history->setItem(row, column, item);
         }
     }
+    fitColumns(m_history);
     m_chart->setChart(threadregister::wearChartOf(history));
 }
 

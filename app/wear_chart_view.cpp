@@ -8,19 +8,49 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <optional>
+
 namespace threadcalc {
 
 namespace {
 
-// Room for the axis texts, pixels.
+// Room for the axis texts, pixels: at least this much, more where a text needs it.
 constexpr int kLeftRoom = 70;
 constexpr int kBottomRoom = 28;
 constexpr int kTopRoom = 12;
 constexpr int kRightRoom = 16;
+// Between a text and the plot, and around a text in its rectangle.
+constexpr int kGap = 4;
 constexpr double kDotRadius = 3.5;
 
 QString mmText(double value) {
     return QString::fromStdString(applyPattern(value, Pattern::TenThousands));
+}
+
+QString dayText(long long day) {
+    return QString::fromStdString(threadregister::dateText(threadregister::dateOfDayNumber(day)));
+}
+
+const QColor kLimitGreen(40, 120, 40);
+const QColor kWearRed(200, 0, 0);
+
+struct Limit {
+    std::optional<double> value;
+    QColor colour;
+};
+
+std::vector<Limit> limitsOf(const threadregister::WearChart& chart) {
+    return {{chart.max, kLimitGreen}, {chart.min, kLimitGreen}, {chart.wear, kWearRed}};
+}
+
+// A rectangle of the given size moved, as little as it takes, to lie inside `area`.
+QRectF keptInside(QRectF rect, const QRectF& area) {
+    rect.moveLeft(
+        std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - rect.width())));
+    rect.moveTop(
+        std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - rect.height())));
+    return rect;
 }
 
 } // namespace
@@ -36,26 +66,77 @@ void WearChartView::setChart(threadregister::WearChart chart) {
     update();
 }
 
+QRectF WearChartView::plotRect() const {
+    const QFontMetricsF metrics(font());
+    double left = kLeftRoom;
+    for (const Limit& limit : limitsOf(m_chart)) {
+        if (limit.value)
+            left = std::max(left, metrics.horizontalAdvance(mmText(*limit.value)) + 3 * kGap);
+    }
+    const double bottom = std::max<double>(kBottomRoom, metrics.height() + 3 * kGap);
+    return {left, kTopRoom, std::max(1.0, width() - left - kRightRoom),
+            std::max(1.0, height() - kTopRoom - bottom)};
+}
+
+double WearChartView::xOf(long long day, const QRectF& plot) const {
+    const double spanDays = std::max<double>(1, m_chart.lastDay - m_chart.firstDay);
+    return plot.left() + (static_cast<double>(day - m_chart.firstDay) / spanDays) * plot.width();
+}
+
+double WearChartView::yOf(double e, const QRectF& plot) const {
+    return plot.bottom() - (e - m_chart.lowE) / (m_chart.highE - m_chart.lowE) * plot.height();
+}
+
+std::vector<WearChartView::Label> WearChartView::labels() const {
+    const QRectF plot = plotRect();
+    if (m_chart.points.empty() && !m_chart.max)
+        return {{plot, qtText(caption::kNoInspections), Qt::black, Qt::AlignCenter}};
+    const QFontMetricsF metrics(font());
+    const QRectF area(rect());
+    const double height = metrics.height();
+    std::vector<Label> labels;
+    // Each limit's value, right-aligned before the plot at the height of its line.
+    for (const Limit& limit : limitsOf(m_chart)) {
+        if (!limit.value)
+            continue;
+        const double y = yOf(*limit.value, plot);
+        labels.push_back({keptInside(QRectF(0, y - height / 2, plot.left() - kGap, height), area),
+                          mmText(*limit.value), limit.colour, Qt::AlignRight | Qt::AlignVCenter});
+    }
+    // The first and last dates, centred below their places where the chart has room, else moved
+    // in; a single day is written once.
+    std::optional<QRectF> firstDate;
+    for (long long day : {m_chart.firstDay, m_chart.lastDay}) {
+        const QString text = dayText(day);
+        const double width = metrics.horizontalAdvance(text) + kGap;
+        const QRectF rect = keptInside(
+            QRectF(xOf(day, plot) - width / 2, plot.bottom() + kGap, width, height), area);
+        if (firstDate && firstDate->intersects(rect))
+            break;
+        firstDate = rect;
+        labels.push_back({rect, text, Qt::black, Qt::AlignCenter});
+    }
+    return labels;
+}
+
 void WearChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const QRectF plot(kLeftRoom, kTopRoom, width() - kLeftRoom - kRightRoom,
-                      height() - kTopRoom - kBottomRoom);
+    const QRectF plot = plotRect();
     painter.setPen(Qt::black);
     painter.drawRect(plot);
+    const auto drawLabels = [&] {
+        for (const Label& label : labels()) {
+            painter.setPen(label.colour);
+            painter.drawText(label.rect, label.alignment, label.text);
+        }
+    };
     if (m_chart.points.empty() && !m_chart.max) {
-        painter.drawText(plot, Qt::AlignCenter, qtText(caption::kNoInspections));
+        drawLabels();
         return;
     }
-    const double spanDays = std::max<double>(1, m_chart.lastDay - m_chart.firstDay);
-    const double spanE = m_chart.highE - m_chart.lowE;
-    const auto x = [&](long long day) {
-        return plot.left() +
-               (static_cast<double>(day - m_chart.firstDay) / spanDays) * plot.width();
-    };
-    const auto y = [&](double e) {
-        return plot.bottom() - (e - m_chart.lowE) / spanE * plot.height();
-    };
+    const auto x = [&](long long day) { return xOf(day, plot); };
+    const auto y = [&](double e) { return yOf(e, plot); };
 
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_chart.max && m_chart.min)
@@ -66,29 +147,14 @@ void WearChartView::paintEvent(QPaintEvent*) {
         painter.fillRect(
             QRectF(QPointF(plot.left(), y(*m_chart.min)), QPointF(plot.right(), y(*m_chart.wear))),
             QColor(250, 240, 190));
-    const struct {
-        std::optional<double> value;
-        QString caption;
-        QColor colour;
-    } limits[] = {{m_chart.max, qtText(caption::kUpperLimit), QColor(40, 120, 40)},
-                  {m_chart.min, qtText(caption::kLowerLimit), QColor(40, 120, 40)},
-                  {m_chart.wear, qtText(caption::kWearLimit), QColor(200, 0, 0)}};
-    for (const auto& limit : limits) {
+    for (const Limit& limit : limitsOf(m_chart)) {
         if (!limit.value)
             continue;
         painter.setPen(QPen(limit.colour, 1.5));
         painter.drawLine(QPointF(plot.left(), y(*limit.value)),
                          QPointF(plot.right(), y(*limit.value)));
-        painter.drawText(QRectF(0, y(*limit.value) - 9, kLeftRoom - 4, 18),
-                         Qt::AlignRight | Qt::AlignVCenter, mmText(*limit.value));
     }
-    painter.setPen(Qt::black);
-    for (long long day : {m_chart.firstDay, m_chart.lastDay}) {
-        const QString text =
-            QString::fromStdString(threadregister::dateText(threadregister::dateOfDayNumber(day)));
-        painter.drawText(QRectF(x(day) - 45, plot.bottom() + 4, 90, kBottomRoom - 6),
-                         Qt::AlignCenter, text);
-    }
+    drawLabels();
     // The line through the readings in force, in date order.
     QPainterPath path;
     bool first = true;

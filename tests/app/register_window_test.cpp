@@ -1,7 +1,8 @@
 // The register window on a real register (a SQLite file, or a database on the private PostgreSQL
 // server when THREAD_CALC_TEST_BACKEND=postgresql): the list with its due colours, the filters,
-// one gauge's history with its chart, a refresh that shows another station's records, a
-// database that fails, and Ctrl+R and the context menu of the main window.
+// one gauge's history with its chart, what shows at the window's opening size, a refresh that shows
+// another station's records, a database that fails, and Ctrl+R and the context menu of the main
+// window.
 
 #include "window_driver.h"
 
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +31,8 @@
 
 using namespace threadcalc;
 namespace reg = threadregister;
+
+Q_DECLARE_METATYPE(threadregister::WearChart)
 
 namespace {
 
@@ -97,6 +101,46 @@ QStringList column(QAbstractItemView* table, int column) {
 
 QAbstractItemView* gaugeTable(QWidget& window) {
     return window.findChild<QAbstractItemView*>(QStringLiteral("gaugeTable"));
+}
+
+// Every column of the table lies inside its visible area and is as wide as its header and texts.
+void checkColumnsShowWhole(QTableView* table) {
+    QHeaderView* header = table->horizontalHeader();
+    const int visible = table->viewport()->width();
+    QAbstractItemView* view = table; // sizeHintForColumn is public here
+    for (int column = 0; column < header->count(); ++column) {
+        const QString name = header->model()->headerData(column, Qt::Horizontal).toString();
+        const int left = header->sectionViewportPosition(column);
+        const int width = header->sectionSize(column);
+        QVERIFY2(
+            left >= 0 && left + width <= visible,
+            qPrintable(
+                QStringLiteral("%1 at %2 + %3 of %4").arg(name).arg(left).arg(width).arg(visible)));
+        QVERIFY2(width >=
+                     std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column)),
+                 qPrintable(QStringLiteral("%1 is %2 wide").arg(name).arg(width)));
+    }
+}
+
+// Every text of the chart lies inside the chart, in a rectangle that holds it whole.
+void checkChartLabels(const WearChartView& chart) {
+    const QFontMetricsF metrics(chart.font());
+    const auto labels = chart.labels();
+    QVERIFY(!labels.empty());
+    for (const auto& label : labels) {
+        const QString where = QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                  .arg(label.text)
+                                  .arg(label.rect.left())
+                                  .arg(label.rect.top())
+                                  .arg(label.rect.width())
+                                  .arg(label.rect.height())
+                                  .arg(chart.width())
+                                  .arg(chart.height());
+        QVERIFY2(QRectF(chart.rect()).contains(label.rect), qPrintable(where));
+        QVERIFY2(label.rect.width() >= metrics.horizontalAdvance(label.text) &&
+                     label.rect.height() >= metrics.height(),
+                 qPrintable(where));
+    }
 }
 
 } // namespace
@@ -206,6 +250,64 @@ private slots:
         QCOMPARE(*chart.wear, 9.0205);
         QVERIFY(chart.lowE < 9.0205 && chart.highE > 9.0435);
         window.findChild<WearChartView*>(QStringLiteral("wearChart"))->grab(); // paints
+    }
+
+    // At its opening size the window shows every column of the list and of the chosen gauge's
+    // history whole, and every text of its chart.
+    void showsEverythingAtItsOpeningSize() {
+        inspect(*m_store, "OVERDUE", "2002-01-01", "9.0100");
+        inspect(*m_store, "OVERDUE", "2002-01-01", "9.0390", 4); // "已由记录 5 更正"
+        RegisterWindow window(m_location);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(900, 640));
+        QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
+        QApplication::processEvents();
+        checkColumnsShowWhole(window.findChild<QTableView*>(QStringLiteral("gaugeTable")));
+        checkColumnsShowWhole(window.findChild<QTableWidget*>(QStringLiteral("historyTable")));
+        checkChartLabels(*window.findChild<WearChartView*>(QStringLiteral("wearChart")));
+    }
+
+    // The chart's texts at its least size and a wider one: a span of dates, a single day, values
+    // of a large thread, and no inspection at all.
+    void chartTextsLieInsideTheChart_data() {
+        QTest::addColumn<reg::WearChart>("chart");
+        const long long first = reg::dayNumber(*reg::parseDate("2000-12-02"));
+        reg::WearChart span;
+        span.points = {{first + 30, 9.04, 1, false}, {first + 395, 9.039, 2, false}};
+        span.max = 9.0435;
+        span.min = 9.0325;
+        span.wear = 9.0205;
+        span.firstDay = first;
+        span.lastDay = first + 425;
+        span.lowE = 9.01;
+        span.highE = 9.05;
+        QTest::newRow("span of dates") << span;
+        reg::WearChart day = span;
+        day.points.resize(1);
+        day.lastDay = day.firstDay;
+        QTest::newRow("single day") << day;
+        reg::WearChart large = span;
+        large.max = 9999.4435;
+        large.min = 9999.3325;
+        large.wear = 9999.1205;
+        large.points = {{first + 30, 9999.3, 1, false}};
+        large.lowE = *large.wear;
+        large.highE = *large.max;
+        QTest::newRow("large values at the top and bottom") << large;
+        QTest::newRow("no inspection") << reg::WearChart{};
+    }
+    void chartTextsLieInsideTheChart() {
+        QFETCH(reg::WearChart, chart);
+        WearChartView view;
+        view.setChart(chart);
+        for (const QSize size : {view.minimumSize(), QSize(520, 260)}) {
+            view.resize(size);
+            QCOMPARE(view.size(), size);
+            checkChartLabels(view);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     void refreshShowsAnotherStationsRecords() {
