@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -272,16 +271,8 @@ bool paintRecord(QPagedPaintDevice& device, const InspectionRecord& record) {
 }
 
 PrintOutcome printRecord(const InspectionRecord& record) {
-    // With no printer at all QPrinter quietly turns into a PDF writer with no file name.
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull())
-        return PrintOutcome::NoPrinter;
-    QPrinter printer(printerInfo, QPrinter::ScreenResolution);
-    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
-        return PrintOutcome::NoPrinter;
-    printer.setDocName(kRecordTitle + QStringLiteral(" ") + record.designation);
-    printer.setColorMode(QPrinter::Color);
-    return paintRecord(printer, record) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    return printOnDefaultPrinter(kRecordTitle + QStringLiteral(" ") + record.designation,
+                                 [&](QPrinter& printer) { return paintRecord(printer, record); });
 }
 
 QString recordFileName(const InspectionRecord& record) {
