@@ -4,21 +4,17 @@
 #include "report/captions.h"
 #include "report/inspection_text.h"
 
-#include "app/atomic_file.h"
 #include "app/fonts.h"
+#include "app/pdf_export.h"
 #include "app/zone_painter.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -272,16 +268,8 @@ bool paintRecord(QPagedPaintDevice& device, const InspectionRecord& record) {
 }
 
 PrintOutcome printRecord(const InspectionRecord& record) {
-    // With no printer at all QPrinter quietly turns into a PDF writer with no file name.
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull())
-        return PrintOutcome::NoPrinter;
-    QPrinter printer(printerInfo, QPrinter::ScreenResolution);
-    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
-        return PrintOutcome::NoPrinter;
-    printer.setDocName(kRecordTitle + QStringLiteral(" ") + record.designation);
-    printer.setColorMode(QPrinter::Color);
-    return paintRecord(printer, record) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    return printOnDefaultPrinter(kRecordTitle + QStringLiteral(" ") + record.designation,
+                                 [&](QPrinter& printer) { return paintRecord(printer, record); });
 }
 
 QString recordFileName(const InspectionRecord& record) {
@@ -295,27 +283,10 @@ QString recordFileName(const InspectionRecord& record) {
 }
 
 std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path) {
-    const auto failure = [&path](const QString& reason) {
-        return qtText(caption::kSaveFailed) + qtText(caption::kColon) +
-               QDir::toNativeSeparators(path) + qtText(caption::kColon) + reason;
-    };
-    // Made in memory first and written in one piece; QPdfWriter asks no print server.
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(28, 28, 28, 28), QPageLayout::Point));
-        writer.setResolution(96);
-        writer.setTitle(kRecordTitle + QStringLiteral(" ") + record.designation);
-        writer.setCreator(kRecordTitle);
-        if (!paintRecord(writer, record))
-            return failure(qtText(caption::kCannotMakePdf));
-    }
-    if (const int error = writeWholeFile(path, pdf); error != 0)
-        return failure(writeFailureReason(error));
-    return std::nullopt;
+    const PdfSetup setup{28, 96, kRecordTitle + QStringLiteral(" ") + record.designation,
+                         kRecordTitle};
+    return writePdfFile(path, setup,
+                        [&](QPdfWriter& writer) { return paintRecord(writer, record); });
 }
 
 QString recordText(const InspectionRecord& record) {

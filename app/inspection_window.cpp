@@ -7,7 +7,7 @@
 #include "app/design_frame.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "app/print_server.h"
+#include "app/printing.h"
 #include "app/window_layout.h"
 #include "app/zone_painter.h"
 #include "number_text/number_text.h"
@@ -388,35 +388,10 @@ void InspectionWindow::printRecordClicked() {
         showMessage(qtText(caption::kCalculateFirst));
         return;
     }
-    // One print at a time; the print server is asked first, on a thread of its own, so that a
-    // silent server cannot hold the window, as the main window prints.
-    if (m_serverCheck != nullptr)
-        return;
-    const PrintServerAddress server = configuredPrintServer();
-    m_serverCheck = new PrintServerCheck(
-        server, MainWindow::kPrintServerTimeoutMs,
-        [this, server](ServerCheck result) {
-            m_serverCheck->deleteLater();
-            m_serverCheck = nullptr;
-            if (result == ServerCheck::Silent)
-                showMessage(qtText(caption::kPrintServerSilent).arg(server.text()));
-            else
-                printChecked();
-        },
-        this);
-}
-
-void InspectionWindow::printChecked() {
-    switch (printRecord(record())) {
-    case PrintOutcome::Printed:
-        break;
-    case PrintOutcome::NoPrinter:
-        showMessage(kNoPrinterMessage);
-        break;
-    case PrintOutcome::Failed:
-        showMessage(kPrintFailedMessage);
-        break;
-    }
+    // The record as it stands when the print server has answered.
+    printAfterServerCheck(
+        *this, m_serverCheck, [this] { return printRecord(record()); },
+        [this](const QString& text) { showMessage(text); });
 }
 
 void InspectionWindow::saveRecordClicked() {

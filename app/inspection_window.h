@@ -81,7 +81,6 @@ private:
     void showGauge(const GaugePanel& panel, const GaugeJudgement& judgement);
     void applyLook();
     void printRecordClicked();
-    void printChecked();
     void saveRecordClicked();
     void copyRecord();
     void showMessage(const QString& text);

@@ -6,7 +6,6 @@
 #include "app/fonts.h"
 #include "app/gauge_sketch.h"
 #include "app/inspection_window.h"
-#include "app/print_server.h"
 #include "app/printing.h"
 #include "app/qt_text.h"
 #include "app/register_window.h"
@@ -449,34 +448,11 @@ void MainWindow::saveAsPdf() {
 }
 
 void MainWindow::printClicked() {
-    // One print at a time; a click while the server is being asked is the same request.
-    if (m_serverCheck != nullptr)
-        return;
-    const PrintServerAddress server = configuredPrintServer();
-    m_serverCheck = new PrintServerCheck(
-        server, kPrintServerTimeoutMs,
-        [this, server](ServerCheck result) {
-            m_serverCheck->deleteLater();
-            m_serverCheck = nullptr;
-            if (result == ServerCheck::Silent)
-                showMessage(qtText(caption::kPrintServerSilent).arg(server.text()));
-            else
-                printChecked();
-        },
-        this);
-}
-
-void MainWindow::printChecked() {
-    switch (printWindow(*m_page, pageFooter(), qtText(kWindow.caption))) {
-    case PrintOutcome::Printed:
-        break;
-    case PrintOutcome::NoPrinter:
-        showMessage(kNoPrinterMessage);
-        break;
-    case PrintOutcome::Failed:
-        showMessage(kPrintFailedMessage);
-        break;
-    }
+    // The page as it stands when the print server has answered.
+    printAfterServerCheck(
+        *this, m_serverCheck,
+        [this] { return printWindow(*m_page, pageFooter(), qtText(kWindow.caption)); },
+        [this](const QString& text) { showMessage(text); });
 }
 
 void MainWindow::showMessage(const QString& text) {

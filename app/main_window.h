@@ -60,8 +60,6 @@ public:
     // True from a print request until its message or its job: the print server is being asked.
     bool isPrinting() const { return m_serverCheck != nullptr; }
 
-    // The most the print server gets to answer before printing gives up, in milliseconds.
-    static constexpr int kPrintServerTimeoutMs = 3000;
     // The inspection window, built when it is first opened; none before.
     InspectionWindow* inspectionWindow() const { return m_inspection; }
     void openInspection();
@@ -83,7 +81,6 @@ private:
     void calculateClicked();
     void clearClicked();
     void printClicked();
-    void printChecked();
     void copySheet();
     void saveAsPdf();
     void showMessage(const QString& text);

@@ -5,6 +5,7 @@
 #include "app/qt_text.h"
 #include "app/window_layout.h"
 #include "calc/captions.h"
+#include "report/captions.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -34,10 +35,12 @@ QString suggestedPdfPath(const PageFooter& footer, const QString& untitled, cons
     return QDir(folder).filePath(name);
 }
 
-std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QString& path) {
+std::optional<QString> writePdfFile(const QString& path, const PdfSetup& setup,
+                                    const std::function<bool(QPdfWriter&)>& paint) {
     const auto failure = [&path](const QString& reason) {
-        return QStringLiteral("%1：%2：%3")
-            .arg(qtText(caption::kSaveFailed), QDir::toNativeSeparators(path), reason);
+        return QStringLiteral("%1%2%3%2%4")
+            .arg(qtText(caption::kSaveFailed), qtText(caption::kColon),
+                 QDir::toNativeSeparators(path), reason);
     };
     // The whole file is made in memory first (a page is a few hundred kilobytes), so that the
     // file on the disk is written in one piece. QPdfWriter asks no print server, unlike QPrinter.
@@ -46,18 +49,28 @@ std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QS
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        // A4 with 10 pt margins, as a PDF printer gives it, at the screen's resolution.
+        const double margin = setup.marginPt;
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Point));
-        writer.setResolution(page.logicalDpiY());
-        writer.setTitle(pageTitle(footer, qtText(kWindow.caption)));
-        writer.setCreator(qtText(kWindow.caption));
-        if (!paintPage(writer, page, footerLines(footer, QDateTime::currentDateTime())))
+                                         QMarginsF(margin, margin, margin, margin),
+                                         QPageLayout::Point));
+        writer.setResolution(setup.resolution);
+        writer.setTitle(setup.title);
+        writer.setCreator(setup.creator);
+        if (!paint(writer))
             return failure(qtText(caption::kCannotMakePdf));
     }
     if (const int error = writeWholeFile(path, pdf); error != 0)
         return failure(writeFailureReason(error));
     return std::nullopt;
+}
+
+std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QString& path) {
+    // A4 with 10 pt margins, as a PDF printer gives it, at the screen's resolution.
+    const PdfSetup setup{10, page.logicalDpiY(), pageTitle(footer, qtText(kWindow.caption)),
+                         qtText(kWindow.caption)};
+    return writePdfFile(path, setup, [&](QPdfWriter& writer) {
+        return paintPage(writer, page, footerLines(footer, QDateTime::currentDateTime()));
+    });
 }
 
 } // namespace threadcalc

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QPdfWriter;
 class QWidget;
 
 namespace threadcalc {
@@ -26,6 +27,21 @@ QString defaultSaveFolder();
 
 // The suggested path: the run's file name, or `untitled` without a run, in `folder`.
 QString suggestedPdfPath(const PageFooter& footer, const QString& untitled, const QString& folder);
+
+// How a PDF's pages are set up: A4 portrait with margins of `marginPt` points, at `resolution`
+// dots per inch, and the document's title and creator.
+struct PdfSetup {
+    double marginPt = 10;
+    int resolution = 96;
+    QString title;
+    QString creator;
+};
+
+// Paints a PDF in memory with `paint` (false: the pages could not be made) and writes it to
+// `path` in one piece, whole or not at all: an existing file stays as it was until the new one is
+// complete. Gives the message of a failure, "保存失败：<路径>：<原因>", or nothing.
+std::optional<QString> writePdfFile(const QString& path, const PdfSetup& setup,
+                                    const std::function<bool(QPdfWriter&)>& paint);
 
 // Writes the page to `path`, whole or not at all: an existing file stays as it was until the new
 // one is complete. The PDF's title is pageTitle. Gives the message of a failure,

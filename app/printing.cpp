@@ -1,6 +1,7 @@
 #include "app/printing.h"
 
 #include "app/completed_run.h"
+#include "app/print_server.h"
 #include "app/qt_text.h"
 
 #include <QAbstractButton>
@@ -150,6 +151,13 @@ bool paintPage(QPagedPaintDevice& device, QWidget& window, const QStringList& fo
 }
 
 PrintOutcome printWindow(QWidget& window, const PageFooter& footer, const QString& untitled) {
+    return printOnDefaultPrinter(pageTitle(footer, untitled), [&](QPrinter& printer) {
+        return paintPage(printer, window, footerLines(footer, QDateTime::currentDateTime()));
+    });
+}
+
+PrintOutcome printOnDefaultPrinter(const QString& docName,
+                                   const std::function<bool(QPrinter&)>& paint) {
     // With no printer at all QPrinter quietly turns into a PDF writer with no file name and still
     // calls itself valid, so look for a real printer first.
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
@@ -158,11 +166,39 @@ PrintOutcome printWindow(QWidget& window, const PageFooter& footer, const QStrin
     QPrinter printer(printerInfo, QPrinter::ScreenResolution);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
         return PrintOutcome::NoPrinter;
-    printer.setDocName(pageTitle(footer, untitled));
+    printer.setDocName(docName);
     printer.setColorMode(QPrinter::Color);
-    return paintPage(printer, window, footerLines(footer, QDateTime::currentDateTime()))
-               ? PrintOutcome::Printed
-               : PrintOutcome::Failed;
+    return paint(printer) ? PrintOutcome::Printed : PrintOutcome::Failed;
+}
+
+void printAfterServerCheck(QObject& owner, PrintServerCheck*& pending,
+                           std::function<PrintOutcome()> print,
+                           std::function<void(const QString&)> showMessage) {
+    if (pending != nullptr)
+        return;
+    const PrintServerAddress server = configuredPrintServer();
+    pending = new PrintServerCheck(
+        server, kPrintServerTimeoutMs,
+        [&pending, server, print = std::move(print),
+         showMessage = std::move(showMessage)](ServerCheck result) {
+            pending->deleteLater();
+            pending = nullptr;
+            if (result == ServerCheck::Silent) {
+                showMessage(qtText(caption::kPrintServerSilent).arg(server.text()));
+                return;
+            }
+            switch (print()) {
+            case PrintOutcome::Printed:
+                break;
+            case PrintOutcome::NoPrinter:
+                showMessage(kNoPrinterMessage);
+                break;
+            case PrintOutcome::Failed:
+                showMessage(kPrintFailedMessage);
+                break;
+            }
+        },
+        &owner);
 }
 
 } // namespace threadcalc

@@ -10,15 +10,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDateTime;
+class QObject;
 class QPagedPaintDevice;
+class QPrinter;
 class QWidget;
 
 namespace threadcalc {
 
+class PrintServerCheck;
 struct ThreadInputs;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
+
+// How long the print server may take to answer before a print gives up on it.
+inline constexpr int kPrintServerTimeoutMs = 3000;
 
 inline const QString kNoPrinterMessage = qtText(caption::kNoPrinter);
 inline const QString kPrintFailedMessage = qtText(caption::kPrintFailed);
@@ -51,5 +59,19 @@ bool paintPage(QPagedPaintDevice& device, QWidget& page, const QStringList& foot
 
 // Prints the page on the default printer; `untitled` names a job without a run.
 PrintOutcome printWindow(QWidget& page, const PageFooter& footer, const QString& untitled);
+
+// Prints on the system's default printer, in colour, as the job `docName`: `paint` draws on the
+// printer and says whether the pages were finished. NoPrinter when there is no real printer.
+PrintOutcome printOnDefaultPrinter(const QString& docName,
+                                   const std::function<bool(QPrinter&)>& paint);
+
+// A window's print: asks the print server first, on a thread of its own, so that a silent server
+// cannot hold the window, then calls `print` and tells the user through `showMessage` what went
+// wrong: a silent server (named), no printer, or a failed print. `pending` is the window's
+// running check; a request while one runs is the same request. The check is a child of `owner`,
+// so nothing is called once the window is gone.
+void printAfterServerCheck(QObject& owner, PrintServerCheck*& pending,
+                           std::function<PrintOutcome()> print,
+                           std::function<void(const QString&)> showMessage);
 
 } // namespace threadcalc

@@ -9,6 +9,7 @@
 #include "app/inspection_window.h"
 #include "app/main_window.h"
 #include "app/print_server.h"
+#include "app/printing.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -359,7 +360,7 @@ void PrintTest::hungPrintServerLeavesTheWindowAnswering() {
              qPrintable(QString("the window did not answer for %1 ms").arg(longestWait)));
     QVERIFY(listener.hasPendingConnections());
     // The server had its time (timers may fire a few milliseconds early).
-    QVERIFY(waited.elapsed() >= MainWindow::kPrintServerTimeoutMs - 100);
+    QVERIFY(waited.elapsed() >= kPrintServerTimeoutMs - 100);
     QTest::qWait(200);
     QCOMPARE(watcher.boxes().size(), 1);
     QCOMPARE(watcher.boxes()[0].text, "打印服务器 " + server + " 没有响应");
