@@ -31,7 +31,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -511,12 +513,6 @@ public:
                             "mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_folder}) == 0;
         if (fault == Fault::ReadOnly && !m_mounted)
             return; // no other way to a read-only file system
-        if (fault == Fault::NoPermission && ::geteuid() == 0) {
-            // Root passes every permission bit; sysfs still refuses it new files.
-            m_folder = "/sys";
-            m_ready = true;
-            return;
-        }
         m_oldContent = "an earlier PDF\n";
         QFile old(path());
         if (!old.open(QIODevice::WriteOnly) || old.write(m_oldContent) != m_oldContent.size())
@@ -552,7 +548,7 @@ public:
             ::setrlimit(RLIMIT_FSIZE, &m_limit);
         if (m_mounted)
             QProcess::execute("umount", {m_folder});
-        if (m_fault == Fault::NoPermission && m_folder != "/sys")
+        if (m_fault == Fault::NoPermission)
             QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -560,6 +556,24 @@ public:
     FailingFolder& operator=(const FailingFolder&) = delete;
 
     bool ready() const { return m_ready; }
+
+    // Runs the save with the fault in force. Root passes every permission bit, so for a folder
+    // without write permission the save then runs with the file-system rights of an ordinary
+    // user (setfsuid, for this thread only), which also drops root's power to override them.
+    bool whileSaving(const std::function<void()>& save) const {
+        const bool asUser = m_fault == Fault::NoPermission && ::geteuid() == 0;
+        if (asUser) {
+            ::setfsuid(kNobody);
+            if (static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) != kNobody) {
+                ::setfsuid(0);
+                return false;
+            }
+        }
+        save();
+        if (asUser)
+            ::setfsuid(0);
+        return true;
+    }
     QString path() const { return m_folder + "/saved.pdf"; }
     QString folder() const { return m_folder; }
     const QByteArray& oldContent() const { return m_oldContent; }
@@ -583,6 +597,8 @@ public:
     }
 
 private:
+    static constexpr uid_t kNobody = 65534;
+
     Fault m_fault;
     QTemporaryDir m_base;
     QString m_folder;
@@ -613,7 +629,7 @@ void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile() {
     const QStringList namesBefore = folder.names();
     m_window->setSaveFileChooser([&](QWidget*, const QString&) { return folder.path(); });
     MessageBoxWatcher watcher;
-    m_window->findChild<QAction*>("savePdf")->trigger();
+    QVERIFY(folder.whileSaving([&] { m_window->findChild<QAction*>("savePdf")->trigger(); }));
     const QList<SeenBox> boxes = watcher.boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, "保存失败：" + folder.path() + "：" + folder.reason());
