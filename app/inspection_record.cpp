@@ -239,7 +239,7 @@ QString measuredAsText(MeasuredAs as) {
 }
 
 QString gaugeText(Gauge gauge) {
-    return gauge == Gauge::Go ? qtText(caption::kGo) : qtText(caption::kNotGo);
+    return qtText(gaugeCaption(gauge));
 }
 
 std::vector<Gauge> measuredGauges(const InspectionRecord& record) {

@@ -44,7 +44,7 @@ QString threadText(const threadregister::Thread& thread) {
 }
 
 QString kindText(bool isGo) {
-    return qtText(isGo ? caption::kGo : caption::kNotGo);
+    return qtText(gaugeCaption(isGo ? Gauge::Go : Gauge::NotGo));
 }
 
 QString fieldMessage(const RegisterError& error) {

@@ -93,11 +93,6 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QString& access
     return table;
 }
 
-constexpr std::string_view kGaugeHeaders[] = {
-    caption::kGaugeId,        caption::kThread,  caption::kGauge,   caption::kStatus,
-    caption::kLastInspection, caption::kVerdict, caption::kNextDue, caption::kDue,
-    caption::kPredictedWear};
-
 } // namespace
 
 // The list of gauges: the window's summaries that pass the filters, each cell made when the view
@@ -117,12 +112,12 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(std::size(kGaugeHeaders));
+        return parent.isValid() ? 0 : static_cast<int>(std::size(caption::kGaugeListHeadings));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
             section < columnCount())
-            return qtText(kGaugeHeaders[section]);
+            return qtText(caption::kGaugeListHeadings[section]);
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -148,9 +143,9 @@ public:
         case 1:
             return threadText(gauge.thread);
         case 2:
-            return qtText(gauge.kind == threadregister::Gauge::Go ? caption::kGo : caption::kNotGo);
+            return qtText(threadcalc::gaugeCaption(gauge.kind));
         case 3:
-            return qtText(gauge.retirement ? threadregister::kRetired : threadregister::kInService);
+            return qtText(threadregister::statusText(gauge));
         case 4:
             return row.lastInspection ? qtText(*row.lastInspection) : QStringLiteral("-");
         case 5:

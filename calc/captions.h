@@ -5,6 +5,7 @@
 // Each text is written here once and read by all of them. The names of the window's controls and
 // the keys and values of CSV and JSON are data, not captions: they stay where they are defined.
 
+#include <array>
 #include <string_view>
 
 namespace threadcalc::caption {
@@ -237,6 +238,9 @@ inline constexpr std::string_view kVerdict = "结论";
 inline constexpr std::string_view kNextDue = "下次检定";
 inline constexpr std::string_view kDue = "到期"; // the heading of the due state
 inline constexpr std::string_view kPredictedWear = "预计到达磨损极限";
+// The headings of the list of gauges, in the window and in the command line's text.
+inline constexpr std::array<std::string_view, 9> kGaugeListHeadings = {
+    kGaugeId, kThread, kGauge, kStatus, kLastInspection, kVerdict, kNextDue, kDue, kPredictedWear};
 inline constexpr std::string_view kReadings = "读数";
 inline constexpr std::string_view kHistoryPitchDiameters = "中径 E";
 inline constexpr std::string_view kCorrection = "更正";

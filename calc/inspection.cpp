@@ -1,5 +1,6 @@
 #include "calc/inspection.h"
 
+#include "calc/captions.h"
 #include "calc/three_wire.h"
 #include "number_text/number_text.h"
 
@@ -8,6 +9,10 @@
 #include <utility>
 
 namespace threadcalc {
+
+std::string_view gaugeCaption(Gauge gauge) {
+    return gauge == Gauge::Go ? caption::kGo : caption::kNotGo;
+}
 
 namespace {
 

@@ -27,6 +27,9 @@ namespace threadcalc {
 
 enum class Gauge { Go, NotGo };
 
+// 通规 or 止规, as the windows and the register's texts name a gauge.
+std::string_view gaugeCaption(Gauge gauge);
+
 // How a gauge was measured.
 enum class MeasuredAs {
     ThreeWire,     // M over the sheet's measuring wires

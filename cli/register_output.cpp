@@ -1,5 +1,7 @@
 #include "cli/register_output.h"
 
+#include "calc/captions.h"
+#include "calc/inspection.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
 #include "register/import.h"
@@ -18,6 +20,7 @@ using threadregister::GaugeRecord;
 using threadregister::GaugeSummary;
 using threadregister::InspectionRecord;
 using Json = nlohmann::ordered_json;
+namespace caption = threadcalc::caption;
 
 Json orNull(const std::optional<std::string>& text) {
     return text ? Json(*text) : Json(nullptr);
@@ -25,10 +28,6 @@ Json orNull(const std::optional<std::string>& text) {
 
 Json dateOrNull(const std::optional<threadregister::Date>& date) {
     return date ? Json(threadregister::dateText(*date)) : Json(nullptr);
-}
-
-std::string_view statusText(const GaugeRecord& gauge) {
-    return gauge.retirement ? threadregister::kRetired : threadregister::kInService;
 }
 
 Json gaugeJson(const GaugeSummary& summary) {
@@ -195,19 +194,17 @@ void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
 
 void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges) {
     std::vector<std::vector<std::string>> rows;
-    rows.push_back({"编号", "螺纹", "量规", "状态", "上次检验", "结论", "下次检定", "到期",
-                    "预计到达磨损极限"});
+    rows.emplace_back(caption::kGaugeListHeadings.begin(), caption::kGaugeListHeadings.end());
     for (const GaugeSummary& summary : gauges) {
         const GaugeRecord& gauge = summary.gauge;
-        rows.push_back({shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
-                        std::string(gauge.kind == threadregister::Gauge::Go ? "通规" : "止规"),
-                        std::string(statusText(gauge)), summary.lastInspection.value_or("-"),
-                        summary.lastVerdict.value_or("-"),
-                        summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
-                        summary.due ? std::string(*summary.due) : "",
-                        summary.predictedWearDate
-                            ? threadregister::dateText(*summary.predictedWearDate)
-                            : "-"});
+        rows.push_back(
+            {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
+             std::string(threadcalc::gaugeCaption(gauge.kind)), std::string(statusText(gauge)),
+             summary.lastInspection.value_or("-"), summary.lastVerdict.value_or("-"),
+             summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
+             summary.due ? std::string(*summary.due) : "",
+             summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
+                                       : "-"});
     }
     threadreport::TextTable table;
     for (const auto& row : rows)
@@ -216,27 +213,30 @@ void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges)
 }
 
 void appendInspectionText(std::string& out, const InspectionRecord& record) {
-    out += "检验记录 " + std::to_string(record.number) + "  " + record.date + "  量规 " +
-           shown(record.gaugeId) + "\n";
+    out += std::string(caption::kRecordFrame) + " " + std::to_string(record.number) + "  " +
+           record.date + "  " + std::string(caption::kGauge) + " " + shown(record.gaugeId) + "\n";
     std::vector<std::vector<std::string>> rows;
     const bool fromM = record.as == threadregister::MeasuredAs::ThreeWire;
     for (std::size_t i = 0; i < record.readings.size(); ++i)
-        rows.push_back({fromM ? "三针M值" : "实测中径", shown(record.readings[i]), "中径 E",
+        rows.push_back({std::string(fromM ? caption::kThreeWire : caption::kMeasuredE),
+                        shown(record.readings[i]), std::string(caption::kHistoryPitchDiameters),
                         i < record.pitchDiameters.size() ? record.pitchDiameters[i] : ""});
     if (fromM)
-        rows.push_back({"三针直径", shown(record.wire)});
-    rows.push_back({"上限", record.limits.max, "下限", record.limits.min});
-    rows.push_back({"磨损极限", record.limits.wear});
+        rows.push_back({std::string(caption::kWireDiameter), shown(record.wire)});
+    rows.push_back({std::string(caption::kUpperLimit), record.limits.max,
+                    std::string(caption::kLowerLimit), record.limits.min});
+    rows.push_back({std::string(caption::kWearLimit), record.limits.wear});
     if (!record.threeWireLimits.max.empty()) {
-        rows.push_back(
-            {"M值上限", record.threeWireLimits.max, "M值下限", record.threeWireLimits.min});
-        rows.push_back({"M值磨损极限", record.threeWireLimits.wear});
+        rows.push_back({std::string(caption::kThreeWireUpperLimit), record.threeWireLimits.max,
+                        std::string(caption::kThreeWireLowerLimit), record.threeWireLimits.min});
+        rows.push_back({std::string(caption::kThreeWireWearLimit), record.threeWireLimits.wear});
     }
-    rows.push_back({"结论", record.verdict, "判定规则", record.decisionRule});
+    rows.push_back({std::string(caption::kVerdict), record.verdict,
+                    std::string(caption::kDecisionRule), record.decisionRule});
     if (!record.inspector.empty())
-        rows.push_back({"检验员", shown(record.inspector)});
+        rows.push_back({std::string(caption::kInspector), shown(record.inspector)});
     if (!record.temperature.empty())
-        rows.push_back({"温度", shown(record.temperature) + " °C"});
+        rows.push_back({std::string(caption::kTemperature), shown(record.temperature) + " °C"});
     if (!record.instrument.empty())
         rows.push_back({"仪器", shown(record.instrument)});
     if (!record.note.empty())
@@ -318,7 +318,7 @@ void appendHistory(std::string& out, OutputFormat format, const GaugeSummary& ga
             appendInspectionText(out, record);
         }
         if (inspections.empty())
-            out += "\n尚无检验记录\n";
+            out += "\n" + std::string(caption::kNoInspections) + "\n";
         return;
     }
 }

@@ -8,6 +8,10 @@ std::string designationOf(const Thread& thread) {
     return threadcalc::designationOf(thread.diameter, thread.pitch, thread.grade, thread.position);
 }
 
+std::string_view statusText(const GaugeRecord& gauge) {
+    return gauge.retirement ? kRetired : kInService;
+}
+
 std::string_view gaugeKindText(Gauge kind) {
     return kind == Gauge::Go ? "GO" : "NOT GO";
 }

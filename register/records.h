@@ -61,6 +61,9 @@ struct GaugeRecord {
     std::optional<Retirement> retirement;
 };
 
+// 在用, or 停用 for a retired gauge.
+std::string_view statusText(const GaugeRecord& gauge);
+
 struct InspectionRecord {
     long long number = 0;
     std::string gaugeId;

@@ -13,7 +13,8 @@ namespace caption = threadcalc::caption;
 
 namespace {
 
-std::string_view gaugeCaption(threadcalc::Gauge gauge) {
+// 螺通规 or 螺止规, as the text sheet heads its gauge columns.
+std::string_view sheetGaugeCaption(threadcalc::Gauge gauge) {
     return gauge == threadcalc::Gauge::Go ? caption::kGoGauge : caption::kNotGoGauge;
 }
 
@@ -36,7 +37,7 @@ void appendInspectionText(std::string& out, const GaugeInspections& inspections)
                                       : inspection->message());
         const std::string rule =
             inspection->verdict ? threadcalc::decisionRuleText(inspection->rule) : "";
-        std::string gauge(gaugeCaption(inspection->gauge));
+        std::string gauge(sheetGaugeCaption(inspection->gauge));
         const auto& readings = inspection->readings;
         if (readings.size() == 1) {
             rows.push_back({std::move(gauge), kind + shownText(readings.front().text),
