@@ -4,11 +4,7 @@
 
 namespace threadcalc {
 
-namespace {
-
-// The values of a box: its lines that are not blank, each of which may hold several readings
-// separated by ';' for the core to split.
-std::vector<std::string_view> lineValues(std::string_view text) {
+std::vector<std::string_view> readingLines(std::string_view text) {
     std::vector<std::string_view> values;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -22,6 +18,8 @@ std::vector<std::string_view> lineValues(std::string_view text) {
     }
     return values;
 }
+
+namespace {
 
 std::optional<LimitRow> rowOf(const std::optional<LimitTexts>& limits) {
     if (!limits)
@@ -38,7 +36,7 @@ GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry
     judgement.pitchDiameterLimits = rowOf(limits->pitchDiameter);
     judgement.threeWireLimits = rowOf(limits->threeWire);
     auto inspection = inspectGauge(run.sheet, run.outcome,
-                                   Measurement{gauge, entry.as, lineValues(entry.readings)},
+                                   Measurement{gauge, entry.as, readingLines(entry.readings)},
                                    rule.value_or(DecisionRule{}));
     if (!inspection)
         return judgement;

@@ -40,6 +40,10 @@ struct GaugeJudgement {
     std::optional<Inspection> inspection;
 };
 
+// The values of a readings box: its lines that are not blank, each of which may hold several
+// readings separated by ';' for the core to split.
+std::vector<std::string_view> readingLines(std::string_view text);
+
 // What the typed texts say of one gauge.
 struct GaugeEntry {
     MeasuredAs as = MeasuredAs::ThreeWire;

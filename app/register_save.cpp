@@ -1,5 +1,6 @@
 #include "app/register_save.h"
 
+#include "app/gauge_judgement.h"
 #include "app/qt_text.h"
 #include "calc/captions.h"
 #include "number_text/number_text.h"
@@ -7,7 +8,6 @@
 #include "report/captions.h"
 
 #include <QMessageBox>
-#include <QStringList>
 
 namespace threadcalc {
 
@@ -15,16 +15,17 @@ namespace {
 
 using threadregister::RegisterError;
 
-// The readings as the register takes them: one text with ';' between readings.
+// The readings as the window judged them, in one text with ';' between the lines, so that the
+// register's judgement splits them as the window's did.
 std::string joinedReadings(const QString& typed) {
-    QStringList readings;
-    for (const QString& line : typed.split(QLatin1Char('\n'))) {
-        for (const QString& reading : line.split(QLatin1Char(';'))) {
-            if (!reading.trimmed().isEmpty())
-                readings << reading.trimmed();
-        }
+    const std::string text = typed.toStdString();
+    std::string joined;
+    for (std::string_view line : readingLines(text)) {
+        if (!joined.empty())
+            joined += ';';
+        joined += line;
     }
-    return readings.join(QLatin1Char(';')).toStdString();
+    return joined;
 }
 
 bool sameNumber(const std::string& a, const std::string& b) {
@@ -41,10 +42,6 @@ bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs
 
 QString threadText(const threadregister::Thread& thread) {
     return qtText(threadregister::designationOf(thread));
-}
-
-QString kindText(bool isGo) {
-    return qtText(gaugeCaption(isGo ? Gauge::Go : Gauge::NotGo));
 }
 
 QString fieldMessage(const RegisterError& error) {
@@ -102,11 +99,12 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
             added.id = id;
             added.thread = {request.inputs.diameter, request.inputs.pitch, request.inputs.grade,
                             std::string(positionText(request.inputs.position))};
-            added.kind = goReadings.empty() ? "NOT GO" : "GO";
+            const Gauge kind = goReadings.empty() ? Gauge::NotGo : Gauge::Go;
+            added.kind = std::string(threadregister::gaugeKindText(kind));
             added.wire = std::string(trimBlanks(request.inputs.wire));
             if (!ask(parent, qtText(caption::kAddGaugeQuestion)
                                  .arg(QString::fromStdString(id), threadText(added.thread),
-                                      kindText(!goReadings.empty()))))
+                                      qtText(gaugeCaption(kind)))))
                 return outcome;
             gauge = store->addGauge(added);
         }
@@ -116,11 +114,12 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
                                        request.record.designation);
             return outcome;
         }
-        const bool isGo = gauge->kind == threadregister::Gauge::Go;
+        const bool isGo = gauge->kind == Gauge::Go;
         const std::string& readings = isGo ? goReadings : notGoReadings;
         if (readings.empty()) {
             outcome.message =
-                qtText(caption::kNoReadingsOfGauge).arg(QString::fromStdString(id), kindText(isGo));
+                qtText(caption::kNoReadingsOfGauge)
+                    .arg(QString::fromStdString(id), qtText(gaugeCaption(gauge->kind)));
             return outcome;
         }
         threadregister::NewInspection inspection;

@@ -451,6 +451,21 @@ private slots:
         QCOMPARE(m_store->history("G-100").size(), std::size_t(2));
         QCOMPARE(historyTable->rowCount(), 2);
 
+        // Readings that the window does not judge (an empty one between two ';') are not saved
+        // as some other readings: the register refuses them as the window did.
+        auto* readings =
+            byAccessibleName<QPlainTextEdit>(*inspection, QStringLiteral("通规实测值"));
+        readings->setPlainText(QStringLiteral("9.0400;;9.0410"));
+        {
+            test::MessageBoxWatcher watcher;
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(watcher.boxes().size(), 1);
+            QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("请输入实测值")),
+                     qPrintable(watcher.boxes()[0].text));
+        }
+        QCOMPARE(m_store->history("G-100").size(), std::size_t(2));
+        readings->setPlainText(QStringLiteral("9.0400"));
+
         // A gauge of another thread takes no record of this run.
         number->setText(QStringLiteral("COARSE"));
         {
