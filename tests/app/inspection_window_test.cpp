@@ -118,7 +118,8 @@ private slots:
     void aRecordThatCannotBeSavedSaysWhy();
 
 private:
-    void calculate();
+    // M10×1.5-6H over `wire`, calculated in the main window.
+    void calculate(const QString& wire = "0.866");
     InspectionWindow* open();
 
     std::unique_ptr<MainWindow> m_window;
@@ -140,10 +141,10 @@ void InspectionWindowTest::cleanup() {
     m_window.reset();
 }
 
-void InspectionWindowTest::calculate() {
+void InspectionWindowTest::calculate(const QString& wire) {
     typeInto(*m_window, "txta", "10");
     typeInto(*m_window, "txtb", "1.5");
-    typeInto(*m_window, "txtd02", "0.866");
+    typeInto(*m_window, "txtd02", wire);
     clickControl(*m_window, "Command1");
 }
 
@@ -466,10 +467,7 @@ void InspectionWindowTest::showsTheCoresLimitsAndRule() {
     QFETCH(QString, mean);
     QFETCH(QString, rule);
     QFETCH(QStringList, mLimits);
-    typeInto(*m_window, "txta", "10");
-    typeInto(*m_window, "txtb", "1.5");
-    typeInto(*m_window, "txtd02", wire);
-    clickControl(*m_window, "Command1");
+    calculate(wire);
     InspectionWindow* window = open();
     QVERIFY(window);
     typeInto(*window, "扩展不确定度", uncertainty);
@@ -581,10 +579,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     QFETCH(QString, way);
     QFETCH(QString, wire);
     QFETCH(QStringList, alsoOnThePage);
-    typeInto(*m_window, "txta", "10");
-    typeInto(*m_window, "txtb", "1.5");
-    typeInto(*m_window, "txtd02", wire);
-    clickControl(*m_window, "Command1");
+    calculate(wire);
     InspectionWindow* window = open();
     QVERIFY(window);
     measureBy(*window, "通规", "中径");
