@@ -260,8 +260,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
         return result;
 
     try {
-        WriteTransaction transaction(*m_session);
-        beginWrite();
+        WriteTransaction transaction(*m_session, m_backend);
         // A gauge added by another station since the plan was made counts as taken.
         std::set<std::string> taken;
         for (const soci::row& row :

@@ -282,12 +282,6 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
     return store;
 }
 
-void Register::beginWrite() {
-    // SQLite takes the write lock at the start, so that a writer waits for another (up to the
-    // busy timeout) instead of failing when it first writes.
-    *m_session << (m_backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
-}
-
 int Register::schemaVersion() {
     return guarded("读取台账版本失败", [&] {
         int version = 0;
@@ -308,8 +302,7 @@ void Register::migrate() {
         // No schema yet, or a file that is no database: the migration below says which.
     }
     guarded("无法建立或升级台账", [&] {
-        WriteTransaction transaction(*m_session);
-        beginWrite();
+        WriteTransaction transaction(*m_session, m_backend);
         if (m_backend == Backend::Postgresql)
             *m_session << "SELECT pg_advisory_xact_lock(2026122401)";
         *m_session << "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
@@ -390,8 +383,7 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
     };
     try {
         guarded("保存量规失败", [&] {
-            WriteTransaction transaction(*m_session);
-            beginWrite();
+            WriteTransaction transaction(*m_session, m_backend);
             if (exists())
                 throw taken();
             std::string kindText(gaugeKindText(gauge.kind));
@@ -469,8 +461,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
     record.supersedes = input.supersedes;
 
     guarded("保存检验记录失败", [&] {
-        WriteTransaction transaction(*m_session);
-        beginWrite();
+        WriteTransaction transaction(*m_session, m_backend);
         {
             // Checked again inside the transaction: another station may have retired it.
             long long retired = 0;
@@ -563,8 +554,7 @@ Retirement Register::retire(const std::string& id, const std::string& date,
     if (reason.empty())
         throw RegisterError(ErrorKind::BadInput, "请给出停用原因", "reason");
     guarded("保存停用记录失败", [&] {
-        WriteTransaction transaction(*m_session);
-        beginWrite();
+        WriteTransaction transaction(*m_session, m_backend);
         long long gauges = 0;
         *m_session << "SELECT COUNT(*) FROM gauges WHERE id = :id", soci::use(id),
             soci::into(gauges);

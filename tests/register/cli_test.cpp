@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
+TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
     addGo("G-001");
     ASSERT_EQ(runRegister({"add", "--id", "NG-1", "--diameter", "10", "--pitch", "1.5", "--gauge",
                            "NOT GO", "--wire", "0.866"})
@@ -43,13 +43,15 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
         const char* name;
         std::vector<std::string> arguments;
         int status;
-        const char* message; // a part of the message on standard error
+        const char* message;     // a part of the message on standard error; "": it stays empty
+        const char* output = ""; // a part of standard output
     };
     const Case cases[] = {
         {"added",
          {"add", "--id", "G-002", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
          0,
-         ""},
+         "",
+         "G-002"},
         {"taken-number",
          {"add", "--id", "G-001", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
          1,
@@ -99,15 +101,18 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
         {"accepted-with-fail-on-reject",
          {"inspect", "--id", "G-001", "--m", "10.3421", "--fail-on-reject"},
          0,
-         ""},
+         "",
+         "新规合格"},
         {"rejected-with-fail-on-reject",
          {"inspect", "--id", "NG-1", "--pitch-diameter", "9.3", "--fail-on-reject"},
          3,
-         ""},
+         "",
+         "超上限"},
         {"rejected-without-fail-on-reject",
          {"inspect", "--id", "NG-1", "--pitch-diameter", "9.3"},
          0,
-         ""},
+         "",
+         "超上限"},
         {"retire-unknown", {"retire", "--id", "G-404", "--reason", "丢失"}, 1, "G-404"},
         {"history-unknown", {"history", "--id", "G-404"}, 1, "G-404"},
         {"bad-within", {"due", "--within", "-1"}, 2, "--within："},
@@ -129,7 +134,11 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
     for (const Case& c : cases) {
         const auto run = runRegister(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        if (*c.message == '\0')
+            EXPECT_EQ(run.err, "") << c.name;
+        else
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.out.find(c.output), std::string::npos) << c.name << ": " << run.out;
         // One line in this program's words, not the parser's.
         if (c.status == 2) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
@@ -143,7 +152,7 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
     EXPECT_EQ(store->allGauges().size(), 3u);
 }
 
-TEST_F(Cli, DatabaseFailuresAndBadLocations) {
+TEST_P(Cli, DatabaseFailuresAndBadLocations) {
     const TemporaryFolder other;
     struct Case {
         const char* name;
@@ -171,8 +180,8 @@ TEST_F(Cli, DatabaseFailuresAndBadLocations) {
 
 // On PostgreSQL a register may need a password; it comes from libpq's password file or from a
 // service file, never from the command line (a URI with one is refused above).
-TEST_F(Cli, PasswordFromAPasswordFileOrAServiceFile) {
-    if (testBackend() != Backend::Postgresql)
+TEST_P(Cli, PasswordFromAPasswordFileOrAServiceFile) {
+    if (backend() != Backend::Postgresql)
         GTEST_SKIP() << "PostgreSQL only";
     const std::string host = postgresHost();
     const std::string name = "pw_" + std::to_string(getpid());
@@ -235,7 +244,7 @@ TEST_F(Cli, PasswordFromAPasswordFileOrAServiceFile) {
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
 }
 
-TEST_F(Cli, JsonKeys) {
+TEST_P(Cli, JsonKeys) {
     addGo("G-001");
     auto run = runRegister({"inspect", "--id", "G-001", "--m", "10.3421", "--inspector", "张三",
                             "--temperature", "20.1", "--date", "2026-12-24", "--format", "json"});
@@ -278,7 +287,7 @@ TEST_F(Cli, JsonKeys) {
     EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
 }
 
-TEST_F(Cli, ImportNamesEveryBadRowAndImportsNothing) {
+TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     const std::string path =
         writeFile("in.csv", "id,diameter,pitch,grade,position,gauge,wire,interval,date,m\n"
                             "A,10,1.5,6,H,GO,0.866,12,2025-01-01,10.3421\n"
@@ -310,7 +319,7 @@ TEST_F(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     EXPECT_NE(run.err.find("未知的列 colour"), std::string::npos) << run.err;
 }
 
-TEST_F(Cli, ExportRoundTrip) {
+TEST_P(Cli, ExportRoundTrip) {
     addGo("G-001");
     addGo("G-002");
     addGo("never inspected");
@@ -345,7 +354,7 @@ TEST_F(Cli, ExportRoundTrip) {
         const std::string csv = runRegister({"export", "--format", "csv"}).out;
         const std::string file = writeFile("export.csv", csv);
         const TemporaryFolder otherFolder;
-        const Location other = freshRegister(otherFolder);
+        const Location other = freshRegister(otherFolder, backend());
         const auto imported =
             runThreadSheet({"register", "import", file, "--register", other.target});
         ASSERT_EQ(imported.status, 0) << imported.err;
@@ -356,7 +365,7 @@ TEST_F(Cli, ExportRoundTrip) {
     }
 }
 
-TEST_F(Cli, DefaultRegisterIsMadeInTheDataFolder) {
+TEST_P(Cli, DefaultRegisterIsMadeInTheDataFolder) {
     const TemporaryFolder data;
     setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     unsetenv("THREAD_CALC_REGISTER");
@@ -375,6 +384,8 @@ TEST_F(Cli, DefaultRegisterIsMadeInTheDataFolder) {
     unsetenv("THREAD_CALC_REGISTER");
     unsetenv("XDG_DATA_HOME");
 }
+
+REGISTER_TEST_ON_BOTH_DATABASES(Cli);
 
 } // namespace
 } // namespace threadregister::test

@@ -51,27 +51,31 @@ template <typename Work> RegisterError errorOf(Work&& work) {
 
 class Faults : public RegisterTest {};
 
-TEST_F(Faults, KillDuringImportLeavesWholeImportsOnly) {
+// Each import stops itself inside its writing transaction, after its k-th batch of rows (the
+// environment asks the register for that), and is killed there: none of it may remain.
+TEST_P(Faults, KillDuringImportLeavesWholeImportsOnly) {
     constexpr int kGauges = 1500;
     std::vector<std::string> prefixes;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 1; k <= 6; ++k) {
         const std::string prefix = "K" + std::to_string(k);
         prefixes.push_back(prefix);
         const int pid =
-            startThreadSheet(registerArguments({"import", importFile(folder, prefix, kGauges)}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 40 * k));
-        kill(pid, SIGKILL);
+            startThreadSheet(registerArguments({"import", importFile(folder, prefix, kGauges)}),
+                             {"THREAD_CALC_STOP_IN_TRANSACTION=" + std::to_string(5 * k - 4)});
         int status = 0;
-        waitpid(pid, &status, 0);
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+        const bool stopped = WIFSTOPPED(status);
+        kill(pid, SIGKILL);
+        if (stopped)
+            waitpid(pid, &status, 0);
+        ASSERT_TRUE(stopped) << prefix << ": the import ended without stopping inside its write";
     }
     // And one that runs to its end after the kills.
     ASSERT_EQ(runRegister({"import", importFile(folder, "END", kGauges)}).status, 0);
 
     const auto counts = gaugesByPrefix(*store);
     for (const auto& prefix : prefixes) {
-        const auto found = counts.find(prefix);
-        const int count = found == counts.end() ? 0 : found->second;
-        EXPECT_TRUE(count == 0 || count == kGauges) << prefix << ": " << count;
+        EXPECT_FALSE(counts.contains(prefix)) << prefix << ": " << counts.at(prefix) << " gauges";
     }
     EXPECT_EQ(counts.at("END"), kGauges);
     const auto inspections = store->allInspections();
@@ -86,7 +90,7 @@ TEST_F(Faults, KillDuringImportLeavesWholeImportsOnly) {
     }
 }
 
-TEST_F(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
+TEST_P(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
     addTestGauge(*store, "G-1");
     int reports[2];
     ASSERT_EQ(pipe(reports), 0);
@@ -139,7 +143,7 @@ TEST_F(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
               static_cast<long long>(history.size() + 1));
 }
 
-TEST_F(Faults, WritersAtOnceAllLand) {
+TEST_P(Faults, WritersAtOnceAllLand) {
     addTestGauge(*store, "G-1");
     constexpr int kWriters = 4;
     constexpr int kEach = 25;
@@ -184,7 +188,7 @@ TEST_F(Faults, WritersAtOnceAllLand) {
         EXPECT_EQ(history[n].number, static_cast<long long>(n + 1));
 }
 
-TEST_F(Faults, FullDiskRefusesTheChangeAndKeepsTheRegister) {
+TEST_P(Faults, FullDiskRefusesTheChangeAndKeepsTheRegister) {
     if (location.backend == Backend::Postgresql)
         GTEST_SKIP() << "the server's disk is its own; the server cases below stand for it";
     addTestGauge(*store, "KEEP");
@@ -206,7 +210,7 @@ TEST_F(Faults, FullDiskRefusesTheChangeAndKeepsTheRegister) {
     EXPECT_EQ(store->allGauges().size(), 21u);
 }
 
-TEST_F(Faults, DamagedLockedOrReadOnlyFile) {
+TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
     if (location.backend == Backend::Postgresql)
         GTEST_SKIP() << "file faults are SQLite's; the server cases stand for PostgreSQL";
     addTestGauge(*store, "G-1");
@@ -267,7 +271,7 @@ TEST_F(Faults, DamagedLockedOrReadOnlyFile) {
     EXPECT_NE(run.err.find("r.sqlite"), std::string::npos) << run.err;
 }
 
-TEST_F(Faults, ServerThatIsNotThereOrGoesAway) {
+TEST_P(Faults, ServerThatIsNotThereOrGoesAway) {
     if (location.backend != Backend::Postgresql)
         GTEST_SKIP() << "server faults are PostgreSQL's";
     addTestGauge(*store, "G-1");
@@ -308,6 +312,8 @@ TEST_F(Faults, ServerThatIsNotThereOrGoesAway) {
     EXPECT_TRUE(store->allInspections().empty());
     EXPECT_EQ(inspectOn(*store, "G-1", "2025-01-01", "9.04").number, 1);
 }
+
+REGISTER_TEST_ON_BOTH_DATABASES(Faults);
 
 } // namespace
 } // namespace threadregister::test
