@@ -1,6 +1,7 @@
 #include "register/libpq.h"
 
 #include "register/error.h"
+#include "register/register_messages.h"
 
 #include <libpq-fe.h>
 
@@ -20,9 +21,8 @@ struct Functions {
 };
 
 [[noreturn]] void loadFailure(const char* cause) {
-    throw RegisterError(ErrorKind::Database, std::string("无法加载 PostgreSQL 客户端库 ") +
-                                                 kLibrary + "：" + (cause ? cause : "") +
-                                                 "（请安装软件包 libpq5）");
+    throw RegisterError(ErrorKind::Database,
+                        messages::cannotLoadLibpq(kLibrary, cause ? cause : ""));
 }
 
 template <typename Function> void resolve(void* library, const char* name, Function& function) {
@@ -63,7 +63,7 @@ bool uriHasPassword(const std::string& uri) {
         // libpq ends its message with a line break.
         while (!cause.empty() && (cause.back() == '\n' || cause.back() == ' '))
             cause.pop_back();
-        throw RegisterError(ErrorKind::BadInput, "连接地址无效：" + cause, "register");
+        throw RegisterError(ErrorKind::BadInput, messages::invalidUri(cause), "register");
     }
     bool password = false;
     for (PQconninfoOption* option = options; option->keyword; ++option) {
