@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <unistd.h>
 
 namespace threadregister::test {
@@ -301,7 +302,8 @@ TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("第 3 行：列 gauge："), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("第 5 行：列 m：请输入实测值"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("第 6 行："), std::string::npos) << run.err;
+    // Worded as the batch words a row of the wrong width.
+    EXPECT_NE(run.err.find("第 6 行：有 8 个单元格，表头有 10 列\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("第 8 行："), std::string::npos) << run.err; // quote never closed
     EXPECT_EQ(run.err.find("第 2 行"), std::string::npos) << run.err;
     EXPECT_TRUE(store->allGauges().empty());
@@ -317,6 +319,57 @@ TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     run = runRegister({"import", unknownColumn});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("未知的列 colour"), std::string::npos) << run.err;
+}
+
+// An import file that cannot be read is a failed read (status 4) that names the file, as the
+// batch names its own, and the register stays as it was.
+TEST_P(Cli, ImportFileThatCannotBeRead) {
+    addGo("G-001");
+    const std::string unreadable = writeFile("closed.csv", "id\n");
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string message;
+        bool needsNonRoot = false;
+    };
+    const Case cases[] = {
+        {"a-folder", folder.path(), "无法读取导入文件 " + folder.path() + "：是一个目录"},
+        {"missing", folder.path() + "/none.csv",
+         "无法读取导入文件 " + folder.path() + "/none.csv：没有这个文件"},
+        {"no-permission", unreadable, "无法读取导入文件 " + unreadable + "：没有权限", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && geteuid() == 0) {
+            std::cout << c.name << ": skipped, root reads any file\n";
+            continue;
+        }
+        const auto run = runRegister({"import", c.path});
+        EXPECT_EQ(run.status, 4) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "thread-sheet register: " + c.message + "\n") << c.name;
+    }
+    EXPECT_EQ(store->allGauges().size(), 1u);
+}
+
+// The help of the register and of each subcommand is Chinese throughout: none of the parser's
+// English labels is left.
+TEST_P(Cli, HelpIsChineseThroughout) {
+    for (const char* command :
+         {"", "add", "inspect", "retire", "list", "due", "history", "import", "export"}) {
+        std::vector<std::string> arguments{"register"};
+        if (*command)
+            arguments.emplace_back(command);
+        arguments.emplace_back("--help");
+        const auto run = runThreadSheet(arguments);
+        EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+        EXPECT_NE(run.out.find("用法: thread-sheet register"), std::string::npos) << run.out;
+        for (const char* english :
+             {"Usage", "Options", "OPTIONS", "Subcommands", "SUBCOMMAND", "REQUIRED", "Excludes",
+              "Needs", "Positionals", "TEXT", "Print this help"})
+            EXPECT_EQ(run.out.find(english), std::string::npos)
+                << command << " shows " << english << ":\n"
+                << run.out;
+    }
 }
 
 TEST_P(Cli, ExportRoundTrip) {
