@@ -1,5 +1,7 @@
 #include "register/register_messages.h"
 
+#include <array>
+
 namespace threadregister::messages {
 
 namespace {
@@ -11,7 +13,70 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
+// The causes that the databases give in English, by a phrase of their text, first match wins.
+struct Cause {
+    std::string_view phrase;
+    std::string_view cause;
+};
+
+constexpr std::array kCauses = {
+    Cause{"database disk image is malformed", "台账文件已损坏"},
+    Cause{"file is not a database", "不是 SQLite 数据库文件"},
+    Cause{"database is locked", "台账正被其他程序写入，等待超时"},
+    Cause{"database table is locked", "台账正被其他程序写入，等待超时"},
+    Cause{"readonly database", "台账是只读的，不能写入"},
+    Cause{"unable to open database file", "无法打开该文件"},
+    Cause{"database or disk is full", "磁盘已满"},
+    Cause{"disk I/O error", "读写磁盘出错"},
+    Cause{"lock timeout", "等待其他连接释放记录超时"},
+    Cause{"statement timeout", "台账服务器执行超时"},
+    Cause{"timeout expired", "台账服务器没有响应"},
+    Cause{"password authentication failed", "口令错误"},
+    Cause{"no password supplied", "需要口令（请放在 ~/.pgpass 或服务文件中）"},
+    Cause{"Connection refused", "台账服务器拒绝连接"},
+    Cause{"could not translate host name", "找不到台账服务器的主机"},
+    Cause{"No such file or directory", "找不到台账服务器"},
+    Cause{"terminating connection", "与台账服务器的连接已断开"},
+    Cause{"server closed the connection", "与台账服务器的连接已断开"},
+    Cause{"no connection to the server", "与台账服务器的连接已断开"},
+    Cause{"UNIQUE constraint failed", "该记录已存在"},
+    Cause{"duplicate key", "该记录已存在"},
+    Cause{"NOT NULL constraint failed", "记录不完整"},
+    Cause{"violates not-null constraint", "记录不完整"},
+    Cause{"CHECK constraint failed", "记录不符合台账的规则"},
+    Cause{"violates check constraint", "记录不符合台账的规则"},
+    Cause{"FOREIGN KEY constraint failed", "记录所属的量规不在台账中"},
+    Cause{"violates foreign key constraint", "记录所属的量规不在台账中"},
+    Cause{"permission denied", "没有权限"},
+    Cause{"does not exist", "台账中缺少所需的内容，或数据库不存在"},
+    Cause{"no such table", "台账中缺少所需的表"},
+};
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
+
+std::string databaseCause(std::string_view engineText) {
+    if (!isAscii(engineText))
+        return std::string(engineText);
+    std::string_view cause = "数据库出错";
+    for (const Cause& known : kCauses) {
+        if (engineText.find(known.phrase) != std::string_view::npos) {
+            cause = known.cause;
+            break;
+        }
+    }
+    return joined({cause, "（", engineText, "）"});
+}
+
+std::string serverNotAnswering(std::string_view host, std::string_view port) {
+    return joined({"台账服务器 ", host, ":", port, " 没有响应"});
+}
 
 std::string unknownGauge(std::string_view id) {
     return joined({"台账中没有量规 ", id});

@@ -82,6 +82,12 @@ inline constexpr std::string_view kSavingGaugeFailed = "保存量规失败";
 inline constexpr std::string_view kSavingInspectionFailed = "保存检验记录失败";
 inline constexpr std::string_view kSavingRetirementFailed = "保存停用记录失败";
 inline constexpr std::string_view kCauseSeparator = "：";
+// A database's own words, one line, in a Chinese cause with the engine's text after it in
+// brackets: "台账文件已损坏（database disk image is malformed）". A text already in the
+// register's own words (a trigger's refusal) comes as it is.
+std::string databaseCause(std::string_view engineText);
+// "台账服务器 127.0.0.1:5432 没有响应": the server took the connection but never answered.
+std::string serverNotAnswering(std::string_view host, std::string_view port);
 inline constexpr std::string_view kCut = "…";
 
 // What the register's triggers say when a change of history is refused.

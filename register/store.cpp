@@ -30,9 +30,8 @@ namespace {
 
 constexpr std::size_t kMaxCauseBytes = 600;
 
-[[noreturn]] void databaseFailure(std::string_view what, std::string_view cause) {
-    std::string message(what);
-    message += messages::kCauseSeparator;
+// The engine's text on one line, without the driver's own prefix.
+std::string engineText(std::string_view cause) {
     // The drivers' causes come in several lines; the message is one.
     std::string text;
     for (char c : cause) {
@@ -44,9 +43,34 @@ constexpr std::size_t kMaxCauseBytes = 600;
     }
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
+    // SOCI names its own function first: "sqlite3_statement_backend::loadOne: …".
+    if (const std::size_t colons = text.find("::"); colons != std::string::npos) {
+        const std::size_t end = text.find(": ", colons);
+        if (end != std::string::npos && text.find(' ') > colons && text.find(' ') == end + 1)
+            text.erase(0, end + 2);
+    }
+    // SOCI's own sentences before the engine's, and PostgreSQL's severity word, say nothing to a
+    // user.
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (std::string_view head :
+             {"Cannot execute query. ", "Fatal error. ",
+              "Cannot establish connection to the database. ", "ERROR: ", "FATAL: "}) {
+            if (text.starts_with(head)) {
+                text.erase(0, head.size());
+                cut = true;
+            }
+        }
+    }
     if (text.size() > kMaxCauseBytes)
         text = text.substr(0, kMaxCauseBytes) + std::string(messages::kCut);
-    message += text;
+    return text;
+}
+
+[[noreturn]] void databaseFailure(std::string_view what, std::string_view cause) {
+    std::string message(what);
+    message += messages::kCauseSeparator;
+    message += messages::databaseCause(engineText(cause));
     throw RegisterError(ErrorKind::Database, std::move(message));
 }
 
@@ -196,11 +220,82 @@ InspectionRecord inspectionAt(const soci::row& row) {
 
 } // namespace
 
-Location parseLocation(std::string_view text) {
-    const auto startsWith = [&](std::string_view prefix) {
-        return text.substr(0, prefix.size()) == prefix;
+namespace {
+
+// Whether the text starts with the scheme, in any case: POSTGRESQL:// is a URI too.
+bool hasScheme(std::string_view text, std::string_view scheme) {
+    if (text.size() < scheme.size())
+        return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != scheme[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// How long a statement of the register, or its wait for another connection's lock, may take on
+// the server, unless the station sets its own limit.
+constexpr const char* kServerWait = "30s";
+
+// The connection's own limits, unless the URI or libpq's environment gives them: 10 s to
+// connect, and TCP keepalives that notice a server gone silent within about a minute.
+std::string withConnectionDefaults(const std::string& uri, const libpq::UriParts& parts) {
+    struct Default {
+        std::string_view keyword;
+        std::string_view value;
+        const char* environment; // libpq's variable for the same setting
     };
-    if (!startsWith("postgresql://") && !startsWith("postgres://")) {
+    constexpr Default kDefaults[] = {
+        {"connect_timeout", "10", "PGCONNECT_TIMEOUT"},
+        {"keepalives", "1", nullptr},
+        {"keepalives_idle", "30", nullptr},
+        {"keepalives_interval", "10", nullptr},
+        {"keepalives_count", "3", nullptr},
+    };
+    std::string target = uri;
+    char separator = uri.find('?') == std::string::npos ? '?' : '&';
+    for (const Default& given : kDefaults) {
+        if (std::ranges::find(parts.keywords, given.keyword) != parts.keywords.end())
+            continue;
+        if (given.environment) {
+            const char* set = std::getenv(given.environment);
+            if (set && *set)
+                continue;
+        }
+        target += separator;
+        target += given.keyword;
+        target += '=';
+        target += given.value;
+        separator = '&';
+    }
+    return target;
+}
+
+// The server as the user named it, or as libpq's defaults name it.
+std::string partOr(const std::string& given, const char* environment, const char* fallback) {
+    if (!given.empty())
+        return given;
+    const char* set = std::getenv(environment);
+    return set && *set ? set : fallback;
+}
+
+RegisterError serverNotAnswering(const libpq::UriParts& parts) {
+    return RegisterError(ErrorKind::Database,
+                         messages::serverNotAnswering(partOr(parts.host, "PGHOST", "localhost"),
+                                                      partOr(parts.port, "PGPORT", "5432")));
+}
+
+} // namespace
+
+Location parseLocation(std::string_view text) {
+    if (!hasScheme(text, "postgresql://") && !hasScheme(text, "postgres://")) {
         if (text.empty())
             throw RegisterError(ErrorKind::BadInput, std::string(messages::kGiveRegister),
                                 "register");
@@ -208,9 +303,12 @@ Location parseLocation(std::string_view text) {
             throw RegisterError(ErrorKind::BadInput, std::string(messages::kNulInPath), "register");
         return {Backend::Sqlite, std::string(text)};
     }
-    const std::string uri(text);
-    const bool password = libpq::uriHasPassword(uri);
-    if (password)
+    std::string uri(text);
+    // libpq reads the scheme in lower case only.
+    for (std::size_t i = 0; uri[i] != ':'; ++i)
+        if (uri[i] >= 'A' && uri[i] <= 'Z')
+            uri[i] = static_cast<char>(uri[i] - 'A' + 'a');
+    if (libpq::parseUri(uri).password)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kPasswordInUri), "register");
     return {Backend::Postgresql, uri};
 }
@@ -267,11 +365,30 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             *session << "PRAGMA journal_mode = WAL", soci::into(mode);
         });
     } else {
+        const libpq::UriParts parts = libpq::parseUri(location.target);
+        try {
+            openBackendSession(*session, Backend::Postgresql,
+                               withConnectionDefaults(location.target, parts));
+        } catch (const soci::soci_error& error) {
+            const std::string cause = error.get_error_message();
+            if (cause.find("timeout expired") != std::string::npos)
+                throw serverNotAnswering(parts);
+            databaseFailure(messages::kCannotConnect, cause);
+        }
         guarded(messages::kCannotConnect, [&] {
-            openBackendSession(*session, Backend::Postgresql, location.target);
             // The server's notices (a table that already exists, and the like) are no concern
             // of the user's, and libpq would write them to standard error.
             *session << "SET client_min_messages = error";
+            // The register's texts are UTF-8 whatever the station's PGCLIENTENCODING says.
+            *session << "SET client_encoding = 'UTF8'";
+            // No statement and no lock waits forever, unless the station sets its own limit
+            // (PGOPTIONS, the role's settings or the URI's options).
+            for (const char* limit : {"statement_timeout", "lock_timeout"}) {
+                std::string value;
+                *session << std::string("SHOW ") + limit, soci::into(value);
+                if (value == "0")
+                    *session << std::string("SET ") + limit + " = '" + kServerWait + "'";
+            }
         });
     }
     std::unique_ptr<Register> store(new Register(location.backend, std::move(session)));

@@ -170,6 +170,17 @@ TEST_P(Cli, DatabaseFailuresAndBadLocations) {
          {"register", "list", "--register", "postgresql://room:geheim@localhost/gauges"},
          2,
          "--register：连接地址中不能写口令"},
+        // The scheme in capitals is a URI all the same, not a file path to print.
+        {"password-in-upper-case-uri",
+         {"register", "list", "--register", "POSTGRESQL://room:geheim@localhost/gauges"},
+         2,
+         "--register：连接地址中不能写口令"},
+        // libpq quotes the URI it cannot read; the password is masked in it.
+        {"password-in-invalid-uri",
+         {"register", "list", "--register", "postgresql://room:geheim@[::1/gauges"},
+         2,
+         "--register：连接地址无效：end of string reached when looking for matching \"]\" in "
+         "IPv6 host address in URI: \"postgresql://room:***@[::1/gauges\""},
     };
     for (const Case& c : cases) {
         const auto run = runThreadSheet(c.arguments);

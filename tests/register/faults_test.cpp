@@ -6,13 +6,16 @@
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <netinet/in.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -224,7 +227,10 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
         auto waiter = Register::open(location, impatient);
         const auto error = errorOf([&] { addTestGauge(*waiter, "G-2"); });
         EXPECT_EQ(error.kind(), ErrorKind::Database);
-        EXPECT_NE(std::string(error.what()).find("locked"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what())
+                      .find("：台账正被其他程序写入，等待超时（database is locked）"),
+                  std::string::npos)
+            << error.what();
         holder->executeForTest("ROLLBACK");
         EXPECT_NO_THROW(addTestGauge(*waiter, "G-2"));
     }
@@ -233,13 +239,16 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
         const char* name;
         std::string path;
         std::string content;
+        const char* cause; // the Chinese cause, with the engine's words in brackets
     };
     const Case cases[] = {
-        {"not-a-database", folder.path() + "/text.sqlite", std::string(8192, 'x')},
+        {"not-a-database", folder.path() + "/text.sqlite", std::string(8192, 'x'),
+         "：不是 SQLite 数据库文件（file is not a database）"},
         {"cut-database-header", folder.path() + "/cut.sqlite",
-         std::string("SQLite format 3\0", 16) + std::string(100, '\xff')},
-        {"a-folder", folder.path(), ""},
-        {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", ""},
+         std::string("SQLite format 3\0", 16) + std::string(100, '\xff'),
+         "：不是 SQLite 数据库文件（file is not a database）"},
+        {"a-folder", folder.path(), "", "：无法打开该文件（"},
+        {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", "", "：无法打开该文件（"},
     };
     for (const Case& c : cases) {
         if (!c.content.empty())
@@ -250,7 +259,7 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
             << c.name << ": " << error.what();
         const auto run = runThreadSheet({"register", "list", "--register", c.path});
         EXPECT_EQ(run.status, 4) << c.name << ": " << run.err;
-        EXPECT_FALSE(run.err.empty()) << c.name;
+        EXPECT_NE(run.err.find(c.path + c.cause), std::string::npos) << c.name << ": " << run.err;
     }
 
     // A file system mounted read-only.
@@ -311,6 +320,88 @@ TEST_P(Faults, ServerThatIsNotThereOrGoesAway) {
     EXPECT_TRUE(store->gauge("G-1"));
     EXPECT_TRUE(store->allInspections().empty());
     EXPECT_EQ(inspectOn(*store, "G-1", "2025-01-01", "9.04").number, 1);
+}
+
+// A server that takes the connection but never answers, and a record that another session holds
+// locked: neither makes the register wait for ever. The limits are the register's own unless the
+// station sets its own (the URI, libpq's environment).
+TEST_P(Faults, NothingWaitsForEver) {
+    if (location.backend != Backend::Postgresql)
+        GTEST_SKIP() << "server waits are PostgreSQL's";
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0); // the kernel accepts; nobody ever answers
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    const std::string silent = "postgresql://127.0.0.1:" + port + "/gauges?user=room";
+    struct Case {
+        const char* name;
+        std::string uri;
+        std::vector<std::string> environment;
+        double mostSeconds;
+    };
+    const Case cases[] = {
+        {"the-register-s-own-limit", silent, {}, 15},
+        {"the-uri-s-limit", silent + "&connect_timeout=1", {}, 5},
+        {"libpq-s-environment", silent, {"PGCONNECT_TIMEOUT=1"}, 5},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.environment = c.environment;
+        const auto start = std::chrono::steady_clock::now();
+        const auto run = runThreadSheet({"register", "list", "--register", c.uri}, options);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.status, 4) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "thread-sheet register: 台账服务器 127.0.0.1:" + port + " 没有响应\n")
+            << c.name;
+        EXPECT_LT(took.count(), c.mostSeconds) << c.name;
+    }
+    close(listener);
+
+    // Another session holds the counter of the records; the inspection gives up and stores
+    // nothing.
+    addTestGauge(*store, "G-1");
+    PGconn* holder = PQconnectdb(location.target.c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+    PQclear(PQexec(holder, "BEGIN"));
+    PGresult* held = PQexec(holder, "SELECT value FROM counters FOR UPDATE");
+    ASSERT_EQ(PQresultStatus(held), PGRES_TUPLES_OK) << PQerrorMessage(holder);
+    PQclear(held);
+    RunOptions shortWait;
+    shortWait.environment = {"PGOPTIONS=-c lock_timeout=300"};
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = runRegister({"inspect", "--id", "G-1", "--pitch-diameter", "9.04"}, shortWait);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    PQfinish(holder);
+    EXPECT_EQ(run.status, 4) << run.err;
+    EXPECT_NE(run.err.find("保存检验记录失败：等待其他连接释放记录超时（canceling statement due to "
+                           "lock timeout"),
+              std::string::npos)
+        << run.err;
+    EXPECT_LT(took.count(), 10);
+    EXPECT_TRUE(store->allInspections().empty());
+}
+
+// Whatever encoding a station's libpq is set to, the register's texts are stored as UTF-8.
+TEST_P(Faults, TextsStayUtf8WhateverTheClientEncoding) {
+    if (location.backend != Backend::Postgresql)
+        GTEST_SKIP() << "client encodings are PostgreSQL's";
+    addTestGauge(*store, "G-1");
+    RunOptions latin1;
+    latin1.environment = {"PGCLIENTENCODING=LATIN1"};
+    const auto run = runRegister(
+        {"inspect", "--id", "G-1", "--pitch-diameter", "9.04", "--inspector", "张三 Müller"},
+        latin1);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("张三 Müller"), std::string::npos) << run.out;
+    const auto history = store->history("G-1");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].inspector, "张三 Müller");
 }
 
 REGISTER_TEST_ON_BOTH_DATABASES(Faults);
