@@ -16,7 +16,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -162,4 +162,4 @@ QString windowFontFamily() {
     return qtText(kDesignFontFamily);
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // The family of the embedded font.
 inline const QString kWindowFontFamily = QStringLiteral("ThreadCalc Song");
@@ -43,4 +43,4 @@ qreal emPixels(const QWidget& widget);
 // load.
 QString windowFontFamily();
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

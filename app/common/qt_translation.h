@@ -5,10 +5,10 @@
 // Debian's qt6-translations-l10n, embedded in the program at build time) is loaded whatever the
 // system's locale.
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // Installs the translation in the application, once. False when it cannot be loaded; Qt's texts
 // then stay English.
 bool installQtTranslation();
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -4,8 +4,8 @@
 
 #include <QIcon>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 QIcon plugGaugeIcon();
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

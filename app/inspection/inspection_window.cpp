@@ -31,7 +31,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -437,7 +437,7 @@ bool InspectionWindow::saveToRegister() {
     const RegisterSaveRequest request{m_run->inputs, record(), m_go.readings->toPlainText(),
                                       m_notGo.readings->toPlainText()};
     const RegisterSaveOutcome outcome =
-        threadcalc::saveToRegister(request, location, this, m_askToAddGauge);
+        gui::saveToRegister(request, location, this, m_askToAddGauge);
     if (!outcome.saved) {
         if (!outcome.message.isEmpty())
             showMessage(outcome.message);
@@ -450,4 +450,4 @@ bool InspectionWindow::saveToRegister() {
     return true;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

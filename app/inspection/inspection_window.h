@@ -22,7 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class PrintServerCheck;
 class ZoneDiagramView;
@@ -111,4 +111,4 @@ private:
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -13,7 +13,7 @@
 class QPainter;
 class QRectF;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // Draws the picture into `target`, keeping its proportions, centred. The painter's state is left
 // as it was.
@@ -36,4 +36,4 @@ private:
     std::optional<ZoneDiagram> m_diagram;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -95,4 +95,4 @@ QString writeFailureReason(int error) {
     }
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

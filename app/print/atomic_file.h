@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // Writes `data` as the file `path`. Gives 0, or the errno of the step that failed.
 int writeWholeFile(const QString& path, const QByteArray& data);
@@ -16,4 +16,4 @@ int writeWholeFile(const QString& path, const QByteArray& data);
 // "目录不存在" and a few more.
 QString writeFailureReason(int error);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

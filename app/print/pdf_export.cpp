@@ -17,7 +17,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 QString chooseSaveFile(QWidget* parent, const QString& suggestedPath) {
     return QFileDialog::getSaveFileName(parent, qtText(caption::kSavePdfTitle), suggestedPath,
@@ -73,4 +73,4 @@ std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QS
     });
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -13,7 +13,7 @@
 
 class QTimer;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct PrintServerAddress {
     QString socketPath; // a local socket, or empty for a network server
@@ -65,4 +65,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -412,4 +412,4 @@ RegisterWindow* openRegisterWindow(QWidget& owner) {
     return window;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

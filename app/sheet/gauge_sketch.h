@@ -9,7 +9,7 @@
 
 #include <span>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class GaugeSketch final : public QWidget {
 public:
@@ -27,4 +27,4 @@ private:
     double m_zoom = 1;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

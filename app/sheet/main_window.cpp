@@ -41,7 +41,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -462,4 +462,4 @@ void MainWindow::showMessage(const QString& text) {
     box.exec();
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -20,7 +20,7 @@
 
 class QPushButton;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class GaugeSketch;
 class InspectionWindow;
@@ -108,4 +108,4 @@ private:
     InspectionWindow* m_inspection = nullptr; // a top-level window the main window owns
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QStringList>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class CaptionLabel final : public QLabel {
 public:
@@ -31,4 +31,4 @@ private:
     qreal m_scale = 1;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

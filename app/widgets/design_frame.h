@@ -6,7 +6,7 @@
 
 #include <QGroupBox>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class DesignFrame final : public QGroupBox {
 public:
@@ -22,4 +22,4 @@ private:
     double m_zoom = 1;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

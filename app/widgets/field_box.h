@@ -6,7 +6,7 @@
 
 #include <QLineEdit>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class FieldBox final : public QLineEdit {
 public:
@@ -24,4 +24,4 @@ private:
     bool m_fitting = false;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -14,7 +14,7 @@
 
 class QAction;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class ZoomArea final : public QScrollArea {
 public:
@@ -74,4 +74,4 @@ private:
     QAction* m_reset = nullptr;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -38,6 +38,7 @@
 #include <unistd.h>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {
