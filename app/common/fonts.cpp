@@ -98,6 +98,8 @@ bool embeddedFontLoaded() {
 
 // Loads the system's fonts once the window it watches has painted itself the first time.
 class AfterFirstPaint final : public QObject {
+    Q_OBJECT
+
 public:
     explicit AfterFirstPaint(QWidget& window) : QObject(&window) {
         window.installEventFilter(this);
@@ -163,3 +165,5 @@ QString windowFontFamily() {
 }
 
 } // namespace threadcalc::gui
+
+#include "fonts.moc"

@@ -28,6 +28,8 @@ class PrintServerCheck;
 class ZoneDiagramView;
 
 class InspectionWindow final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit InspectionWindow(QWidget* parent = nullptr);
     ~InspectionWindow() override;

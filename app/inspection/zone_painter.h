@@ -21,6 +21,8 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& diagram, const QRect
 
 // The picture in a window: the last picture set, or a grey frame with a short note without one.
 class ZoneDiagramView final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ZoneDiagramView(QWidget* parent = nullptr);
 

@@ -12,6 +12,8 @@
 namespace threadcalc::gui {
 
 class GaugeSketch final : public QWidget {
+    Q_OBJECT
+
 public:
     GaugeSketch(std::span<const SketchLine> lines, QWidget* frame);
 

@@ -66,6 +66,8 @@ int captionLines(const ControlSpec& spec, double points) {
 
 // Option buttons keep their caption close to the indicator, as the design's narrow buttons need.
 class OptionButtonStyle final : public QProxyStyle {
+    Q_OBJECT
+
 public:
     void setZoom(double zoom) { m_zoom = zoom; }
 
@@ -463,3 +465,5 @@ void MainWindow::showMessage(const QString& text) {
 }
 
 } // namespace threadcalc::gui
+
+#include "main_window.moc"

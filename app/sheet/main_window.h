@@ -29,6 +29,8 @@ class PrintServerCheck;
 class ZoomArea;
 
 class MainWindow final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;

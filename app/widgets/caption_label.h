@@ -13,6 +13,8 @@
 namespace threadcalc::gui {
 
 class CaptionLabel final : public QLabel {
+    Q_OBJECT
+
 public:
     CaptionLabel(const QString& caption, QWidget* parent);
 

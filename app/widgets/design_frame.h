@@ -9,6 +9,8 @@
 namespace threadcalc::gui {
 
 class DesignFrame final : public QGroupBox {
+    Q_OBJECT
+
 public:
     DesignFrame(const QString& caption, QWidget* parent);
 

@@ -9,6 +9,8 @@
 namespace threadcalc::gui {
 
 class FieldBox final : public QLineEdit {
+    Q_OBJECT
+
 public:
     explicit FieldBox(QWidget* parent);
 

@@ -17,6 +17,8 @@ class QAction;
 namespace threadcalc::gui {
 
 class ZoomArea final : public QScrollArea {
+    Q_OBJECT
+
 public:
     // Lays the page out at a zoom (1 for the design's size) and gives the page's size then.
     using Layout = std::function<QSize(double zoom)>;
