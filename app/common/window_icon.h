@@ -1,6 +1,7 @@
 #pragma once
 
-// The window's icon: a double-ended thread plug gauge, drawn when the window opens.
+// The windows' icon: a double-ended thread plug gauge, drawn when the main window opens; the
+// inspection window takes it from the main window.
 
 #include <QIcon>
 

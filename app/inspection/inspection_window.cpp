@@ -7,7 +7,6 @@
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
-#include "app/sheet/main_window.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
 #include "number_text/number_text.h"
