@@ -206,8 +206,8 @@ std::optional<DecisionRule> decisionRuleFromText(std::string_view text) {
 
 std::string decisionRuleText(const DecisionRule& rule) {
     if (!rule.guarded())
-        return "简单判定";
-    return "保护带判定 U=" + fourDecimals(rule.U);
+        return std::string(kSimpleAcceptance);
+    return std::string(kGuardedAcceptance) + fourDecimals(rule.U);
 }
 
 std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge) {
