@@ -52,6 +52,24 @@ inline constexpr std::size_t kMostReadings = 100;
 // The separator of several readings in one value.
 inline constexpr char kReadingSeparator = ';';
 
+// Several readings in one text with kReadingSeparator between them, as a measured value, a batch
+// cell and the register hold them: "9.0400;9.0410".
+template <typename Texts> std::string joinReadings(const Texts& readings) {
+    std::string joined;
+    bool first = true;
+    for (const auto& reading : readings) {
+        if (!first)
+            joined += kReadingSeparator;
+        joined += reading;
+        first = false;
+    }
+    return joined;
+}
+
+// The texts between the separators of such a text, as they stand: "9.04; 9.05" gives "9.04" and
+// " 9.05", and an empty text one empty text.
+std::vector<std::string_view> splitReadings(std::string_view text);
+
 // The decision rule. With the expanded uncertainty U of E, a reading counts as E + U against the
 // largest size and as E - U against the smallest size and the wear limit (guarded acceptance), so
 // that an uncertain gauge is never called better than the measurement proves. U = 0 is simple
