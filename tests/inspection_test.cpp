@@ -382,6 +382,28 @@ TEST(Inspection, SeveralReadings) {
     EXPECT_EQ(joined->measured, " 9.04 ;9.03;9.035");
 }
 
+// The one form of several readings in one text, which the register stores: splitting gives back
+// every text that was joined, empty ones and blanks included.
+TEST(Inspection, ReadingsJoinAndSplitBack) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> parts;
+        std::string_view joined;
+    };
+    const Case cases[] = {
+        {"one reading", {"9.0400"}, "9.0400"},
+        {"three readings", {"9.0400", "9.0410", "9.0395"}, "9.0400;9.0410;9.0395"},
+        {"blanks kept", {" 9.04", "9.05 "}, " 9.04;9.05 "},
+        {"empty readings", {"", "9.04", ""}, ";9.04;"},
+        {"one empty reading", {""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(joinReadings(c.parts), c.joined);
+        EXPECT_EQ(splitReadings(c.joined), c.parts);
+    }
+}
+
 TEST(Inspection, DecisionRuleFromText) {
     struct Case {
         const char* text;
