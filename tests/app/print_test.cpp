@@ -1,5 +1,5 @@
 // The print command against a real print queue. CTest runs each case as its own process with
-// CUPS_SERVER set: the fixture's cups-pdf queue as the server's default, a server that does not
+// CUPS_SERVER set: the fixture's PDF queue as the server's default, a server that does not
 // exist, or the queue with no room to spool the job. Saving as PDF, the same page, needs no
 // printer.
 
@@ -42,13 +42,13 @@ using namespace threadcalc::test;
 
 namespace {
 
-// The fixture's print server has cups-pdf write finished jobs into a folder of its own, which
-// CTest names in PRINT_OUTPUT_DIR.
+// The fixture's print queue writes finished jobs into a folder of its own, which CTest names in
+// PRINT_OUTPUT_DIR.
 QString pdfOutputDirectory() {
     return qEnvironmentVariable("PRINT_OUTPUT_DIR", "PRINT_OUTPUT_DIR-is-not-set");
 }
 
-// A finished PDF, newer than `since`, in the output directory; waits up to 30 s for cups-pdf.
+// A finished PDF, newer than `since`, in the output directory; waits up to 30 s for the queue.
 QString waitForFinishedPdf(const QDateTime& since) {
     QElapsedTimer timer;
     timer.start();
@@ -226,8 +226,8 @@ void PrintTest::printsWindowOnOnePage() {
     // One footer line under it names the thread, the wire and the time of printing.
     QVERIFY2(!footer.isEmpty() && footer.height() < bounds.height() / 20,
              qPrintable(QString("footer %1 px high").arg(footer.height())));
-    // cups-pdf turns the text into outlines, so the line is measured: its ink is as wide, at the
-    // window's scale, as the expected footer is in the window's font.
+    // The line is measured, whatever a printer's filters make of its text: its ink is as wide, at
+    // the window's scale, as the expected footer is in the window's font.
     const QString expected = QStringLiteral("M10×1.5-6H  三针 0.866  ") +
                              QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
     const double expectedShare =
