@@ -492,11 +492,16 @@ void PrintTest::savesPageAsPdf() {
 }
 
 // A folder where saving fails in one way, with a file "saved.pdf" already in it where the folder
-// can hold one. Made on a small tmpfs where the test may mount one; a full disk otherwise comes
-// from a limit on the size of the files this process writes (RLIMIT_FSIZE).
+// can hold one. A full disk and a read-only file system are a small tmpfs of their own, which
+// only root may mount; a file too large comes from a limit on the size of the files this process
+// writes (RLIMIT_FSIZE).
 class FailingFolder {
 public:
-    enum class Fault { MissingFolder, FullDisk, ReadOnly, NoPermission };
+    enum class Fault { MissingFolder, FullDisk, FileTooLarge, ReadOnly, NoPermission };
+
+    static bool needsMount(Fault fault) {
+        return fault == Fault::FullDisk || fault == Fault::ReadOnly;
+    }
 
     explicit FailingFolder(Fault fault) : m_fault(fault) {
         if (!m_base.isValid())
@@ -508,24 +513,25 @@ public:
             return;
         }
         QDir().mkpath(m_folder);
-        if (fault == Fault::FullDisk || fault == Fault::ReadOnly)
+        if (needsMount(fault)) {
             m_mounted = QProcess::execute(
                             "mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_folder}) == 0;
-        if (fault == Fault::ReadOnly && !m_mounted)
-            return; // no other way to a read-only file system
+            if (!m_mounted)
+                return;
+        }
         m_oldContent = "an earlier PDF\n";
         QFile old(path());
         if (!old.open(QIODevice::WriteOnly) || old.write(m_oldContent) != m_oldContent.size())
             return;
         old.close();
-        if (fault == Fault::FullDisk && m_mounted) {
+        if (fault == Fault::FullDisk) {
             QFile filler(m_folder + "/filler");
             if (!filler.open(QIODevice::WriteOnly))
                 return;
             const QByteArray block(1024, 'x');
             while (filler.write(block) == block.size() && filler.flush()) {
             }
-        } else if (fault == Fault::FullDisk) {
+        } else if (fault == Fault::FileTooLarge) {
             // Far below the size of a page.
             std::signal(SIGXFSZ, SIG_IGN);
             ::getrlimit(RLIMIT_FSIZE, &m_limit);
@@ -583,7 +589,9 @@ public:
         case Fault::MissingFolder:
             return "目录不存在";
         case Fault::FullDisk:
-            return m_mounted ? "磁盘已满" : "文件过大";
+            return "磁盘已满";
+        case Fault::FileTooLarge:
+            return "文件过大";
         case Fault::ReadOnly:
             return "只读文件系统";
         case Fault::NoPermission:
@@ -613,19 +621,18 @@ void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile_data() {
     QTest::addColumn<int>("fault");
     QTest::newRow("missing folder") << static_cast<int>(FailingFolder::Fault::MissingFolder);
     QTest::newRow("full disk") << static_cast<int>(FailingFolder::Fault::FullDisk);
-    // Only a file system of its own can be made read-only.
-    if (FailingFolder(FailingFolder::Fault::ReadOnly).ready())
-        QTest::newRow("read-only file system") << static_cast<int>(FailingFolder::Fault::ReadOnly);
-    else
-        qWarning("no read-only case: this machine lets the test mount no file system");
+    QTest::newRow("file too large") << static_cast<int>(FailingFolder::Fault::FileTooLarge);
+    QTest::newRow("read-only file system") << static_cast<int>(FailingFolder::Fault::ReadOnly);
     QTest::newRow("no permission") << static_cast<int>(FailingFolder::Fault::NoPermission);
 }
 
 void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile() {
     QFETCH(int, fault);
+    if (FailingFolder::needsMount(static_cast<FailingFolder::Fault>(fault)) && ::geteuid() != 0)
+        QSKIP("needs root: mounts a small tmpfs");
     const auto before = outputTexts(*m_window);
     FailingFolder folder(static_cast<FailingFolder::Fault>(fault));
-    QVERIFY(folder.ready());
+    QVERIFY2(folder.ready(), "the folder with the fault could not be made");
     const QStringList namesBefore = folder.names();
     m_window->setSaveFileChooser([&](QWidget*, const QString&) { return folder.path(); });
     MessageBoxWatcher watcher;
