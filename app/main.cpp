@@ -1,7 +1,7 @@
 // thread-calc: the calculator's window.
 
-#include "app/main_window.h"
-#include "app/qt_translation.h"
+#include "app/common/qt_translation.h"
+#include "app/sheet/main_window.h"
 #include "calc/exit_status.h"
 #include "report/captions.h"
 

@@ -3,7 +3,7 @@
 //
 //   thread-calc-render-icon DIR NAME SIZE...   writes DIR/SIZExSIZE/apps/NAME.png for each SIZE
 
-#include "app/window_icon.h"
+#include "app/common/window_icon.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 // window by its action (Ctrl+I), types two readings over the wires for each gauge and the record's
 // fields, and saves that window too.
 
-#include "app/inspection_window.h"
-#include "app/main_window.h"
+#include "app/inspection/inspection_window.h"
+#include "app/sheet/main_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // One click of "后计算" on the worked example, from an emptied sheet: until every field holds its
 // text; until the window has also repainted what changed; and with a repaint of the whole window.
 
-#include "app/main_window.h"
+#include "app/sheet/main_window.h"
 
 #include <QApplication>
 #include <QComboBox>

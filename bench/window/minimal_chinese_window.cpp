@@ -3,7 +3,7 @@
 
 #include "quit_after_first_paint.h"
 
-#include "app/fonts.h"
+#include "app/common/fonts.h"
 
 #include <QApplication>
 #include <QLabel>

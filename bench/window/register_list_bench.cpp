@@ -3,7 +3,7 @@
 // register that THREAD_CALC_REGISTER names, beside the reading of the register alone.
 // bench/register.sh runs it on its 10,000-gauge registers.
 
-#include "app/register_window.h"
+#include "app/register/register_window.h"
 #include "register/store.h"
 
 #include <QAbstractItemView>

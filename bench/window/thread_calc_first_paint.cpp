@@ -4,9 +4,9 @@
 
 #include "quit_after_first_paint.h"
 
-#include "app/fonts.h"
-#include "app/main_window.h"
-#include "app/qt_translation.h"
+#include "app/common/fonts.h"
+#include "app/common/qt_translation.h"
+#include "app/sheet/main_window.h"
 
 #include <QApplication>
 

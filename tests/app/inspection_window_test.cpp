@@ -3,9 +3,9 @@
 
 #include "window_driver.h"
 
-#include "app/inspection_window.h"
-#include "app/main_window.h"
-#include "app/zone_painter.h"
+#include "app/inspection/inspection_window.h"
+#include "app/inspection/zone_painter.h"
+#include "app/sheet/main_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "tests/app/image_checks.h"
 #include "window_driver.h"
 
-#include "app/inspection_window.h"
-#include "app/main_window.h"
-#include "app/print_server.h"
-#include "app/printing.h"
+#include "app/inspection/inspection_window.h"
+#include "app/print/print_server.h"
+#include "app/print/printing.h"
+#include "app/sheet/main_window.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -4,10 +4,10 @@
 
 #include "window_driver.h"
 
-#include "app/fonts.h"
-#include "app/main_window.h"
-#include "app/qt_text.h"
-#include "app/window_layout.h"
+#include "app/common/fonts.h"
+#include "app/common/qt_text.h"
+#include "app/sheet/main_window.h"
+#include "app/sheet/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
 #include "tables/measuring_wires.h"

@@ -6,7 +6,7 @@
 
 #include "tests/app/window_driver.h"
 
-#include "app/main_window.h"
+#include "app/sheet/main_window.h"
 
 #include <QApplication>
 #include <QClipboard>
