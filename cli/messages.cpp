@@ -163,6 +163,10 @@ std::string cannotReadBatch(std::string_view path, int errorNumber) {
     return out;
 }
 
+std::string gaugeNotJudged(std::string_view gauge, std::string_view why) {
+    return joined(gauge, "：", why);
+}
+
 std::string cannotWriteDiagram(std::string_view path, int errorNumber) {
     std::string out = joined("无法写入文件 ", path, "：");
     switch (errorNumber) {
