@@ -275,7 +275,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         if (!given)
             return refuse(Refusal::EnterMeasurement);
         const auto E = fromM ? pitchDiameterFromThreeWire(*given, wires->P, wires->w) : given;
-        if (!E)
+        if (!E || !withinReadingRange(*E))
             return refuse(Refusal::EnterMeasurement);
         const auto shown = rounded(*E);
         if (!shown)

@@ -49,6 +49,17 @@ constexpr Verdict worse(Verdict a, Verdict b) {
 
 inline constexpr std::size_t kMostReadings = 100;
 
+// A sheet's numbers hold 15 significant digits, so a four-decimal length is shown exactly only
+// below 10^11 mm. A reading whose E lies at or beyond this, either way, is beyond what the sheet
+// can show: it is no measurement of a gauge, and is refused as no reading at all (such as a slip
+// that typed 1e305). Every sum, difference and picture scale of readings inside stays finite.
+inline constexpr double kReadingRange = 1e11;
+
+// Whether an E (mm) lies within what the sheet can show; never for a value that is not finite.
+constexpr bool withinReadingRange(double E) {
+    return E > -kReadingRange && E < kReadingRange;
+}
+
 // The separator of several readings in one value.
 inline constexpr char kReadingSeparator = ';';
 

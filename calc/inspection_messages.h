@@ -36,6 +36,7 @@ enum class Refusal {
     WireCannotMeasure, // M readings over wires that carry the wire-range warning of the run
     TooManyReadings,   // more than kMostReadings readings
     EnterMeasurement,  // a reading is no number text, or its E lies beyond what the sheet can show
+                       // (see withinReadingRange)
 };
 
 constexpr std::string_view refusalText(Refusal refusal) {
