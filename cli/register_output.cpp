@@ -88,16 +88,6 @@ void appendJsonText(std::string& out, const Json& json) {
     out += '\n';
 }
 
-std::string joinedReadings(const std::vector<std::string>& texts) {
-    std::string out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out += ';';
-        out += texts[i];
-    }
-    return out;
-}
-
 std::string shown(std::string_view text) {
     return threadreport::shownText(text);
 }
@@ -142,7 +132,7 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record) {
         return std::vector<std::string>(threadregister::kInspectionColumnNames.size() +
                                         threadregister::kDerivedColumnNames.size());
     const bool fromM = record->as == threadregister::MeasuredAs::ThreeWire;
-    const std::string readings = joinedReadings(record->readings);
+    const std::string readings = threadcalc::joinReadings(record->readings);
     return {std::to_string(record->number),
             record->date,
             fromM ? readings : std::string(),
@@ -156,7 +146,7 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record) {
             record->supersedes ? std::to_string(*record->supersedes) : std::string(),
             record->verdict,
             record->decisionRule,
-            joinedReadings(record->pitchDiameters),
+            threadcalc::joinReadings(record->pitchDiameters),
             record->limits.max,
             record->limits.min,
             record->limits.wear,

@@ -318,9 +318,9 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.date);
                 rows.real(day);
                 rows.text(std::string(measuredAsText(record.as)));
-                rows.text(joinTexts(record.readings));
+                rows.text(threadcalc::joinReadings(record.readings));
                 rows.text(record.wire);
-                rows.text(joinTexts(record.pitchDiameters));
+                rows.text(threadcalc::joinReadings(record.pitchDiameters));
                 rows.real(record.smallestE);
                 rows.text(record.verdict);
                 rows.text(record.decisionRule);

@@ -627,8 +627,8 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
             soci::into(record.number);
         double day = static_cast<double>(dayNumber(date));
         std::string measuredAs(measuredAsText(record.as));
-        std::string readings = joinTexts(record.readings);
-        std::string pitchDiameters = joinTexts(record.pitchDiameters);
+        std::string readings = threadcalc::joinReadings(record.readings);
+        std::string pitchDiameters = threadcalc::joinReadings(record.pitchDiameters);
         long long supersedes = record.supersedes.value_or(0);
         soci::indicator supersedesIndicator = record.supersedes ? soci::i_ok : soci::i_null;
         const std::string now = nowText();

@@ -1,5 +1,6 @@
 #include "register/write_transaction.h"
 
+#include "calc/inspection.h"
 #include "register/store.h"
 
 #include <charconv>
@@ -145,29 +146,11 @@ std::string nowText() {
     return buffer;
 }
 
-std::string joinTexts(const std::vector<std::string>& texts) {
-    std::string out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out += ';';
-        out += texts[i];
-    }
-    return out;
-}
-
 std::vector<std::string> splitTexts(const std::string& text) {
-    std::vector<std::string> parts;
     if (text.empty())
-        return parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(';', start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return parts;
+        return {};
+    const std::vector<std::string_view> parts = threadcalc::splitReadings(text);
+    return {parts.begin(), parts.end()};
 }
 
 } // namespace threadregister

@@ -82,8 +82,7 @@ private:
 std::string nowText();
 
 // Readings and their pitch diameters are stored as one text, separated by ';', which no number
-// text holds.
-std::string joinTexts(const std::vector<std::string>& texts);
+// text holds (threadcalc::joinReadings); an empty text holds none.
 std::vector<std::string> splitTexts(const std::string& text);
 
 } // namespace threadregister
