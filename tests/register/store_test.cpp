@@ -200,7 +200,8 @@ TEST_P(Store, CorrectedTypoLeavesTheTrendAsIfNeverTyped) {
     const auto clean = summaryOf(*store, "clean", day("2026-12-24"));
     ASSERT_TRUE(clean->predictedWearDate);
     EXPECT_EQ(dateText(*clean->predictedWearDate), "2030-05-05");
-    for (const char* typo : {"1e20", "9.04e10", "-1e15"}) {
+    // A decimal point slipped, or lost, or a digit too many.
+    for (const char* typo : {"90400", "9.04e10", "0.904", "-9040"}) {
         SCOPED_TRACE(typo);
         const std::string id = std::string("typo ") + typo;
         addTestGauge(*store, id);
@@ -416,6 +417,8 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
         {"bad-date", [&] { inspectOn(*store, "G-2", "2025-02-30", "9.04"); }, ErrorKind::BadInput,
          "date"},
         {"reading-no-number", [&] { inspectOn(*store, "G-2", "2025-02-01", "9,04"); },
+         ErrorKind::BadInput, "pitch_diameter"},
+        {"absurd-reading", [&] { inspectOn(*store, "G-2", "2025-02-01", "1e305"); },
          ErrorKind::BadInput, "pitch_diameter"},
         {"no-tolerance-for-grade",
          [&] {
