@@ -271,7 +271,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     auto* statusOption = list->add_option("--status", status, help::kStatus)
                              ->type_name(help::kTextLabel)
                              ->check(CLI::IsMember({std::string(threadregister::kInService),
-                                                    std::string(threadregister::kRetired)}));
+                                                    std::string(threadregister::kRetired),
+                                                    std::string(threadregister::kRejected)}));
     auto* listWithin = list->add_option("--within", within, help::kWithin);
 
     auto* due = app.add_subcommand("due", help::kDue);
@@ -396,8 +397,11 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                 query.status = status;
             query.dueOnly = due->parsed();
             auto gauges = store->gauges(query);
+            // Rejected gauges first, which have no due date, then by the date they are due.
             if (query.dueOnly)
-                std::ranges::stable_sort(gauges, {}, [](const auto& g) { return *g.nextDue; });
+                std::ranges::stable_sort(gauges, {}, [](const auto& g) {
+                    return std::pair(!g.rejected, g.nextDue.value_or(threadregister::Date{}));
+                });
             appendGauges(text, outputFormat, gauges);
         } else if (history->parsed()) {
             const auto records = store->history(id);

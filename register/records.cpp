@@ -1,5 +1,6 @@
 #include "register/records.h"
 
+#include "calc/inspection.h"
 #include "calc/thread_inputs.h"
 
 namespace threadregister {
@@ -10,6 +11,20 @@ std::string designationOf(const Thread& thread) {
 
 std::string_view statusText(const GaugeRecord& gauge) {
     return gauge.retirement ? kRetired : kInService;
+}
+
+std::string_view statusText(const GaugeSummary& summary) {
+    return summary.rejected ? kRejected : statusText(summary.gauge);
+}
+
+bool isRejecting(std::string_view verdict) {
+    using threadcalc::Verdict;
+    for (const Verdict known :
+         {Verdict::Oversize, Verdict::WornOut, Verdict::WornUsable, Verdict::New}) {
+        if (threadcalc::verdictText(known) == verdict)
+            return threadcalc::isReject(known);
+    }
+    return false;
 }
 
 std::string_view gaugeKindText(Gauge kind) {

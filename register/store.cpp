@@ -717,16 +717,20 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
             if (query.thread && summary.gauge.thread != *query.thread)
                 continue;
             const bool retired = summary.gauge.retirement.has_value();
-            if (query.status && *query.status != (retired ? kRetired : kInService))
-                continue;
             summary.lastInspection = textAt(row, 11);
             summary.lastVerdict = textAt(row, 12);
+            summary.rejected = !retired && summary.lastVerdict && isRejecting(*summary.lastVerdict);
+            if (query.status && *query.status != statusText(summary))
+                continue;
             if (summary.lastInspection)
                 summary.limits =
                     threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
             if (const auto predicted = textAt(row, 16))
                 summary.predictedWearDate = parseDate(*predicted);
-            if (!retired) {
+            if (summary.rejected) {
+                // Due at once, to be dealt with, with no date of its next inspection.
+                summary.due = kRejectedDue;
+            } else if (!retired) {
                 const auto last =
                     summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
                 // A gauge never inspected is due now.

@@ -127,7 +127,7 @@ public:
             return {};
         const GaugeSummary& row = summary(index.row());
         if (role == Qt::BackgroundRole) {
-            if (row.due == threadregister::kOverdue)
+            if (row.due == threadregister::kOverdue || row.rejected)
                 return RegisterWindow::overdueColour();
             if (row.due == threadregister::kDueSoon)
                 return RegisterWindow::dueSoonColour();
@@ -147,7 +147,7 @@ public:
         case 2:
             return qtText(threadcalc::gaugeCaption(gauge.kind));
         case 3:
-            return qtText(threadregister::statusText(gauge));
+            return qtText(threadregister::statusText(row));
         case 4:
             return row.lastInspection ? qtText(*row.lastInspection) : QStringLiteral("-");
         case 5:

@@ -299,6 +299,27 @@ TEST_P(Cli, JsonKeys) {
     EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
 }
 
+// A rejected gauge shows 不合格 in list and heads due as 不合格，待处理, with no due date.
+TEST_P(Cli, RejectedGaugeInListAndDue) {
+    addGo("G-001");
+    addGo("G-002");
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.0100"}).status, 0);
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-002", "--pitch-diameter", "9.0400"}).status, 0);
+    auto run = runRegister({"due", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json due = Json::parse(run.out);
+    ASSERT_EQ(due.size(), 1u) << run.out;
+    EXPECT_EQ(due[0]["id"], "G-001");
+    EXPECT_EQ(due[0]["status"], "不合格");
+    EXPECT_EQ(due[0]["due"], "不合格，待处理");
+    EXPECT_EQ(due[0]["next_due"], nullptr);
+    run = runRegister({"list", "--status", "不合格"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("G-001"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("G-002"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("不合格，待处理"), std::string::npos) << run.out;
+}
+
 TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     const std::string path =
         writeFile("in.csv", "id,diameter,pitch,grade,position,gauge,wire,interval,date,m\n"

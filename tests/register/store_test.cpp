@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace threadregister::test {
 namespace {
@@ -97,6 +98,67 @@ TEST_P(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     retiredOnly.status = std::string(kRetired);
     ASSERT_EQ(store->gauges(retiredOnly).size(), 1u);
     EXPECT_EQ(store->gauges(retiredOnly)[0].gauge.id, "old");
+}
+
+// A gauge whose latest record in force rejects it is 不合格 and due at once, with no date,
+// until a later passing record, a correction or its retirement clears it.
+TEST_P(Store, RejectedGaugeStaysFlagged) {
+    const Date today = day("2026-12-24");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> after; // what follows the rejecting record
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"worn-out", [](const std::string&) {}, true},
+        {"oversize-not-go", nullptr, true},
+        {"a-later-pass-clears-it",
+         [&](const std::string& id) { inspectOn(*store, id, "2026-12-01", "9.0400"); }, false},
+        {"a-correction-clears-it",
+         [&](const std::string& id) {
+             inspectOn(*store, id, "2026-11-01", "9.0400", store->history(id).back().number);
+         },
+         false},
+        {"an-earlier-pass-does-not",
+         [&](const std::string& id) { inspectOn(*store, id, "2026-10-01", "9.0400"); }, true},
+        {"retired", [&](const std::string& id) { store->retire(id, "2026-12-02", "磨损报废"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.after) {
+            addTestGauge(*store, c.name);
+            inspectOn(*store, c.name, "2026-11-01", "9.0100"); // below the wear limit 9.0205
+            c.after(c.name);
+        } else {
+            addTestGauge(*store, c.name, "NOT GO");
+            inspectOn(*store, c.name, "2026-11-01", "9.3000"); // above the largest size
+        }
+        const auto summary = summaryOf(*store, c.name, today);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->rejected, c.rejected);
+        if (c.rejected) {
+            EXPECT_EQ(statusText(*summary), kRejected);
+            EXPECT_EQ(summary->due, kRejectedDue);
+            EXPECT_FALSE(summary->nextDue);
+        } else {
+            EXPECT_NE(summary->due, kRejectedDue);
+        }
+    }
+    // due lists the rejected gauges, not the ones cleared in time; the status filter finds them.
+    GaugeQuery due;
+    due.today = today;
+    due.dueOnly = true;
+    due.withinDays = 0;
+    std::vector<std::string> listed;
+    for (const auto& summary : store->gauges(due))
+        listed.push_back(summary.gauge.id);
+    EXPECT_EQ(listed, (std::vector<std::string>{"an-earlier-pass-does-not", "oversize-not-go",
+                                                "worn-out"}));
+    GaugeQuery rejected;
+    rejected.today = today;
+    rejected.status = std::string(kRejected);
+    EXPECT_EQ(store->gauges(rejected).size(), 3u);
 }
 
 TEST_P(Store, WearTrend) {
