@@ -326,6 +326,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         return kUsageError;
     }
     const OutputFormat outputFormat = *formatFromText(format);
+    // A number is stored without blanks around it, and found so.
+    id = std::string(threadcalc::trimBlanks(id));
     (void)formatOption;
 
     try {

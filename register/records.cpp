@@ -32,10 +32,14 @@ std::string_view gaugeKindText(Gauge kind) {
 }
 
 std::optional<Gauge> gaugeKindFromText(std::string_view text) {
-    if (text == "GO")
-        return Gauge::Go;
-    if (text == "NOT GO")
-        return Gauge::NotGo;
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    for (const Gauge kind : {Gauge::Go, Gauge::NotGo}) {
+        if (upper == gaugeKindText(kind) || text == threadcalc::gaugeCaption(kind))
+            return kind;
+    }
     return std::nullopt;
 }
 

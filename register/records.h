@@ -17,7 +17,8 @@ namespace threadregister {
 using threadcalc::Gauge;
 using threadcalc::MeasuredAs;
 
-// "GO" or "NOT GO", as the command line and the exports name a kind.
+// "GO" or "NOT GO", as the command line and the exports name a kind. The kind of a text takes
+// these in any case, and the captions 通规 and 止规 too.
 std::string_view gaugeKindText(Gauge kind);
 std::optional<Gauge> gaugeKindFromText(std::string_view text);
 

@@ -86,6 +86,14 @@ std::string idTaken(std::string_view id) {
     return joined({"量规编号 ", id, " 已在台账中"});
 }
 
+std::string idTakenAs(std::string_view id, std::string_view taken) {
+    return joined({"编号 ", id, " 已存在（", taken, "）"});
+}
+
+std::string notADate(std::string_view text) {
+    return joined({text, " 不是有效日期"});
+}
+
 std::string retiredOn(std::string_view id, std::string_view date) {
     return joined({"量规 ", id, " 已于 ", date, " 停用"});
 }

@@ -77,7 +77,7 @@ struct GaugeQuery {
     std::optional<std::string> status; // kInService or kRetired
     std::optional<Thread> thread;      // only gauges of this thread
     bool dueOnly = false;              // only gauges that are 超期 or 到期
-    std::optional<std::string> id;     // only this gauge
+    std::optional<std::string> id;     // only this gauge, by the number as add stored it
 };
 
 // One row of an import: the line it came from and its cells by column name.

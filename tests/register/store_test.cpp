@@ -512,6 +512,63 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
     EXPECT_EQ(store->allGauges().size(), 2u);
 }
 
+// Numbers, dates and kinds go through one check for add, inspect, retire and import.
+TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
+    addTestGauge(*store, "X1");
+    addTestGauge(*store, "  X3 ");
+    EXPECT_TRUE(store->gauge("X3"));
+    EXPECT_EQ(inspectOn(*store, "X3", "2025-01-01", "9.04").gaugeId, "X3");
+    const std::string tomorrow = dateText(dateOfDayNumber(dayNumber(today()) + 1));
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        ErrorKind kind;
+        const char* field;
+        std::string message;
+    };
+    const auto add = [&](std::string id) { return [&, id] { addTestGauge(*store, id); }; };
+    const auto inspectAt = [&](std::string date) {
+        return [&, date] { inspectOn(*store, "X1", date, "9.04"); };
+    };
+    const Case cases[] = {
+        {"blank-number", add(" "), ErrorKind::BadInput, "id", "请输入量规编号"},
+        {"other-case", add("x1"), ErrorKind::Conflict, "id", "编号 x1 已存在（X1）"},
+        {"full-width", add("Ｘ１"), ErrorKind::Conflict, "id", "编号 Ｘ１ 已存在（X1）"},
+        {"zero-width-space", add("G-\u200bSP"), ErrorKind::BadInput, "id", ""},
+        {"byte-order-mark", add("\ufeffG-SP"), ErrorKind::BadInput, "id", ""},
+        {"bidi-override", add("G\u202eRTL"), ErrorKind::BadInput, "id", ""},
+        {"c1-control", add("G\u0085SP"), ErrorKind::BadInput, "id", ""},
+        {"no-such-day", inspectAt("2027-02-30"), ErrorKind::BadInput, "date",
+         "2027-02-30 不是有效日期"},
+        {"before-1900", inspectAt("1899-12-31"), ErrorKind::BadInput, "date",
+         "日期不能早于 1900-01-01"},
+        {"year-one", inspectAt("0001-01-01"), ErrorKind::BadInput, "date", ""},
+        {"tomorrow", inspectAt(tomorrow), ErrorKind::BadInput, "date", "日期不能晚于今天"},
+        {"last-day-of-the-calendar", inspectAt("9999-12-31"), ErrorKind::BadInput, "date", ""},
+        {"retired-tomorrow", [&] { store->retire("X1", tomorrow, "丢失"); }, ErrorKind::BadInput,
+         "date", "日期不能晚于今天"},
+        {"not-a-date-form", inspectAt("2025-1-1"), ErrorKind::BadInput, "date",
+         "日期应为 YYYY-MM-DD，例如 2026-12-24"},
+    };
+    for (const Case& c : cases) {
+        const auto error = errorOf(c.work);
+        EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+        EXPECT_EQ(error.field(), c.field) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(error.what(), c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(store->allGauges().size(), 2u);
+    EXPECT_EQ(store->allInspections().size(), 1u);
+    // The kind in any case, or as its caption.
+    int n = 0;
+    for (const char* kind : {"go", "Not Go", "通规", "止规"}) {
+        const auto gauge = store->addGauge(
+            {"K" + std::to_string(n++), {"10", "1.5", "6", "H"}, kind, "0.866", "", ""});
+        EXPECT_EQ(gauge.kind, n % 2 == 1 ? Gauge::Go : Gauge::NotGo) << kind;
+    }
+}
+
 TEST_P(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     addTestGauge(*store, "GO-1", "GO");
     addTestGauge(*store, "NG-1", "NOT GO");
