@@ -58,6 +58,9 @@ std::string optionOf(const std::string& field) {
         return {};
     if (field == "register")
         return "--register";
+    // The file of import and backup is a positional argument, named by the message itself.
+    if (field == "file")
+        return {};
     std::string option = "--" + field;
     std::replace(option.begin(), option.end(), '_', '-');
     return option;
@@ -287,6 +290,13 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
 
     auto* exportCommand = app.add_subcommand("export", help::kExport);
 
+    auto* checkCommand = app.add_subcommand("check", help::kCheck);
+    std::string backupFile;
+    auto* backupCommand = app.add_subcommand("backup", help::kBackup);
+    backupCommand->add_option("file", backupFile, help::kBackupFile)
+        ->type_name(help::kFileLabel)
+        ->required();
+
     for (CLI::App* subcommand : app.get_subcommands({})) {
         subcommand->group(help::kSubcommandLabel);
         subcommand->get_help_ptr()->group(messages::kOptionsLabel);
@@ -440,6 +450,16 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.today = threadregister::today();
             query.withinDays = withinDays;
             appendExport(text, outputFormat, store->gauges(query), store->allInspections());
+        } else if (checkCommand->parsed()) {
+            const auto problems = store->check();
+            for (const std::string& problem : problems)
+                writeErrorLine(err, problem);
+            if (!problems.empty())
+                return kIoFailure;
+            text = std::string(registerMessages::kRegisterSound) + "\n";
+        } else if (backupCommand->parsed()) {
+            store->backup(backupFile);
+            text = registerMessages::backedUp(backupFile) + "\n";
         }
         if (!committed.empty() && !writeFully(out, text)) {
             writeErrorLine(err, committed);

@@ -168,6 +168,18 @@ std::string inspectedAfterRetirement(std::string_view date, std::string_view ret
     return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
 }
 
+std::string missingTrigger(std::string_view name) {
+    return joined({"台账的保护触发器缺失：", name});
+}
+
+std::string wrongVersion(long long version, int ours) {
+    return joined({"台账的格式版本为 ", std::to_string(version), "，应为 ", std::to_string(ours)});
+}
+
+std::string backupExists(std::string_view path) {
+    return joined({"文件 ", path, " 已存在，备份不会覆盖它"});
+}
+
 std::string cannotMakeFolder(std::string_view folder, std::string_view cause) {
     return joined({"无法建立台账文件夹 ", folder, kCauseSeparator, cause});
 }

@@ -97,6 +97,15 @@ std::string databaseCause(std::string_view engineText);
 std::string serverNotAnswering(std::string_view host, std::string_view port);
 inline constexpr std::string_view kCut = "…";
 
+// register check and register backup.
+std::string missingTrigger(std::string_view name); // 台账的保护触发器缺失：inspections_kept
+std::string wrongVersion(long long version, int ours);
+inline constexpr std::string_view kCheckFailed = "检查台账失败";
+inline constexpr std::string_view kBackupFailed = "备份台账失败";
+std::string backupExists(std::string_view path); // 文件 PATH 已存在，备份不会覆盖它
+inline constexpr std::string_view kBackupWithPgDump =
+    "PostgreSQL 台账请用 pg_dump 备份，例如 pg_dump -Fc -f 台账.dump 数据库名";
+
 // What the register's triggers say when a change of history is refused.
 inline constexpr std::string_view kInspectionKept = "检验记录只能追加，不能修改";
 inline constexpr std::string_view kInspectionNotDeleted = "检验记录不能删除";

@@ -813,6 +813,56 @@ std::vector<InspectionRecord> Register::allInspections() {
     return guarded(messages::kReadingRecordsFailed, [&] { return readInspections("", nullptr); });
 }
 
+std::vector<std::string> Register::check() {
+    return guarded(messages::kCheckFailed, [&] {
+        std::vector<std::string> problems;
+        if (m_backend == Backend::Sqlite) {
+            soci::rowset<soci::row> rows = (m_session->prepare << "PRAGMA integrity_check");
+            for (const soci::row& row : rows) {
+                std::string line = stringAt(row, 0);
+                if (line != "ok")
+                    problems.push_back(messages::databaseCause(line));
+            }
+        }
+        long long version = 0;
+        *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
+        if (version != kSchemaVersion)
+            problems.push_back(messages::wrongVersion(version, kSchemaVersion));
+        std::vector<std::string> present;
+        soci::rowset<soci::row> triggers =
+            (m_session->prepare << (m_backend == Backend::Sqlite
+                                        ? "SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                        : "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"
+                                          " AND tgenabled <> 'D'"));
+        for (const soci::row& row : triggers)
+            present.push_back(stringAt(row, 0));
+        for (const std::string& name : guardTriggers(m_backend)) {
+            if (std::ranges::find(present, name) == present.end())
+                problems.push_back(messages::missingTrigger(name));
+        }
+        return problems;
+    });
+}
+
+void Register::backup(const std::string& path) {
+    if (m_backend == Backend::Postgresql)
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kBackupWithPgDump), "file");
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        throw RegisterError(ErrorKind::BadInput, messages::backupExists(path), "file");
+    guarded(messages::kBackupFailed, [&] {
+        // The copy is made by SQLite from one read transaction: whole, whatever others write.
+        const mode_t before = umask(077);
+        try {
+            *m_session << "VACUUM INTO :path", soci::use(path);
+        } catch (...) {
+            umask(before);
+            throw;
+        }
+        umask(before);
+    });
+}
+
 void Register::executeForTest(const std::string& sql) {
     guarded(messages::kReadingFailed, [&] { *m_session << sql; });
 }
