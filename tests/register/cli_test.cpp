@@ -538,6 +538,43 @@ TEST_P(Cli, CheckAndBackup) {
     }
 }
 
+// What list, due and history show in CSV is guarded from a spreadsheet's formulas as the batch
+// guards its cells; the export, which is for import, keeps every byte. Text read back from the
+// database reaches a terminal without its controls, whoever wrote it there.
+TEST_P(Cli, SafeEchoes) {
+    ASSERT_EQ(runRegister({"add", "--id", "+G1", "--diameter", "10", "--pitch", "1.5", "--gauge",
+                           "GO", "--wire", "0.866", "--note", "=HYPERLINK(\"http://x\")"})
+                  .status,
+              0);
+    ASSERT_EQ(runRegister({"inspect", "--id", "+G1", "--pitch-diameter", "9.04", "--inspector",
+                           "@SUM(1+1)", "--date", "2026-12-01"})
+                  .status,
+              0);
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"list"},
+                                                    {"due", "--within", "400"},
+                                                    {"history", "--id", "+G1"}}) {
+        std::vector<std::string> arguments = command;
+        arguments.insert(arguments.end(), {"--format", "csv"});
+        const auto run = runRegister(arguments);
+        ASSERT_EQ(run.status, 0) << command[0] << ": " << run.err;
+        EXPECT_NE(run.out.find("\n'+G1,"), std::string::npos) << command[0] << ": " << run.out;
+        EXPECT_NE(run.out.find("\"'=HYPERLINK(\"\"http://x\"\")\""), std::string::npos)
+            << command[0] << ": " << run.out;
+        if (command[0] == "history") {
+            EXPECT_NE(run.out.find(",'@SUM(1+1),"), std::string::npos) << run.out;
+        }
+    }
+    const auto exported = runRegister({"export", "--format", "csv"});
+    EXPECT_NE(exported.out.find("\n+G1,"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find(",@SUM(1+1),"), std::string::npos) << exported.out;
+
+    store->executeForTest("UPDATE gauge_states SET last_verdict = '\x1b]0;pwned\x07\x1b[31m'");
+    const auto listed = runRegister({"list"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out.find('\x1b'), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find('\x07'), std::string::npos) << listed.out;
+}
+
 TEST_P(Cli, ExportRoundTrip) {
     addGo("G-001");
     addGo("G-002");
