@@ -628,15 +628,25 @@ TEST_P(Cli, DefaultRegisterIsMadeInTheDataFolder) {
     const auto run = runThreadSheet(
         {"register", "add", "--id", "G-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(std::filesystem::exists(data.path() + "/thread-calc/register.sqlite"));
-    // THREAD_CALC_REGISTER names another one, and --register outweighs it.
-    setenv("THREAD_CALC_REGISTER", (data.path() + "/env.sqlite").c_str(), 1);
-    EXPECT_EQ(runThreadSheet({"register", "list"}).out.find("G-1"), std::string::npos);
-    EXPECT_NE(runThreadSheet(
-                  {"register", "list", "--register", data.path() + "/thread-calc/register.sqlite"})
-                  .out.find("G-1"),
+    // For its owner alone: the file 0600 in a folder 0700.
+    namespace fs = std::filesystem;
+    const std::string made = data.path() + "/thread-calc/register.sqlite";
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(data.path() + "/thread-calc").permissions() & fs::perms::all,
+              fs::perms::owner_all);
+    // THREAD_CALC_REGISTER names another one, and --register outweighs it. A read makes no
+    // register where there is none.
+    const std::string other = data.path() + "/env.sqlite";
+    setenv("THREAD_CALC_REGISTER", other.c_str(), 1);
+    const auto listed = runThreadSheet({"register", "list"});
+    EXPECT_EQ(listed.status, 4);
+    EXPECT_EQ(listed.err, "thread-sheet register: 台账 " + other + " 不存在\n");
+    EXPECT_NE(runThreadSheet({"register", "list", "--register", made}).out.find("G-1"),
               std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(data.path() + "/env.sqlite"));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(runThreadSheet({"register", "init"}).out, "台账已就绪：" + other + "\n");
+    EXPECT_TRUE(fs::exists(other));
     unsetenv("THREAD_CALC_REGISTER");
     unsetenv("XDG_DATA_HOME");
 }
