@@ -911,8 +911,4 @@ void Register::backup(const std::string& path) {
     });
 }
 
-void Register::executeForTest(const std::string& sql) {
-    guarded(messages::kReadingFailed, [&] { *m_session << sql; });
-}
-
 } // namespace threadregister

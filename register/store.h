@@ -145,9 +145,6 @@ public:
     // Imports the rows in one transaction. Without skipBad, any bad row imports nothing.
     ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad);
 
-    // For the tests of the triggers: runs one statement as it stands. Throws Database.
-    void executeForTest(const std::string& sql);
-
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
     void migrate();

@@ -530,7 +530,7 @@ TEST_P(Cli, CheckAndBackup) {
         breakings = {"ALTER TABLE inspections DISABLE TRIGGER inspections_kept",
                      "DROP TRIGGER inspections_kept ON inspections"};
     for (const std::string& breaking : breakings) {
-        store->executeForTest(breaking);
+        executeOutside(location, breaking);
         run = runRegister({"check"});
         EXPECT_EQ(run.status, 4) << breaking;
         EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
@@ -568,7 +568,7 @@ TEST_P(Cli, SafeEchoes) {
     EXPECT_NE(exported.out.find("\n+G1,"), std::string::npos) << exported.out;
     EXPECT_NE(exported.out.find(",@SUM(1+1),"), std::string::npos) << exported.out;
 
-    store->executeForTest("UPDATE gauge_states SET last_verdict = '\x1b]0;pwned\x07\x1b[31m'");
+    executeOutside(location, "UPDATE gauge_states SET last_verdict = '\x1b]0;pwned\x07\x1b[31m'");
     const auto listed = runRegister({"list"});
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out.find('\x1b'), std::string::npos) << listed.out;

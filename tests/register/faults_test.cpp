@@ -245,8 +245,8 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
 
     // Another program holds the write lock longer than this one waits.
     {
-        auto holder = Register::open(location);
-        holder->executeForTest("BEGIN EXCLUSIVE");
+        OutsideSession holder(location);
+        holder.run("BEGIN EXCLUSIVE");
         OpenOptions impatient;
         impatient.busyTimeoutMs = 200;
         auto waiter = Register::open(location, impatient);
@@ -256,7 +256,7 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
                       .find("：台账正被其他程序写入，等待超时（database is locked）"),
                   std::string::npos)
             << error.what();
-        holder->executeForTest("ROLLBACK");
+        holder.run("ROLLBACK");
         EXPECT_NO_THROW(addTestGauge(*waiter, "G-2"));
     }
 
@@ -315,10 +315,11 @@ TEST_P(Faults, ForeignDatabasesAndLinks) {
     Location foreign = freshRegister(other, backend());
     if (backend() == Backend::Sqlite) {
         // A register's file made into another program's: no version, its own journal.
-        auto made = Register::open(foreign);
-        made->executeForTest("PRAGMA journal_mode = DELETE");
-        made->executeForTest("DROP TABLE schema_version");
-        made->executeForTest("CREATE TABLE orders (number INTEGER)");
+        Register::open(foreign);
+        OutsideSession made(foreign);
+        made.run("PRAGMA journal_mode = DELETE");
+        made.run("DROP TABLE schema_version");
+        made.run("CREATE TABLE orders (number INTEGER)");
     } else {
         postgresExecute(foreign.target, "CREATE TABLE orders (number INTEGER)");
     }
