@@ -67,16 +67,6 @@ inline constexpr std::string_view kPlusTD2 = "+TD2";
 inline constexpr std::string_view kPlusOneAndHalfTPL = "+1.5*TPL";
 inline constexpr std::string_view kPlusTwoF1 = "+2*F1";
 
-// Why a file could not be written; %1 of the last is the system's error number.
-inline constexpr std::string_view kDiskFull = "磁盘已满";
-inline constexpr std::string_view kReadOnlyFileSystem = "只读文件系统";
-inline constexpr std::string_view kNoPermission = "没有权限";
-inline constexpr std::string_view kNoSuchFolder = "目录不存在";
-inline constexpr std::string_view kFileTooLarge = "文件过大";
-inline constexpr std::string_view kNameTooLong = "文件名过长";
-inline constexpr std::string_view kIsAFolder = "目标是一个目录";
-inline constexpr std::string_view kWriteError = "写入错误（错误号 %1）";
-
 // The inputs as the copied table names them.
 inline constexpr std::string_view kGrade = "公差级别";
 inline constexpr std::string_view kPosition = "公差带位置";

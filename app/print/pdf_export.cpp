@@ -2,15 +2,18 @@
 
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
-#include "app/print/atomic_file.h"
 #include "app/sheet/completed_run.h"
 #include "app/sheet/window_layout.h"
+#include "report/atomic_file.h"
 #include "report/captions.h"
+#include "report/file_messages.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -59,8 +62,12 @@ std::optional<QString> writePdfFile(const QString& path, const PdfSetup& setup,
         if (!paint(writer))
             return failure(qtText(caption::kCannotMakePdf));
     }
-    if (const int error = writeWholeFile(path, pdf); error != 0)
-        return failure(writeFailureReason(error));
+    const std::string target = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    if (const int error = threadreport::writeWholeFile(
+            target, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+        error != 0)
+        return failure(
+            qtText(threadreport::fileErrorCause(error, threadreport::FileAccess::Write)));
     return std::nullopt;
 }
 
