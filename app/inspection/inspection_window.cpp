@@ -1,7 +1,7 @@
 #include "app/inspection/inspection_window.h"
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/register/register_window.h"
-#include "calc/captions.h"
 #include "register/error.h"
 
 #include "app/common/fonts.h"
@@ -329,7 +329,8 @@ void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& 
     QStringList lines;
     for (const ReadingRow& reading : judgement.readings) {
         if (!reading.pitchDiameter.empty())
-            lines << qtText(reading.text) + QStringLiteral(" → ") + qtText(reading.pitchDiameter);
+            lines << qtText(caption::kReadingToPitchDiameter)
+                         .arg(qtText(reading.text), qtText(reading.pitchDiameter));
     }
     const QString shown = lines.join(u'\n');
     if (panel.readingEs->toPlainText() != shown)

@@ -5,7 +5,7 @@
 // thread. The same page goes to the system's default printer (no dialog) and into a PDF file.
 
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <QString>
 #include <QStringList>
