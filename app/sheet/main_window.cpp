@@ -377,9 +377,8 @@ QString MainWindow::titleOf(const ThreadInputs* run) {
     // the texts the window's own font does not carry.
     const std::string_view kind =
         threadreport::standardCaption(threadreport::standardOf(run->diameter, run->pitch));
-    return title + QStringLiteral(" — M%1×%2 %3")
-                       .arg(shortNumberText(qtText(run->diameter)),
-                            shortNumberText(qtText(run->pitch)),
+    return title + QStringLiteral(" — %1 %2")
+                       .arg(qtText(designationOf(*run, kTitleDesignation)),
                             qtText(kind.empty() ? caption::kNotStandardShort : kind));
 }
 
