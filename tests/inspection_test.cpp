@@ -21,8 +21,6 @@
 namespace threadcalc {
 namespace {
 
-using CompletedRun = CalculatedSheet;
-
 CompletedRun calculated(std::string_view d, std::string_view P, std::string_view grade,
                         Position position, std::string_view wire) {
     return calculateFresh(
