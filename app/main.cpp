@@ -49,8 +49,8 @@ int main(int argc, char* argv[]) {
             return answer(usage().c_str());
     }
     QApplication application(argc, argv);
-    threadcalc::installQtTranslation();
-    threadcalc::MainWindow window;
+    threadcalc::gui::installQtTranslation();
+    threadcalc::gui::MainWindow window;
     window.show();
     return application.exec();
 }

@@ -15,6 +15,7 @@
 // verdict then follows M, the value on the bench. All lengths are millimetres.
 
 #include "calc/calculate.h"
+#include "calc/inspection_messages.h"
 #include "calc/result_sheet.h"
 
 #include <cstddef>
@@ -36,28 +37,6 @@ enum class MeasuredAs {
     PitchDiameter, // the pitch diameter E itself
 };
 
-// The verdicts, worst first: a gauge takes the worst verdict of its readings.
-enum class Verdict {
-    Oversize,   // above the largest new size: reject
-    WornOut,    // below the wear limit: reject
-    WornUsable, // below the smallest new size, down to the wear limit included
-    New,        // within the limits of a new gauge, both included
-};
-
-constexpr std::string_view verdictText(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::Oversize:
-        return "超上限";
-    case Verdict::New:
-        return "新规合格";
-    case Verdict::WornUsable:
-        return "磨损可用";
-    case Verdict::WornOut:
-        return "磨损报废";
-    }
-    return {};
-}
-
 // The verdicts that take a gauge out of service.
 constexpr bool isReject(Verdict verdict) {
     return verdict == Verdict::Oversize || verdict == Verdict::WornOut;
@@ -68,32 +47,39 @@ constexpr Verdict worse(Verdict a, Verdict b) {
     return static_cast<int>(a) < static_cast<int>(b) ? a : b;
 }
 
-// Why a measured gauge gets no verdict.
-enum class Refusal {
-    NoGaugeTolerances, // the sheet's TD2 lies beyond the gauge tolerance tables
-    WireCannotMeasure, // M readings over wires that carry the wire-range warning of the run
-    TooManyReadings,   // more than kMostReadings readings
-    EnterMeasurement,  // a reading is no number text, or its E lies beyond what the sheet can show
-};
-
-constexpr std::string_view refusalText(Refusal refusal) {
-    switch (refusal) {
-    case Refusal::NoGaugeTolerances:
-        return "该螺纹没有量规公差，不能检验";
-    case Refusal::WireCannotMeasure:
-        return "三针直径不适合该螺距，不能由M值判定";
-    case Refusal::TooManyReadings:
-        return "每个量规最多 100 个读数";
-    case Refusal::EnterMeasurement:
-        return "请输入实测值";
-    }
-    return {};
-}
-
 inline constexpr std::size_t kMostReadings = 100;
+
+// A sheet's numbers hold 15 significant digits, so a four-decimal length is shown exactly only
+// below 10^11 mm. A reading whose E lies at or beyond this, either way, is beyond what the sheet
+// can show: it is no measurement of a gauge, and is refused as no reading at all (such as a slip
+// that typed 1e305). Every sum, difference and picture scale of readings inside stays finite.
+inline constexpr double kReadingRange = 1e11;
+
+// Whether an E (mm) lies within what the sheet can show; never for a value that is not finite.
+constexpr bool withinReadingRange(double E) {
+    return E > -kReadingRange && E < kReadingRange;
+}
 
 // The separator of several readings in one value.
 inline constexpr char kReadingSeparator = ';';
+
+// Several readings in one text with kReadingSeparator between them, as a measured value, a batch
+// cell and the register hold them: "9.0400;9.0410".
+template <typename Texts> std::string joinReadings(const Texts& readings) {
+    std::string joined;
+    bool first = true;
+    for (const auto& reading : readings) {
+        if (!first)
+            joined += kReadingSeparator;
+        joined += reading;
+        first = false;
+    }
+    return joined;
+}
+
+// The texts between the separators of such a text, as they stand: "9.04; 9.05" gives "9.04" and
+// " 9.05", and an empty text one empty text.
+std::vector<std::string_view> splitReadings(std::string_view text);
 
 // The decision rule. With the expanded uncertainty U of E, a reading counts as E + U against the
 // largest size and as E - U against the smallest size and the wear limit (guarded acceptance), so
@@ -105,8 +91,6 @@ struct DecisionRule {
     bool guarded() const { return U > 0.0; }
     friend bool operator==(const DecisionRule&, const DecisionRule&) = default;
 };
-
-inline constexpr std::string_view kUncertaintyOutOfRange = "不确定度应在 0 到 0.1 毫米之间";
 
 // The rule for an uncertainty text: a number text from 0 to 0.1 (blanks around it allowed),
 // rounded to 0.0001. Nothing for any other text; the caller then gives kUncertaintyOutOfRange.

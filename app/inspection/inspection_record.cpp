@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -336,4 +336,4 @@ std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record) {
     return data;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

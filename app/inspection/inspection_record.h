@@ -18,7 +18,7 @@
 class QMimeData;
 class QPagedPaintDevice;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // The fields a gauge room fills in.
 struct RecordFields {
@@ -76,4 +76,4 @@ QString recordText(const InspectionRecord& record);
 QString recordHtml(const InspectionRecord& record);
 std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -7,7 +7,6 @@
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
-#include "app/sheet/main_window.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
 #include "number_text/number_text.h"
@@ -31,7 +30,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -437,7 +436,7 @@ bool InspectionWindow::saveToRegister() {
     const RegisterSaveRequest request{m_run->inputs, record(), m_go.readings->toPlainText(),
                                       m_notGo.readings->toPlainText()};
     const RegisterSaveOutcome outcome =
-        threadcalc::saveToRegister(request, location, this, m_askToAddGauge);
+        gui::saveToRegister(request, location, this, m_askToAddGauge);
     if (!outcome.saved) {
         if (!outcome.message.isEmpty())
             showMessage(outcome.message);
@@ -450,4 +449,4 @@ bool InspectionWindow::saveToRegister() {
     return true;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QPen>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -118,4 +118,4 @@ void ZoneDiagramView::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, qtText(caption::kZonePictureEmpty));
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

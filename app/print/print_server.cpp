@@ -19,7 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -272,4 +272,4 @@ void PrintServerCheck::finish(ServerCheck result) {
     done(result);
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -13,7 +13,7 @@
 
 class QTimer;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct PrintServerAddress {
     QString socketPath; // a local socket, or empty for a network server
@@ -46,6 +46,8 @@ ServerCheck checkPrintServer(const PrintServerAddress& server, int timeoutMs);
 // checkPrintServer on a thread of its own. `done` is called once, from the event loop of the
 // thread that made the object, after `timeoutMs` at the latest; never after the object is gone.
 class PrintServerCheck final : public QObject {
+    Q_OBJECT
+
 public:
     PrintServerCheck(const PrintServerAddress& server, int timeoutMs,
                      std::function<void(ServerCheck)> done, QObject* parent = nullptr);
@@ -65,4 +67,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

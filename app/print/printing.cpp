@@ -16,7 +16,7 @@
 
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -201,4 +201,4 @@ void printAfterServerCheck(QObject& owner, PrintServerCheck*& pending,
         &owner);
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -19,9 +19,12 @@ class QPrinter;
 class QWidget;
 
 namespace threadcalc {
+struct ThreadInputs;
+}
+
+namespace threadcalc::gui {
 
 class PrintServerCheck;
-struct ThreadInputs;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
 
@@ -74,4 +77,4 @@ void printAfterServerCheck(QObject& owner, PrintServerCheck*& pending,
                            std::function<PrintOutcome()> print,
                            std::function<void(const QString&)> showMessage);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

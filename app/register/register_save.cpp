@@ -9,7 +9,7 @@
 
 #include <QMessageBox>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -142,4 +142,4 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
     return outcome;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

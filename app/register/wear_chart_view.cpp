@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -181,4 +181,4 @@ void WearChartView::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

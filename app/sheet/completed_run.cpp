@@ -9,7 +9,7 @@
 #include <array>
 #include <charconv>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 CompletedRun snapshotOf(const WidgetSheet& sheet) {
     CompletedRun run{inputsOf(sheet), {}, {}};
@@ -59,4 +59,4 @@ QString pdfFileName(const ThreadInputs& inputs) {
                  qtText(inputs.grade).trimmed(), qtText(positionText(inputs.position))));
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

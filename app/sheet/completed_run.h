@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class WidgetSheet;
 
@@ -40,4 +40,4 @@ QString safePdfFileName(QString stem);
 // "M10x1.5-6H.pdf" from the numbers' shortest texts, as safePdfFileName makes it.
 QString pdfFileName(const ThreadInputs& inputs);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

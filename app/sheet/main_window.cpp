@@ -41,7 +41,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -66,6 +66,8 @@ int captionLines(const ControlSpec& spec, double points) {
 
 // Option buttons keep their caption close to the indicator, as the design's narrow buttons need.
 class OptionButtonStyle final : public QProxyStyle {
+    Q_OBJECT
+
 public:
     void setZoom(double zoom) { m_zoom = zoom; }
 
@@ -462,4 +464,6 @@ void MainWindow::showMessage(const QString& text) {
     box.exec();
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui
+
+#include "main_window.moc"

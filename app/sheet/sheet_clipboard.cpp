@@ -14,7 +14,7 @@
 #include <array>
 #include <span>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run) {
     return data;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

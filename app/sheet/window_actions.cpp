@@ -7,7 +7,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -39,4 +39,4 @@ WindowActions addWindowActions(QWidget& window) {
     return actions;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -194,4 +194,4 @@ bool ZoomArea::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -35,7 +35,9 @@ file(GLOB window_text_sources CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/app/widgets/*.cpp ${PROJECT_SOURCE_DIR}/app/widgets/*.h
   ${PROJECT_SOURCE_DIR}/app/common/*.cpp ${PROJECT_SOURCE_DIR}/app/common/*.h
   ${PROJECT_SOURCE_DIR}/calc/*.cpp ${PROJECT_SOURCE_DIR}/calc/*.h
-  ${PROJECT_SOURCE_DIR}/tables/*.cpp ${PROJECT_SOURCE_DIR}/tables/*.h)
+  ${PROJECT_SOURCE_DIR}/tables/*.cpp ${PROJECT_SOURCE_DIR}/tables/*.h
+  # Why a file could not be saved, which the window's message says.
+  ${PROJECT_SOURCE_DIR}/report/file_messages.cpp)
 
 # TrueType outlines draw the window's first picture faster than the original CFF ones (see
 # bench/window/run.sh); cff is kept for comparison.
