@@ -1,7 +1,7 @@
 // thread-calc: the calculator's window.
 
-#include "app/main_window.h"
-#include "app/qt_translation.h"
+#include "app/common/qt_translation.h"
+#include "app/sheet/main_window.h"
 #include "calc/exit_status.h"
 #include "report/captions.h"
 
@@ -49,8 +49,8 @@ int main(int argc, char* argv[]) {
             return answer(usage().c_str());
     }
     QApplication application(argc, argv);
-    threadcalc::installQtTranslation();
-    threadcalc::MainWindow window;
+    threadcalc::gui::installQtTranslation();
+    threadcalc::gui::MainWindow window;
     window.show();
     return application.exec();
 }

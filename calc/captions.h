@@ -130,15 +130,7 @@ inline constexpr std::string_view kNoPrinter = "未找到可用的打印机";
 inline constexpr std::string_view kPrintFailed = "打印失败";
 inline constexpr std::string_view kPrintServerSilent = "打印服务器 %1 没有响应"; // %1: the server
 
-// Why a file could not be written; %1 of the last is the system's error number.
-inline constexpr std::string_view kDiskFull = "磁盘已满";
-inline constexpr std::string_view kReadOnlyFileSystem = "只读文件系统";
-inline constexpr std::string_view kNoPermission = "没有权限";
-inline constexpr std::string_view kNoSuchFolder = "目录不存在";
-inline constexpr std::string_view kFileTooLarge = "文件过大";
-inline constexpr std::string_view kNameTooLong = "文件名过长";
-inline constexpr std::string_view kIsAFolder = "目标是一个目录";
-inline constexpr std::string_view kWriteError = "写入错误（错误号 %1）";
+// Why a PDF was not saved, beside the causes of a failed write ("report/file_messages.h").
 inline constexpr std::string_view kCannotMakePdf = "无法生成 PDF";
 
 // The zoom of the window.

@@ -244,17 +244,18 @@ std::optional<Counted> countedAsM(const Value& value, double U, const Wires& wir
     return Counted{value.given, *upper, *lower};
 }
 
-void splitInto(std::vector<Reading>& readings, std::string_view value) {
+} // namespace
+
+std::vector<std::string_view> splitReadings(std::string_view text) {
+    std::vector<std::string_view> parts;
     while (true) {
-        const std::size_t end = value.find(kReadingSeparator);
-        readings.push_back(Reading{std::string(trimBlanks(value.substr(0, end))), {}, {}});
+        const std::size_t end = text.find(kReadingSeparator);
+        parts.push_back(text.substr(0, end));
         if (end == std::string_view::npos)
-            return;
-        value.remove_prefix(end + 1);
+            return parts;
+        text.remove_prefix(end + 1);
     }
 }
-
-} // namespace
 
 std::optional<DecisionRule> decisionRuleFromText(std::string_view text) {
     const auto value = textToNumber(trimBlanks(text));
@@ -265,10 +266,10 @@ std::optional<DecisionRule> decisionRuleFromText(std::string_view text) {
 
 std::string decisionRuleText(const DecisionRule& rule) {
     if (!rule.guarded())
-        return std::string(caption::kSimpleDecision);
-    const std::string_view name = rule.decision == Decision::Guarded ? caption::kGuardedDecision
-                                                                     : caption::kNonBinaryDecision;
-    return std::string(name) + " U=" + fourDecimals(rule.U);
+        return std::string(kSimpleAcceptance);
+    const std::string_view name =
+        rule.decision == Decision::Guarded ? kGuardedAcceptance : kNonBinaryAcceptance;
+    return std::string(name) + fourDecimals(rule.U);
 }
 
 std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge) {
@@ -314,15 +315,11 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     result.as = measurement.as;
     result.limits = textsOf(std::move(*limits));
     result.evaluated = setup.evaluated;
-    std::size_t readingCount = 0;
-    for (std::string_view value : measurement.values)
-        readingCount += static_cast<std::size_t>(std::ranges::count(value, kReadingSeparator)) + 1;
-    result.readings.reserve(readingCount);
-    for (std::size_t i = 0; i < measurement.values.size(); ++i) {
-        if (i > 0)
-            result.measured += kReadingSeparator;
-        result.measured += measurement.values[i];
-        splitInto(result.readings, measurement.values[i]);
+    result.measured = joinReadings(measurement.values);
+    // Each value's readings in turn; no value gives no reading.
+    if (!measurement.values.empty()) {
+        for (std::string_view reading : splitReadings(result.measured))
+            result.readings.push_back(Reading{std::string(trimBlanks(reading)), {}, {}});
     }
 
     const auto refuse = [&result](Refusal refusal) {
@@ -349,7 +346,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         if (!given)
             return refuse(Refusal::EnterMeasurement);
         const auto E = fromM ? eOf(*given, *wires) : given;
-        if (!E)
+        if (!E || !withinReadingRange(*E))
             return refuse(Refusal::EnterMeasurement);
         const auto shown = rounded(*E);
         if (!shown)

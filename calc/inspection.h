@@ -15,9 +15,9 @@
 // verdict then follows M, the value on the bench. All lengths are millimetres.
 
 #include "calc/calculate.h"
+#include "calc/inspection_messages.h"
 #include "calc/measurement_setup.h"
 #include "calc/result_sheet.h"
-#include "calc/uncertainty_messages.h"
 
 #include <cstddef>
 #include <optional>
@@ -38,74 +38,6 @@ enum class MeasuredAs {
     PitchDiameter, // the pitch diameter E itself
 };
 
-// The verdicts, worst first: a gauge takes the worst verdict of its readings. The first five take
-// a gauge out of service; a conditional pass is kept in service with a warning.
-enum class Verdict {
-    Oversize,             // above the largest new size: reject
-    WornOut,              // below the wear limit: reject
-    ConditionalFailUpper, // above the largest new size by no more than U
-    ConditionalFailWear,  // below the wear limit by no more than U
-    NotProvenUpper,       // inside, but E + U above the largest new size (guarded acceptance)
-    NotProvenWear,        // inside, but E - U below the wear limit (guarded acceptance)
-    ConditionalPassUpper, // inside, but within U of the largest new size
-    ConditionalPassWear,  // inside, but within U of the wear limit
-    WornUsable,           // below the smallest new size, down to the wear limit included
-    New,                  // within the limits of a new gauge, both included
-};
-
-constexpr std::string_view verdictText(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::Oversize:
-        return "超上限";
-    case Verdict::New:
-        return "新规合格";
-    case Verdict::WornUsable:
-        return "磨损可用";
-    case Verdict::WornOut:
-        return "磨损报废";
-    case Verdict::ConditionalFailUpper:
-        return caption::kConditionalFailUpper;
-    case Verdict::ConditionalFailWear:
-        return caption::kConditionalFailWear;
-    case Verdict::NotProvenUpper:
-        return caption::kNotProvenUpper;
-    case Verdict::NotProvenWear:
-        return caption::kNotProvenWear;
-    case Verdict::ConditionalPassUpper:
-        return caption::kConditionalPassUpper;
-    case Verdict::ConditionalPassWear:
-        return caption::kConditionalPassWear;
-    }
-    return {};
-}
-
-// The code of a verdict, for what is stored or exchanged: it never changes with a caption.
-constexpr std::string_view verdictCode(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::Oversize:
-        return "oversize";
-    case Verdict::WornOut:
-        return "worn_out";
-    case Verdict::ConditionalFailUpper:
-        return "conditional_fail_upper";
-    case Verdict::ConditionalFailWear:
-        return "conditional_fail_wear";
-    case Verdict::NotProvenUpper:
-        return "not_proven_upper";
-    case Verdict::NotProvenWear:
-        return "not_proven_wear";
-    case Verdict::ConditionalPassUpper:
-        return "conditional_pass_upper";
-    case Verdict::ConditionalPassWear:
-        return "conditional_pass_wear";
-    case Verdict::WornUsable:
-        return "worn_usable";
-    case Verdict::New:
-        return "new";
-    }
-    return {};
-}
-
 // The verdicts that take a gauge out of service: over its limits, over them within U, or not
 // proven inside them.
 constexpr bool isReject(Verdict verdict) {
@@ -122,32 +54,39 @@ constexpr Verdict worse(Verdict a, Verdict b) {
     return static_cast<int>(a) < static_cast<int>(b) ? a : b;
 }
 
-// Why a measured gauge gets no verdict.
-enum class Refusal {
-    NoGaugeTolerances, // the sheet's TD2 lies beyond the gauge tolerance tables
-    WireCannotMeasure, // M readings over wires that carry the wire-range warning of the run
-    TooManyReadings,   // more than kMostReadings readings
-    EnterMeasurement,  // a reading is no number text, or its E lies beyond what the sheet can show
-};
-
-constexpr std::string_view refusalText(Refusal refusal) {
-    switch (refusal) {
-    case Refusal::NoGaugeTolerances:
-        return "该螺纹没有量规公差，不能检验";
-    case Refusal::WireCannotMeasure:
-        return "三针直径不适合该螺距，不能由M值判定";
-    case Refusal::TooManyReadings:
-        return "每个量规最多 100 个读数";
-    case Refusal::EnterMeasurement:
-        return "请输入实测值";
-    }
-    return {};
-}
-
 inline constexpr std::size_t kMostReadings = 100;
+
+// A sheet's numbers hold 15 significant digits, so a four-decimal length is shown exactly only
+// below 10^11 mm. A reading whose E lies at or beyond this, either way, is beyond what the sheet
+// can show: it is no measurement of a gauge, and is refused as no reading at all (such as a slip
+// that typed 1e305). Every sum, difference and picture scale of readings inside stays finite.
+inline constexpr double kReadingRange = 1e11;
+
+// Whether an E (mm) lies within what the sheet can show; never for a value that is not finite.
+constexpr bool withinReadingRange(double E) {
+    return E > -kReadingRange && E < kReadingRange;
+}
 
 // The separator of several readings in one value.
 inline constexpr char kReadingSeparator = ';';
+
+// Several readings in one text with kReadingSeparator between them, as a measured value, a batch
+// cell and the register hold them: "9.0400;9.0410".
+template <typename Texts> std::string joinReadings(const Texts& readings) {
+    std::string joined;
+    bool first = true;
+    for (const auto& reading : readings) {
+        if (!first)
+            joined += kReadingSeparator;
+        joined += reading;
+        first = false;
+    }
+    return joined;
+}
+
+// The texts between the separators of such a text, as they stand: "9.04; 9.05" gives "9.04" and
+// " 9.05", and an empty text one empty text.
+std::vector<std::string_view> splitReadings(std::string_view text);
 
 struct DecisionRule {
     double U = 0.0; // mm, a multiple of 0.0001
@@ -162,8 +101,6 @@ struct DecisionRule {
     bool guarded() const { return decision != Decision::Simple; }
     friend bool operator==(const DecisionRule&, const DecisionRule&) = default;
 };
-
-inline constexpr std::string_view kUncertaintyOutOfRange = "不确定度应在 0 到 0.1 毫米之间";
 
 // The rule for an uncertainty text: a number text from 0 to 0.1 (blanks around it allowed),
 // rounded to 0.0001. Nothing for any other text; the caller then gives kUncertaintyOutOfRange.

@@ -35,19 +35,6 @@ constexpr std::string_view budgetCaption(BudgetQuantity quantity) {
     return {};
 }
 
-// The verdicts of a guard band.
-inline constexpr std::string_view kNotProvenUpper = "未能证实合格（接近上限）";
-inline constexpr std::string_view kNotProvenWear = "未能证实合格（接近磨损极限）";
-inline constexpr std::string_view kConditionalFailUpper = "有条件不合格（超上限）";
-inline constexpr std::string_view kConditionalFailWear = "有条件不合格（磨损报废）";
-inline constexpr std::string_view kConditionalPassUpper = "有条件合格（接近上限）";
-inline constexpr std::string_view kConditionalPassWear = "有条件合格（接近磨损极限）";
-
-// The rules' names, each followed by " U=" and U where a guard applies.
-inline constexpr std::string_view kSimpleDecision = "简单判定";
-inline constexpr std::string_view kGuardedDecision = "保护带判定";
-inline constexpr std::string_view kNonBinaryDecision = "非二元判定";
-
 // The text output's table of the budget and its rows.
 inline constexpr std::string_view kUncertaintyEvaluation = "不确定度评定";
 inline constexpr std::string_view kBudgetQuantity = "分量";

@@ -135,7 +135,6 @@ public:
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
     void migrate();
-    void beginWrite();
     std::vector<InspectionRecord> readInspections(const std::string& where,
                                                   const std::string* gaugeId);
 

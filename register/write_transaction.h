@@ -12,10 +12,15 @@
 
 namespace threadregister {
 
-// Ends a writing transaction: commits when told, rolls back otherwise (also when the work threw).
+enum class Backend;
+
+// A writing transaction as a scope: begins in its constructor, commits when told, and rolls back
+// in its destructor otherwise (also when the work threw). On SQLite it takes the write lock at
+// the start, so that a writer waits for another (up to the busy timeout) instead of failing when
+// it first writes.
 class WriteTransaction {
 public:
-    explicit WriteTransaction(soci::session& session) : m_session(session) {}
+    WriteTransaction(soci::session& session, Backend backend);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -79,8 +84,7 @@ private:
 std::string nowText();
 
 // Readings and their pitch diameters are stored as one text, separated by ';', which no number
-// text holds.
-std::string joinTexts(const std::vector<std::string>& texts);
+// text holds (threadcalc::joinReadings); an empty text holds none.
 std::vector<std::string> splitTexts(const std::string& text);
 
 } // namespace threadregister

@@ -4,7 +4,7 @@
 // table of a series, the inspection block, the legend of the command line, the copied table and
 // the window's title. They belong to the
 // one catalogue of "calc/captions.h" and share its namespace; they stand apart because the
-// window's embedded font is made from the texts of calc/ and app/ ("app/font/"), and a glyph
+// window's embedded font is made from the texts of calc/ and app/ ("app/common/font/"), and a glyph
 // that the window never shows would change that font, and with it how the window draws.
 
 #include "calc/captions.h"

@@ -375,6 +375,28 @@ TEST(Inspection, SeveralReadings) {
     EXPECT_EQ(joined->measured, " 9.04 ;9.03;9.035");
 }
 
+// The one form of several readings in one text, which the register stores: splitting gives back
+// every text that was joined, empty ones and blanks included.
+TEST(Inspection, ReadingsJoinAndSplitBack) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> parts;
+        std::string_view joined;
+    };
+    const Case cases[] = {
+        {"one reading", {"9.0400"}, "9.0400"},
+        {"three readings", {"9.0400", "9.0410", "9.0395"}, "9.0400;9.0410;9.0395"},
+        {"blanks kept", {" 9.04", "9.05 "}, " 9.04;9.05 "},
+        {"empty readings", {"", "9.04", ""}, ";9.04;"},
+        {"one empty reading", {""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(joinReadings(c.parts), c.joined);
+        EXPECT_EQ(splitReadings(c.joined), c.parts);
+    }
+}
+
 TEST(Inspection, DecisionRuleFromText) {
     struct Case {
         const char* text;
@@ -459,6 +481,13 @@ TEST(Inspection, Refusals) {
         {"E the sheet cannot show",     m10(H), E, {"1.7976931348623157e308"}, Refusal::EnterMeasurement},
         {"M the sheet cannot show",     m10(H), M, {"1.7976931348623157e308"}, Refusal::EnterMeasurement},
         {"M that leaves no E",          m10(H), M, {"1.2"},                 Refusal::EnterMeasurement},
+        {"E just inside what it shows", m10(H), E, {"99999999999.9999"},    std::nullopt},
+        {"E just inside, negative",     m10(H), E, {"-99999999999.9999"},   std::nullopt},
+        {"E at 1e11",                   m10(H), E, {"1e11"},                Refusal::EnterMeasurement},
+        {"E far beyond",                m10(H), E, {"9.04;1e305"},          Refusal::EnterMeasurement},
+        {"E far beyond, negative",      m10(H), E, {"-1e308"},              Refusal::EnterMeasurement},
+        {"M whose E lies far beyond",   m10(H), M, {"1e305"},               Refusal::EnterMeasurement},
+        {"E of 1e20",                   m10(H), E, {"1e20"},                Refusal::EnterMeasurement},
         {"100 readings",                m10(H), E, readingsOf(hundred),     std::nullopt},
         {"101 readings",                m10(H), E, readingsOf(hundredAndOne), Refusal::TooManyReadings},
         {"M over a wire out of range",  wrongWire, M, {"8.1"},              Refusal::WireCannotMeasure},

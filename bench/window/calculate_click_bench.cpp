@@ -1,7 +1,7 @@
 // One click of "后计算" on the worked example, from an emptied sheet: until every field holds its
 // text; until the window has also repainted what changed; and with a repaint of the whole window.
 
-#include "app/main_window.h"
+#include "app/sheet/main_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,7 +24,7 @@ struct Window {
         clear = window.findChild<QPushButton*>("Command5");
     }
 
-    threadcalc::MainWindow window;
+    threadcalc::gui::MainWindow window;
     QPushButton* calculate = nullptr;
     QPushButton* clear = nullptr;
 };

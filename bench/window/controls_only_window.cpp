@@ -4,8 +4,8 @@
 
 #include "quit_after_first_paint.h"
 
-#include "app/fonts.h"
-#include "app/window_layout.h"
+#include "app/common/fonts.h"
+#include "app/sheet/window_layout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +18,7 @@
 #include <QWidget>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 
 namespace {
 

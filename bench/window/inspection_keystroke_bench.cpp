@@ -2,8 +2,8 @@
 // judged again, every value box and the zone picture brought up to date; and with the repaint
 // of what changed, as the event loop does after the key.
 
-#include "app/inspection_window.h"
-#include "app/main_window.h"
+#include "app/inspection/inspection_window.h"
+#include "app/sheet/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,7 @@ struct Windows {
         typed = !typed;
     }
 
-    threadcalc::MainWindow window;
+    threadcalc::gui::MainWindow window;
     QPlainTextEdit* readings = nullptr;
     bool typed = false;
 };

@@ -4,10 +4,10 @@
 // program writes "opened MS", the milliseconds from Ctrl+I to the end of the inspection window's
 // first paint, and quits.
 
-#include "app/fonts.h"
-#include "app/inspection_window.h"
-#include "app/main_window.h"
-#include "app/qt_translation.h"
+#include "app/common/fonts.h"
+#include "app/common/qt_translation.h"
+#include "app/inspection/inspection_window.h"
+#include "app/sheet/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,9 +51,9 @@ private:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // As thread-calc starts (app/main.cpp).
-    threadcalc::registerSongStyleFonts();
-    threadcalc::installQtTranslation();
-    threadcalc::MainWindow window;
+    threadcalc::gui::registerSongStyleFonts();
+    threadcalc::gui::installQtTranslation();
+    threadcalc::gui::MainWindow window;
     QElapsedTimer sinceCtrlI;
     const auto openInspection = [&] {
         sinceCtrlI.start();

@@ -4,19 +4,19 @@
 
 #include "quit_after_first_paint.h"
 
-#include "app/fonts.h"
-#include "app/main_window.h"
-#include "app/qt_translation.h"
+#include "app/common/fonts.h"
+#include "app/common/qt_translation.h"
+#include "app/sheet/main_window.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    threadcalc::registerSongStyleFonts();
-    threadcalc::installQtTranslation();
-    threadcalc::MainWindow window;
+    threadcalc::gui::registerSongStyleFonts();
+    threadcalc::gui::installQtTranslation();
+    threadcalc::gui::MainWindow window;
 #ifdef THEN_SYSTEM_FONTS
-    bench::QuitAfterFirstPaint quit(window.page(), [] { threadcalc::loadSystemFonts(); });
+    bench::QuitAfterFirstPaint quit(window.page(), [] { threadcalc::gui::loadSystemFonts(); });
 #else
     bench::QuitAfterFirstPaint quit(window.page());
 #endif

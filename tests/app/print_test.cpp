@@ -1,15 +1,15 @@
 // The print command against a real print queue. CTest runs each case as its own process with
-// CUPS_SERVER set: the fixture's cups-pdf queue as the server's default, a server that does not
+// CUPS_SERVER set: the fixture's PDF queue as the server's default, a server that does not
 // exist, or the queue with no room to spool the job. Saving as PDF, the same page, needs no
 // printer.
 
 #include "tests/app/image_checks.h"
 #include "window_driver.h"
 
-#include "app/inspection_window.h"
-#include "app/main_window.h"
-#include "app/print_server.h"
-#include "app/printing.h"
+#include "app/inspection/inspection_window.h"
+#include "app/print/print_server.h"
+#include "app/print/printing.h"
+#include "app/sheet/main_window.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -38,17 +38,18 @@
 #include <unistd.h>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {
 
-// The fixture's print server has cups-pdf write finished jobs into a folder of its own, which
-// CTest names in PRINT_OUTPUT_DIR.
+// The fixture's print queue writes finished jobs into a folder of its own, which CTest names in
+// PRINT_OUTPUT_DIR.
 QString pdfOutputDirectory() {
     return qEnvironmentVariable("PRINT_OUTPUT_DIR", "PRINT_OUTPUT_DIR-is-not-set");
 }
 
-// A finished PDF, newer than `since`, in the output directory; waits up to 30 s for cups-pdf.
+// A finished PDF, newer than `since`, in the output directory; waits up to 30 s for the queue.
 QString waitForFinishedPdf(const QDateTime& since) {
     QElapsedTimer timer;
     timer.start();
@@ -226,8 +227,8 @@ void PrintTest::printsWindowOnOnePage() {
     // One footer line under it names the thread, the wire and the time of printing.
     QVERIFY2(!footer.isEmpty() && footer.height() < bounds.height() / 20,
              qPrintable(QString("footer %1 px high").arg(footer.height())));
-    // cups-pdf turns the text into outlines, so the line is measured: its ink is as wide, at the
-    // window's scale, as the expected footer is in the window's font.
+    // The line is measured, whatever a printer's filters make of its text: its ink is as wide, at
+    // the window's scale, as the expected footer is in the window's font.
     const QString expected = QStringLiteral("M10×1.5-6H  三针 0.866  ") +
                              QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
     const double expectedShare =
@@ -492,11 +493,16 @@ void PrintTest::savesPageAsPdf() {
 }
 
 // A folder where saving fails in one way, with a file "saved.pdf" already in it where the folder
-// can hold one. Made on a small tmpfs where the test may mount one; a full disk otherwise comes
-// from a limit on the size of the files this process writes (RLIMIT_FSIZE).
+// can hold one. A full disk and a read-only file system are a small tmpfs of their own, which
+// only root may mount; a file too large comes from a limit on the size of the files this process
+// writes (RLIMIT_FSIZE).
 class FailingFolder {
 public:
-    enum class Fault { MissingFolder, FullDisk, ReadOnly, NoPermission };
+    enum class Fault { MissingFolder, FullDisk, FileTooLarge, ReadOnly, NoPermission };
+
+    static bool needsMount(Fault fault) {
+        return fault == Fault::FullDisk || fault == Fault::ReadOnly;
+    }
 
     explicit FailingFolder(Fault fault) : m_fault(fault) {
         if (!m_base.isValid())
@@ -508,24 +514,25 @@ public:
             return;
         }
         QDir().mkpath(m_folder);
-        if (fault == Fault::FullDisk || fault == Fault::ReadOnly)
+        if (needsMount(fault)) {
             m_mounted = QProcess::execute(
                             "mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_folder}) == 0;
-        if (fault == Fault::ReadOnly && !m_mounted)
-            return; // no other way to a read-only file system
+            if (!m_mounted)
+                return;
+        }
         m_oldContent = "an earlier PDF\n";
         QFile old(path());
         if (!old.open(QIODevice::WriteOnly) || old.write(m_oldContent) != m_oldContent.size())
             return;
         old.close();
-        if (fault == Fault::FullDisk && m_mounted) {
+        if (fault == Fault::FullDisk) {
             QFile filler(m_folder + "/filler");
             if (!filler.open(QIODevice::WriteOnly))
                 return;
             const QByteArray block(1024, 'x');
             while (filler.write(block) == block.size() && filler.flush()) {
             }
-        } else if (fault == Fault::FullDisk) {
+        } else if (fault == Fault::FileTooLarge) {
             // Far below the size of a page.
             std::signal(SIGXFSZ, SIG_IGN);
             ::getrlimit(RLIMIT_FSIZE, &m_limit);
@@ -583,7 +590,9 @@ public:
         case Fault::MissingFolder:
             return "目录不存在";
         case Fault::FullDisk:
-            return m_mounted ? "磁盘已满" : "文件过大";
+            return "磁盘已满";
+        case Fault::FileTooLarge:
+            return "文件过大";
         case Fault::ReadOnly:
             return "只读文件系统";
         case Fault::NoPermission:
@@ -613,19 +622,18 @@ void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile_data() {
     QTest::addColumn<int>("fault");
     QTest::newRow("missing folder") << static_cast<int>(FailingFolder::Fault::MissingFolder);
     QTest::newRow("full disk") << static_cast<int>(FailingFolder::Fault::FullDisk);
-    // Only a file system of its own can be made read-only.
-    if (FailingFolder(FailingFolder::Fault::ReadOnly).ready())
-        QTest::newRow("read-only file system") << static_cast<int>(FailingFolder::Fault::ReadOnly);
-    else
-        qWarning("no read-only case: this machine lets the test mount no file system");
+    QTest::newRow("file too large") << static_cast<int>(FailingFolder::Fault::FileTooLarge);
+    QTest::newRow("read-only file system") << static_cast<int>(FailingFolder::Fault::ReadOnly);
     QTest::newRow("no permission") << static_cast<int>(FailingFolder::Fault::NoPermission);
 }
 
 void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile() {
     QFETCH(int, fault);
+    if (FailingFolder::needsMount(static_cast<FailingFolder::Fault>(fault)) && ::geteuid() != 0)
+        QSKIP("needs root: mounts a small tmpfs");
     const auto before = outputTexts(*m_window);
     FailingFolder folder(static_cast<FailingFolder::Fault>(fault));
-    QVERIFY(folder.ready());
+    QVERIFY2(folder.ready(), "the folder with the fault could not be made");
     const QStringList namesBefore = folder.names();
     m_window->setSaveFileChooser([&](QWidget*, const QString&) { return folder.path(); });
     MessageBoxWatcher watcher;

@@ -6,10 +6,10 @@
 
 #include "window_driver.h"
 
-#include "app/inspection_window.h"
-#include "app/main_window.h"
-#include "app/register_window.h"
-#include "app/wear_chart_view.h"
+#include "app/inspection/inspection_window.h"
+#include "app/register/register_window.h"
+#include "app/register/wear_chart_view.h"
+#include "app/sheet/main_window.h"
 #include "register/error.h"
 #include "register/store.h"
 
@@ -30,6 +30,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 namespace reg = threadregister;
 
 Q_DECLARE_METATYPE(threadregister::WearChart)

@@ -10,8 +10,8 @@
 #include "tests/app/image_checks.h"
 #include "window_driver.h"
 
-#include "app/fonts.h"
-#include "app/main_window.h"
+#include "app/common/fonts.h"
+#include "app/sheet/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,6 +36,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {

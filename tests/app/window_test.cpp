@@ -4,10 +4,10 @@
 
 #include "window_driver.h"
 
-#include "app/fonts.h"
-#include "app/main_window.h"
-#include "app/qt_text.h"
-#include "app/window_layout.h"
+#include "app/common/fonts.h"
+#include "app/common/qt_text.h"
+#include "app/sheet/main_window.h"
+#include "app/sheet/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/memory_sheet.h"
 #include "tables/measuring_wires.h"
@@ -25,6 +25,7 @@
 #include <string>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include "window_driver.h"
 
-#include "app/completed_run.h"
-#include "app/main_window.h"
-#include "app/qt_text.h"
-#include "app/qt_translation.h"
-#include "app/window_layout.h"
+#include "app/common/qt_text.h"
+#include "app/common/qt_translation.h"
+#include "app/sheet/completed_run.h"
+#include "app/sheet/main_window.h"
+#include "app/sheet/window_layout.h"
 #include "calc/calculate.h"
 #include "calc/thread_inputs.h"
 #include "tests/support/child_process.h"
@@ -41,6 +41,7 @@
 #include <vector>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {

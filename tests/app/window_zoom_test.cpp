@@ -6,11 +6,11 @@
 
 #include "window_driver.h"
 
-#include "app/gauge_sketch.h"
-#include "app/main_window.h"
-#include "app/qt_text.h"
-#include "app/window_layout.h"
-#include "app/zoom_area.h"
+#include "app/common/qt_text.h"
+#include "app/sheet/gauge_sketch.h"
+#include "app/sheet/main_window.h"
+#include "app/sheet/window_layout.h"
+#include "app/widgets/zoom_area.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +29,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {

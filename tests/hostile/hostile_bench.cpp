@@ -3,7 +3,7 @@
 // worked example M10x1.5 is the yardstick. The window's message box is not part of the time: it
 // waits for a person.
 
-#include "app/main_window.h"
+#include "app/sheet/main_window.h"
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 
 struct Hostile {
     const char* name;

@@ -6,7 +6,7 @@
 
 #include "tests/app/window_driver.h"
 
-#include "app/main_window.h"
+#include "app/sheet/main_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 #if defined(__has_feature)

@@ -38,7 +38,7 @@ template <typename Work> RegisterError errorOf(Work&& work) {
 
 class Store : public RegisterTest {};
 
-TEST_F(Store, DueDatesAcrossMonthEnds) {
+TEST_P(Store, DueDatesAcrossMonthEnds) {
     struct Case {
         const char* name;
         const char* inspected;
@@ -73,7 +73,7 @@ TEST_F(Store, DueDatesAcrossMonthEnds) {
     }
 }
 
-TEST_F(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
+TEST_P(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     addTestGauge(*store, "new");
     addTestGauge(*store, "old");
     inspectOn(*store, "old", "2020-01-01", "9.0400");
@@ -99,7 +99,7 @@ TEST_F(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     EXPECT_EQ(store->gauges(retiredOnly)[0].gauge.id, "old");
 }
 
-TEST_F(Store, WearTrend) {
+TEST_P(Store, WearTrend) {
     // Points on one straight line: 0.0010 mm less every 100 days from 9.0400 on 2025-01-01, so
     // the line reaches the GO wear limit 9.0205 after 1950 days, on 2030-05-05.
     struct Case {
@@ -142,7 +142,7 @@ TEST_F(Store, WearTrend) {
     }
 }
 
-TEST_F(Store, SupersedesCorrectsWithoutRewriting) {
+TEST_P(Store, SupersedesCorrectsWithoutRewriting) {
     addTestGauge(*store, "G-1");
     addTestGauge(*store, "G-2");
     const auto first = inspectOn(*store, "G-1", "2025-01-01", "9.0400");
@@ -189,7 +189,7 @@ TEST_F(Store, SupersedesCorrectsWithoutRewriting) {
     EXPECT_EQ(store->allInspections().size(), 4u);
 }
 
-TEST_F(Store, TriggersRefuseToRewriteHistory) {
+TEST_P(Store, TriggersRefuseToRewriteHistory) {
     addTestGauge(*store, "G-1");
     addTestGauge(*store, "G-2");
     inspectOn(*store, "G-1", "2025-01-01", "9.0400");
@@ -245,7 +245,7 @@ std::vector<ImportRow> importRowsWithTwoBad() {
     };
 }
 
-TEST_F(Store, ImportIsAllOrNothing) {
+TEST_P(Store, ImportIsAllOrNothing) {
     addTestGauge(*store, "existing");
     const auto refused = store->importRows(importRowsWithTwoBad(), false);
     EXPECT_FALSE(refused.committed);
@@ -269,7 +269,7 @@ TEST_F(Store, ImportIsAllOrNothing) {
     EXPECT_EQ(store->history("A").size(), 2u);
 }
 
-TEST_F(Store, ImportRefusesRowsThatDisagree) {
+TEST_P(Store, ImportRefusesRowsThatDisagree) {
     addTestGauge(*store, "existing");
     using Cells = std::vector<std::pair<std::string, std::string>>;
     const Cells base{{"id", "X"},    {"diameter", "10"}, {"pitch", "1.5"},
@@ -293,7 +293,7 @@ TEST_F(Store, ImportRefusesRowsThatDisagree) {
     EXPECT_FALSE(store->gauge("X"));
 }
 
-TEST_F(Store, HostileTextIsStoredExactlyOrRefused) {
+TEST_P(Store, HostileTextIsStoredExactlyOrRefused) {
     const std::string big = std::string(65536 - 6, 'x') + "螺纹";
     struct Stored {
         const char* name;
@@ -365,7 +365,7 @@ TEST_F(Store, HostileTextIsStoredExactlyOrRefused) {
     EXPECT_EQ(store->allGauges().size(), std::size(stored) + 1);
 }
 
-TEST_F(Store, RefusalsNameWhatIsWrong) {
+TEST_P(Store, RefusalsNameWhatIsWrong) {
     addTestGauge(*store, "G-1");
     store->retire("G-1", "2025-01-01", "磨损报废");
     addTestGauge(*store, "G-2");
@@ -421,7 +421,7 @@ TEST_F(Store, RefusalsNameWhatIsWrong) {
     EXPECT_EQ(store->allGauges().size(), 2u);
 }
 
-TEST_F(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
+TEST_P(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     addTestGauge(*store, "GO-1", "GO");
     addTestGauge(*store, "NG-1", "NOT GO");
     NewInspection m;
@@ -449,7 +449,7 @@ TEST_F(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     EXPECT_EQ(store->history("NG-1")[0].threeWireLimits, threadcalc::LimitTexts{});
 }
 
-TEST_F(Store, SchemaVersionAndReopening) {
+TEST_P(Store, SchemaVersionAndReopening) {
     EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
     addTestGauge(*store, "G-1");
     store.reset();
@@ -466,7 +466,7 @@ TEST_F(Store, SchemaVersionAndReopening) {
 
 // A register of each earlier version, made by taking back from a current one what the later
 // versions added, is brought up to date when it is opened and keeps every record.
-TEST_F(Store, MigratesFromEveryEarlierVersion) {
+TEST_P(Store, MigratesFromEveryEarlierVersion) {
     struct Case {
         int version;
         std::vector<std::string> takeBack; // undoes the versions after it
@@ -482,7 +482,7 @@ TEST_F(Store, MigratesFromEveryEarlierVersion) {
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         TemporaryFolder own;
-        location = freshRegister(own);
+        location = freshRegister(own, backend());
         store = openRegister();
         addTestGauge(*store, "G-1");
         addTestGauge(*store, "G-2");
@@ -527,6 +527,8 @@ TEST_F(Store, MigratesFromEveryEarlierVersion) {
         store.reset();
     }
 }
+
+REGISTER_TEST_ON_BOTH_DATABASES(Store);
 
 } // namespace
 } // namespace threadregister::test

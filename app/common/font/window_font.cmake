@@ -1,0 +1,62 @@
+# The window's own font: a subset of Noto Serif CJK SC Regular (fonts-noto-cjk) holding the glyphs
+# of every string literal of the window, its messages and the core's texts, renamed to
+# "ThreadCalc Song" and converted to TrueType outlines. Made at build time by make_window_font.py,
+# which fails the build when a literal uses a character that the font cannot show.
+# Defines window_font_file (the font) and window_font_licence (its licence text).
+
+include(GNUInstallDirs)
+
+# Debian's interpreter, where python3-fonttools lives; another python3 on PATH may lack it.
+find_program(WINDOW_FONT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(WINDOW_FONT_PYTHON)
+  execute_process(COMMAND ${WINDOW_FONT_PYTHON} -c "import fontTools"
+                  RESULT_VARIABLE fonttools_missing OUTPUT_QUIET ERROR_QUIET)
+endif()
+if(NOT WINDOW_FONT_PYTHON OR fonttools_missing)
+  message(FATAL_ERROR "The window's font needs /usr/bin/python3 with fontTools "
+                      "(apt-get install python3-fonttools)")
+endif()
+
+find_file(WINDOW_FONT_COLLECTION NotoSerifCJK-Regular.ttc
+          PATHS /usr/share/fonts/opentype/noto NO_DEFAULT_PATH)
+find_file(WINDOW_FONT_COPYRIGHT copyright PATHS /usr/share/doc/fonts-noto-cjk NO_DEFAULT_PATH)
+if(NOT WINDOW_FONT_COLLECTION OR NOT WINDOW_FONT_COPYRIGHT)
+  message(FATAL_ERROR "The window's font is made from Noto Serif CJK "
+                      "(apt-get install fonts-noto-cjk)")
+endif()
+
+# Every source whose string literals the window may show; a new file is picked up by the glob.
+file(GLOB window_text_sources CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/app/*.cpp
+  ${PROJECT_SOURCE_DIR}/app/sheet/*.cpp ${PROJECT_SOURCE_DIR}/app/sheet/*.h
+  ${PROJECT_SOURCE_DIR}/app/inspection/*.cpp ${PROJECT_SOURCE_DIR}/app/inspection/*.h
+  ${PROJECT_SOURCE_DIR}/app/register/*.cpp ${PROJECT_SOURCE_DIR}/app/register/*.h
+  ${PROJECT_SOURCE_DIR}/app/print/*.cpp ${PROJECT_SOURCE_DIR}/app/print/*.h
+  ${PROJECT_SOURCE_DIR}/app/widgets/*.cpp ${PROJECT_SOURCE_DIR}/app/widgets/*.h
+  ${PROJECT_SOURCE_DIR}/app/common/*.cpp ${PROJECT_SOURCE_DIR}/app/common/*.h
+  ${PROJECT_SOURCE_DIR}/calc/*.cpp ${PROJECT_SOURCE_DIR}/calc/*.h
+  ${PROJECT_SOURCE_DIR}/tables/*.cpp ${PROJECT_SOURCE_DIR}/tables/*.h
+  # Why a file could not be saved, which the window's message says.
+  ${PROJECT_SOURCE_DIR}/report/file_messages.cpp)
+
+# TrueType outlines draw the window's first picture faster than the original CFF ones (see
+# bench/window/run.sh); cff is kept for comparison.
+set(WINDOW_FONT_OUTLINES truetype CACHE STRING "Outlines of the window's font: truetype or cff")
+set_property(CACHE WINDOW_FONT_OUTLINES PROPERTY STRINGS truetype cff)
+
+set(window_font_file ${CMAKE_CURRENT_BINARY_DIR}/font/threadcalc-song.ttf)
+set(window_font_licence ${CMAKE_CURRENT_BINARY_DIR}/font/window-font-licence.txt)
+set(window_font_characters ${CMAKE_CURRENT_BINARY_DIR}/font/window-font-characters.txt)
+set(window_font_script ${CMAKE_CURRENT_SOURCE_DIR}/common/font/make_window_font.py)
+add_custom_command(
+  OUTPUT ${window_font_file} ${window_font_licence} ${window_font_characters}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/font
+  COMMAND ${WINDOW_FONT_PYTHON} ${window_font_script}
+          --collection ${WINDOW_FONT_COLLECTION} --face "Noto Serif CJK SC"
+          --family "ThreadCalc Song" --output ${window_font_file}
+          --characters ${window_font_characters} --outlines ${WINDOW_FONT_OUTLINES}
+          --licence ${window_font_licence} --licence-source ${WINDOW_FONT_COPYRIGHT}
+          ${window_text_sources}
+  DEPENDS ${window_font_script} ${window_text_sources} ${WINDOW_FONT_COLLECTION}
+  COMMENT "Making the window's font from the texts it shows"
+  VERBATIM)

@@ -1,0 +1,339 @@
+#include "app/inspection/inspection_record.h"
+#include "app/common/qt_text.h"
+#include "calc/captions.h"
+#include "report/captions.h"
+#include "report/inspection_text.h"
+
+#include "app/common/fonts.h"
+#include "app/inspection/zone_painter.h"
+#include "app/print/pdf_export.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace threadcalc::gui {
+
+namespace {
+
+struct RecordRow {
+    QString caption;
+    QString value;
+};
+
+// A part of the record: a heading, its rows, and for a gauge its readings.
+struct RecordSection {
+    QString title;
+    std::vector<RecordRow> rows;
+    std::vector<ReadingRow> readings;
+    MeasuredAs as = MeasuredAs::ThreeWire;
+};
+
+QString verdictOrMessage(const GaugeJudgement& gauge) {
+    return gauge.verdict ? qtText(verdictText(*gauge.verdict)) : qtText(gauge.message);
+}
+
+// The record as sections, in the order of the page; text, HTML and page show the same.
+std::vector<RecordSection> sectionsOf(const InspectionRecord& record) {
+    std::vector<RecordSection> sections;
+    RecordSection thread{qtText(caption::kThread), {}, {}, MeasuredAs::ThreeWire};
+    thread.rows.push_back({qtText(caption::kThread), record.designation});
+    thread.rows.push_back({qtText(caption::kWireDiameter), record.wire + QStringLiteral(" mm")});
+    if (!record.wireWarning.isEmpty())
+        thread.rows.push_back({qtText(caption::kNote), record.wireWarning});
+    if (record.stale)
+        thread.rows.push_back({qtText(caption::kNote), qtText(caption::kStaleResults)});
+    thread.rows.push_back({qtText(caption::kDecisionRule), qtText(record.judgement.rule)});
+    sections.push_back(std::move(thread));
+
+    RecordSection fields{qtText(caption::kRecordFields), {}, {}, MeasuredAs::ThreeWire};
+    const RecordFields& f = record.fields;
+    fields.rows = {
+        {qtText(caption::kGaugeNumber), f.gaugeNumber},
+        {qtText(caption::kInspector), f.inspector},
+        {qtText(caption::kDate), f.date},
+        {qtText(caption::kTemperature), f.temperature.trimmed().isEmpty()
+                                            ? QString()
+                                            : f.temperature.trimmed() + QStringLiteral(" °C")},
+        {qtText(caption::kInstrument), f.instrument},
+        {qtText(caption::kUncertaintyU), f.uncertainty.trimmed().isEmpty()
+                                             ? QString()
+                                             : f.uncertainty.trimmed() + QStringLiteral(" mm")},
+        {qtText(caption::kRemarks), f.remarks}};
+    sections.push_back(std::move(fields));
+
+    for (Gauge gauge : measuredGauges(record)) {
+        const GaugeJudgement& g = record.judgement.of(gauge);
+        RecordSection section{gaugeText(gauge) + qtText(caption::kOpenParenthesis) +
+                                  measuredAsText(record.as(gauge)) +
+                                  qtText(caption::kCloseParenthesis),
+                              {},
+                              g.readings,
+                              record.as(gauge)};
+        // Two to a line on the page: the verdict beside the mean, each E limit beside its M limit
+        // where the wire measures, the smallest beside the largest.
+        section.rows.push_back({qtText(caption::kJudgement), verdictOrMessage(g)});
+        section.rows.push_back({qtText(caption::kMeanPitchDiameter), qtText(g.mean)});
+        struct LimitCaptions {
+            std::string_view pitchDiameter;
+            std::string_view threeWire;
+            std::string LimitRow::*value;
+        };
+        constexpr LimitCaptions limits[] = {
+            {caption::kPitchUpperLimit, caption::kThreeWireUpperLimit, &LimitRow::max},
+            {caption::kPitchLowerLimit, caption::kThreeWireLowerLimit, &LimitRow::min},
+            {caption::kPitchWearLimit, caption::kThreeWireWearLimit, &LimitRow::wear}};
+        for (const LimitCaptions& limit : limits) {
+            if (g.pitchDiameterLimits)
+                section.rows.push_back(
+                    {qtText(limit.pitchDiameter), qtText((*g.pitchDiameterLimits).*limit.value)});
+            if (g.threeWireLimits)
+                section.rows.push_back(
+                    {qtText(limit.threeWire), qtText((*g.threeWireLimits).*limit.value)});
+        }
+        section.rows.push_back({qtText(caption::kSmallestPitchDiameter), qtText(g.smallest)});
+        section.rows.push_back({qtText(caption::kLargestPitchDiameter), qtText(g.largest)});
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+QString readingCaption(MeasuredAs as) {
+    return as == MeasuredAs::ThreeWire ? qtText(caption::kMeasuredM) : qtText(caption::kMeasuredE);
+}
+
+// The page in logical units of 1/96 inch: A4 is 794 wide; the height follows the content, and
+// the whole is scaled down onto the page where it is taller than the printable area.
+constexpr double kPageWidth = 794 - 2 * 48;
+constexpr double kLine = 20;
+
+QFont recordFont(double points, bool bold = false) {
+    QFont font(windowFontFamily());
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    // As the window's own texts: no complex shaping, which also keeps each glyph's character in
+    // the PDF, so that the text extracts as it was drawn.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// A paint device of 96 dpi, on which the page's texts are measured before any device paints them.
+const QPaintDevice& widthReference() {
+    static const QImage reference = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(qRound(96 / 0.0254));
+        image.setDotsPerMeterY(qRound(96 / 0.0254));
+        return image;
+    }();
+    return reference;
+}
+
+// Lays out the record from the top; paints it when `painter` is given. Gives the height.
+double layOutRecord(QPainter* painter, const InspectionRecord& record) {
+    double y = 0;
+    const auto text = [&](const QRectF& box, const QString& value, const QFont& font,
+                          int flags = Qt::AlignLeft | Qt::AlignVCenter) {
+        if (painter) {
+            painter->setFont(font);
+            painter->drawText(box, flags | Qt::TextDontClip, value);
+        }
+    };
+    const auto rule = [&](double x1, double x2, double at) {
+        if (painter)
+            painter->drawLine(QPointF(x1, at), QPointF(x2, at));
+    };
+    const QFont body = recordFont(10.5);
+    const QFont heading = recordFont(11, true);
+    // Widths in the page's units of 1/96 inch, whatever device paints it.
+    const QFontMetricsF bodyMetrics(body, &widthReference());
+
+    text(QRectF(0, y, kPageWidth, 36), kRecordTitle, recordFont(16, true), Qt::AlignCenter);
+    y += 44;
+    for (const RecordSection& section : sectionsOf(record)) {
+        text(QRectF(0, y, kPageWidth, kLine), section.title, heading);
+        y += kLine + 2;
+        rule(0, kPageWidth, y - 3);
+        // Two caption and value pairs to a line; a value too wide for half the line, such as the
+        // wire's warning, takes a line of its own.
+        constexpr double kCaptionWidth = 110;
+        constexpr double kPairWidth = kPageWidth / 2;
+        constexpr double kGap = 8;
+        bool rightHalf = false;
+        for (const RecordRow& row : section.rows) {
+            const bool wide =
+                bodyMetrics.horizontalAdvance(row.value) > kPairWidth - kCaptionWidth - kGap;
+            if (wide && rightHalf) {
+                y += kLine;
+                rightHalf = false;
+            }
+            const double x = rightHalf ? kPairWidth : 0;
+            const double width = (wide ? kPageWidth : kPairWidth) - kCaptionWidth;
+            text(QRectF(x, y, kCaptionWidth, kLine), row.caption + qtText(caption::kColon), body);
+            text(QRectF(x + kCaptionWidth, y, width, kLine), row.value, body);
+            if (wide || rightHalf)
+                y += kLine;
+            rightHalf = !wide && !rightHalf;
+        }
+        if (rightHalf)
+            y += kLine;
+        if (!section.readings.empty()) {
+            // The readings in three columns of 序号, the reading and its E.
+            constexpr std::size_t kColumns = 3;
+            constexpr double kColumnWidth = kPageWidth / kColumns;
+            const std::size_t rows = (section.readings.size() + kColumns - 1) / kColumns;
+            // Headings over the columns that hold readings only.
+            const std::size_t used = (section.readings.size() + rows - 1) / rows;
+            for (std::size_t c = 0; c < used; ++c) {
+                const double x = static_cast<double>(c) * kColumnWidth;
+                text(QRectF(x, y, 40, kLine), qtText(caption::kIndex), body);
+                text(QRectF(x + 40, y, 90, kLine), readingCaption(section.as), body);
+                text(QRectF(x + 130, y, 90, kLine), qtText(caption::kPitchDiameterE), body);
+            }
+            y += kLine;
+            for (std::size_t i = 0; i < section.readings.size(); ++i) {
+                const double x = static_cast<double>(i / rows) * kColumnWidth;
+                const double at = y + static_cast<double>(i % rows) * kLine;
+                const ReadingRow& reading = section.readings[i];
+                text(QRectF(x, at, 40, kLine), QString::number(i + 1), body);
+                text(QRectF(x + 40, at, 90, kLine), qtText(reading.text), body);
+                text(QRectF(x + 130, at, 90, kLine), qtText(reading.pitchDiameter), body);
+            }
+            y += static_cast<double>(rows) * kLine;
+        }
+        y += 8;
+    }
+    if (record.diagram) {
+        text(QRectF(0, y, kPageWidth, kLine), qtText(caption::kZonePicture), heading);
+        y += kLine + 2;
+        const double width = record.diagram->width * 1.25;
+        const double height = record.diagram->height * 1.25;
+        if (painter)
+            paintZoneDiagram(*painter, *record.diagram,
+                             QRectF((kPageWidth - width) / 2, y, width, height));
+        y += height + 12;
+    }
+    y += 24;
+    const double third = kPageWidth / 3;
+    const QStringList signatures = {qtText(caption::kInspectorSignature), qtText(caption::kReview),
+                                    qtText(caption::kDate)};
+    for (int i = 0; i < signatures.size(); ++i) {
+        const double x = i * third;
+        text(QRectF(x, y, 80, kLine), signatures[i] + qtText(caption::kColon), body);
+        rule(x + 80, x + third - 16, y + kLine - 2);
+    }
+    y += kLine;
+    return y;
+}
+
+} // namespace
+
+QString measuredAsText(MeasuredAs as) {
+    return as == MeasuredAs::ThreeWire ? qtText(caption::kThreeWire)
+                                       : qtText(caption::kPitchDiameter);
+}
+
+QString gaugeText(Gauge gauge) {
+    return qtText(gaugeCaption(gauge));
+}
+
+std::vector<Gauge> measuredGauges(const InspectionRecord& record) {
+    std::vector<Gauge> gauges;
+    for (Gauge gauge : {Gauge::Go, Gauge::NotGo}) {
+        if (!record.judgement.of(gauge).readings.empty())
+            gauges.push_back(gauge);
+    }
+    return gauges;
+}
+
+bool paintRecord(QPagedPaintDevice& device, const InspectionRecord& record) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QRect page = painter.viewport();
+    const double height = layOutRecord(nullptr, record);
+    // Logical units are 1/96 inch; the device may have any resolution.
+    const double unit = device.logicalDpiX() / 96.0;
+    const double scale = std::min({unit, page.width() / kPageWidth, page.height() / height});
+    painter.translate(page.left() + (page.width() - kPageWidth * scale) / 2, page.top());
+    painter.scale(scale, scale);
+    painter.setPen(Qt::black);
+    layOutRecord(&painter, record);
+    return painter.end();
+}
+
+PrintOutcome printRecord(const InspectionRecord& record) {
+    return printOnDefaultPrinter(kRecordTitle + QStringLiteral(" ") + record.designation,
+                                 [&](QPrinter& printer) { return paintRecord(printer, record); });
+}
+
+QString recordFileName(const InspectionRecord& record) {
+    QString stem = record.fileStem;
+    for (Gauge gauge : measuredGauges(record))
+        stem += QStringLiteral("-") + gaugeText(gauge);
+    const QString number = record.fields.gaugeNumber.trimmed();
+    if (!number.isEmpty())
+        stem += QStringLiteral("-") + number;
+    return safePdfFileName(stem);
+}
+
+std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path) {
+    const PdfSetup setup{28, 96, kRecordTitle + QStringLiteral(" ") + record.designation,
+                         kRecordTitle};
+    return writePdfFile(path, setup,
+                        [&](QPdfWriter& writer) { return paintRecord(writer, record); });
+}
+
+QString recordText(const InspectionRecord& record) {
+    QString out = kRecordTitle + QStringLiteral("\n");
+    // The thread and the record's fields, then the judgement as thread-sheet's text sheet shows
+    // it.
+    const std::vector<RecordSection> sections = sectionsOf(record);
+    for (std::size_t i = 0; i < 2 && i < sections.size(); ++i) {
+        out += QStringLiteral("\n") + sections[i].title + QStringLiteral("\n");
+        for (const RecordRow& row : sections[i].rows)
+            out += QStringLiteral("  ") + row.caption + qtText(caption::kColon) + row.value +
+                   QStringLiteral("\n");
+    }
+    const threadreport::GaugeInspections inspections = {record.judgement.go.inspection,
+                                                        record.judgement.notGo.inspection};
+    std::string judgement;
+    threadreport::appendInspectionText(judgement, inspections);
+    return out + QString::fromStdString(judgement);
+}
+
+QString recordHtml(const InspectionRecord& record) {
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
+    const auto row = [&html](const QString& a, const QString& b, const QString& c = {}) {
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                    .arg(a.toHtmlEscaped(), b.toHtmlEscaped(), c.toHtmlEscaped());
+    };
+    row(kRecordTitle, {});
+    for (const RecordSection& section : sectionsOf(record)) {
+        row(section.title, {});
+        for (const RecordRow& r : section.rows)
+            row(r.caption, r.value);
+        if (!section.readings.empty())
+            row(qtText(caption::kIndex), readingCaption(section.as),
+                qtText(caption::kPitchDiameterE));
+        for (std::size_t i = 0; i < section.readings.size(); ++i)
+            row(QString::number(i + 1), qtText(section.readings[i].text),
+                qtText(section.readings[i].pitchDiameter));
+    }
+    html += QStringLiteral("</table>\n</body></html>\n");
+    return html;
+}
+
+std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record) {
+    auto data = std::make_unique<QMimeData>();
+    data->setHtml(recordHtml(record));
+    data->setText(recordText(record));
+    return data;
+}
+
+} // namespace threadcalc::gui

@@ -1,0 +1,79 @@
+#pragma once
+
+// The record of an inspection, "螺纹塞规检验记录": one A4 page with the thread, the wire, each
+// judged gauge with its readings, limits, verdict and decision rule, the record's fields, the
+// tolerance-zone picture and the lines to sign. The page is painted with QPainter as text and
+// lines, so that the PDF keeps its text selectable; the same record is copied as text and HTML.
+
+#include "app/inspection/gauge_judgement.h"
+#include "app/print/printing.h"
+#include "calc/captions.h"
+#include "calc/zone_diagram.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QMimeData;
+class QPagedPaintDevice;
+
+namespace threadcalc::gui {
+
+// The fields a gauge room fills in.
+struct RecordFields {
+    QString gaugeNumber; // 量规编号
+    QString inspector;   // 检验员
+    QString date;        // 日期
+    QString temperature; // 温度, °C
+    QString instrument;  // 测量仪器
+    QString uncertainty; // 扩展不确定度 U, mm
+    QString remarks;     // 备注
+};
+
+struct InspectionRecord {
+    QString designation; // "M10×1.5-6H"
+    QString fileStem;    // the run's PDF name without ".pdf", "M10x1.5-6H"
+    QString wire;        // the run's wire, as typed
+    QString wireWarning; // the run's wire warning as text; empty without one
+    bool stale = false;  // the main window's inputs no longer match the run
+    MeasuredAs goAs = MeasuredAs::ThreeWire;
+    MeasuredAs notGoAs = MeasuredAs::ThreeWire;
+    Judgement judgement;
+    RecordFields fields;
+    std::optional<ZoneDiagram> diagram;
+
+    MeasuredAs as(Gauge gauge) const { return gauge == Gauge::Go ? goAs : notGoAs; }
+};
+
+inline const QString kRecordTitle = QString::fromUtf8(
+    caption::kRecordTitle.data(), static_cast<qsizetype>(caption::kRecordTitle.size()));
+
+// "三针M值" or "中径".
+QString measuredAsText(MeasuredAs as);
+// "通规" or "止规".
+QString gaugeText(Gauge gauge);
+// The gauges with readings, in order.
+std::vector<Gauge> measuredGauges(const InspectionRecord& record);
+
+// Paints the record on one page of a device whose painting has not begun. False when the device
+// cannot start or finish the page.
+bool paintRecord(QPagedPaintDevice& device, const InspectionRecord& record);
+
+// Prints the record on the default printer.
+PrintOutcome printRecord(const InspectionRecord& record);
+
+// "M10x1.5-6H-通规-G001.pdf": the run's file name, the measured gauges and the gauge number, with
+// any character that a file name cannot hold replaced by "_", at most kMaxPdfFileNameBytes.
+QString recordFileName(const InspectionRecord& record);
+// Writes the record as a vector PDF of one A4 page, whole or not at all, as the window's page is
+// saved. Gives the message of a failure, "保存失败：<路径>：<原因>", or nothing.
+std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path);
+
+// The record as text and as an HTML table, for the clipboard. The text gives the thread and the
+// record's fields, then the judgement exactly as thread-sheet's text sheet does.
+QString recordText(const InspectionRecord& record);
+QString recordHtml(const InspectionRecord& record);
+std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record);
+
+} // namespace threadcalc::gui

@@ -1,0 +1,458 @@
+#include "app/inspection/inspection_window.h"
+#include "app/common/qt_text.h"
+#include "app/register/register_window.h"
+#include "calc/captions.h"
+#include "register/error.h"
+
+#include "app/common/fonts.h"
+#include "app/inspection/zone_painter.h"
+#include "app/print/printing.h"
+#include "app/sheet/window_layout.h"
+#include "app/widgets/design_frame.h"
+#include "number_text/number_text.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace threadcalc::gui {
+
+namespace {
+
+// A box that shows a value: read-only, so that it can be selected, copied and read aloud.
+QLineEdit* valueBox(const QString& accessibleName) {
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setObjectName(accessibleName);
+    box->setAccessibleName(accessibleName);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+QLineEdit* inputBox(const QString& accessibleName) {
+    auto* box = new QLineEdit;
+    box->setObjectName(accessibleName);
+    box->setAccessibleName(accessibleName);
+    box->setMaxLength(1000);
+    return box;
+}
+
+const QColor kGreen(0, 128, 0);
+const QColor kAmber(200, 120, 0);
+const QColor kRed(192, 0, 0);
+
+} // namespace
+
+QColor InspectionWindow::verdictColour(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::New:
+        return kGreen;
+    case Verdict::WornUsable:
+    case Verdict::ConditionalPassUpper:
+    case Verdict::ConditionalPassWear:
+        return kAmber;
+    case Verdict::Oversize:
+    case Verdict::WornOut:
+    case Verdict::ConditionalFailUpper:
+    case Verdict::ConditionalFailWear:
+    case Verdict::NotProvenUpper:
+    case Verdict::NotProvenWear:
+        return kRed;
+    }
+    return kRed;
+}
+
+InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("InspectionWindow"));
+    setWindowTitle(qtText(caption::kInspectionWindow));
+    // Closing the main window ends the program, whether or not this window is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont windowFont(windowFontFamily());
+    windowFont.setPointSizeF(kFramePoints);
+    windowFont.setStyleStrategy(QFont::PreferNoShaping);
+    windowFont.setHintingPreference(QFont::PreferNoHinting);
+    setFont(windowFont);
+    if (parent != nullptr)
+        setWindowIcon(parent->windowIcon());
+
+    auto* layout = new QVBoxLayout(this);
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(new QLabel(qtText(caption::kRunInspected)));
+    m_runText = valueBox(qtText(caption::kRunInspected));
+    m_runText->setMinimumWidth(280);
+    runRow->addWidget(m_runText);
+    m_staleNote = new QLabel;
+    m_staleNote->setObjectName(QStringLiteral("staleNote"));
+    runRow->addWidget(m_staleNote, 1);
+    layout->addLayout(runRow);
+
+    auto* gauges = new QHBoxLayout;
+    gauges->addWidget(buildGaugePanel(m_go, Gauge::Go));
+    gauges->addWidget(buildGaugePanel(m_notGo, Gauge::NotGo));
+    layout->addLayout(gauges);
+
+    auto* lower = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* ruleRow = new QHBoxLayout;
+    ruleRow->addWidget(new QLabel(qtText(caption::kDecisionRule)));
+    m_rule = valueBox(qtText(caption::kDecisionRule));
+    ruleRow->addWidget(m_rule, 1);
+    left->addLayout(ruleRow);
+    left->addWidget(buildRecordFields());
+
+    auto* buttons = new QHBoxLayout;
+    auto* printButton = new QPushButton(qtText(caption::kPrintRecord));
+    printButton->setObjectName(QStringLiteral("printRecord"));
+    auto* pdfButton = new QPushButton(qtText(caption::kSavePdf));
+    pdfButton->setObjectName(QStringLiteral("saveRecordPdf"));
+    auto* copyButton = new QPushButton(qtText(caption::kCopyRecord));
+    copyButton->setObjectName(QStringLiteral("copyRecord"));
+    auto* registerButton = new QPushButton(qtText(caption::kSaveToRegister));
+    registerButton->setObjectName(QStringLiteral("saveToRegister"));
+    registerButton->setAccessibleName(qtText(caption::kSaveToRegister));
+    buttons->addWidget(printButton);
+    buttons->addWidget(pdfButton);
+    buttons->addWidget(copyButton);
+    buttons->addWidget(registerButton);
+    buttons->addStretch(1);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    lower->addLayout(left, 1);
+
+    auto* pictureBox = new DesignFrame(qtText(caption::kZonePicture), nullptr);
+    auto* pictureLayout = new QVBoxLayout(pictureBox);
+    m_picture = new ZoneDiagramView;
+    m_picture->setObjectName(QStringLiteral("zoneDiagram"));
+    pictureLayout->addWidget(m_picture);
+    lower->addWidget(pictureBox);
+    layout->addLayout(lower);
+
+    const auto newAction = [this](const char* name, const QString& text, QKeySequence keys) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setShortcutVisibleInContextMenu(true);
+        QWidget::addAction(action);
+        return action;
+    };
+    m_copy = newAction("copyRecordAction", qtText(caption::kCopyRecord),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_savePdf = newAction("saveRecordPdfAction", qtText(caption::kSavePdf),
+                          QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_print = newAction("printRecordAction", qtText(caption::kPrintRecord),
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_print, &QAction::triggered, this, &InspectionWindow::printRecordClicked);
+    connect(m_savePdf, &QAction::triggered, this, &InspectionWindow::saveRecordClicked);
+    connect(m_copy, &QAction::triggered, this, &InspectionWindow::copyRecord);
+    connect(printButton, &QPushButton::clicked, m_print, &QAction::trigger);
+    connect(pdfButton, &QPushButton::clicked, m_savePdf, &QAction::trigger);
+    connect(copyButton, &QPushButton::clicked, m_copy, &QAction::trigger);
+    connect(registerButton, &QPushButton::clicked, this, [this] { saveToRegister(); });
+
+    follow(std::nullopt, false);
+}
+
+InspectionWindow::~InspectionWindow() = default;
+
+QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
+    panel.gauge = gauge;
+    const QString name = gaugeText(gauge);
+    auto* box = new DesignFrame(name, nullptr);
+    auto* grid = new QGridLayout(box);
+
+    panel.method = new QComboBox;
+    panel.method->setObjectName(name + qtText(caption::kMeasuredBy));
+    panel.method->setAccessibleName(name + qtText(caption::kMeasuredBy));
+    panel.method->addItem(measuredAsText(MeasuredAs::ThreeWire),
+                          static_cast<int>(MeasuredAs::ThreeWire));
+    panel.method->addItem(measuredAsText(MeasuredAs::PitchDiameter),
+                          static_cast<int>(MeasuredAs::PitchDiameter));
+    panel.method->setCurrentIndex(0);
+
+    panel.readings = new QPlainTextEdit;
+    panel.readings->setObjectName(name + qtText(caption::kMeasured));
+    panel.readings->setAccessibleName(name + qtText(caption::kMeasured));
+    panel.readings->setPlaceholderText(qtText(caption::kReadingsHint));
+    panel.readings->setTabChangesFocus(true);
+    panel.readings->setFixedHeight(64);
+
+    panel.eMax = valueBox(name + qtText(caption::kPitchUpperLimit));
+    panel.eMin = valueBox(name + qtText(caption::kPitchLowerLimit));
+    panel.eWear = valueBox(name + qtText(caption::kPitchWearLimit));
+    panel.mMax = valueBox(name + qtText(caption::kThreeWireUpperLimit));
+    panel.mMin = valueBox(name + qtText(caption::kThreeWireLowerLimit));
+    panel.mWear = valueBox(name + qtText(caption::kThreeWireWearLimit));
+    panel.readingEs = new QPlainTextEdit;
+    panel.readingEs->setReadOnly(true);
+    panel.readingEs->setObjectName(name + qtText(caption::kReadingPitchDiameters));
+    panel.readingEs->setAccessibleName(name + qtText(caption::kReadingPitchDiameters));
+    panel.readingEs->setFixedHeight(64);
+    panel.readingEs->setFocusPolicy(Qt::ClickFocus);
+    panel.mean = valueBox(name + qtText(caption::kPitchDiameter));
+    panel.smallest = valueBox(name + qtText(caption::kSmallestPitchDiameter));
+    panel.largest = valueBox(name + qtText(caption::kLargestPitchDiameter));
+    panel.verdict = valueBox(name + qtText(caption::kJudgement));
+
+    int row = 0;
+    const auto addRow = [&](const QString& caption, QWidget* widget, int column = 0, int span = 1) {
+        grid->addWidget(new QLabel(caption), row, column);
+        grid->addWidget(widget, row, column + 1, 1, span);
+    };
+    addRow(qtText(caption::kMeasuredBy), panel.method);
+    ++row;
+    addRow(qtText(caption::kMeasured), panel.readings, 0, 3);
+    ++row;
+    addRow(qtText(caption::kUpperLimit), panel.eMax);
+    addRow(qtText(caption::kThreeWireUpperLimit), panel.mMax, 2);
+    ++row;
+    addRow(qtText(caption::kLowerLimit), panel.eMin);
+    addRow(qtText(caption::kThreeWireLowerLimit), panel.mMin, 2);
+    ++row;
+    addRow(qtText(caption::kWearLimit), panel.eWear);
+    addRow(qtText(caption::kThreeWireWearLimit), panel.mWear, 2);
+    ++row;
+    addRow(qtText(caption::kReadingPitchDiameters), panel.readingEs, 0, 3);
+    ++row;
+    addRow(qtText(caption::kMeanPitchDiameter), panel.mean);
+    addRow(qtText(caption::kJudgement), panel.verdict, 2);
+    ++row;
+    addRow(qtText(caption::kSmallestPitchDiameter), panel.smallest);
+    addRow(qtText(caption::kLargestPitchDiameter), panel.largest, 2);
+
+    connect(panel.method, &QComboBox::currentIndexChanged, this, &InspectionWindow::judge);
+    connect(panel.readings, &QPlainTextEdit::textChanged, this, &InspectionWindow::judge);
+    return box;
+}
+
+QWidget* InspectionWindow::buildRecordFields() {
+    auto* box = new DesignFrame(qtText(caption::kRecordFrame), nullptr);
+    auto* form = new QGridLayout(box);
+    m_gaugeNumber = inputBox(qtText(caption::kGaugeNumber));
+    m_inspector = inputBox(qtText(caption::kInspector));
+    m_date = inputBox(qtText(caption::kDate));
+    m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    m_temperature = inputBox(qtText(caption::kTemperature));
+    m_instrument = inputBox(qtText(caption::kInstrument));
+    m_uncertainty = inputBox(qtText(caption::kUncertainty));
+    m_uncertainty->setPlaceholderText(qtText(caption::kUncertaintyHint));
+    m_remarks = inputBox(qtText(caption::kRemarks));
+    const auto add = [form](int row, int column, const QString& caption, QWidget* widget,
+                            int span = 1) {
+        form->addWidget(new QLabel(caption), row, column);
+        form->addWidget(widget, row, column + 1, 1, span);
+    };
+    add(0, 0, qtText(caption::kGaugeNumber), m_gaugeNumber);
+    add(0, 2, qtText(caption::kInspector), m_inspector);
+    add(1, 0, qtText(caption::kDate), m_date);
+    add(1, 2, qtText(caption::kTemperatureCaption), m_temperature);
+    add(2, 0, qtText(caption::kInstrument), m_instrument);
+    add(2, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    add(3, 0, qtText(caption::kRemarks), m_remarks, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    for (QLineEdit* box :
+         {m_gaugeNumber, m_inspector, m_date, m_temperature, m_instrument, m_uncertainty})
+        box->setMinimumWidth(100);
+    connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
+    return box;
+}
+
+void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale) {
+    m_run = run;
+    m_stale = run.has_value() && stale;
+    if (m_run)
+        m_runText->setText(QStringLiteral("%1  %2 %3")
+                               .arg(designation(m_run->inputs), qtText(caption::kFooterWire),
+                                    qtText(trimBlanks(m_run->inputs.wire))));
+    else
+        m_runText->setText(qtText(caption::kCalculateFirst));
+    m_staleNote->setText(m_stale ? qtText(caption::kStaleResults) : QString());
+    for (const GaugePanel* panel : {&m_go, &m_notGo}) {
+        panel->readings->setReadOnly(!m_run);
+        panel->method->setEnabled(m_run.has_value());
+    }
+    judge();
+}
+
+void InspectionWindow::judge() {
+    const auto entry = [](const GaugePanel& panel, std::string& text) {
+        text = panel.readings->toPlainText().toStdString();
+        return GaugeEntry{static_cast<MeasuredAs>(panel.method->currentData().toInt()), text};
+    };
+    if (m_run) {
+        std::string goText;
+        std::string notGoText;
+        const std::string uncertainty = m_uncertainty->text().toStdString();
+        const GaugeEntry go = entry(m_go, goText);
+        const GaugeEntry notGo = entry(m_notGo, notGoText);
+        m_judgement = judgeRun(*m_run, go, notGo, uncertainty);
+    } else {
+        m_judgement = {};
+    }
+    showGauge(m_go, m_judgement.go);
+    showGauge(m_notGo, m_judgement.notGo);
+    m_rule->setText(qtText(m_judgement.rule));
+
+    std::optional<ZoneDiagram> diagram;
+    if (m_run) {
+        std::vector<std::string> go;
+        std::vector<std::string> notGo;
+        for (const ReadingRow& reading : m_judgement.go.readings)
+            go.push_back(reading.pitchDiameter);
+        for (const ReadingRow& reading : m_judgement.notGo.readings)
+            notGo.push_back(reading.pitchDiameter);
+        diagram = zoneDiagram(m_run->sheet, {go, notGo});
+    }
+    m_picture->setDiagram(std::move(diagram));
+    applyLook();
+}
+
+void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& judgement) {
+    const auto limits = [](const std::optional<LimitRow>& row, QLineEdit* max, QLineEdit* min,
+                           QLineEdit* wear) {
+        max->setText(row ? qtText(row->max) : QString());
+        min->setText(row ? qtText(row->min) : QString());
+        wear->setText(row ? qtText(row->wear) : QString());
+    };
+    limits(judgement.pitchDiameterLimits, panel.eMax, panel.eMin, panel.eWear);
+    limits(judgement.threeWireLimits, panel.mMax, panel.mMin, panel.mWear);
+    QStringList lines;
+    for (const ReadingRow& reading : judgement.readings) {
+        if (!reading.pitchDiameter.empty())
+            lines << qtText(reading.text) + QStringLiteral(" → ") + qtText(reading.pitchDiameter);
+    }
+    const QString shown = lines.join(u'\n');
+    if (panel.readingEs->toPlainText() != shown)
+        panel.readingEs->setPlainText(shown);
+    panel.mean->setText(qtText(judgement.mean));
+    panel.smallest->setText(qtText(judgement.smallest));
+    panel.largest->setText(qtText(judgement.largest));
+    panel.verdict->setText(judgement.verdict ? qtText(verdictText(*judgement.verdict))
+                                             : qtText(judgement.message));
+}
+
+void InspectionWindow::applyLook() {
+    const QList<QLineEdit*> boxes = findChildren<QLineEdit*>();
+    for (QLineEdit* box : boxes) {
+        if (!box->isReadOnly())
+            continue;
+        QPalette palette = this->palette();
+        QColor text = palette.color(QPalette::Active, QPalette::Text);
+        const GaugeJudgement* verdictOf = box == m_go.verdict      ? &m_judgement.go
+                                          : box == m_notGo.verdict ? &m_judgement.notGo
+                                                                   : nullptr;
+        if (verdictOf != nullptr && verdictOf->verdict)
+            text = verdictColour(*verdictOf->verdict);
+        // The grey of text that is not in force, as the main window's results use it.
+        if (m_stale)
+            text = palette.color(QPalette::Disabled, QPalette::Text);
+        palette.setColor(QPalette::Active, QPalette::Text, text);
+        palette.setColor(QPalette::Inactive, QPalette::Text, text);
+        box->setPalette(palette);
+    }
+}
+
+InspectionRecord InspectionWindow::record() const {
+    InspectionRecord record;
+    if (m_run) {
+        record.designation = designation(m_run->inputs);
+        record.wire = qtText(trimBlanks(m_run->inputs.wire));
+        record.fileStem = pdfFileName(m_run->inputs).chopped(4);
+        if (m_run->outcome.warns(Warning::WireOutOfRange))
+            record.wireWarning = qtText(warningText(Warning::WireOutOfRange));
+    }
+    record.stale = m_stale;
+    record.goAs = static_cast<MeasuredAs>(m_go.method->currentData().toInt());
+    record.notGoAs = static_cast<MeasuredAs>(m_notGo.method->currentData().toInt());
+    record.judgement = m_judgement;
+    record.fields = {m_gaugeNumber->text(), m_inspector->text(),  m_date->text(),
+                     m_temperature->text(), m_instrument->text(), m_uncertainty->text(),
+                     m_remarks->text()};
+    record.diagram = m_picture->diagram();
+    return record;
+}
+
+void InspectionWindow::printRecordClicked() {
+    if (!m_run) {
+        showMessage(qtText(caption::kCalculateFirst));
+        return;
+    }
+    // The record as it stands when the print server has answered.
+    printAfterServerCheck(
+        *this, m_serverCheck, [this] { return printRecord(record()); },
+        [this](const QString& text) { showMessage(text); });
+}
+
+void InspectionWindow::saveRecordClicked() {
+    if (!m_run) {
+        showMessage(qtText(caption::kCalculateFirst));
+        return;
+    }
+    const InspectionRecord current = record();
+    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
+    const QString path = m_chooseSaveFile(this, QDir(folder).filePath(recordFileName(current)));
+    if (path.isEmpty())
+        return;
+    // The dialog opens in this folder the next time, whether or not the file could be written.
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (const std::optional<QString> failure = saveRecordPdf(current, path))
+        showMessage(*failure);
+}
+
+void InspectionWindow::copyRecord() {
+    if (!m_run)
+        return;
+    QGuiApplication::clipboard()->setMimeData(recordMimeData(record()).release());
+}
+
+void InspectionWindow::showMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::NoButton, this);
+    box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool InspectionWindow::saveToRegister() {
+    if (!m_run) {
+        showMessage(qtText(caption::kCalculateFirst));
+        return false;
+    }
+    threadregister::Location location;
+    try {
+        location = threadregister::configuredLocation(std::nullopt);
+    } catch (const threadregister::RegisterError& error) {
+        showMessage(QString::fromUtf8(error.what()));
+        return false;
+    }
+    const RegisterSaveRequest request{m_run->inputs, record(), m_go.readings->toPlainText(),
+                                      m_notGo.readings->toPlainText()};
+    const RegisterSaveOutcome outcome =
+        gui::saveToRegister(request, location, this, m_askToAddGauge);
+    if (!outcome.saved) {
+        if (!outcome.message.isEmpty())
+            showMessage(outcome.message);
+        return false;
+    }
+    // The register window shows the new record in the gauge's history at once.
+    QWidget& owner = parentWidget() ? *parentWidget() : *this;
+    if (RegisterWindow* window = openRegisterWindow(owner))
+        window->showGauge(QString::fromStdString(outcome.saved->gaugeId));
+    return true;
+}
+
+} // namespace threadcalc::gui

@@ -1,0 +1,48 @@
+#pragma once
+
+// Paints the wear chart of one gauge (register/wear_chart.h): the zone of a new gauge, the zone
+// down to the wear limit, the wear limit as a red line, and every reading as a dot at its date;
+// a reading that a later record corrected is drawn hollow. The limits' values stand left of the
+// plot and the first and last dates below it, each whole inside the chart.
+
+#include "register/wear_chart.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace threadcalc::gui {
+
+class WearChartView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WearChartView(QWidget* parent = nullptr);
+    void setChart(threadregister::WearChart chart);
+    const threadregister::WearChart& chart() const { return m_chart; }
+    QSize sizeHint() const override { return {400, 260}; }
+
+    // A text on the chart at its present size, and where it stands.
+    struct Label {
+        QRectF rect;
+        QString text;
+        QColor colour;
+        Qt::Alignment alignment;
+    };
+    std::vector<Label> labels() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRectF plotRect() const;
+    double xOf(long long day, const QRectF& plot) const;
+    double yOf(double e, const QRectF& plot) const;
+
+    threadregister::WearChart m_chart;
+};
+
+} // namespace threadcalc::gui
