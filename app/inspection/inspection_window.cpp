@@ -63,9 +63,15 @@ QColor InspectionWindow::verdictColour(Verdict verdict) {
     case Verdict::New:
         return kGreen;
     case Verdict::WornUsable:
+    case Verdict::ConditionalPassUpper:
+    case Verdict::ConditionalPassWear:
         return kAmber;
     case Verdict::Oversize:
     case Verdict::WornOut:
+    case Verdict::ConditionalFailUpper:
+    case Verdict::ConditionalFailWear:
+    case Verdict::NotProvenUpper:
+    case Verdict::NotProvenWear:
         return kRed;
     }
     return kRed;
