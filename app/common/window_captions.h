@@ -78,9 +78,9 @@ inline constexpr std::string_view kNotGoPitchEI = "止规中径+EI";
 inline constexpr std::string_view kNotGoPitchTD2 = "止规中径+TD2";
 inline constexpr std::string_view kNotGoPitchTPL = "止规中径+TPL";
 
-// The main window's title after a run, where the window manager draws it: %1 the title, %2 and %3
-// the nominal diameter and the pitch, %4 whether ISO 261 lists the thread.
-inline constexpr std::string_view kTitleOfRun = "%1 — M%2×%3 %4";
+// The main window's title after a run, where the window manager draws it: %1 the title, %2 the
+// thread's designation ("M10×1.5"), %3 whether ISO 261 lists the thread.
+inline constexpr std::string_view kTitleOfRun = "%1 — %2 %3";
 
 // The main window's commands beyond its buttons, and what it says about them.
 inline constexpr std::string_view kCopySheet = "复制计算结果";

@@ -63,9 +63,15 @@ QColor InspectionWindow::verdictColour(Verdict verdict) {
     case Verdict::New:
         return kGreen;
     case Verdict::WornUsable:
+    case Verdict::ConditionalPassUpper:
+    case Verdict::ConditionalPassWear:
         return kAmber;
     case Verdict::Oversize:
     case Verdict::WornOut:
+    case Verdict::ConditionalFailUpper:
+    case Verdict::ConditionalFailWear:
+    case Verdict::NotProvenUpper:
+    case Verdict::NotProvenWear:
         return kRed;
     }
     return kRed;
@@ -272,7 +278,8 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     m_stale = run.has_value() && stale;
     if (m_run)
         m_runText->setText(QStringLiteral("%1  %2 %3")
-                               .arg(designation(m_run->inputs), qtText(caption::kFooterWire),
+                               .arg(qtText(designationOf(m_run->inputs)),
+                                    qtText(caption::kFooterWire),
                                     qtText(trimBlanks(m_run->inputs.wire))));
     else
         m_runText->setText(qtText(caption::kCalculateFirst));
@@ -366,7 +373,7 @@ void InspectionWindow::applyLook() {
 InspectionRecord InspectionWindow::record() const {
     InspectionRecord record;
     if (m_run) {
-        record.designation = designation(m_run->inputs);
+        record.designation = qtText(designationOf(m_run->inputs));
         record.wire = qtText(trimBlanks(m_run->inputs.wire));
         record.fileStem = pdfFileName(m_run->inputs).chopped(4);
         if (m_run->outcome.warns(Warning::WireOutOfRange))

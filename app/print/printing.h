@@ -28,9 +28,6 @@ class PrintServerCheck;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
 
-// How long the print server may take to answer before a print gives up on it.
-inline constexpr int kPrintServerTimeoutMs = 3000;
-
 inline const QString kNoPrinterMessage = qtText(caption::kNoPrinter);
 inline const QString kPrintFailedMessage = qtText(caption::kPrintFailed);
 

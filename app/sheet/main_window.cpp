@@ -379,7 +379,7 @@ QString MainWindow::titleOf(const ThreadInputs* run) {
     const std::string_view kind =
         threadreport::standardCaption(threadreport::standardOf(run->diameter, run->pitch));
     return qtText(caption::kTitleOfRun)
-        .arg(title, shortNumberText(qtText(run->diameter)), shortNumberText(qtText(run->pitch)),
+        .arg(title, qtText(designationOf(*run, kTitleDesignation)),
              qtText(kind.empty() ? caption::kNotStandardShort : kind));
 }
 
