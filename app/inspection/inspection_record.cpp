@@ -2,6 +2,7 @@
 #include "app/common/qt_text.h"
 #include "calc/captions.h"
 #include "report/captions.h"
+#include "report/html_table.h"
 #include "report/inspection_text.h"
 
 #include "app/common/fonts.h"
@@ -308,10 +309,9 @@ QString recordText(const InspectionRecord& record) {
 }
 
 QString recordHtml(const InspectionRecord& record) {
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
-    const auto row = [&html](const QString& a, const QString& b, const QString& c = {}) {
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                    .arg(a.toHtmlEscaped(), b.toHtmlEscaped(), c.toHtmlEscaped());
+    threadreport::HtmlTable table;
+    const auto row = [&table](const QString& a, const QString& b, const QString& c = {}) {
+        table.addRow({{a.toStdString()}, {b.toStdString()}, {c.toStdString()}});
     };
     row(kRecordTitle, {});
     for (const RecordSection& section : sectionsOf(record)) {
@@ -325,8 +325,7 @@ QString recordHtml(const InspectionRecord& record) {
             row(QString::number(i + 1), qtText(section.readings[i].text),
                 qtText(section.readings[i].pitchDiameter));
     }
-    html += QStringLiteral("</table>\n</body></html>\n");
-    return html;
+    return QString::fromStdString(table.page());
 }
 
 std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record) {
