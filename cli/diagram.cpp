@@ -55,6 +55,15 @@ threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& 
             return {.ioFailed = true};
         }
     }
+    // The picture is written all the same; standard error says which readings it leaves out.
+    for (const auto& inspection : run.inspections) {
+        if (inspection && inspection->refusal)
+            messages::writeError(err,
+                                 messages::gaugeNotJudged(inspection->gauge == threadcalc::Gauge::Go
+                                                              ? threadcalc::caption::kGoGauge
+                                                              : threadcalc::caption::kNotGoGauge,
+                                                          inspection->message()));
+    }
     return {.stopped = run.measurementRefused()};
 }
 

@@ -143,6 +143,10 @@ std::string cannotReadBatch(std::string_view path, int errorNumber) {
            threadreport::fileErrorCause(errorNumber, threadreport::FileAccess::Read);
 }
 
+std::string gaugeNotJudged(std::string_view gauge, std::string_view why) {
+    return joined(gauge, "：", why);
+}
+
 std::string cannotWriteDiagram(std::string_view path, int errorNumber) {
     return joined("无法写入文件 ", path, "：") +
            threadreport::fileErrorCause(errorNumber, threadreport::FileAccess::Write);

@@ -69,6 +69,9 @@ std::string cannotReadBatch(std::string_view path, int errorNumber);
 // written: "无法写入文件 a.svg：没有权限" (the cause from "report/file_messages.h").
 inline constexpr std::string_view kNoDiagram = "计算结果中没有可画出的公差带";
 std::string cannotWriteDiagram(std::string_view path, int errorNumber);
+// --diagram: a measured gauge that got no verdict, so that its readings are not drawn:
+// "螺通规：请输入实测值".
+std::string gaugeNotJudged(std::string_view gauge, std::string_view why);
 
 // Usage errors; option names are given as "--diameter".
 inline constexpr std::string_view kDiameterAndPitchRequired =

@@ -4,6 +4,7 @@
 #include "calc/inspection.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
+#include "cli/register_messages.h"
 #include "register/import.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
@@ -226,15 +227,18 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
     if (!record.inspector.empty())
         rows.push_back({std::string(caption::kInspector), shown(record.inspector)});
     if (!record.temperature.empty())
-        rows.push_back({std::string(caption::kTemperature), shown(record.temperature) + " °C"});
+        rows.push_back({std::string(caption::kTemperature),
+                        shown(record.temperature) + std::string(registerMessages::kDegrees)});
     if (!record.instrument.empty())
-        rows.push_back({"仪器", shown(record.instrument)});
+        rows.push_back({std::string(registerMessages::kInstrument), shown(record.instrument)});
     if (!record.note.empty())
-        rows.push_back({"附注", shown(record.note)});
+        rows.push_back({std::string(registerMessages::kNote), shown(record.note)});
     if (record.supersedes)
-        rows.push_back({"更正记录", std::to_string(*record.supersedes)});
+        rows.push_back(
+            {std::string(registerMessages::kCorrects), std::to_string(*record.supersedes)});
     if (record.supersededBy)
-        rows.push_back({"已被更正", "由记录 " + std::to_string(*record.supersededBy)});
+        rows.push_back({std::string(registerMessages::kCorrected),
+                        registerMessages::correctedBy(*record.supersededBy)});
     threadreport::TextTable table;
     for (const auto& row : rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));

@@ -1,10 +1,39 @@
 #include "register/write_transaction.h"
 
 #include "calc/inspection.h"
+#include "register/store.h"
 
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace threadregister {
+
+namespace {
+
+// For the fault tests: THREAD_CALC_STOP_IN_TRANSACTION=N in the environment makes the process
+// stop itself (SIGSTOP) once it has written N batches of rows inside a writing transaction, so
+// that a test can kill it there for certain rather than by luck. Without it this does nothing.
+void stopInsideTransactionIfAsked() {
+    static const long stopAfter = [] {
+        const char* text = std::getenv("THREAD_CALC_STOP_IN_TRANSACTION");
+        long batches = 0;
+        if (text)
+            std::from_chars(text, text + std::strlen(text), batches);
+        return batches;
+    }();
+    static long written = 0;
+    if (stopAfter > 0 && ++written == stopAfter)
+        std::raise(SIGSTOP);
+}
+
+} // namespace
+
+WriteTransaction::WriteTransaction(soci::session& session, Backend backend) : m_session(session) {
+    m_session << (backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+}
 
 WriteTransaction::~WriteTransaction() {
     if (m_done)
@@ -105,6 +134,7 @@ void BatchInsert::flush() {
         prepared(m_count / m_columns)->execute(true);
     }
     m_count = 0;
+    stopInsideTransactionIfAsked();
 }
 
 std::string nowText() {

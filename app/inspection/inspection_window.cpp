@@ -1,13 +1,12 @@
 #include "app/inspection/inspection_window.h"
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/register/register_window.h"
-#include "calc/captions.h"
 #include "register/error.h"
 
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
-#include "app/sheet/main_window.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
 #include "number_text/number_text.h"
@@ -31,7 +30,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -64,9 +63,15 @@ QColor InspectionWindow::verdictColour(Verdict verdict) {
     case Verdict::New:
         return kGreen;
     case Verdict::WornUsable:
+    case Verdict::ConditionalPassUpper:
+    case Verdict::ConditionalPassWear:
         return kAmber;
     case Verdict::Oversize:
     case Verdict::WornOut:
+    case Verdict::ConditionalFailUpper:
+    case Verdict::ConditionalFailWear:
+    case Verdict::NotProvenUpper:
+    case Verdict::NotProvenWear:
         return kRed;
     }
     return kRed;
@@ -331,7 +336,8 @@ void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& 
     QStringList lines;
     for (const ReadingRow& reading : judgement.readings) {
         if (!reading.pitchDiameter.empty())
-            lines << qtText(reading.text) + QStringLiteral(" → ") + qtText(reading.pitchDiameter);
+            lines << qtText(caption::kReadingToPitchDiameter)
+                         .arg(qtText(reading.text), qtText(reading.pitchDiameter));
     }
     const QString shown = lines.join(u'\n');
     if (panel.readingEs->toPlainText() != shown)
@@ -438,7 +444,7 @@ bool InspectionWindow::saveToRegister() {
     const RegisterSaveRequest request{m_run->inputs, record(), m_go.readings->toPlainText(),
                                       m_notGo.readings->toPlainText()};
     const RegisterSaveOutcome outcome =
-        threadcalc::saveToRegister(request, location, this, m_askToAddGauge);
+        gui::saveToRegister(request, location, this, m_askToAddGauge);
     if (!outcome.saved) {
         if (!outcome.message.isEmpty())
             showMessage(outcome.message);
@@ -451,4 +457,4 @@ bool InspectionWindow::saveToRegister() {
     return true;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

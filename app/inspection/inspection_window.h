@@ -1,9 +1,10 @@
 #pragma once
 
-// "螺纹塞规检验": the second window, where a gauge room judges the GO and NOT GO plugs of the main
-// window's last completed run. The verdicts follow the typing; the tolerance-zone picture shows
-// the readings between the limits; the record prints, saves as PDF and copies. The window keeps
-// its own copy of the run it judges and knows nothing else of the main window.
+// "螺纹塞规检验": the inspection window, opened from the main window, where a gauge room judges the
+// GO and NOT GO plugs of the main window's last completed run. The verdicts follow the typing;
+// the tolerance-zone picture shows the readings between the limits; the record prints, saves as
+// PDF, copies and goes into the gauge register. The window keeps its own copy of the run it
+// judges and knows nothing else of the main window.
 
 #include "app/inspection/gauge_judgement.h"
 #include "app/inspection/inspection_record.h"
@@ -22,12 +23,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class PrintServerCheck;
 class ZoneDiagramView;
 
 class InspectionWindow final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit InspectionWindow(QWidget* parent = nullptr);
     ~InspectionWindow() override;
@@ -111,4 +114,4 @@ private:
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

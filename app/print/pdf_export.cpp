@@ -1,6 +1,7 @@
 #include "app/print/pdf_export.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/sheet/completed_run.h"
 #include "app/sheet/window_layout.h"
 #include "calc/captions.h"
@@ -20,7 +21,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 QString chooseSaveFile(QWidget* parent, const QString& suggestedPath) {
     return QFileDialog::getSaveFileName(parent, qtText(caption::kSavePdfTitle), suggestedPath,
@@ -80,4 +81,4 @@ std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QS
     });
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -178,7 +178,7 @@ void printAfterServerCheck(QObject& owner, PrintServerCheck*& pending,
         return;
     const PrintServerAddress server = configuredPrintServer();
     pending = new PrintServerCheck(
-        server, kPrintServerTimeoutMs,
+        server, printServerTimeoutMs(),
         [&pending, server, print = std::move(print),
          showMessage = std::move(showMessage)](ServerCheck result) {
             pending->deleteLater();
@@ -201,4 +201,4 @@ void printAfterServerCheck(QObject& owner, PrintServerCheck*& pending,
         &owner);
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -1,15 +1,15 @@
 #include "app/register/register_save.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/inspection/gauge_judgement.h"
-#include "calc/captions.h"
 #include "number_text/number_text.h"
 #include "register/error.h"
 #include "report/captions.h"
 
 #include <QMessageBox>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -136,4 +136,4 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
     return outcome;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

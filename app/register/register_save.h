@@ -18,7 +18,7 @@
 
 class QWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct RegisterSaveRequest {
     ThreadInputs inputs; // the run's thread and wire
@@ -41,4 +41,4 @@ RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
                                    const threadregister::Location& location, QWidget* parent,
                                    const AddGaugeQuestion& ask = askToAddGauge);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -1,8 +1,8 @@
 #include "app/register/register_window.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/register/wear_chart_view.h"
-#include "calc/captions.h"
 #include "register/error.h"
 #include "register/wear_chart.h"
 
@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -98,6 +98,8 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QString& access
 // The list of gauges: the window's summaries that pass the filters, each cell made when the view
 // asks for it, so that a register of ten thousand gauges is listed without ninety thousand items.
 class GaugeListModel final : public QAbstractTableModel {
+    Q_OBJECT
+
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -412,4 +414,6 @@ RegisterWindow* openRegisterWindow(QWidget& owner) {
     return window;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui
+
+#include "register_window.moc"

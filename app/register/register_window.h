@@ -20,7 +20,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class GaugeListModel;
 class WearChartView;
@@ -73,4 +73,4 @@ private:
 // box. Returns the window, or nothing.
 RegisterWindow* openRegisterWindow(QWidget& owner);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -5,7 +5,7 @@
 #include "calc/calculate.h"
 #include "calc/field_rules.h"
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 CompletedRun snapshotOf(const WidgetSheet& sheet) {
     CompletedRun run{inputsOf(sheet), {}, {}};
@@ -34,4 +34,4 @@ QString pdfFileName(const ThreadInputs& inputs) {
     return safePdfFileName(qtText(designationOf(inputs, kFileNameDesignation)));
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class WidgetSheet;
 
@@ -28,4 +28,4 @@ QString safePdfFileName(QString stem);
 // "M10x1.5-6H.pdf" from the numbers' shortest texts, as safePdfFileName makes it.
 QString pdfFileName(const ThreadInputs& inputs);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

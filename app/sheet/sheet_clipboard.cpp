@@ -15,7 +15,7 @@
 #include <array>
 #include <span>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run) {
     return data;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -16,7 +16,7 @@
 
 namespace {
 
-threadcalc::RegisterWindow* theWindow = nullptr;
+threadcalc::gui::RegisterWindow* theWindow = nullptr;
 
 void refreshList(benchmark::State& state) {
     for (auto _ : state) {
@@ -43,7 +43,7 @@ BENCHMARK(readGauges)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const auto location = threadregister::configuredLocation(std::nullopt);
-    auto window = std::make_unique<threadcalc::RegisterWindow>(location);
+    auto window = std::make_unique<threadcalc::gui::RegisterWindow>(location);
     window->show();
     QApplication::processEvents();
     theWindow = window.get();

@@ -30,6 +30,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 namespace reg = threadregister;
 
 Q_DECLARE_METATYPE(threadregister::WearChart)

@@ -41,6 +41,7 @@
 #include <vector>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {

@@ -145,6 +145,34 @@ TEST_F(Diagram, DashWritesToStandardOutput) {
     EXPECT_NE(program.out.find("<title>公差带图 M10×1.5-6H</title>"), std::string::npos);
 }
 
+// Readings far beyond what the sheet can show are refused as no readings, the picture is drawn
+// without them, and its axis ends.
+TEST_F(Diagram, ReadingsFarBeyondAreRefusedAndThePictureEnds) {
+    const struct {
+        const char* name;
+        std::vector<std::string> reading;
+        const char* message;
+    } cases[] = {
+        {"E 1e305", {"--go-pitch", "1e305"}, "螺通规：请输入实测值"},
+        {"E -1e305", {"--go-pitch", "-1e305"}, "螺通规：请输入实测值"},
+        {"E 1e308", {"--notgo-pitch", "1e308"}, "螺止规：请输入实测值"},
+        {"E -1e308", {"--notgo-pitch", "-1e308"}, "螺止规：请输入实测值"},
+        {"M 1e305", {"--go-m", "1e305"}, "螺通规：请输入实测值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"--diameter", "10", "--pitch", "1.5", "--wire", "0.866"};
+        arguments.insert(arguments.end(), c.reading.begin(), c.reading.end());
+        arguments.insert(arguments.end(), {"--diagram", "-"});
+        const ProgramRun program = runThreadSheet(arguments);
+        EXPECT_EQ(program.status, 1);
+        EXPECT_EQ(program.err, std::string("thread-sheet: ") + c.message + "\n");
+        EXPECT_NE(program.out.find("class=\"zone\""), std::string::npos);
+        EXPECT_EQ(program.out.find("class=\"reading\""), std::string::npos);
+        EXPECT_TRUE(program.out.ends_with("</svg>\n")) << program.out.substr(0, 200);
+    }
+}
+
 TEST_F(Diagram, RefusalsWriteNoFileAndKeepAnOldOne) {
     const std::filesystem::path svg = m_folder / "old.svg";
     std::ofstream(svg) << "old";
