@@ -19,13 +19,7 @@ using threadregister::RegisterError;
 // register's judgement splits them as the window's did.
 std::string joinedReadings(const QString& typed) {
     const std::string text = typed.toStdString();
-    std::string joined;
-    for (std::string_view line : readingLines(text)) {
-        if (!joined.empty())
-            joined += ';';
-        joined += line;
-    }
-    return joined;
+    return joinReadings(readingLines(text));
 }
 
 bool sameNumber(const std::string& a, const std::string& b) {
