@@ -1,8 +1,8 @@
 #include "cli/register_messages.h"
 
 #include "cli/messages.h"
+#include "report/file_messages.h"
 
-#include <cerrno>
 #include <initializer_list>
 
 namespace threadsheet::registerMessages {
@@ -21,18 +21,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 // Why a file could not be read, in the words of every other program's messages.
 std::string readingCause(int errorNumber) {
-    switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
-        return "没有这个文件";
-    case EACCES:
-    case EPERM:
-        return "没有权限";
-    case EISDIR:
-        return "是一个目录";
-    default:
-        return joined({"读取失败（错误号 ", std::to_string(errorNumber), "）"});
-    }
+    return threadreport::fileErrorCause(errorNumber, threadreport::FileAccess::Read);
 }
 
 } // namespace

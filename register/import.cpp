@@ -308,8 +308,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                              " inspector, temperature, instrument, note, supersedes, recorded_at,"
                              " m_limit_max, m_limit_min, m_limit_wear)",
                              24);
-            // Each gauge's state changes by its new records in force.
-            std::map<std::string, TrendSums> changes;
+            // Each gauge with new records has its state found again.
+            std::set<std::string> changed;
             for (const PlannedInspection& inspection : inspections) {
                 const InspectionRecord& record = inspection.record;
                 const double day = static_cast<double>(dayNumber(*parseDate(record.date)));
@@ -343,12 +343,11 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.threeWireLimits.wear);
                 rows.endRow();
                 ++result.inspections;
-                if (!record.supersededBy)
-                    changes[record.gaugeId].add(day, record.smallestE);
+                changed.insert(record.gaugeId);
             }
             rows.flush();
-            for (const auto& [gaugeId, change] : changes)
-                updateGaugeState(*m_session, gaugeId, change);
+            for (const std::string& gaugeId : changed)
+                updateGaugeState(*m_session, gaugeId);
         }
         BatchInsert retirementRows(
             *m_session, "INSERT INTO retirements (gauge_id, date, reason, recorded_at)", 4);

@@ -140,18 +140,8 @@ std::optional<long long> integerAt(const soci::row& row, std::size_t i) {
 
 } // namespace
 
-void updateGaugeState(soci::session& session, const std::string& gaugeId, const TrendSums& change) {
+void updateGaugeState(soci::session& session, const std::string& gaugeId) {
     std::string id = gaugeId;
-    long long points = change.count;
-    double x = change.sumX, y = change.sumY, xx = change.sumXX, xy = change.sumXY;
-    session << "INSERT INTO gauge_states (gauge_id, points, sum_x, sum_y, sum_xx, sum_xy)"
-               " VALUES (:id, :points, :x, :y, :xx, :xy) ON CONFLICT (gauge_id) DO UPDATE SET"
-               " points = gauge_states.points + excluded.points,"
-               " sum_x = gauge_states.sum_x + excluded.sum_x,"
-               " sum_y = gauge_states.sum_y + excluded.sum_y,"
-               " sum_xx = gauge_states.sum_xx + excluded.sum_xx,"
-               " sum_xy = gauge_states.sum_xy + excluded.sum_xy",
-        soci::use(id), soci::use(points), soci::use(x), soci::use(y), soci::use(xx), soci::use(xy);
     // The latest record in force: the last by date, then by number, that no record supersedes.
     long long number = 0;
     std::string date, verdict, max, min, wear;
@@ -161,11 +151,30 @@ void updateGaugeState(soci::session& session, const std::string& gaugeId, const 
                " ORDER BY i.date DESC, i.number DESC LIMIT 1",
         soci::use(id), soci::into(number), soci::into(date), soci::into(verdict), soci::into(max),
         soci::into(min), soci::into(wear);
-    session << "UPDATE gauge_states SET last_number = :number, last_date = :date,"
-               " last_verdict = :verdict, limit_max = :max, limit_min = :min, limit_wear = :wear"
-               " WHERE gauge_id = :id",
-        soci::use(number), soci::use(date), soci::use(verdict), soci::use(max), soci::use(min),
-        soci::use(wear), soci::use(id);
+    if (!session.got_data())
+        return;
+    std::vector<TrendPoint> points;
+    soci::rowset<soci::row> rows =
+        (session.prepare << "SELECT i.day_number, i.smallest_e FROM inspections i"
+                            " WHERE i.gauge_id = :id AND NOT EXISTS"
+                            " (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)",
+         soci::use(id));
+    for (const soci::row& row : rows)
+        points.push_back({doubleAt(row, 0), doubleAt(row, 1)});
+    std::optional<Date> predicted;
+    if (const auto limit = threadcalc::textToNumber(wear))
+        predicted = predictedWearDate(points, *limit);
+    std::string predictedText = predicted ? dateText(*predicted) : std::string();
+    soci::indicator predictedIndicator = predicted ? soci::i_ok : soci::i_null;
+    session << "INSERT INTO gauge_states (gauge_id, last_number, last_date, last_verdict,"
+               " limit_max, limit_min, limit_wear, predicted_wear_date) VALUES (:id, :number,"
+               " :date, :verdict, :max, :min, :wear, :predicted) ON CONFLICT (gauge_id) DO UPDATE"
+               " SET last_number = excluded.last_number, last_date = excluded.last_date,"
+               " last_verdict = excluded.last_verdict, limit_max = excluded.limit_max,"
+               " limit_min = excluded.limit_min, limit_wear = excluded.limit_wear,"
+               " predicted_wear_date = excluded.predicted_wear_date",
+        soci::use(id), soci::use(number), soci::use(date), soci::use(verdict), soci::use(max),
+        soci::use(min), soci::use(wear), soci::use(predictedText, predictedIndicator);
 }
 
 namespace {
@@ -438,6 +447,16 @@ void Register::migrate() {
             int next = migration.version;
             *m_session << "UPDATE schema_version SET version = :version", soci::use(next);
         }
+        if (version < 4) {
+            // The trend of every gauge fitted anew from its records in force.
+            std::vector<std::string> ids;
+            soci::rowset<soci::row> rows =
+                (m_session->prepare << "SELECT gauge_id FROM gauge_states");
+            for (const soci::row& row : rows)
+                ids.push_back(stringAt(row, 0));
+            for (const std::string& id : ids)
+                updateGaugeState(*m_session, id);
+        }
         transaction.commit();
     });
 }
@@ -632,21 +651,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
             soci::use(supersedes, supersedesIndicator), soci::use(now),
             soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
             soci::use(record.threeWireLimits.wear);
-        TrendSums change;
-        change.add(day, record.smallestE);
-        if (record.supersedes) {
-            // The corrected record leaves the trend.
-            double oldDay = 0;
-            double oldE = 0;
-            *m_session << "SELECT day_number, smallest_e FROM inspections WHERE number = :number",
-                soci::use(supersedes), soci::into(oldDay), soci::into(oldE);
-            change.count -= 1;
-            change.sumX -= oldDay;
-            change.sumY -= oldE;
-            change.sumXX -= oldDay * oldDay;
-            change.sumXY -= oldDay * oldE;
-        }
-        updateGaugeState(*m_session, record.gaugeId, change);
+        updateGaugeState(*m_session, record.gaugeId);
         transaction.commit();
     });
     return record;
@@ -691,27 +696,17 @@ soci::rowset<soci::row> rowsOf(soci::session& session, const std::string& sql,
     return (session.prepare << sql);
 }
 
-TrendSums trendSumsAt(const soci::row& row, std::size_t first) {
-    TrendSums sums;
-    sums.count = integerAt(row, first).value_or(0);
-    sums.sumX = doubleAt(row, first + 1);
-    sums.sumY = doubleAt(row, first + 2);
-    sums.sumXX = doubleAt(row, first + 3);
-    sums.sumXY = doubleAt(row, first + 4);
-    return sums;
-}
-
 } // namespace
 
 std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
     return guarded(messages::kReadingFailed, [&] {
         std::vector<GaugeSummary> summaries;
-        // Each gauge with its state: its latest record in force and its trend's sums.
+        // Each gauge with its state: its latest record in force and its wear date.
         soci::rowset<soci::row> rows =
             rowsOf(*m_session,
                    std::string("SELECT ") + kGaugeColumns +
                        ", t.last_date, t.last_verdict, t.limit_max, t.limit_min, t.limit_wear,"
-                       " t.points, t.sum_x, t.sum_y, t.sum_xx, t.sum_xy"
+                       " t.predicted_wear_date"
                        " FROM gauges g LEFT JOIN retirements r ON r.gauge_id = g.id"
                        " LEFT JOIN gauge_states t ON t.gauge_id = g.id" +
                        (query.id ? " WHERE g.id = :id" : ""),
@@ -729,8 +724,8 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
             if (summary.lastInspection)
                 summary.limits =
                     threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
-            if (row.get_indicator(16) != soci::i_null)
-                summary.trend = trendSumsAt(row, 16);
+            if (const auto predicted = textAt(row, 16))
+                summary.predictedWearDate = parseDate(*predicted);
             if (!retired) {
                 const auto last =
                     summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
@@ -750,12 +745,6 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
         }
         std::ranges::sort(summaries, {}, [](const GaugeSummary& s) { return s.gauge.id; });
 
-        for (GaugeSummary& summary : summaries) {
-            if (summary.limits && summary.trend.count >= kTrendInspections) {
-                if (const auto wear = threadcalc::textToNumber(summary.limits->wear))
-                    summary.predictedWearDate = predictedWearDate(summary.trend, *wear);
-            }
-        }
         return summaries;
     });
 }

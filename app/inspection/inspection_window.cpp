@@ -1,7 +1,7 @@
 #include "app/inspection/inspection_window.h"
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/register/register_window.h"
-#include "calc/captions.h"
 #include "register/error.h"
 
 #include "app/common/fonts.h"
@@ -63,9 +63,15 @@ QColor InspectionWindow::verdictColour(Verdict verdict) {
     case Verdict::New:
         return kGreen;
     case Verdict::WornUsable:
+    case Verdict::ConditionalPassUpper:
+    case Verdict::ConditionalPassWear:
         return kAmber;
     case Verdict::Oversize:
     case Verdict::WornOut:
+    case Verdict::ConditionalFailUpper:
+    case Verdict::ConditionalFailWear:
+    case Verdict::NotProvenUpper:
+    case Verdict::NotProvenWear:
         return kRed;
     }
     return kRed;
@@ -272,7 +278,8 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     m_stale = run.has_value() && stale;
     if (m_run)
         m_runText->setText(QStringLiteral("%1  %2 %3")
-                               .arg(designation(m_run->inputs), qtText(caption::kFooterWire),
+                               .arg(qtText(designationOf(m_run->inputs)),
+                                    qtText(caption::kFooterWire),
                                     qtText(trimBlanks(m_run->inputs.wire))));
     else
         m_runText->setText(qtText(caption::kCalculateFirst));
@@ -329,7 +336,8 @@ void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& 
     QStringList lines;
     for (const ReadingRow& reading : judgement.readings) {
         if (!reading.pitchDiameter.empty())
-            lines << qtText(reading.text) + QStringLiteral(" → ") + qtText(reading.pitchDiameter);
+            lines << qtText(caption::kReadingToPitchDiameter)
+                         .arg(qtText(reading.text), qtText(reading.pitchDiameter));
     }
     const QString shown = lines.join(u'\n');
     if (panel.readingEs->toPlainText() != shown)
@@ -365,7 +373,7 @@ void InspectionWindow::applyLook() {
 InspectionRecord InspectionWindow::record() const {
     InspectionRecord record;
     if (m_run) {
-        record.designation = designation(m_run->inputs);
+        record.designation = qtText(designationOf(m_run->inputs));
         record.wire = qtText(trimBlanks(m_run->inputs.wire));
         record.fileStem = pdfFileName(m_run->inputs).chopped(4);
         if (m_run->outcome.warns(Warning::WireOutOfRange))

@@ -1,6 +1,6 @@
 #include "app/inspection/zone_painter.h"
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include "app/common/fonts.h"
 

@@ -1,8 +1,8 @@
 #include "app/register/register_save.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/inspection/gauge_judgement.h"
-#include "calc/captions.h"
 #include "number_text/number_text.h"
 #include "register/error.h"
 #include "report/captions.h"

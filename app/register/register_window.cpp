@@ -1,8 +1,8 @@
 #include "app/register/register_window.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/register/wear_chart_view.h"
-#include "calc/captions.h"
 #include "register/error.h"
 #include "register/wear_chart.h"
 

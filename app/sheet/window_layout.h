@@ -4,7 +4,7 @@
 // (1/1440 inch), caption, tooltip and font, in the order the design lists them, and the lines of
 // the gauge sketch. Containers come before the controls inside them.
 
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <array>
 #include <cmath>

@@ -189,6 +189,33 @@ TEST_P(Store, SupersedesCorrectsWithoutRewriting) {
     EXPECT_EQ(store->allInspections().size(), 4u);
 }
 
+// A wild typo, corrected: the trend is the one the register would give had it never been typed,
+// and later records and corrections are taken as usual.
+TEST_P(Store, CorrectedTypoLeavesTheTrendAsIfNeverTyped) {
+    const std::pair<const char*, const char*> line[] = {
+        {"2025-01-01", "9.0400"}, {"2025-04-11", "9.0390"}, {"2025-07-20", "9.0380"}};
+    addTestGauge(*store, "clean");
+    for (const auto& [date, e] : line)
+        inspectOn(*store, "clean", date, e);
+    const auto clean = summaryOf(*store, "clean", day("2026-12-24"));
+    ASSERT_TRUE(clean->predictedWearDate);
+    EXPECT_EQ(dateText(*clean->predictedWearDate), "2030-05-05");
+    // A decimal point slipped, or lost, or a digit too many.
+    for (const char* typo : {"90400", "9.04e10", "0.904", "-9040"}) {
+        SCOPED_TRACE(typo);
+        const std::string id = std::string("typo ") + typo;
+        addTestGauge(*store, id);
+        inspectOn(*store, id, line[0].first, line[0].second);
+        inspectOn(*store, id, line[1].first, line[1].second);
+        const auto wrong = inspectOn(*store, id, line[2].first, typo);
+        inspectOn(*store, id, line[2].first, line[2].second, wrong.number);
+        const auto corrected = summaryOf(*store, id, day("2026-12-24"));
+        EXPECT_EQ(corrected->predictedWearDate, clean->predictedWearDate);
+        EXPECT_EQ(corrected->lastVerdict, "新规合格");
+        EXPECT_NO_THROW(inspectOn(*store, id, "2025-10-01", "9.0370"));
+    }
+}
+
 TEST_P(Store, TriggersRefuseToRewriteHistory) {
     addTestGauge(*store, "G-1");
     addTestGauge(*store, "G-2");
@@ -391,6 +418,8 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
          "date"},
         {"reading-no-number", [&] { inspectOn(*store, "G-2", "2025-02-01", "9,04"); },
          ErrorKind::BadInput, "pitch_diameter"},
+        {"absurd-reading", [&] { inspectOn(*store, "G-2", "2025-02-01", "1e305"); },
+         ErrorKind::BadInput, "pitch_diameter"},
         {"no-tolerance-for-grade",
          [&] {
              store->addGauge({"G-3", {"10", "0.2", "8", "H"}, "GO", "", "", ""});
@@ -475,10 +504,20 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         "ALTER TABLE inspections DROP COLUMN m_limit_max",
         "ALTER TABLE inspections DROP COLUMN m_limit_min",
         "ALTER TABLE inspections DROP COLUMN m_limit_wear"};
-    std::vector<std::string> withoutStates = withoutMLimits;
-    withoutStates.insert(withoutStates.begin(), "DROP TABLE gauge_states");
-    const Case cases[] = {{1, withoutStates}, {2, withoutMLimits}};
-    static_assert(kSchemaVersion == 3, "add the version before the new one to the cases");
+    // Version 3 kept running sums of the trend, here all 0: the date comes from the records.
+    const std::vector<std::string> withoutTrendDate = {
+        "ALTER TABLE gauge_states DROP COLUMN predicted_wear_date",
+        "ALTER TABLE gauge_states ADD COLUMN points BIGINT NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_x DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_y DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_xx DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_xy DOUBLE PRECISION NOT NULL DEFAULT 0"};
+    std::vector<std::string> version2 = withoutTrendDate;
+    version2.insert(version2.end(), withoutMLimits.begin(), withoutMLimits.end());
+    std::vector<std::string> version1 = withoutMLimits;
+    version1.insert(version1.begin(), "DROP TABLE gauge_states");
+    const Case cases[] = {{1, version1}, {2, version2}, {3, withoutTrendDate}};
+    static_assert(kSchemaVersion == 4, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         TemporaryFolder own;
@@ -515,9 +554,12 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         const auto history = store->history("G-1");
         ASSERT_EQ(history.size(), 4u);
         EXPECT_EQ(history.back().supersedes, corrected.supersedes);
-        // The records written before the M limits were kept have none; new ones have them.
+        // The records written before the M limits were kept (version 3) have none; new ones
+        // have them.
         ASSERT_EQ(store->history("G-2").size(), 1u);
-        EXPECT_EQ(store->history("G-2")[0].threeWireLimits, threadcalc::LimitTexts{});
+        if (c.version < 3) {
+            EXPECT_EQ(store->history("G-2")[0].threeWireLimits, threadcalc::LimitTexts{});
+        }
         m.date = "2026-02-03";
         EXPECT_EQ(store->addInspection(m).threeWireLimits,
                   (threadcalc::LimitTexts{"10.3443", "10.3333", "10.3213"}));
