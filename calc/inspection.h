@@ -15,6 +15,8 @@
 // verdict then follows M, the value on the bench. All lengths are millimetres.
 
 #include "calc/calculate.h"
+#include "calc/inspection_messages.h"
+#include "calc/measurement_setup.h"
 #include "calc/result_sheet.h"
 
 #include <cstddef>
@@ -36,31 +38,15 @@ enum class MeasuredAs {
     PitchDiameter, // the pitch diameter E itself
 };
 
-// The verdicts, worst first: a gauge takes the worst verdict of its readings.
-enum class Verdict {
-    Oversize,   // above the largest new size: reject
-    WornOut,    // below the wear limit: reject
-    WornUsable, // below the smallest new size, down to the wear limit included
-    New,        // within the limits of a new gauge, both included
-};
-
-constexpr std::string_view verdictText(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::Oversize:
-        return "超上限";
-    case Verdict::New:
-        return "新规合格";
-    case Verdict::WornUsable:
-        return "磨损可用";
-    case Verdict::WornOut:
-        return "磨损报废";
-    }
-    return {};
+// The verdicts that take a gauge out of service: over its limits, over them within U, or not
+// proven inside them.
+constexpr bool isReject(Verdict verdict) {
+    return static_cast<int>(verdict) <= static_cast<int>(Verdict::NotProvenWear);
 }
 
-// The verdicts that take a gauge out of service.
-constexpr bool isReject(Verdict verdict) {
-    return verdict == Verdict::Oversize || verdict == Verdict::WornOut;
+// A conditional pass: in service, shown in amber.
+constexpr bool isConditionalPass(Verdict verdict) {
+    return verdict == Verdict::ConditionalPassUpper || verdict == Verdict::ConditionalPassWear;
 }
 
 // The worse of two verdicts.
@@ -68,51 +54,59 @@ constexpr Verdict worse(Verdict a, Verdict b) {
     return static_cast<int>(a) < static_cast<int>(b) ? a : b;
 }
 
-// Why a measured gauge gets no verdict.
-enum class Refusal {
-    NoGaugeTolerances, // the sheet's TD2 lies beyond the gauge tolerance tables
-    WireCannotMeasure, // M readings over wires that carry the wire-range warning of the run
-    TooManyReadings,   // more than kMostReadings readings
-    EnterMeasurement,  // a reading is no number text, or its E lies beyond what the sheet can show
-};
-
-constexpr std::string_view refusalText(Refusal refusal) {
-    switch (refusal) {
-    case Refusal::NoGaugeTolerances:
-        return "该螺纹没有量规公差，不能检验";
-    case Refusal::WireCannotMeasure:
-        return "三针直径不适合该螺距，不能由M值判定";
-    case Refusal::TooManyReadings:
-        return "每个量规最多 100 个读数";
-    case Refusal::EnterMeasurement:
-        return "请输入实测值";
-    }
-    return {};
-}
-
 inline constexpr std::size_t kMostReadings = 100;
+
+// A sheet's numbers hold 15 significant digits, so a four-decimal length is shown exactly only
+// below 10^11 mm. A reading whose E lies at or beyond this, either way, is beyond what the sheet
+// can show: it is no measurement of a gauge, and is refused as no reading at all (such as a slip
+// that typed 1e305). Every sum, difference and picture scale of readings inside stays finite.
+inline constexpr double kReadingRange = 1e11;
+
+// Whether an E (mm) lies within what the sheet can show; never for a value that is not finite.
+constexpr bool withinReadingRange(double E) {
+    return E > -kReadingRange && E < kReadingRange;
+}
 
 // The separator of several readings in one value.
 inline constexpr char kReadingSeparator = ';';
 
-// The decision rule. With the expanded uncertainty U of E, a reading counts as E + U against the
-// largest size and as E - U against the smallest size and the wear limit (guarded acceptance), so
-// that an uncertain gauge is never called better than the measurement proves. U = 0 is simple
-// acceptance.
-struct DecisionRule {
-    double U = 0.0; // mm, a multiple of 0.0001 from 0 to 0.1
+// Several readings in one text with kReadingSeparator between them, as a measured value, a batch
+// cell and the register hold them: "9.0400;9.0410".
+template <typename Texts> std::string joinReadings(const Texts& readings) {
+    std::string joined;
+    bool first = true;
+    for (const auto& reading : readings) {
+        if (!first)
+            joined += kReadingSeparator;
+        joined += reading;
+        first = false;
+    }
+    return joined;
+}
 
-    bool guarded() const { return U > 0.0; }
+// The texts between the separators of such a text, as they stand: "9.04; 9.05" gives "9.04" and
+// " 9.05", and an empty text one empty text.
+std::vector<std::string_view> splitReadings(std::string_view text);
+
+struct DecisionRule {
+    double U = 0.0; // mm, a multiple of 0.0001
+    Decision decision = Decision::Simple;
+
+    constexpr DecisionRule() = default;
+    // The rule of an uncertainty alone: guarded with U above 0, simple with 0.
+    constexpr explicit DecisionRule(double u)
+        : U(u), decision(u > 0.0 ? Decision::Guarded : Decision::Simple) {}
+    constexpr DecisionRule(double u, Decision d) : U(u), decision(d) {}
+
+    bool guarded() const { return decision != Decision::Simple; }
     friend bool operator==(const DecisionRule&, const DecisionRule&) = default;
 };
-
-inline constexpr std::string_view kUncertaintyOutOfRange = "不确定度应在 0 到 0.1 毫米之间";
 
 // The rule for an uncertainty text: a number text from 0 to 0.1 (blanks around it allowed),
 // rounded to 0.0001. Nothing for any other text; the caller then gives kUncertaintyOutOfRange.
 std::optional<DecisionRule> decisionRuleFromText(std::string_view text);
 
-// "简单判定", or "保护带判定 U=0.0010" with U to four decimals.
+// "简单判定", or "保护带判定 U=0.0010" or "非二元判定 U=0.0010" with U to four decimals.
 std::string decisionRuleText(const DecisionRule& rule);
 
 // The three limits of a gauge as four-decimal texts, such as "9.0435".
@@ -137,9 +131,11 @@ struct GaugeLimits {
 std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge);
 
 // The limits of the gauge on the sheet of a run with this outcome. Nothing when the run did not
-// complete, or when a field they come from holds no number text (a sheet that was cleared).
+// complete, or when a field they come from holds no number text (a sheet that was cleared). The
+// M limits are over the certified wire of the setup and, for wires certified at zero force, less
+// the measuring-force correction A2: the comparator is set with the wires in hand.
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                       Gauge gauge);
+                                       Gauge gauge, const WireCertificate& wire = {});
 
 // What was measured of one gauge.
 struct Measurement {
@@ -175,6 +171,22 @@ struct Inspection {
     std::optional<Verdict> verdict;
     std::optional<Refusal> refusal;
 
+    // The setup gave inputs of its own, so the outputs show the evaluation below.
+    bool evaluated = false;
+    // With a verdict: the wire the E of M readings came from (certified, or the sheet's), and the
+    // corrections in them at the mean E, mm: the lead-angle term and the measuring-force
+    // correction A2. Both 0 for pitch-diameter readings; the wire then empty.
+    std::string wireDiameter;
+    double leadAngleCorrection = 0.0;
+    double deformationCorrection = 0.0;
+    // The budget, where the setup has one; the rule's U is its U unless the user gave U.
+    std::optional<UncertaintyBudget> budget;
+    bool userU = false;
+    // Under a guard: the largest E plus U and the smallest E minus U, four-decimal texts, which
+    // the verdict compared with the largest new size and the wear limit. Empty otherwise.
+    std::string pitchDiameterPlusU;
+    std::string pitchDiameterMinusU;
+
     // The refusal's text; empty with a verdict.
     std::string_view message() const {
         return refusal ? refusalText(*refusal) : std::string_view();
@@ -187,5 +199,12 @@ struct Inspection {
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        const Measurement& measurement,
                                        const DecisionRule& rule = {});
+
+// The same under a whole setup: the rule is the setup's decision (guarded where it names none but
+// has a U), with the user's U or else the budget's, over the certified wire with A2 where it
+// applies.
+std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       const Measurement& measurement,
+                                       const MeasurementSetup& setup);
 
 } // namespace threadcalc

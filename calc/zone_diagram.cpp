@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace threadcalc {
 
@@ -30,6 +31,9 @@ constexpr double kTickLabelLeft = 2;
 constexpr double kTickLabelWidth = 44;
 // The smallest distance of two ticks: room for a label and a gap.
 constexpr double kTickSpacing = 18;
+// Ticks at least kTickSpacing apart fit the plot's height this many times at most, with one to
+// spare for the rounding of their positions.
+constexpr int kMostTicks = static_cast<int>((kPlotBottom - kPlotTop) / kTickSpacing) + 2;
 
 // A zone column: the zone's extent and the room for its limit labels to its right.
 struct Column {
@@ -55,14 +59,16 @@ std::string signedText(double um) {
 }
 
 // The step of the axis' ticks: 1, 2 or 5 times a power of ten, the smallest with kTickSpacing
-// between two ticks.
-double tickStep(double unitsPerUm) {
-    for (double power = 0.1;; power *= 10) {
+// between two ticks. Nothing when no step of a finite size leaves that room, on a scale so
+// compressed that a micrometre takes no picture units at all.
+std::optional<double> tickStep(double unitsPerUm) {
+    for (double power = 0.1; std::isfinite(power); power *= 10) {
         for (double factor : {1.0, 2.0, 5.0}) {
             if (factor * power * unitsPerUm >= kTickSpacing)
                 return factor * power;
         }
     }
+    return std::nullopt;
 }
 
 // Places the labels of one column, each as near its anchor as it can stand: sorted from the top,
@@ -157,11 +163,16 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
         int index = 0;
         for (const std::string& text : texts) {
             const auto E = textToNumber(text);
-            if (!E || !std::isfinite(*E))
+            if (!E || !withinReadingRange(*E))
+                continue;
+            // Beside a basic size near the end of the double range even a reading in range can
+            // lie more micrometres away than a double holds.
+            const double um = relativeUm(*E, b);
+            if (!std::isfinite(um))
                 continue;
             // Marks side by side, so that equal readings stay apart.
             const double x = column.left + 4 + (index % 5) * (kMarkSize + 2);
-            diagram.marks.push_back({gauge, relativeUm(*E, b), x});
+            diagram.marks.push_back({gauge, um, x});
             ++index;
         }
     };
@@ -195,9 +206,12 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
 
     const double unitsPerUm =
         (diagram.plotBottom - diagram.plotTop) / (diagram.axisTopUm - diagram.axisBottomUm);
-    const double step = tickStep(unitsPerUm);
-    for (double tick = std::ceil(diagram.axisBottomUm / step) * step;
-         tick <= diagram.axisTopUm + 1e-9; tick += step) {
+    const double step = tickStep(unitsPerUm).value_or(0.0);
+    // The step leaves kTickSpacing between two ticks, so the count stays within kMostTicks; the
+    // count bounds the loop all the same.
+    double tick = step > 0 ? std::ceil(diagram.axisBottomUm / step) * step : 0.0;
+    for (int count = 0; step > 0 && count < kMostTicks && tick <= diagram.axisTopUm + 1e-9;
+         ++count, tick += step) {
         const double value = std::abs(tick) < step / 2 ? 0.0 : tick;
         diagram.ticksUm.push_back(value);
         Label label;

@@ -111,7 +111,8 @@ struct ZoneReadings {
 
 // The picture of the sheet's limits with the readings marked. Nothing when the sheet holds no
 // completed calculation (m7, EI, m30 or a gauge limit is no number text). Readings that are no
-// number text are left out.
+// number text, or lie beyond what the sheet can show (withinReadingRange), are left out, so that
+// the scale stays finite: the axis holds at most 15 ticks whatever the readings.
 std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadings& readings);
 
 // A number of micrometres as the labels and the SVG attributes write it: 0.1 µm resolution, no

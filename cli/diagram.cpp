@@ -4,12 +4,9 @@
 #include "calc/zone_diagram.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
+#include "report/atomic_file.h"
 #include "report/zone_svg.h"
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace threadsheet {
@@ -24,44 +21,6 @@ std::vector<std::string> readingsOf(const std::optional<threadcalc::Inspection>&
     for (const threadcalc::Reading& reading : inspection->readings)
         readings.push_back(reading.pitchDiameter);
     return readings;
-}
-
-// Writes the whole text to a new file in the folder of `path`, then renames it to `path`, so
-// that the file is never seen half-written and an old picture is never lost to a failed write.
-bool replaceFile(const std::string& path, std::string_view text, int& errorNumber) {
-    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        errorNumber = errno;
-        return false;
-    }
-    bool written = true;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            errorNumber = n < 0 ? errno : ENOSPC;
-            written = false;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    if (written && ::fsync(fd) != 0) {
-        errorNumber = errno;
-        written = false;
-    }
-    if (::close(fd) != 0 && written) {
-        errorNumber = errno;
-        written = false;
-    }
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        errorNumber = errno;
-        written = false;
-    }
-    if (!written)
-        std::remove(temporary.c_str());
-    return written;
 }
 
 } // namespace
@@ -91,11 +50,19 @@ threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& 
             return {.ioFailed = true};
         }
     } else {
-        int errorNumber = 0;
-        if (!replaceFile(path, *svg, errorNumber)) {
+        if (const int errorNumber = threadreport::writeWholeFile(path, *svg); errorNumber != 0) {
             messages::writeError(err, messages::cannotWriteDiagram(path, errorNumber));
             return {.ioFailed = true};
         }
+    }
+    // The picture is written all the same; standard error says which readings it leaves out.
+    for (const auto& inspection : run.inspections) {
+        if (inspection && inspection->refusal)
+            messages::writeError(err,
+                                 messages::gaugeNotJudged(inspection->gauge == threadcalc::Gauge::Go
+                                                              ? threadcalc::caption::kGoGauge
+                                                              : threadcalc::caption::kNotGoGauge,
+                                                          inspection->message()));
     }
     return {.stopped = run.measurementRefused()};
 }

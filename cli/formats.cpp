@@ -3,6 +3,7 @@
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "cli/messages.h"
 #include "number_text/number_text.h"
 #include "report/captions.h"
 #include "report/inspection_text.h"
@@ -32,7 +33,7 @@ std::string warningCell(const SheetRun& run) {
     std::string cell;
     for (threadcalc::Warning warning : run.warnings()) {
         if (!cell.empty())
-            cell += kWarningSeparator;
+            cell += messages::kWarningSeparator;
         cell += threadcalc::warningText(warning);
     }
     return cell;

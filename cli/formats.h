@@ -76,9 +76,6 @@ private:
     std::vector<threadcalc::Warning> m_warnings; // each warning of the runs once
 };
 
-// Two warnings of one run share the CSV cell "warning", separated by this.
-inline constexpr std::string_view kWarningSeparator = "；";
-
 // The five input cells of a CSV row, in the order diameter, pitch, grade, position, wire: the
 // texts of a run's inputs, or whatever the cells of a refused batch row held.
 using InputCells = std::array<std::string_view, 5>;

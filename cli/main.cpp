@@ -175,18 +175,18 @@ void addOptions(CLI::App& app, Options& o) {
     app.add_option("--pitch", o.pitch, messages::help::kPitch);
     app.add_option("--grade", o.grade, messages::help::kGrade)->capture_default_str();
     app.add_option("--position", o.position, messages::help::kPosition)
-        ->type_name("文字")
+        ->type_name(messages::kTextValue)
         ->check(CLI::IsMember({std::string(threadcalc::positionText(threadcalc::Position::H)),
                                std::string(threadcalc::positionText(threadcalc::Position::G))}))
         ->capture_default_str();
     app.add_option("--wire", o.wire, messages::help::kWire)->capture_default_str();
     app.add_option("--format", o.format, messages::help::kFormat)
-        ->type_name("文字")
+        ->type_name(messages::kTextValue)
         ->check(CLI::IsMember(threadsheet::namesOf(threadsheet::kFormatNames)))
         ->capture_default_str();
-    app.add_option("--batch", o.batch, messages::help::kBatch)->type_name("文件");
+    app.add_option("--batch", o.batch, messages::help::kBatch)->type_name(messages::kFileValue);
     app.add_option("--series", o.series, messages::help::kSeries)
-        ->type_name("文字")
+        ->type_name(messages::kTextValue)
         ->check(CLI::IsMember(threadsheet::namesOf(threadsheet::kSeriesNames)));
     app.add_option("--min", o.minText, messages::help::kMin)->type_name("D");
     app.add_option("--max", o.maxText, messages::help::kMax)->type_name("D");
@@ -201,7 +201,8 @@ void addOptions(CLI::App& app, Options& o) {
     }
     app.add_option("--uncertainty", o.uncertainty, messages::help::kUncertainty)->type_name("U");
     app.add_flag("--fail-on-reject", o.failOnReject, messages::help::kFailOnReject);
-    app.add_option("--diagram", o.diagram, messages::help::kDiagram)->type_name("文件");
+    app.add_option("--diagram", o.diagram, messages::help::kDiagram)
+        ->type_name(messages::kFileValue);
     app.add_flag("--fields", messages::help::kFields);
 }
 
@@ -395,7 +396,7 @@ void setUpParser(CLI::App& app) {
     formatter->column_width(26);
     formatter->label("Usage", messages::kUsageLabel);
     formatter->label("OPTIONS", messages::kOptionsLabel);
-    formatter->label("TEXT", "文字");
+    formatter->label("TEXT", messages::kTextValue);
     app.failure_message([](const CLI::App* parser, const CLI::Error& error) {
         // The parser's own text names unexpected arguments last one first.
         if (dynamic_cast<const CLI::ExtrasError*>(&error))

@@ -1,10 +1,10 @@
 #include "cli/messages.h"
 
 #include "cli/output_buffer.h"
+#include "report/file_messages.h"
 #include "report/utf8.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <optional>
 
@@ -139,59 +139,17 @@ std::string headerTooWide(std::size_t columns) {
 }
 
 std::string cannotReadBatch(std::string_view path, int errorNumber) {
-    std::string out = "无法读取批量文件 ";
-    out += path;
-    out += "：";
-    switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
-        out += "没有这个文件";
-        break;
-    case EACCES:
-    case EPERM:
-        out += "没有读取权限";
-        break;
-    case EISDIR:
-        out += "是一个目录";
-        break;
-    default:
-        out += "读取失败（错误号 ";
-        appendNumber(out, static_cast<std::size_t>(errorNumber));
-        out += "）";
-        break;
-    }
-    return out;
+    return joined("无法读取批量文件 ", path, "：") +
+           threadreport::fileErrorCause(errorNumber, threadreport::FileAccess::Read);
+}
+
+std::string gaugeNotJudged(std::string_view gauge, std::string_view why) {
+    return joined(gauge, "：", why);
 }
 
 std::string cannotWriteDiagram(std::string_view path, int errorNumber) {
-    std::string out = joined("无法写入文件 ", path, "：");
-    switch (errorNumber) {
-    case ENOENT:
-        out += "文件夹不存在";
-        break;
-    case EACCES:
-    case EPERM:
-        out += "没有写入权限";
-        break;
-    case EISDIR:
-        out += "是一个目录";
-        break;
-    case ENOSPC:
-        out += "磁盘已满";
-        break;
-    case EFBIG:
-        out += "文件过大";
-        break;
-    case EROFS:
-        out += "文件系统只读";
-        break;
-    default:
-        out += "写入失败（错误号 ";
-        appendNumber(out, static_cast<std::size_t>(errorNumber));
-        out += "）";
-        break;
-    }
-    return out;
+    return joined("无法写入文件 ", path, "：") +
+           threadreport::fileErrorCause(errorNumber, threadreport::FileAccess::Write);
 }
 
 std::string notWithDiagram(std::string_view option) {

@@ -57,15 +57,21 @@ std::string repeatedColumn(std::string_view name);
 // After the first few of these, one line tells how many more there are.
 std::string moreColumnsIgnored(std::size_t unknown, std::size_t repeated);
 
+// Two warnings of one run share the CSV cell "warning", separated by this.
+inline constexpr std::string_view kWarningSeparator = "；";
+
 // The same as the window program says it.
 inline constexpr std::string_view kWritingFailed = threadcalc::caption::kWritingFailed;
 // "无法读取批量文件 /tmp：是一个目录": the file and the cause, from the error number.
 std::string cannotReadBatch(std::string_view path, int errorNumber);
 
 // --diagram: a completed run whose sheet holds no limits to draw, and a file that cannot be
-// written: "无法写入文件 a.svg：没有写入权限".
+// written: "无法写入文件 a.svg：没有权限" (the cause from "report/file_messages.h").
 inline constexpr std::string_view kNoDiagram = "计算结果中没有可画出的公差带";
 std::string cannotWriteDiagram(std::string_view path, int errorNumber);
+// --diagram: a measured gauge that got no verdict, so that its readings are not drawn:
+// "螺通规：请输入实测值".
+std::string gaugeNotJudged(std::string_view gauge, std::string_view why);
 
 // Usage errors; option names are given as "--diameter".
 inline constexpr std::string_view kDiameterAndPitchRequired =
@@ -102,9 +108,12 @@ std::string unexpectedArguments(const std::vector<std::string>& arguments);
 // options that exclude each other ("--m 和 --pitch-diameter 不能同用") among them.
 std::string parserError(std::string_view kind, std::string_view what);
 
-// The captions of the usage text.
+// The captions of the usage text, and the names it gives the values of options: any text, and a
+// file's name.
 inline constexpr const char* kUsageLabel = "用法";
 inline constexpr const char* kOptionsLabel = "选项";
+inline constexpr const char* kTextValue = "文字";
+inline constexpr const char* kFileValue = "文件";
 
 // The help text: what the program does, each option, and the footer about the modes.
 namespace help {

@@ -4,12 +4,15 @@
 #include "cli/argument_checks.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
+#include "cli/help_formatter.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
+#include "cli/register_messages.h"
 #include "cli/register_output.h"
 #include "register/checks.h"
 #include "register/error.h"
 #include "register/import.h"
+#include "register/register_messages.h"
 #include "register/store.h"
 #include "report/utf8.h"
 
@@ -34,13 +37,14 @@ using threadcalc::kUsageError;
 
 namespace {
 
+namespace help = registerMessages::help;
 using threadregister::ErrorKind;
 using threadregister::RegisterError;
 
 constexpr int kUnknownOrTaken = 1;
 
 void writeErrorLine(std::FILE* err, std::string_view message) {
-    std::string line = "thread-sheet register: ";
+    std::string line(registerMessages::kErrorHead);
     line += threadreport::shownText(message);
     line += '\n';
     writeFully(err, line);
@@ -65,6 +69,7 @@ int statusOf(ErrorKind kind) {
     case ErrorKind::Conflict:
         return kUnknownOrTaken;
     case ErrorKind::Database:
+    case ErrorKind::FileFailure:
         return kIoFailure;
     }
     return kIoFailure;
@@ -72,10 +77,12 @@ int statusOf(ErrorKind kind) {
 
 int report(std::FILE* err, const RegisterError& error) {
     const std::string option = optionOf(error.field());
-    if (option.empty() || error.kind() == ErrorKind::Database)
+    if (option.empty() || error.kind() == ErrorKind::Database ||
+        error.kind() == ErrorKind::FileFailure)
         writeErrorLine(err, error.what());
     else
-        writeErrorLine(err, option + "：" + error.what());
+        writeErrorLine(err,
+                       option + std::string(registerMessages::kOptionSeparator) + error.what());
     return statusOf(error.kind());
 }
 
@@ -95,7 +102,7 @@ threadregister::GaugeSummary summaryOf(threadregister::Register& store, const st
     query.id = id;
     for (auto& summary : store.gauges(query))
         return summary;
-    throw RegisterError(ErrorKind::UnknownGauge, "台账中没有量规 " + id, "id");
+    throw RegisterError(ErrorKind::UnknownGauge, threadregister::messages::unknownGauge(id), "id");
 }
 
 int checkedWithin(const std::string& text, bool given) {
@@ -104,7 +111,8 @@ int checkedWithin(const std::string& text, bool given) {
     int days = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), days);
     if (error != std::errc() || end != text.data() + text.size() || days < 0 || days > 36600)
-        throw RegisterError(ErrorKind::BadInput, "天数应为 0 到 36600 之间的整数", "within");
+        throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kWithinRange),
+                            "within");
     return days;
 }
 
@@ -116,13 +124,13 @@ struct ImportFile {
 ImportFile readImportFile(const std::string& path) {
     std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!in)
-        throw RegisterError(ErrorKind::BadInput, "无法读取 " + path + "：" + std::strerror(errno),
-                            "file");
+        throw RegisterError(ErrorKind::FileFailure,
+                            registerMessages::cannotReadImport(path, errno));
     struct stat status {};
     if (fstat(fileno(in), &status) == 0 && S_ISDIR(status.st_mode)) {
         std::fclose(in);
-        throw RegisterError(ErrorKind::BadInput, "无法读取 " + path + "：" + std::strerror(EISDIR),
-                            "file");
+        throw RegisterError(ErrorKind::FileFailure,
+                            registerMessages::cannotReadImport(path, EISDIR));
     }
     ImportFile file;
     // Notes may be as long as the register keeps them; one byte more shows a longer cell.
@@ -135,7 +143,7 @@ ImportFile readImportFile(const std::string& path) {
         if (!haveHeader) {
             if (!reader.error().empty())
                 throw RegisterError(ErrorKind::BadInput,
-                                    messages::atLine(reader.line(), reader.error()), "file");
+                                    messages::atLine(reader.line(), reader.error()));
             for (std::size_t i = 0; i < reader.size(); ++i)
                 header.emplace_back(threadcalc::trimBlanks(reader.cell(i)));
             threadregister::checkImportHeader({header.begin(), header.end()});
@@ -147,13 +155,13 @@ ImportFile readImportFile(const std::string& path) {
             continue;
         }
         if (reader.cellTooLong()) {
-            file.badRows.push_back({reader.line(), "", "单元格过长，最多 65536 字节"});
+            file.badRows.push_back(
+                {reader.line(), "", messages::cellTooLong(threadregister::kMaxTextBytes)});
             continue;
         }
         if (reader.size() != header.size()) {
-            file.badRows.push_back({reader.line(), "",
-                                    "有 " + std::to_string(reader.size()) + " 个单元格，表头有 " +
-                                        std::to_string(header.size()) + " 个"});
+            file.badRows.push_back(
+                {reader.line(), "", messages::cellCount(reader.size(), header.size())});
             continue;
         }
         threadregister::ImportRow row;
@@ -163,48 +171,60 @@ ImportFile readImportFile(const std::string& path) {
         file.rows.push_back(std::move(row));
     }
     const bool failed = reader.failed();
+    const int readError = errno;
     if (in != stdin)
         std::fclose(in);
     if (failed)
-        throw RegisterError(ErrorKind::BadInput, "读取 " + path + " 失败", "file");
+        throw RegisterError(ErrorKind::FileFailure,
+                            registerMessages::cannotReadImport(path, readError));
     if (!haveHeader)
-        throw RegisterError(ErrorKind::BadInput, path + " 中没有表头", "file");
+        throw RegisterError(ErrorKind::BadInput, registerMessages::noHeader(path));
     return file;
 }
 
 std::string badRowText(const threadregister::BadRow& row) {
-    std::string what = row.field.empty() ? row.message : "列 " + row.field + "：" + row.message;
-    return messages::atLine(row.line, what);
+    return registerMessages::badRow(row.line, row.field, row.message);
 }
 
 } // namespace
 
 int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
-    CLI::App app{"量规台账：量规、检验记录和到期", "thread-sheet register"};
+    CLI::App app{registerMessages::help::kDescription, "thread-sheet register"};
     app.require_subcommand(1);
     app.fallthrough();
+    // The help in this program's words, laid out as thread-sheet's own.
+    app.option_defaults()->group(messages::kOptionsLabel);
     app.set_help_flag("-h,--help", messages::help::kHelp);
+    app.formatter(std::make_shared<HelpFormatter>());
+    const auto formatter = app.get_formatter();
+    formatter->column_width(26);
+    formatter->label("Usage", messages::kUsageLabel);
+    formatter->label("OPTIONS", messages::kOptionsLabel);
+    formatter->label("SUBCOMMAND", help::kSubcommandLabel);
+    formatter->label("SUBCOMMANDS", help::kSubcommandLabel);
+    formatter->label("REQUIRED", help::kRequiredLabel);
+    formatter->label("Excludes", help::kExcludesLabel);
+    formatter->label("Needs", help::kNeedsLabel);
+    formatter->label("Positionals", help::kPositionalsLabel);
+    formatter->label("TEXT", help::kTextLabel);
     // The parser's failures in this program's words, as thread-sheet's own.
     app.failure_message([](const CLI::App* parser, const CLI::Error& error) {
         if (dynamic_cast<const CLI::ExtrasError*>(&error))
             return messages::unexpectedArguments(parser->remaining());
         if (parser->get_subcommands().empty()) {
             const auto rest = parser->remaining();
-            const std::string commands =
-                "add、inspect、retire、list、due、history、import 或 export";
             if (rest.empty())
-                return "缺少子命令：" + commands;
-            return "未知的子命令 " + rest.front() + "：应为 " + commands;
+                return registerMessages::missingSubcommand();
+            return registerMessages::unknownSubcommand(rest.front());
         }
         return messages::parserError(error.get_name(), error.what());
     });
     std::string registerText;
     std::string format = "text";
-    auto* registerOption = app.add_option(
-        "--register", registerText,
-        "台账：SQLite 文件路径或 postgresql:// 连接地址（口令放在 ~/.pgpass 或服务文件中）；"
-        "也可用环境变量 THREAD_CALC_REGISTER");
+    auto* registerOption =
+        app.add_option("--register", registerText, registerMessages::help::kRegister);
     auto* formatOption = app.add_option("--format", format, messages::help::kFormat)
+                             ->type_name(help::kTextLabel)
                              ->check(CLI::IsMember(namesOf(kFormatNames)));
 
     std::string id, diameter, pitch, grade = "6", position = "H", gauge, wire, interval, note;
@@ -213,56 +233,61 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     bool failOnReject = false;
     bool skipBad = false;
 
-    auto* add = app.add_subcommand("add", "把量规加入台账");
-    add->add_option("--id", id, "量规编号，最多 64 个字符")->required();
+    auto* add = app.add_subcommand("add", help::kAdd);
+    add->add_option("--id", id, help::kNewId)->required();
     add->add_option("--diameter", diameter, messages::help::kDiameter)->required();
     add->add_option("--pitch", pitch, messages::help::kPitch)->required();
     add->add_option("--grade", grade, messages::help::kGrade)->capture_default_str();
     add->add_option("--position", position, messages::help::kPosition)->capture_default_str();
-    add->add_option("--gauge", gauge, "GO 或 \"NOT GO\"")->required();
-    add->add_option("--wire", wire, "常用三针直径，单位 mm");
-    add->add_option("--interval", interval, "检定周期，整月，默认 12");
-    add->add_option("--note", note, "附注");
+    add->add_option("--gauge", gauge, help::kGauge)->required();
+    add->add_option("--wire", wire, help::kUsualWire);
+    add->add_option("--interval", interval, help::kInterval);
+    add->add_option("--note", note, help::kNote);
 
-    auto* inspect = app.add_subcommand("inspect", "记录一次检验并给出结论");
-    inspect->add_option("--id", id, "量规编号")->required();
-    auto* mOption = inspect->add_option("--m", m, "三针M值读数，多个读数用 ; 分隔");
+    auto* inspect = app.add_subcommand("inspect", help::kInspect);
+    inspect->add_option("--id", id, help::kId)->required();
+    auto* mOption = inspect->add_option("--m", m, help::kM);
     auto* pitchOption =
-        inspect->add_option("--pitch-diameter", pitchDiameter, "实测中径 E，多个读数用 ; 分隔");
+        inspect->add_option("--pitch-diameter", pitchDiameter, help::kPitchDiameter);
     mOption->excludes(pitchOption);
-    inspect->add_option("--wire", wire, "所用三针直径；默认为量规的常用三针");
-    inspect->add_option("--uncertainty", uncertainty, "扩展不确定度 U，单位 mm");
-    inspect->add_option("--inspector", inspector, "检验员");
-    inspect->add_option("--temperature", temperature, "温度，°C");
-    inspect->add_option("--instrument", instrument, "仪器");
-    auto* inspectDate = inspect->add_option("--date", date, "检验日期 YYYY-MM-DD，默认今天");
-    inspect->add_option("--note", note, "附注");
-    auto* supersedesOption =
-        inspect->add_option("--supersedes", supersedes, "本记录更正的记录编号");
+    inspect->add_option("--wire", wire, help::kWire);
+    inspect->add_option("--uncertainty", uncertainty, help::kUncertainty);
+    inspect->add_option("--inspector", inspector, help::kInspector);
+    inspect->add_option("--temperature", temperature, help::kTemperature);
+    inspect->add_option("--instrument", instrument, help::kInstrument);
+    auto* inspectDate = inspect->add_option("--date", date, help::kInspectionDate);
+    inspect->add_option("--note", note, help::kNote);
+    auto* supersedesOption = inspect->add_option("--supersedes", supersedes, help::kSupersedes);
     inspect->add_flag("--fail-on-reject", failOnReject, messages::help::kFailOnReject);
 
-    auto* retire = app.add_subcommand("retire", "停用量规（作为一条记录）");
-    retire->add_option("--id", id, "量规编号")->required();
-    retire->add_option("--reason", reason, "停用原因")->required();
-    auto* retireDate = retire->add_option("--date", date, "停用日期 YYYY-MM-DD，默认今天");
+    auto* retire = app.add_subcommand("retire", help::kRetire);
+    retire->add_option("--id", id, help::kId)->required();
+    retire->add_option("--reason", reason, help::kReason)->required();
+    auto* retireDate = retire->add_option("--date", date, help::kRetirementDate);
 
-    auto* list = app.add_subcommand("list", "列出台账中的量规");
-    auto* statusOption = list->add_option("--status", status, "在用 或 停用")
+    auto* list = app.add_subcommand("list", help::kList);
+    auto* statusOption = list->add_option("--status", status, help::kStatus)
+                             ->type_name(help::kTextLabel)
                              ->check(CLI::IsMember({std::string(threadregister::kInService),
                                                     std::string(threadregister::kRetired)}));
-    auto* listWithin = list->add_option("--within", within, "到期提前天数，默认 30");
+    auto* listWithin = list->add_option("--within", within, help::kWithin);
 
-    auto* due = app.add_subcommand("due", "列出超期和到期的量规");
-    auto* dueWithin = due->add_option("--within", within, "到期提前天数，默认 30");
+    auto* due = app.add_subcommand("due", help::kDue);
+    auto* dueWithin = due->add_option("--within", within, help::kWithin);
 
-    auto* history = app.add_subcommand("history", "一个量规的全部检验记录");
-    history->add_option("--id", id, "量规编号")->required();
+    auto* history = app.add_subcommand("history", help::kHistory);
+    history->add_option("--id", id, help::kId)->required();
 
-    auto* import = app.add_subcommand("import", "从 CSV 文件导入量规和检验记录");
-    import->add_option("file", file, "CSV 文件，- 表示标准输入")->required();
-    import->add_flag("--skip-bad", skipBad, "跳过有误的行，导入其余各行");
+    auto* import = app.add_subcommand("import", help::kImport);
+    import->add_option("file", file, help::kImportFile)->type_name(help::kFileLabel)->required();
+    import->add_flag("--skip-bad", skipBad, help::kSkipBad);
 
-    auto* exportCommand = app.add_subcommand("export", "导出整个台账（JSON 或 CSV）");
+    auto* exportCommand = app.add_subcommand("export", help::kExport);
+
+    for (CLI::App* subcommand : app.get_subcommands({})) {
+        subcommand->group(help::kSubcommandLabel);
+        subcommand->get_help_ptr()->group(messages::kOptionsLabel);
+    }
 
     // The options of the subcommand named, beside the common ones.
     std::vector<const CLI::App*> parsers{&app};
@@ -304,20 +329,23 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         // Checked before the register opens, so that bad input never creates a file.
         const std::string todayText = threadregister::dateText(threadregister::today());
         if (inspect->parsed() && mOption->count() == 0 && pitchOption->count() == 0)
-            throw RegisterError(ErrorKind::BadInput, "请用 --m 或 --pitch-diameter 给出读数", "m");
+            throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kGiveReadings),
+                                "m");
         std::optional<long long> supersedesNumber;
         if (inspect->parsed() && supersedesOption->count() > 0) {
             long long number = 0;
             const auto [end, error] =
                 std::from_chars(supersedes.data(), supersedes.data() + supersedes.size(), number);
             if (error != std::errc() || end != supersedes.data() + supersedes.size() || number < 1)
-                throw RegisterError(ErrorKind::BadInput, "记录编号应为正整数", "supersedes");
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(registerMessages::kRecordNumber), "supersedes");
             supersedesNumber = number;
         }
         const int withinDays =
             checkedWithin(within, listWithin->count() > 0 || dueWithin->count() > 0);
         if (import->parsed() && outputFormat == OutputFormat::Csv)
-            throw RegisterError(ErrorKind::BadInput, "导入的结果只能是 text 或 json", "format");
+            throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kImportFormat),
+                                "format");
         ImportFile importFile;
         if (import->parsed())
             importFile = readImportFile(file);
@@ -375,8 +403,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             for (const auto& row : result.badRows)
                 writeErrorLine(err, badRowText(row));
             if (!result.badRows.empty() && !skipBad) {
-                writeErrorLine(err, "文件中有 " + std::to_string(result.badRows.size()) +
-                                        " 行有误，没有导入任何记录；可用 --skip-bad 导入其余各行");
+                writeErrorLine(err,
+                               registerMessages::badRowsNothingImported(result.badRows.size()));
                 return kUnknownOrTaken;
             }
             if (!importFile.badRows.empty() && !result.committed && !skipBad)
@@ -387,12 +415,9 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                        ", \"retirements\": " + std::to_string(result.retirements) +
                        ", \"skipped_rows\": " + std::to_string(result.badRows.size()) + "}\n";
             } else {
-                text = "已导入 " + std::to_string(result.gauges) + " 个量规、" +
-                       std::to_string(result.inspections) + " 条检验记录、" +
-                       std::to_string(result.retirements) + " 条停用记录";
-                if (!result.badRows.empty())
-                    text += "；跳过 " + std::to_string(result.badRows.size()) + " 行";
-                text += "\n";
+                text = registerMessages::imported(result.gauges, result.inspections,
+                                                  result.retirements, result.badRows.size()) +
+                       "\n";
             }
         } else if (exportCommand->parsed()) {
             threadregister::GaugeQuery query;

@@ -4,6 +4,7 @@
 #include "calc/inspection.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
+#include "cli/register_messages.h"
 #include "register/import.h"
 #include "report/text_table.h"
 #include "report/utf8.h"
@@ -87,16 +88,6 @@ void appendJsonText(std::string& out, const Json& json) {
     out += '\n';
 }
 
-std::string joinedReadings(const std::vector<std::string>& texts) {
-    std::string out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out += ';';
-        out += texts[i];
-    }
-    return out;
-}
-
 std::string shown(std::string_view text) {
     return threadreport::shownText(text);
 }
@@ -141,7 +132,7 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record) {
         return std::vector<std::string>(threadregister::kInspectionColumnNames.size() +
                                         threadregister::kDerivedColumnNames.size());
     const bool fromM = record->as == threadregister::MeasuredAs::ThreeWire;
-    const std::string readings = joinedReadings(record->readings);
+    const std::string readings = threadcalc::joinReadings(record->readings);
     return {std::to_string(record->number),
             record->date,
             fromM ? readings : std::string(),
@@ -155,7 +146,7 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record) {
             record->supersedes ? std::to_string(*record->supersedes) : std::string(),
             record->verdict,
             record->decisionRule,
-            joinedReadings(record->pitchDiameters),
+            threadcalc::joinReadings(record->pitchDiameters),
             record->limits.max,
             record->limits.min,
             record->limits.wear,
@@ -236,15 +227,18 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
     if (!record.inspector.empty())
         rows.push_back({std::string(caption::kInspector), shown(record.inspector)});
     if (!record.temperature.empty())
-        rows.push_back({std::string(caption::kTemperature), shown(record.temperature) + " °C"});
+        rows.push_back({std::string(caption::kTemperature),
+                        shown(record.temperature) + std::string(registerMessages::kDegrees)});
     if (!record.instrument.empty())
-        rows.push_back({"仪器", shown(record.instrument)});
+        rows.push_back({std::string(registerMessages::kInstrument), shown(record.instrument)});
     if (!record.note.empty())
-        rows.push_back({"附注", shown(record.note)});
+        rows.push_back({std::string(registerMessages::kNote), shown(record.note)});
     if (record.supersedes)
-        rows.push_back({"更正记录", std::to_string(*record.supersedes)});
+        rows.push_back(
+            {std::string(registerMessages::kCorrects), std::to_string(*record.supersedes)});
     if (record.supersededBy)
-        rows.push_back({"已被更正", "由记录 " + std::to_string(*record.supersededBy)});
+        rows.push_back({std::string(registerMessages::kCorrected),
+                        registerMessages::correctedBy(*record.supersededBy)});
     threadreport::TextTable table;
     for (const auto& row : rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));

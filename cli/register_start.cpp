@@ -2,6 +2,7 @@
 
 #include "calc/exit_status.h"
 #include "cli/messages.h"
+#include "cli/register_messages.h"
 
 #include <cerrno>
 #include <climits>
@@ -46,8 +47,7 @@ int startRegisterProgram(int argc, char** argv) {
         if (errno != ENOENT)
             error = errno;
     }
-    messages::writeError(stderr, std::string("无法启动台账程序 thread-sheet-register：") +
-                                     std::strerror(error));
+    messages::writeError(stderr, registerMessages::cannotStart(error));
     return kIoFailure;
 }
 

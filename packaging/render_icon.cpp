@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
 
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const QString name = QString::fromLocal8Bit(argv[2]);
-    const QIcon icon = threadcalc::plugGaugeIcon();
+    const QIcon icon = threadcalc::gui::plugGaugeIcon();
     for (int i = 3; i < argc; ++i) {
         const std::string_view text(argv[i]);
         int size = 0;

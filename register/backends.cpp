@@ -1,6 +1,7 @@
 #include "register/backends.h"
 
 #include "register/error.h"
+#include "register/register_messages.h"
 #include "register/store.h"
 
 #include <soci/soci.h>
@@ -51,10 +52,9 @@ void openBackendSession(soci::session& session, Backend backend, const std::stri
         const std::vector<std::string> loaded = soci::dynamic_backends::list_all();
         if (std::find(loaded.begin(), loaded.end(), library.name) != loaded.end())
             throw;
-        throw RegisterError(ErrorKind::Database, std::string("无法加载数据库驱动 libsoci_") +
-                                                     library.name + ".so.4.0：" +
-                                                     error.get_error_message() + "（请安装软件包 " +
-                                                     library.package + "）");
+        throw RegisterError(
+            ErrorKind::Database,
+            messages::cannotLoadDriver(library.name, error.get_error_message(), library.package));
     }
 }
 

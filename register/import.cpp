@@ -3,6 +3,7 @@
 #include "register/checks.h"
 #include "register/error.h"
 #include "register/judge.h"
+#include "register/register_messages.h"
 #include "register/store.h"
 #include "register/trend.h"
 #include "register/write_transaction.h"
@@ -66,14 +67,13 @@ void checkImportHeader(const std::vector<std::string_view>& names) {
     std::set<std::string_view> seen;
     for (std::string_view name : names) {
         if (!known(name))
-            throw RegisterError(ErrorKind::BadInput, "未知的列 " + std::string(name), "header");
+            throw RegisterError(ErrorKind::BadInput, messages::unknownColumn(name), "header");
         if (!seen.insert(name).second)
-            throw RegisterError(ErrorKind::BadInput, "列 " + std::string(name) + " 出现了两次",
-                                "header");
+            throw RegisterError(ErrorKind::BadInput, messages::repeatedColumn(name), "header");
     }
     for (std::string_view name : kRequired) {
         if (!seen.contains(name))
-            throw RegisterError(ErrorKind::BadInput, "缺少列 " + std::string(name), "header");
+            throw RegisterError(ErrorKind::BadInput, messages::missingColumn(name), "header");
     }
 }
 
@@ -104,7 +104,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             gauge.thread = {cells["diameter"], cells["pitch"], cells["grade"], cells["position"]};
             const auto kind = gaugeKindFromText(cells["gauge"]);
             if (!kind)
-                throw RegisterError(ErrorKind::BadInput, "量规种类应为 GO 或 NOT GO", "gauge");
+                throw RegisterError(ErrorKind::BadInput, std::string(messages::kGaugeKind),
+                                    "gauge");
             gauge.kind = *kind;
             gauge.wire = cells["wire"];
             if (threadcalc::trimBlanks(gauge.wire) == "auto")
@@ -120,12 +121,14 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                     Retirement{dateText(checkedDate("retired_date", cells["retired_date"])),
                                cells["retired_reason"]};
                 if (retirement->reason.empty())
-                    throw RegisterError(ErrorKind::BadInput, "请给出停用原因", "retired_reason");
+                    throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterReason),
+                                        "retired_reason");
             } else if (!status.empty() && status != kInService) {
-                throw RegisterError(ErrorKind::BadInput, "状态应为 在用 或 停用", "status");
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(messages::kStatusInServiceOrRetired), "status");
             } else if (!cells["retired_date"].empty() || !cells["retired_reason"].empty()) {
-                throw RegisterError(ErrorKind::BadInput, "只有停用的量规才有停用日期和原因",
-                                    "status");
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(messages::kRetirementOnlyWhenRetired), "status");
             }
 
             // The same gauge on several rows must read the same on each.
@@ -133,13 +136,11 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             if (const auto earlier = planned.find(gauge.id); earlier != planned.end()) {
                 if (!sameGauge(earlier->second.gauge, gauge))
                     throw RegisterError(ErrorKind::BadInput,
-                                        "与第 " + std::to_string(earlier->second.line) +
-                                            " 行的同一量规不一致",
-                                        "id");
+                                        messages::differsFromLine(earlier->second.line), "id");
             } else if (const auto stored = existing.find(gauge.id); stored != existing.end()) {
                 if (!sameGauge(stored->second, gauge))
-                    throw RegisterError(ErrorKind::Conflict,
-                                        "量规编号 " + gauge.id + " 已在台账中，且与该行不同", "id");
+                    throw RegisterError(ErrorKind::Conflict, messages::idTakenDifferently(gauge.id),
+                                        "id");
             } else {
                 checkedLimits(gauge.thread, gauge.kind, gauge.wire);
                 isNew = true;
@@ -149,21 +150,18 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 stored != existing.end() && stored->second.retirement.has_value();
             if (retirement) {
                 if (retiredBefore && *stored->second.retirement != *retirement)
-                    throw RegisterError(ErrorKind::Conflict,
-                                        "量规 " + gauge.id + " 已于 " +
-                                            stored->second.retirement->date + " 停用",
-                                        "status");
+                    throw RegisterError(
+                        ErrorKind::Conflict,
+                        messages::retiredOn(gauge.id, stored->second.retirement->date), "status");
                 if (const auto other = retirements.find(gauge.id);
                     other != retirements.end() && other->second != *retirement)
-                    throw RegisterError(ErrorKind::BadInput,
-                                        "与第 " + std::to_string(retirementLines[gauge.id]) +
-                                            " 行的停用记录不一致",
-                                        "retired_date");
+                    throw RegisterError(
+                        ErrorKind::BadInput,
+                        messages::retirementDiffersFromLine(retirementLines[gauge.id]),
+                        "retired_date");
             } else if (retirements.contains(gauge.id)) {
                 throw RegisterError(ErrorKind::BadInput,
-                                    "第 " + std::to_string(retirementLines[gauge.id]) +
-                                        " 行已把该量规停用",
-                                    "status");
+                                    messages::retiredOnLine(retirementLines[gauge.id]), "status");
             }
 
             std::optional<PlannedInspection> inspection;
@@ -171,12 +169,14 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             const std::string& pitchDiameter = cells["pitch_diameter"];
             if (!cells["date"].empty() || !m.empty() || !pitchDiameter.empty()) {
                 if (retiredBefore)
-                    throw RegisterError(ErrorKind::Conflict, "量规 " + gauge.id + " 已停用", "id");
+                    throw RegisterError(ErrorKind::Conflict, messages::retired(gauge.id), "id");
                 const Date date = checkedDate("date", cells["date"]);
                 if (m.empty() == pitchDiameter.empty())
-                    throw RegisterError(ErrorKind::BadInput, "请给出 m 或 pitch_diameter 之一",
+                    throw RegisterError(ErrorKind::BadInput,
+                                        std::string(messages::kMOrPitchDiameter),
                                         m.empty() ? "m" : "pitch_diameter");
-                checkNumberOrEmpty("temperature", cells["temperature"], "温度应为数字，单位 °C");
+                checkNumberOrEmpty("temperature", cells["temperature"],
+                                   messages::kTemperatureNumber);
                 PlannedInspection next;
                 InspectionRecord& record = next.record;
                 record.gaugeId = gauge.id;
@@ -204,22 +204,22 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 next.fileSupersedes = cells["supersedes"];
                 if (!next.fileNumber.empty() && fileNumbers.contains(next.fileNumber))
                     throw RegisterError(ErrorKind::BadInput,
-                                        "记录编号 " + next.fileNumber + " 出现了两次", "number");
+                                        messages::repeatedRecordNumber(next.fileNumber), "number");
                 if (!next.fileSupersedes.empty()) {
                     const auto target = fileNumbers.find(next.fileSupersedes);
                     if (target == fileNumbers.end())
                         throw RegisterError(ErrorKind::BadInput,
-                                            "前面的行中没有编号为 " + next.fileSupersedes +
-                                                " 的记录",
+                                            messages::noEarlierRecord(next.fileSupersedes),
                                             "supersedes");
                     const PlannedInspection& earlier = inspections[target->second];
                     if (earlier.record.gaugeId != gauge.id)
-                        throw RegisterError(ErrorKind::BadInput,
-                                            "记录 " + next.fileSupersedes + " 不是该量规的记录",
-                                            "supersedes");
+                        throw RegisterError(
+                            ErrorKind::BadInput,
+                            messages::recordOfAnotherGaugeInFile(next.fileSupersedes),
+                            "supersedes");
                     if (earlier.record.supersededBy)
                         throw RegisterError(ErrorKind::Conflict,
-                                            "记录 " + next.fileSupersedes + " 已被更正过",
+                                            messages::correctedInFile(next.fileSupersedes),
                                             "supersedes");
                 }
                 inspection = std::move(next);
@@ -227,7 +227,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 for (std::string_view field : {"uncertainty", "inspector", "temperature",
                                                "instrument", "note", "supersedes", "number"}) {
                     if (!cells[field].empty())
-                        throw RegisterError(ErrorKind::BadInput, "没有检验日期和读数的行不能有该列",
+                        throw RegisterError(ErrorKind::BadInput,
+                                            std::string(messages::kColumnWithoutInspection),
                                             std::string(field));
                 }
             }
@@ -260,8 +261,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
         return result;
 
     try {
-        WriteTransaction transaction(*m_session);
-        beginWrite();
+        WriteTransaction transaction(*m_session, m_backend);
         // A gauge added by another station since the plan was made counts as taken.
         std::set<std::string> taken;
         for (const soci::row& row :
@@ -269,8 +269,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             taken.insert(row.get<std::string>(0));
         for (const std::string& id : newGaugeOrder) {
             if (taken.contains(id))
-                throw RegisterError(ErrorKind::Conflict,
-                                    "量规编号 " + id + " 已在台账中（导入期间由别处加入）", "id");
+                throw RegisterError(ErrorKind::Conflict, messages::idTakenDuringImport(id), "id");
         }
         const std::string now = nowText();
         BatchInsert gaugeRows(*m_session,
@@ -309,8 +308,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                              " inspector, temperature, instrument, note, supersedes, recorded_at,"
                              " m_limit_max, m_limit_min, m_limit_wear)",
                              24);
-            // Each gauge's state changes by its new records in force.
-            std::map<std::string, TrendSums> changes;
+            // Each gauge with new records has its state found again.
+            std::set<std::string> changed;
             for (const PlannedInspection& inspection : inspections) {
                 const InspectionRecord& record = inspection.record;
                 const double day = static_cast<double>(dayNumber(*parseDate(record.date)));
@@ -319,9 +318,9 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.date);
                 rows.real(day);
                 rows.text(std::string(measuredAsText(record.as)));
-                rows.text(joinTexts(record.readings));
+                rows.text(threadcalc::joinReadings(record.readings));
                 rows.text(record.wire);
-                rows.text(joinTexts(record.pitchDiameters));
+                rows.text(threadcalc::joinReadings(record.pitchDiameters));
                 rows.real(record.smallestE);
                 rows.text(record.verdict);
                 rows.text(record.decisionRule);
@@ -344,12 +343,11 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.threeWireLimits.wear);
                 rows.endRow();
                 ++result.inspections;
-                if (!record.supersededBy)
-                    changes[record.gaugeId].add(day, record.smallestE);
+                changed.insert(record.gaugeId);
             }
             rows.flush();
-            for (const auto& [gaugeId, change] : changes)
-                updateGaugeState(*m_session, gaugeId, change);
+            for (const std::string& gaugeId : changed)
+                updateGaugeState(*m_session, gaugeId);
         }
         BatchInsert retirementRows(
             *m_session, "INSERT INTO retirements (gauge_id, date, reason, recorded_at)", 4);
@@ -366,7 +364,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
     } catch (const RegisterError&) {
         throw;
     } catch (const soci::soci_error& error) {
-        throw RegisterError(ErrorKind::Database, std::string("导入失败，没有导入任何记录：") +
+        throw RegisterError(ErrorKind::Database, std::string(messages::kImportFailed) +
+                                                     std::string(messages::kCauseSeparator) +
                                                      error.get_error_message());
     }
     result.committed = true;

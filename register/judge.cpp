@@ -4,6 +4,7 @@
 #include "calc/thread_inputs.h"
 #include "number_text/number_text.h"
 #include "register/error.h"
+#include "register/register_messages.h"
 
 #include <algorithm>
 
@@ -30,11 +31,11 @@ std::string fieldOf(threadcalc::Message message) {
 }
 
 // The thread on a fresh sheet in the window's opening state, as a single run calculates it.
-threadcalc::CalculatedSheet calculateThread(const Thread& thread, std::string_view wire) {
+threadcalc::CompletedRun calculateThread(const Thread& thread, std::string_view wire) {
     const auto position = threadcalc::positionFromText(thread.position);
     if (!position)
-        throw RegisterError(ErrorKind::BadInput, "公差位置应为 H 或 G", "position");
-    threadcalc::CalculatedSheet run = threadcalc::calculateFresh(
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kPositionHOrG), "position");
+    threadcalc::CompletedRun run = threadcalc::calculateFresh(
         {thread.diameter, thread.pitch, thread.grade, *position,
          wire.empty() ? std::string(threadcalc::kOpeningWire) : std::string(wire)});
     if (run.outcome.message)
@@ -61,10 +62,11 @@ std::string fieldOf(threadcalc::Refusal refusal, const std::string& readingsFiel
 } // namespace
 
 threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire) {
-    const threadcalc::CalculatedSheet run = calculateThread(thread, wire);
+    const threadcalc::CompletedRun run = calculateThread(thread, wire);
     const auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, kind);
     if (!limits)
-        throw RegisterError(ErrorKind::BadInput, "螺纹无参数", "grade");
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoThreadParameters),
+                            "grade");
     return limits->pitchDiameter;
 }
 
@@ -72,7 +74,7 @@ Judgement judgeInspection(const JudgeRequest& request) {
     const bool fromM = request.as == MeasuredAs::ThreeWire;
     const std::string field = fromM ? "m" : "pitch_diameter";
     if (fromM && threadcalc::trimBlanks(request.wire).empty())
-        throw RegisterError(ErrorKind::BadInput, "由三针M值检验时请给出所用三针直径", "wire");
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kWireForThreeWire), "wire");
     threadcalc::DecisionRule rule;
     if (!threadcalc::trimBlanks(request.uncertainty).empty()) {
         const auto given = threadcalc::decisionRuleFromText(request.uncertainty);
@@ -82,13 +84,14 @@ Judgement judgeInspection(const JudgeRequest& request) {
         rule = *given;
     }
 
-    const threadcalc::CalculatedSheet run =
+    const threadcalc::CompletedRun run =
         calculateThread(request.thread, fromM ? request.wire : std::string_view());
     const auto inspection = threadcalc::inspectGauge(
         run.sheet, run.outcome,
         threadcalc::Measurement{request.kind, request.as, {request.readings}}, rule);
     if (!inspection)
-        throw RegisterError(ErrorKind::BadInput, "螺纹无参数", "grade");
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoThreadParameters),
+                            "grade");
     if (!inspection->verdict)
         throw RegisterError(ErrorKind::BadInput, std::string(inspection->message()),
                             fieldOf(*inspection->refusal, field));

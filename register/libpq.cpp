@@ -1,9 +1,11 @@
 #include "register/libpq.h"
 
 #include "register/error.h"
+#include "register/register_messages.h"
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 
@@ -20,9 +22,8 @@ struct Functions {
 };
 
 [[noreturn]] void loadFailure(const char* cause) {
-    throw RegisterError(ErrorKind::Database, std::string("无法加载 PostgreSQL 客户端库 ") +
-                                                 kLibrary + "：" + (cause ? cause : "") +
-                                                 "（请安装软件包 libpq5）");
+    throw RegisterError(ErrorKind::Database,
+                        messages::cannotLoadLibpq(kLibrary, cause ? cause : ""));
 }
 
 template <typename Function> void resolve(void* library, const char* name, Function& function) {
@@ -53,7 +54,22 @@ const Functions& functions() {
 
 } // namespace
 
-bool uriHasPassword(const std::string& uri) {
+std::string maskedUri(std::string_view uri) {
+    const std::size_t scheme = uri.find("://");
+    if (scheme == std::string_view::npos)
+        return std::string(uri);
+    const std::size_t start = scheme + 3;
+    const std::size_t end = std::min(uri.find('?', start), uri.size());
+    const std::size_t at = uri.substr(0, end).rfind('@');
+    if (at == std::string_view::npos || at < start)
+        return std::string(uri);
+    const std::size_t colon = uri.substr(0, at).find(':', start);
+    if (colon == std::string_view::npos)
+        return std::string(uri);
+    return std::string(uri.substr(0, colon + 1)) + "***" + std::string(uri.substr(at));
+}
+
+UriParts parseUri(const std::string& uri) {
     const Functions& pq = functions();
     char* parseError = nullptr;
     PQconninfoOption* options = pq.conninfoParse(uri.c_str(), &parseError);
@@ -63,15 +79,27 @@ bool uriHasPassword(const std::string& uri) {
         // libpq ends its message with a line break.
         while (!cause.empty() && (cause.back() == '\n' || cause.back() == ' '))
             cause.pop_back();
-        throw RegisterError(ErrorKind::BadInput, "连接地址无效：" + cause, "register");
+        // libpq quotes the URI it could not read, password and all.
+        const std::string masked = maskedUri(uri);
+        for (std::size_t at = cause.find(uri); at != std::string::npos;
+             at = cause.find(uri, at + masked.size()))
+            cause.replace(at, uri.size(), masked);
+        throw RegisterError(ErrorKind::BadInput, messages::invalidUri(cause), "register");
     }
-    bool password = false;
+    UriParts parts;
     for (PQconninfoOption* option = options; option->keyword; ++option) {
-        if (std::strcmp(option->keyword, "password") == 0 && option->val && *option->val)
-            password = true;
+        if (!option->val || !*option->val)
+            continue;
+        parts.keywords.emplace_back(option->keyword);
+        if (std::strcmp(option->keyword, "password") == 0)
+            parts.password = true;
+        else if (std::strcmp(option->keyword, "host") == 0)
+            parts.host = option->val;
+        else if (std::strcmp(option->keyword, "port") == 0)
+            parts.port = option->val;
     }
     pq.conninfoFree(options);
-    return password;
+    return parts;
 }
 
 } // namespace threadregister::libpq

@@ -96,7 +96,6 @@ struct GaugeSummary {
     std::optional<std::string_view> due; // kOverdue, kDueSoon or none
     std::optional<Date> predictedWearDate;
     std::optional<threadcalc::LimitTexts> limits; // of the latest record in force
-    TrendSums trend;                              // over the records in force
 };
 
 } // namespace threadregister

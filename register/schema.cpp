@@ -1,5 +1,6 @@
 #include "register/schema.h"
 
+#include "register/register_messages.h"
 #include "register/store.h"
 
 namespace threadregister {
@@ -48,40 +49,51 @@ constexpr std::string_view kTablesV1[] = {
     " recorded_at TEXT NOT NULL)",
 };
 
-constexpr std::string_view kSqliteTriggersV1[] = {
-    "CREATE TRIGGER inspections_kept BEFORE UPDATE ON inspections"
-    " BEGIN SELECT RAISE(ABORT, '检验记录只能追加，不能修改'); END",
-    "CREATE TRIGGER inspections_not_deleted BEFORE DELETE ON inspections"
-    " BEGIN SELECT RAISE(ABORT, '检验记录不能删除'); END",
-    "CREATE TRIGGER gauges_not_deleted BEFORE DELETE ON gauges"
-    " BEGIN SELECT RAISE(ABORT, '量规不能删除，请用停用'); END",
-    "CREATE TRIGGER retirements_kept BEFORE UPDATE ON retirements"
-    " BEGIN SELECT RAISE(ABORT, '停用记录不能修改'); END",
-    "CREATE TRIGGER retirements_not_deleted BEFORE DELETE ON retirements"
-    " BEGIN SELECT RAISE(ABORT, '停用记录不能删除'); END",
+// The triggers that keep history: what they guard and the message they refuse with.
+struct Guard {
+    std::string_view name;
+    std::string_view event; // UPDATE, DELETE or TRUNCATE
+    std::string_view table;
+    std::string_view message;
 };
 
-// TRUNCATE passes by row triggers in PostgreSQL, so it is refused on its own.
-constexpr std::string_view kPostgresqlTriggersV1[] = {
-    "CREATE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS"
-    " $$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; END $$",
-    "CREATE TRIGGER inspections_kept BEFORE UPDATE ON inspections"
-    " FOR EACH ROW EXECUTE FUNCTION refuse_change('检验记录只能追加，不能修改')",
-    "CREATE TRIGGER inspections_not_deleted BEFORE DELETE ON inspections"
-    " FOR EACH ROW EXECUTE FUNCTION refuse_change('检验记录不能删除')",
-    "CREATE TRIGGER inspections_not_truncated BEFORE TRUNCATE ON inspections"
-    " FOR EACH STATEMENT EXECUTE FUNCTION refuse_change('检验记录不能删除')",
-    "CREATE TRIGGER gauges_not_deleted BEFORE DELETE ON gauges"
-    " FOR EACH ROW EXECUTE FUNCTION refuse_change('量规不能删除，请用停用')",
-    "CREATE TRIGGER gauges_not_truncated BEFORE TRUNCATE ON gauges"
-    " FOR EACH STATEMENT EXECUTE FUNCTION refuse_change('量规不能删除，请用停用')",
-    "CREATE TRIGGER retirements_kept BEFORE UPDATE ON retirements"
-    " FOR EACH ROW EXECUTE FUNCTION refuse_change('停用记录不能修改')",
-    "CREATE TRIGGER retirements_not_deleted BEFORE DELETE ON retirements"
-    " FOR EACH ROW EXECUTE FUNCTION refuse_change('停用记录不能删除')",
-    "CREATE TRIGGER retirements_not_truncated BEFORE TRUNCATE ON retirements"
-    " FOR EACH STATEMENT EXECUTE FUNCTION refuse_change('停用记录不能删除')",
+constexpr Guard kGuardsV1[] = {
+    {"inspections_kept", "UPDATE", "inspections", messages::kInspectionKept},
+    {"inspections_not_deleted", "DELETE", "inspections", messages::kInspectionNotDeleted},
+    {"gauges_not_deleted", "DELETE", "gauges", messages::kGaugeNotDeleted},
+    {"retirements_kept", "UPDATE", "retirements", messages::kRetirementKept},
+    {"retirements_not_deleted", "DELETE", "retirements", messages::kRetirementNotDeleted},
 };
+
+// TRUNCATE passes by row triggers in PostgreSQL, so it is refused on its own there.
+constexpr Guard kPostgresqlTruncateGuardsV1[] = {
+    {"inspections_not_truncated", "TRUNCATE", "inspections", messages::kInspectionNotDeleted},
+    {"gauges_not_truncated", "TRUNCATE", "gauges", messages::kGaugeNotDeleted},
+    {"retirements_not_truncated", "TRUNCATE", "retirements", messages::kRetirementNotDeleted},
+};
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts)
+        out += part;
+    return out;
+}
+
+// The messages hold no quote, so they go into the SQL text as they are.
+std::string sqliteTrigger(const Guard& guard) {
+    return joined({"CREATE TRIGGER ", guard.name, " BEFORE ", guard.event, " ON ", guard.table,
+                   " BEGIN SELECT RAISE(ABORT, '", guard.message, "'); END"});
+}
+
+std::string postgresqlTrigger(const Guard& guard) {
+    return joined({"CREATE TRIGGER ", guard.name, " BEFORE ", guard.event, " ON ", guard.table,
+                   guard.event == "TRUNCATE" ? " FOR EACH STATEMENT" : " FOR EACH ROW",
+                   " EXECUTE FUNCTION refuse_change('", guard.message, "')"});
+}
+
+constexpr std::string_view kRefuseChangeV1 =
+    "CREATE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS"
+    " $$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; END $$";
 
 // Version 2: what the list of gauges shows of each gauge's records, kept up to date by every
 // change in the same transaction: its latest record in force (number, date, verdict, limits) and
@@ -126,19 +138,36 @@ constexpr std::string_view kThreeWireLimitsV3[] = {
     "ALTER TABLE inspections ADD COLUMN m_limit_wear TEXT NOT NULL DEFAULT ''",
 };
 
+// Version 4: the wear trend is fitted again from a gauge's records in force whenever they change,
+// and its date kept, instead of running sums that a wild reading could overflow and a correction
+// could cancel. The register fills the new column for every gauge after this migration.
+constexpr std::string_view kTrendFromRecordsV4[] = {
+    "ALTER TABLE gauge_states DROP COLUMN points",
+    "ALTER TABLE gauge_states DROP COLUMN sum_x",
+    "ALTER TABLE gauge_states DROP COLUMN sum_y",
+    "ALTER TABLE gauge_states DROP COLUMN sum_xx",
+    "ALTER TABLE gauge_states DROP COLUMN sum_xy",
+    "ALTER TABLE gauge_states ADD COLUMN predicted_wear_date TEXT",
+};
+
 } // namespace
 
 std::vector<Migration> migrations(Backend backend) {
     Migration first{1, {std::begin(kTablesV1), std::end(kTablesV1)}};
-    if (backend == Backend::Sqlite)
-        first.statements.insert(first.statements.end(), std::begin(kSqliteTriggersV1),
-                                std::end(kSqliteTriggersV1));
-    else
-        first.statements.insert(first.statements.end(), std::begin(kPostgresqlTriggersV1),
-                                std::end(kPostgresqlTriggersV1));
+    if (backend == Backend::Sqlite) {
+        for (const Guard& guard : kGuardsV1)
+            first.statements.push_back(sqliteTrigger(guard));
+    } else {
+        first.statements.emplace_back(kRefuseChangeV1);
+        for (const Guard& guard : kGuardsV1)
+            first.statements.push_back(postgresqlTrigger(guard));
+        for (const Guard& guard : kPostgresqlTruncateGuardsV1)
+            first.statements.push_back(postgresqlTrigger(guard));
+    }
     Migration second{2, {std::begin(kGaugeStatesV2), std::end(kGaugeStatesV2)}};
     Migration third{3, {std::begin(kThreeWireLimitsV3), std::end(kThreeWireLimitsV3)}};
-    return {first, second, third};
+    Migration fourth{4, {std::begin(kTrendFromRecordsV4), std::end(kTrendFromRecordsV4)}};
+    return {first, second, third, fourth};
 }
 
 } // namespace threadregister

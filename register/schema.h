@@ -2,9 +2,9 @@
 
 // The register's schema, one migration per version from version 1 on. The tables and every query
 // are the same SQL for SQLite and PostgreSQL; only the triggers that keep history, which the two
-// write differently, come in one text per database.
+// write differently, are made for each database (their messages from the register's catalogue).
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace threadregister {
@@ -13,7 +13,7 @@ enum class Backend;
 
 struct Migration {
     int version; // the schema version after this migration
-    std::vector<std::string_view> statements;
+    std::vector<std::string> statements;
 };
 
 // The migrations in order, for the given database.

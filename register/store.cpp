@@ -6,6 +6,7 @@
 #include "register/error.h"
 #include "register/judge.h"
 #include "register/libpq.h"
+#include "register/register_messages.h"
 #include "register/schema.h"
 #include "register/trend.h"
 #include "register/write_transaction.h"
@@ -29,9 +30,8 @@ namespace {
 
 constexpr std::size_t kMaxCauseBytes = 600;
 
-[[noreturn]] void databaseFailure(std::string_view what, std::string_view cause) {
-    std::string message(what);
-    message += "：";
+// The engine's text on one line, without the driver's own prefix.
+std::string engineText(std::string_view cause) {
     // The drivers' causes come in several lines; the message is one.
     std::string text;
     for (char c : cause) {
@@ -43,9 +43,34 @@ constexpr std::size_t kMaxCauseBytes = 600;
     }
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
+    // SOCI names its own function first: "sqlite3_statement_backend::loadOne: …".
+    if (const std::size_t colons = text.find("::"); colons != std::string::npos) {
+        const std::size_t end = text.find(": ", colons);
+        if (end != std::string::npos && text.find(' ') > colons && text.find(' ') == end + 1)
+            text.erase(0, end + 2);
+    }
+    // SOCI's own sentences before the engine's, and PostgreSQL's severity word, say nothing to a
+    // user.
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (std::string_view head :
+             {"Cannot execute query. ", "Fatal error. ",
+              "Cannot establish connection to the database. ", "ERROR: ", "FATAL: "}) {
+            if (text.starts_with(head)) {
+                text.erase(0, head.size());
+                cut = true;
+            }
+        }
+    }
     if (text.size() > kMaxCauseBytes)
-        text = text.substr(0, kMaxCauseBytes) + "…";
-    message += text;
+        text = text.substr(0, kMaxCauseBytes) + std::string(messages::kCut);
+    return text;
+}
+
+[[noreturn]] void databaseFailure(std::string_view what, std::string_view cause) {
+    std::string message(what);
+    message += messages::kCauseSeparator;
+    message += messages::databaseCause(engineText(cause));
     throw RegisterError(ErrorKind::Database, std::move(message));
 }
 
@@ -115,18 +140,8 @@ std::optional<long long> integerAt(const soci::row& row, std::size_t i) {
 
 } // namespace
 
-void updateGaugeState(soci::session& session, const std::string& gaugeId, const TrendSums& change) {
+void updateGaugeState(soci::session& session, const std::string& gaugeId) {
     std::string id = gaugeId;
-    long long points = change.count;
-    double x = change.sumX, y = change.sumY, xx = change.sumXX, xy = change.sumXY;
-    session << "INSERT INTO gauge_states (gauge_id, points, sum_x, sum_y, sum_xx, sum_xy)"
-               " VALUES (:id, :points, :x, :y, :xx, :xy) ON CONFLICT (gauge_id) DO UPDATE SET"
-               " points = gauge_states.points + excluded.points,"
-               " sum_x = gauge_states.sum_x + excluded.sum_x,"
-               " sum_y = gauge_states.sum_y + excluded.sum_y,"
-               " sum_xx = gauge_states.sum_xx + excluded.sum_xx,"
-               " sum_xy = gauge_states.sum_xy + excluded.sum_xy",
-        soci::use(id), soci::use(points), soci::use(x), soci::use(y), soci::use(xx), soci::use(xy);
     // The latest record in force: the last by date, then by number, that no record supersedes.
     long long number = 0;
     std::string date, verdict, max, min, wear;
@@ -136,11 +151,30 @@ void updateGaugeState(soci::session& session, const std::string& gaugeId, const 
                " ORDER BY i.date DESC, i.number DESC LIMIT 1",
         soci::use(id), soci::into(number), soci::into(date), soci::into(verdict), soci::into(max),
         soci::into(min), soci::into(wear);
-    session << "UPDATE gauge_states SET last_number = :number, last_date = :date,"
-               " last_verdict = :verdict, limit_max = :max, limit_min = :min, limit_wear = :wear"
-               " WHERE gauge_id = :id",
-        soci::use(number), soci::use(date), soci::use(verdict), soci::use(max), soci::use(min),
-        soci::use(wear), soci::use(id);
+    if (!session.got_data())
+        return;
+    std::vector<TrendPoint> points;
+    soci::rowset<soci::row> rows =
+        (session.prepare << "SELECT i.day_number, i.smallest_e FROM inspections i"
+                            " WHERE i.gauge_id = :id AND NOT EXISTS"
+                            " (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)",
+         soci::use(id));
+    for (const soci::row& row : rows)
+        points.push_back({doubleAt(row, 0), doubleAt(row, 1)});
+    std::optional<Date> predicted;
+    if (const auto limit = threadcalc::textToNumber(wear))
+        predicted = predictedWearDate(points, *limit);
+    std::string predictedText = predicted ? dateText(*predicted) : std::string();
+    soci::indicator predictedIndicator = predicted ? soci::i_ok : soci::i_null;
+    session << "INSERT INTO gauge_states (gauge_id, last_number, last_date, last_verdict,"
+               " limit_max, limit_min, limit_wear, predicted_wear_date) VALUES (:id, :number,"
+               " :date, :verdict, :max, :min, :wear, :predicted) ON CONFLICT (gauge_id) DO UPDATE"
+               " SET last_number = excluded.last_number, last_date = excluded.last_date,"
+               " last_verdict = excluded.last_verdict, limit_max = excluded.limit_max,"
+               " limit_min = excluded.limit_min, limit_wear = excluded.limit_wear,"
+               " predicted_wear_date = excluded.predicted_wear_date",
+        soci::use(id), soci::use(number), soci::use(date), soci::use(verdict), soci::use(max),
+        soci::use(min), soci::use(wear), soci::use(predictedText, predictedIndicator);
 }
 
 namespace {
@@ -195,24 +229,96 @@ InspectionRecord inspectionAt(const soci::row& row) {
 
 } // namespace
 
-Location parseLocation(std::string_view text) {
-    const auto startsWith = [&](std::string_view prefix) {
-        return text.substr(0, prefix.size()) == prefix;
+namespace {
+
+// Whether the text starts with the scheme, in any case: POSTGRESQL:// is a URI too.
+bool hasScheme(std::string_view text, std::string_view scheme) {
+    if (text.size() < scheme.size())
+        return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != scheme[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// How long a statement of the register, or its wait for another connection's lock, may take on
+// the server, unless the station sets its own limit.
+constexpr const char* kServerWait = "30s";
+
+// The connection's own limits, unless the URI or libpq's environment gives them: 10 s to
+// connect, and TCP keepalives that notice a server gone silent within about a minute.
+std::string withConnectionDefaults(const std::string& uri, const libpq::UriParts& parts) {
+    struct Default {
+        std::string_view keyword;
+        std::string_view value;
+        const char* environment; // libpq's variable for the same setting
     };
-    if (!startsWith("postgresql://") && !startsWith("postgres://")) {
+    constexpr Default kDefaults[] = {
+        {"connect_timeout", "10", "PGCONNECT_TIMEOUT"},
+        {"keepalives", "1", nullptr},
+        {"keepalives_idle", "30", nullptr},
+        {"keepalives_interval", "10", nullptr},
+        {"keepalives_count", "3", nullptr},
+    };
+    std::string target = uri;
+    char separator = uri.find('?') == std::string::npos ? '?' : '&';
+    for (const Default& given : kDefaults) {
+        if (std::ranges::find(parts.keywords, given.keyword) != parts.keywords.end())
+            continue;
+        if (given.environment) {
+            const char* set = std::getenv(given.environment);
+            if (set && *set)
+                continue;
+        }
+        target += separator;
+        target += given.keyword;
+        target += '=';
+        target += given.value;
+        separator = '&';
+    }
+    return target;
+}
+
+// The server as the user named it, or as libpq's defaults name it.
+std::string partOr(const std::string& given, const char* environment, const char* fallback) {
+    if (!given.empty())
+        return given;
+    const char* set = std::getenv(environment);
+    return set && *set ? set : fallback;
+}
+
+RegisterError serverNotAnswering(const libpq::UriParts& parts) {
+    return RegisterError(ErrorKind::Database,
+                         messages::serverNotAnswering(partOr(parts.host, "PGHOST", "localhost"),
+                                                      partOr(parts.port, "PGPORT", "5432")));
+}
+
+} // namespace
+
+Location parseLocation(std::string_view text) {
+    if (!hasScheme(text, "postgresql://") && !hasScheme(text, "postgres://")) {
         if (text.empty())
-            throw RegisterError(ErrorKind::BadInput, "请给出台账文件或 postgresql:// 连接地址",
+            throw RegisterError(ErrorKind::BadInput, std::string(messages::kGiveRegister),
                                 "register");
         if (text.find('\0') != std::string_view::npos)
-            throw RegisterError(ErrorKind::BadInput, "文件路径中不能有 NUL 字符", "register");
+            throw RegisterError(ErrorKind::BadInput, std::string(messages::kNulInPath), "register");
         return {Backend::Sqlite, std::string(text)};
     }
-    const std::string uri(text);
-    const bool password = libpq::uriHasPassword(uri);
-    if (password)
-        throw RegisterError(ErrorKind::BadInput,
-                            "连接地址中不能写口令，请把口令放在 ~/.pgpass 或服务文件中",
-                            "register");
+    std::string uri(text);
+    // libpq reads the scheme in lower case only.
+    for (std::size_t i = 0; uri[i] != ':'; ++i)
+        if (uri[i] >= 'A' && uri[i] <= 'Z')
+            uri[i] = static_cast<char>(uri[i] - 'A' + 'a');
+    if (libpq::parseUri(uri).password)
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kPasswordInUri), "register");
     return {Backend::Postgresql, uri};
 }
 
@@ -223,8 +329,7 @@ std::string defaultRegisterPath() {
     } else {
         const char* home = std::getenv("HOME");
         if (!home || !*home)
-            throw RegisterError(ErrorKind::Database,
-                                "找不到默认台账的位置：没有设置 HOME，请用 --register 指定");
+            throw RegisterError(ErrorKind::Database, std::string(messages::kNoHome));
         base = std::string(home) + "/.local/share";
     }
     return base + "/thread-calc/register.sqlite";
@@ -240,9 +345,8 @@ Location configuredLocation(const std::optional<std::string>& given) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-        throw RegisterError(ErrorKind::Database, "无法建立台账文件夹 " +
-                                                     path.parent_path().string() + "：" +
-                                                     error.message());
+        throw RegisterError(ErrorKind::Database, messages::cannotMakeFolder(
+                                                     path.parent_path().string(), error.message()));
     return {Backend::Sqlite, path.string()};
 }
 
@@ -259,10 +363,10 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
         if (target.find('=') != std::string::npos) {
             if (target.find('"') != std::string::npos || target.find(' ') != std::string::npos)
                 throw RegisterError(ErrorKind::BadInput,
-                                    "台账文件路径中有 = 号时不能再有空格或引号", "register");
+                                    std::string(messages::kEqualsWithBlankOrQuote), "register");
             target = "db=\"" + target + "\"";
         }
-        guarded("无法打开台账文件 " + location.target, [&] {
+        guarded(messages::cannotOpenFile(location.target), [&] {
             openBackendSession(*session, Backend::Sqlite, target);
             *session << "PRAGMA busy_timeout = " + std::to_string(options.busyTimeoutMs);
             *session << "PRAGMA foreign_keys = ON";
@@ -270,11 +374,30 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             *session << "PRAGMA journal_mode = WAL", soci::into(mode);
         });
     } else {
-        guarded("无法连接台账数据库", [&] {
-            openBackendSession(*session, Backend::Postgresql, location.target);
+        const libpq::UriParts parts = libpq::parseUri(location.target);
+        try {
+            openBackendSession(*session, Backend::Postgresql,
+                               withConnectionDefaults(location.target, parts));
+        } catch (const soci::soci_error& error) {
+            const std::string cause = error.get_error_message();
+            if (cause.find("timeout expired") != std::string::npos)
+                throw serverNotAnswering(parts);
+            databaseFailure(messages::kCannotConnect, cause);
+        }
+        guarded(messages::kCannotConnect, [&] {
             // The server's notices (a table that already exists, and the like) are no concern
             // of the user's, and libpq would write them to standard error.
             *session << "SET client_min_messages = error";
+            // The register's texts are UTF-8 whatever the station's PGCLIENTENCODING says.
+            *session << "SET client_encoding = 'UTF8'";
+            // No statement and no lock waits forever, unless the station sets its own limit
+            // (PGOPTIONS, the role's settings or the URI's options).
+            for (const char* limit : {"statement_timeout", "lock_timeout"}) {
+                std::string value;
+                *session << std::string("SHOW ") + limit, soci::into(value);
+                if (value == "0")
+                    *session << std::string("SET ") + limit + " = '" + kServerWait + "'";
+            }
         });
     }
     std::unique_ptr<Register> store(new Register(location.backend, std::move(session)));
@@ -282,14 +405,8 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
     return store;
 }
 
-void Register::beginWrite() {
-    // SQLite takes the write lock at the start, so that a writer waits for another (up to the
-    // busy timeout) instead of failing when it first writes.
-    *m_session << (m_backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
-}
-
 int Register::schemaVersion() {
-    return guarded("读取台账版本失败", [&] {
+    return guarded(messages::kReadingVersionFailed, [&] {
         int version = 0;
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
         return version;
@@ -307,9 +424,8 @@ void Register::migrate() {
     } catch (const soci::soci_error&) {
         // No schema yet, or a file that is no database: the migration below says which.
     }
-    guarded("无法建立或升级台账", [&] {
-        WriteTransaction transaction(*m_session);
-        beginWrite();
+    guarded(messages::kCannotMigrate, [&] {
+        WriteTransaction transaction(*m_session, m_backend);
         if (m_backend == Backend::Postgresql)
             *m_session << "SELECT pg_advisory_xact_lock(2026122401)";
         *m_session << "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
@@ -321,24 +437,32 @@ void Register::migrate() {
         else
             *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
         if (version > kSchemaVersion)
-            throw RegisterError(ErrorKind::Database, "台账的格式版本为 " + std::to_string(version) +
-                                                         "，本程序只能读写版本 " +
-                                                         std::to_string(kSchemaVersion) +
-                                                         "，请换用新版程序");
+            throw RegisterError(ErrorKind::Database,
+                                messages::laterVersion(version, kSchemaVersion));
         for (const Migration& migration : migrations(m_backend)) {
             if (migration.version <= version)
                 continue;
-            for (std::string_view statement : migration.statements)
-                *m_session << std::string(statement);
+            for (const std::string& statement : migration.statements)
+                *m_session << statement;
             int next = migration.version;
             *m_session << "UPDATE schema_version SET version = :version", soci::use(next);
+        }
+        if (version < 4) {
+            // The trend of every gauge fitted anew from its records in force.
+            std::vector<std::string> ids;
+            soci::rowset<soci::row> rows =
+                (m_session->prepare << "SELECT gauge_id FROM gauge_states");
+            for (const soci::row& row : rows)
+                ids.push_back(stringAt(row, 0));
+            for (const std::string& id : ids)
+                updateGaugeState(*m_session, id);
         }
         transaction.commit();
     });
 }
 
 std::optional<GaugeRecord> Register::gauge(const std::string& id) {
-    return guarded("读取台账失败", [&]() -> std::optional<GaugeRecord> {
+    return guarded(messages::kReadingFailed, [&]() -> std::optional<GaugeRecord> {
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kGaugeColumns +
                                        " FROM gauges g LEFT JOIN retirements r ON r.gauge_id = "
@@ -365,13 +489,14 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
     gauge.thread = input.thread;
     const auto kind = gaugeKindFromText(input.kind);
     if (!kind)
-        throw RegisterError(ErrorKind::BadInput, "量规种类应为 GO 或 NOT GO", "gauge");
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kGaugeKind), "gauge");
     gauge.kind = *kind;
     gauge.wire = input.wire;
     if (threadcalc::trimBlanks(gauge.wire) == "auto") {
         const auto chosen = threadcalc::automaticWire(gauge.thread.pitch);
         if (!chosen)
-            throw RegisterError(ErrorKind::BadInput, "没有适合该螺距的三针", "wire");
+            throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoWireForPitch),
+                                "wire");
         gauge.wire = std::string(*chosen);
     }
     gauge.intervalMonths = checkedInterval("interval", input.interval);
@@ -386,12 +511,11 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
         return count > 0;
     };
     const auto taken = [&] {
-        return RegisterError(ErrorKind::Conflict, "量规编号 " + gauge.id + " 已在台账中", "id");
+        return RegisterError(ErrorKind::Conflict, messages::idTaken(gauge.id), "id");
     };
     try {
-        guarded("保存量规失败", [&] {
-            WriteTransaction transaction(*m_session);
-            beginWrite();
+        guarded(messages::kSavingGaugeFailed, [&] {
+            WriteTransaction transaction(*m_session, m_backend);
             if (exists())
                 throw taken();
             std::string kindText(gaugeKindText(gauge.kind));
@@ -433,15 +557,14 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
           {input.as == MeasuredAs::ThreeWire ? "m" : "pitch_diameter", input.readings},
           {"uncertainty", input.uncertainty}})
         checkText(field, text);
-    checkNumberOrEmpty("temperature", input.temperature, "温度应为数字，单位 °C");
+    checkNumberOrEmpty("temperature", input.temperature, messages::kTemperatureNumber);
 
     const auto gauge = this->gauge(input.gaugeId);
     if (!gauge)
-        throw RegisterError(ErrorKind::UnknownGauge, "台账中没有量规 " + input.gaugeId, "id");
+        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(input.gaugeId), "id");
     if (gauge->retirement)
         throw RegisterError(ErrorKind::Conflict,
-                            "量规 " + gauge->id + " 已于 " + gauge->retirement->date + " 停用",
-                            "id");
+                            messages::retiredOn(gauge->id, gauge->retirement->date), "id");
 
     InspectionRecord record;
     record.gaugeId = gauge->id;
@@ -468,17 +591,15 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
     record.note = input.note;
     record.supersedes = input.supersedes;
 
-    guarded("保存检验记录失败", [&] {
-        WriteTransaction transaction(*m_session);
-        beginWrite();
+    guarded(messages::kSavingInspectionFailed, [&] {
+        WriteTransaction transaction(*m_session, m_backend);
         {
             // Checked again inside the transaction: another station may have retired it.
             long long retired = 0;
             *m_session << "SELECT COUNT(*) FROM retirements WHERE gauge_id = :id",
                 soci::use(record.gaugeId), soci::into(retired);
             if (retired > 0)
-                throw RegisterError(ErrorKind::Conflict, "量规 " + record.gaugeId + " 已停用",
-                                    "id");
+                throw RegisterError(ErrorKind::Conflict, messages::retired(record.gaugeId), "id");
         }
         if (record.supersedes) {
             long long number = *record.supersedes;
@@ -487,23 +608,18 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
             *m_session << "SELECT gauge_id FROM inspections WHERE number = :number",
                 soci::use(number), soci::into(owner, found);
             if (!m_session->got_data() || found != soci::i_ok)
-                throw RegisterError(ErrorKind::BadInput,
-                                    "没有编号为 " + std::to_string(number) + " 的检验记录",
+                throw RegisterError(ErrorKind::BadInput, messages::noSuchRecord(number),
                                     "supersedes");
             if (owner != record.gaugeId)
                 throw RegisterError(ErrorKind::BadInput,
-                                    "记录 " + std::to_string(number) + " 不是量规 " +
-                                        record.gaugeId + " 的记录",
+                                    messages::recordOfAnotherGauge(number, record.gaugeId),
                                     "supersedes");
             long long later = 0;
             soci::indicator laterFound = soci::i_null;
             *m_session << "SELECT number FROM inspections WHERE supersedes = :number",
                 soci::use(number), soci::into(later, laterFound);
             if (m_session->got_data() && laterFound == soci::i_ok)
-                throw RegisterError(ErrorKind::Conflict,
-                                    "记录 " + std::to_string(number) + " 已由记录 " +
-                                        std::to_string(later) + " 更正，请更正记录 " +
-                                        std::to_string(later),
+                throw RegisterError(ErrorKind::Conflict, messages::alreadyCorrected(number, later),
                                     "supersedes");
         }
         *m_session << "UPDATE counters SET value = value + 1 WHERE name = 'inspection'"
@@ -511,8 +627,8 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
             soci::into(record.number);
         double day = static_cast<double>(dayNumber(date));
         std::string measuredAs(measuredAsText(record.as));
-        std::string readings = joinTexts(record.readings);
-        std::string pitchDiameters = joinTexts(record.pitchDiameters);
+        std::string readings = threadcalc::joinReadings(record.readings);
+        std::string pitchDiameters = threadcalc::joinReadings(record.pitchDiameters);
         long long supersedes = record.supersedes.value_or(0);
         soci::indicator supersedesIndicator = record.supersedes ? soci::i_ok : soci::i_null;
         const std::string now = nowText();
@@ -535,21 +651,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
             soci::use(supersedes, supersedesIndicator), soci::use(now),
             soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
             soci::use(record.threeWireLimits.wear);
-        TrendSums change;
-        change.add(day, record.smallestE);
-        if (record.supersedes) {
-            // The corrected record leaves the trend.
-            double oldDay = 0;
-            double oldE = 0;
-            *m_session << "SELECT day_number, smallest_e FROM inspections WHERE number = :number",
-                soci::use(supersedes), soci::into(oldDay), soci::into(oldE);
-            change.count -= 1;
-            change.sumX -= oldDay;
-            change.sumY -= oldE;
-            change.sumXX -= oldDay * oldDay;
-            change.sumXY -= oldDay * oldE;
-        }
-        updateGaugeState(*m_session, record.gaugeId, change);
+        updateGaugeState(*m_session, record.gaugeId);
         transaction.commit();
     });
     return record;
@@ -561,22 +663,20 @@ Retirement Register::retire(const std::string& id, const std::string& date,
     Retirement retirement{dateText(checkedDate("date", date)), reason};
     checkText("reason", reason);
     if (reason.empty())
-        throw RegisterError(ErrorKind::BadInput, "请给出停用原因", "reason");
-    guarded("保存停用记录失败", [&] {
-        WriteTransaction transaction(*m_session);
-        beginWrite();
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterReason), "reason");
+    guarded(messages::kSavingRetirementFailed, [&] {
+        WriteTransaction transaction(*m_session, m_backend);
         long long gauges = 0;
         *m_session << "SELECT COUNT(*) FROM gauges WHERE id = :id", soci::use(id),
             soci::into(gauges);
         if (gauges == 0)
-            throw RegisterError(ErrorKind::UnknownGauge, "台账中没有量规 " + id, "id");
+            throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
         std::string earlier;
         soci::indicator found = soci::i_null;
         *m_session << "SELECT date FROM retirements WHERE gauge_id = :id", soci::use(id),
             soci::into(earlier, found);
         if (m_session->got_data() && found == soci::i_ok)
-            throw RegisterError(ErrorKind::Conflict, "量规 " + id + " 已于 " + earlier + " 停用",
-                                "id");
+            throw RegisterError(ErrorKind::Conflict, messages::retiredOn(id, earlier), "id");
         const std::string now = nowText();
         *m_session << "INSERT INTO retirements (gauge_id, date, reason, recorded_at)"
                       " VALUES (:id, :date, :reason, :at)",
@@ -596,27 +696,17 @@ soci::rowset<soci::row> rowsOf(soci::session& session, const std::string& sql,
     return (session.prepare << sql);
 }
 
-TrendSums trendSumsAt(const soci::row& row, std::size_t first) {
-    TrendSums sums;
-    sums.count = integerAt(row, first).value_or(0);
-    sums.sumX = doubleAt(row, first + 1);
-    sums.sumY = doubleAt(row, first + 2);
-    sums.sumXX = doubleAt(row, first + 3);
-    sums.sumXY = doubleAt(row, first + 4);
-    return sums;
-}
-
 } // namespace
 
 std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
-    return guarded("读取台账失败", [&] {
+    return guarded(messages::kReadingFailed, [&] {
         std::vector<GaugeSummary> summaries;
-        // Each gauge with its state: its latest record in force and its trend's sums.
+        // Each gauge with its state: its latest record in force and its wear date.
         soci::rowset<soci::row> rows =
             rowsOf(*m_session,
                    std::string("SELECT ") + kGaugeColumns +
                        ", t.last_date, t.last_verdict, t.limit_max, t.limit_min, t.limit_wear,"
-                       " t.points, t.sum_x, t.sum_y, t.sum_xx, t.sum_xy"
+                       " t.predicted_wear_date"
                        " FROM gauges g LEFT JOIN retirements r ON r.gauge_id = g.id"
                        " LEFT JOIN gauge_states t ON t.gauge_id = g.id" +
                        (query.id ? " WHERE g.id = :id" : ""),
@@ -634,8 +724,8 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
             if (summary.lastInspection)
                 summary.limits =
                     threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
-            if (row.get_indicator(16) != soci::i_null)
-                summary.trend = trendSumsAt(row, 16);
+            if (const auto predicted = textAt(row, 16))
+                summary.predictedWearDate = parseDate(*predicted);
             if (!retired) {
                 const auto last =
                     summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
@@ -655,12 +745,6 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
         }
         std::ranges::sort(summaries, {}, [](const GaugeSummary& s) { return s.gauge.id; });
 
-        for (GaugeSummary& summary : summaries) {
-            if (summary.limits && summary.trend.count >= kTrendInspections) {
-                if (const auto wear = threadcalc::textToNumber(summary.limits->wear))
-                    summary.predictedWearDate = predictedWearDate(summary.trend, *wear);
-            }
-        }
         return summaries;
     });
 }
@@ -686,13 +770,13 @@ std::vector<InspectionRecord> Register::readInspections(const std::string& where
 
 std::vector<InspectionRecord> Register::history(const std::string& id) {
     if (!gauge(id))
-        throw RegisterError(ErrorKind::UnknownGauge, "台账中没有量规 " + id, "id");
-    return guarded("读取检验记录失败",
+        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
+    return guarded(messages::kReadingRecordsFailed,
                    [&] { return readInspections("WHERE i.gauge_id = :id", &id); });
 }
 
 std::vector<GaugeRecord> Register::allGauges() {
-    return guarded("读取台账失败", [&] {
+    return guarded(messages::kReadingFailed, [&] {
         std::vector<GaugeRecord> gauges;
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kGaugeColumns +
@@ -706,11 +790,11 @@ std::vector<GaugeRecord> Register::allGauges() {
 }
 
 std::vector<InspectionRecord> Register::allInspections() {
-    return guarded("读取检验记录失败", [&] { return readInspections("", nullptr); });
+    return guarded(messages::kReadingRecordsFailed, [&] { return readInspections("", nullptr); });
 }
 
 void Register::executeForTest(const std::string& sql) {
-    guarded("执行失败", [&] { *m_session << sql; });
+    guarded(messages::kReadingFailed, [&] { *m_session << sql; });
 }
 
 } // namespace threadregister

@@ -22,7 +22,7 @@ namespace threadregister {
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -135,7 +135,6 @@ public:
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
     void migrate();
-    void beginWrite();
     std::vector<InspectionRecord> readInspections(const std::string& where,
                                                   const std::string* gaugeId);
 

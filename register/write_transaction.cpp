@@ -1,8 +1,39 @@
 #include "register/write_transaction.h"
 
+#include "calc/inspection.h"
+#include "register/store.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace threadregister {
+
+namespace {
+
+// For the fault tests: THREAD_CALC_STOP_IN_TRANSACTION=N in the environment makes the process
+// stop itself (SIGSTOP) once it has written N batches of rows inside a writing transaction, so
+// that a test can kill it there for certain rather than by luck. Without it this does nothing.
+void stopInsideTransactionIfAsked() {
+    static const long stopAfter = [] {
+        const char* text = std::getenv("THREAD_CALC_STOP_IN_TRANSACTION");
+        long batches = 0;
+        if (text)
+            std::from_chars(text, text + std::strlen(text), batches);
+        return batches;
+    }();
+    static long written = 0;
+    if (stopAfter > 0 && ++written == stopAfter)
+        std::raise(SIGSTOP);
+}
+
+} // namespace
+
+WriteTransaction::WriteTransaction(soci::session& session, Backend backend) : m_session(session) {
+    m_session << (backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+}
 
 WriteTransaction::~WriteTransaction() {
     if (m_done)
@@ -103,6 +134,7 @@ void BatchInsert::flush() {
         prepared(m_count / m_columns)->execute(true);
     }
     m_count = 0;
+    stopInsideTransactionIfAsked();
 }
 
 std::string nowText() {
@@ -114,29 +146,11 @@ std::string nowText() {
     return buffer;
 }
 
-std::string joinTexts(const std::vector<std::string>& texts) {
-    std::string out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out += ';';
-        out += texts[i];
-    }
-    return out;
-}
-
 std::vector<std::string> splitTexts(const std::string& text) {
-    std::vector<std::string> parts;
     if (text.empty())
-        return parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(';', start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return parts;
+        return {};
+    const std::vector<std::string_view> parts = threadcalc::splitReadings(text);
+    return {parts.begin(), parts.end()};
 }
 
 } // namespace threadregister

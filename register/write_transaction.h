@@ -12,10 +12,15 @@
 
 namespace threadregister {
 
-// Ends a writing transaction: commits when told, rolls back otherwise (also when the work threw).
+enum class Backend;
+
+// A writing transaction as a scope: begins in its constructor, commits when told, and rolls back
+// in its destructor otherwise (also when the work threw). On SQLite it takes the write lock at
+// the start, so that a writer waits for another (up to the busy timeout) instead of failing when
+// it first writes.
 class WriteTransaction {
 public:
-    explicit WriteTransaction(soci::session& session) : m_session(session) {}
+    WriteTransaction(soci::session& session, Backend backend);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -26,12 +31,10 @@ private:
     bool m_done = false;
 };
 
-struct TrendSums;
-
-// Brings the gauge's stored state (register/schema.cpp, version 2) up to date after new records:
-// adds the change to its trend's sums and finds its latest record in force again. Runs inside
-// the writing transaction of the records.
-void updateGaugeState(soci::session& session, const std::string& gaugeId, const TrendSums& change);
+// Brings the gauge's stored state (register/schema.cpp, versions 2 and 4) up to date after new
+// records: finds its latest record in force again and fits its wear trend through its records in
+// force. Runs inside the writing transaction of the records.
+void updateGaugeState(soci::session& session, const std::string& gaugeId);
 
 // Rows inserted many at a time, in statements of up to kRows rows each, so that a server is asked
 // once for a hundred rows rather than once for each. Every value is a bound parameter.
@@ -79,8 +82,7 @@ private:
 std::string nowText();
 
 // Readings and their pitch diameters are stored as one text, separated by ';', which no number
-// text holds.
-std::string joinTexts(const std::vector<std::string>& texts);
+// text holds (threadcalc::joinReadings); an empty text holds none.
 std::vector<std::string> splitTexts(const std::string& text);
 
 } // namespace threadregister

@@ -2,13 +2,14 @@
 # Builds the Debian package and checks it without installing it: unpacks it with dpkg-deb -x into
 # a temporary folder and checks that tree (files, desktop entry, AppStream metadata, the programs
 # on the worked example; see check-installed-tree.sh), then runs lintian, which must report no
-# error. Warnings are shown and do not fail. Usage: scripts/check-package.sh
+# error and no hardening tag (the package is built with Debian's hardening flags, see package.sh).
+# Warnings are shown and do not fail. Usage: scripts/check-package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${BUILD_DIR:-build}
 ./scripts/package.sh
-deb=$build/thread-calc_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")_amd64.deb
+deb=$build/thread-calc_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build-deb/CMakeCache.txt")_amd64.deb
 [ -f "$deb" ] || { echo "no $deb" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -41,4 +42,9 @@ if ((status)); then
   echo "lintian reports errors in $deb" >&2
   exit 1
 fi
-echo "lintian: no errors ($(grep -c '^W:' "$work/lintian.txt" || true) warnings)"
+# The hardening tags are only informational to lintian; here each of them fails the check.
+if grep -E '^[EWI]: .*hardening-' "$work/lintian.txt" >&2; then
+  echo "lintian reports a program of $deb built without a hardening feature" >&2
+  exit 1
+fi
+echo "lintian: no errors, no hardening tag ($(grep -c '^W:' "$work/lintian.txt" || true) warnings)"

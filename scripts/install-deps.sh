@@ -10,7 +10,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   libsoci-dev libpq-dev libsqlite3-dev sqlite3 postgresql
   xvfb xauth x11-utils imagemagick fonts-noto-cjk python3-fonttools
-  cups printer-driver-cups-pdf poppler-utils librsvg2-bin
+  cups cups-filters poppler-utils librsvg2-bin
   hyperfine locales
   git time python3
   dpkg-dev lintian desktop-file-utils appstream

@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# A private CUPS server with one cups-pdf queue, for the printing tests.
+# A private CUPS server with one PDF queue, for the printing tests.
 #
 #   print-queue.sh start DIR   starts cupsd with its configuration, spool and socket under DIR,
 #                              adds the queue "PDF" and makes it the server's default
 #   print-queue.sh stop DIR    stops that cupsd by its process id and removes DIR
 #
-# Programs reach the server through CUPS_SERVER=DIR/cups.sock. Finished jobs land in DIR/PDF and
-# nowhere else: the queue is a cups-pdf instance of its own, cups-pdf:/NAME, whose configuration
-# /etc/cups/cups-pdf-NAME.conf (the only place where the backend looks for it) sends the jobs
-# there. NAME is made from DIR, so the jobs of this server never mix with those of the machine's
-# cups-pdf or of another such server; stop removes that file again.
-# Needs root (the server runs its filters as the user lp, and the file goes into /etc/cups).
+# Programs reach the server through CUPS_SERVER=DIR/cups.sock. The queue is a PDF printer
+# (cups-filters' generic PDF driver, without its printer job language) on a file device: each
+# finished job lands as DIR/PDF/job.pdf, after the filters a real queue runs, and nowhere else.
+# Everything the server needs lies under DIR, so it runs as root or as an ordinary user alike: as
+# root, cupsd runs its filters as the user lp; as any other user, as that user.
 set -euo pipefail
 
 command=${1:?usage: print-queue.sh start|stop DIR}
 dir=$(realpath -m "${2:?usage: print-queue.sh start|stop DIR}")
 socket=$dir/cups.sock
-instance=thread-calc-tests-$(printf '%s' "$dir" | md5sum | cut -c1-16)
-instance_config=/etc/cups/cups-pdf-$instance.conf
+if [ "$(id -u)" = 0 ]; then
+  run_user=lp run_group=lp system_group="root lpadmin"
+else
+  run_user=$(id -un) run_group=$(id -gn) system_group=$(id -gn)
+fi
 
 stop_server() {
   if [ -f "$dir/cupsd.pid" ]; then
@@ -31,17 +33,16 @@ stop_server() {
     fi
     rm -f "$dir/cupsd.pid"
   fi
-  rm -f "$instance_config"
 }
 
 case $command in
 start)
   stop_server
   rm -rf "$dir"
-  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,PDF,cups-pdf-spool}
+  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,PDF}
   chmod 0755 "$dir" "$dir/etc"
-  # Filters run as the user lp and read the spooled files.
-  chgrp lp "$dir/spool" "$dir/spool/tmp" "$dir/cache"
+  # Filters run as the server's user and read the spooled files.
+  chgrp "$run_group" "$dir/spool" "$dir/spool/tmp" "$dir/cache"
   chmod 0710 "$dir/spool"
   chmod 1770 "$dir/spool/tmp"
   chmod 0770 "$dir/cache"
@@ -58,10 +59,11 @@ PageLog $dir/log/page_log
 ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 DocumentRoot /usr/share/cups/doc-root
-User lp
-Group lp
-SystemGroup root lpadmin
-FileDevice No
+User $run_user
+Group $run_group
+SystemGroup $system_group
+# The queue's device is a file under DIR.
+FileDevice Yes
 CONF
 
   cat >"$dir/etc/cupsd.conf" <<CONF
@@ -91,19 +93,14 @@ CONF
   fi
   rm -f "$dir/etc/peercred-test.conf"
 
-  if [ ! -f /usr/lib/cups/backend/cups-pdf ]; then
-    echo "no cups-pdf backend: is printer-driver-cups-pdf installed?" >&2
+  generic_ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+  if [ ! -f "$generic_ppd" ]; then
+    echo "no $generic_ppd: is cups-filters installed?" >&2
     exit 1
   fi
-  cat >"$instance_config" <<CONF
-Out $dir/PDF
-AnonDirName $dir/PDF
-Spool $dir/cups-pdf-spool
-Log $dir/log
-Grp root
-UserUMask 0022
-DecodeHexStrings 1
-CONF
+  # The driver's job control lines (PJL) would wrap the PDF; a file holds the PDF alone.
+  ppd=$dir/etc/pdf-file.ppd
+  grep -v '^\*JCL\(Begin\|ToPDFInterpreter\|End\):' "$generic_ppd" >"$ppd"
 
   /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
     >"$dir/log/cupsd.out" 2>&1 &
@@ -120,7 +117,7 @@ CONF
     stop_server
     exit 1
   fi
-  lpadmin -p PDF -E -v "cups-pdf:/$instance" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+  lpadmin -p PDF -E -v "file://$dir/PDF/job.pdf" -P "$ppd" -o PageSize=A4 \
     -o printer-is-shared=false
   lpadmin -d PDF
   lpstat -d

@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Exits non-zero on any failure.
+#
+# ./scripts/test.sh --quick [CTEST ARGUMENTS...] is the edit-test loop: the build and ctest only,
+# without the format check, the comma-locale run, the Release build, the sanitizers, fuzzing and
+# the package. Arguments after --quick go to ctest, e.g. --quick -R golden or --quick -L core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+quick=0
+if [ "${1:-}" = "--quick" ]; then
+  quick=1
+  shift
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--quick [CTEST ARGUMENTS...]]" >&2
+  exit 2
+fi
+
+# Quick when every package is present: it only checks.
 ./scripts/install-deps.sh
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 build=${BUILD_DIR:-build}
+
+if [ "$quick" = 1 ]; then
+  echo "== build"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  cmake --build "$build" -j "$jobs"
+  echo "== tests"
+  exec ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error "$@"
+fi
 
 echo "== format check"
 # The files git tracks; without git or outside a checkout, every C++ file but the build trees.

@@ -21,8 +21,6 @@
 namespace threadcalc {
 namespace {
 
-using CompletedRun = CalculatedSheet;
-
 CompletedRun calculated(std::string_view d, std::string_view P, std::string_view grade,
                         Position position, std::string_view wire) {
     return calculateFresh(
@@ -48,19 +46,7 @@ std::optional<Inspection> inspect(const CompletedRun& run, Gauge gauge, Measured
 
 // An ASCII name, so that a failing row prints readably.
 std::string verdictName(std::optional<Verdict> verdict) {
-    if (!verdict)
-        return "none";
-    switch (*verdict) {
-    case Verdict::Oversize:
-        return "oversize";
-    case Verdict::New:
-        return "new";
-    case Verdict::WornUsable:
-        return "worn usable";
-    case Verdict::WornOut:
-        return "worn out";
-    }
-    return "?";
+    return verdict ? std::string(verdictCode(*verdict)) : "none";
 }
 
 std::string refusalName(std::optional<Refusal> refusal) {
@@ -250,27 +236,32 @@ constexpr VerdictCase kBoundaries[] = {
     {"M half a step above max",        H, GO,    M, "10.34435", 0, "9.0436", Verdict::Oversize},
     {"M under half a step above max",  H, GO,    M, "10.344349",0, "9.0435", Verdict::New},
     {"M blanks and an exponent",       H, GO,    M, " 1.03400e1\t", 0, "9.0392", Verdict::New},
-    // Guarded acceptance with U = 0.001: E + U against max, E - U against min and wear.
+    // Guarded acceptance with U = 0.001: inside the rejecting limits, E + U against max and E - U
+    // against wear decide whether conformity is proven, E - U against min tells new from worn.
     {"U: E at max - U",                H, GO,    E, "9.0425",   0.001, "9.0425", Verdict::New},
-    {"U: E above max - U",             H, GO,    E, "9.0426",   0.001, "9.0426", Verdict::Oversize},
+    {"U: E above max - U",             H, GO,    E, "9.0426",   0.001, "9.0426", Verdict::NotProvenUpper},
     {"U: E at min + U",                H, GO,    E, "9.0335",   0.001, "9.0335", Verdict::New},
     {"U: E below min + U",             H, GO,    E, "9.0334",   0.001, "9.0334", Verdict::WornUsable},
     {"U: E at wear + U",               H, GO,    E, "9.0215",   0.001, "9.0215", Verdict::WornUsable},
-    {"U: E below wear + U",            H, GO,    E, "9.0214",   0.001, "9.0214", Verdict::WornOut},
+    {"U: E below wear + U",            H, GO,    E, "9.0214",   0.001, "9.0214", Verdict::NotProvenWear},
     {"U: NOT GO E at max - U",         H, NOTGO, E, "9.2160",   0.001, "9.2160", Verdict::New},
-    {"U: NOT GO E above max - U",      H, NOTGO, E, "9.2161",   0.001, "9.2161", Verdict::Oversize},
-    {"U: NOT GO E below wear + U",     H, NOTGO, E, "9.2009",   0.001, "9.2009", Verdict::WornOut},
+    {"U: NOT GO E above max - U",      H, NOTGO, E, "9.2161",   0.001, "9.2161", Verdict::NotProvenUpper},
+    {"U: NOT GO E below wear + U",     H, NOTGO, E, "9.2009",   0.001, "9.2009", Verdict::NotProvenWear},
     {"U: G GO E below min + U",        G, GO,    E, "9.0654",   0.001, "9.0654", Verdict::WornUsable},
     {"U: M at max - U",                H, GO,    M, "10.3433",  0.001, "9.0425", Verdict::New},
-    {"U: M above max - U",             H, GO,    M, "10.3434",  0.001, "9.0426", Verdict::Oversize},
+    {"U: M above max - U",             H, GO,    M, "10.3434",  0.001, "9.0426", Verdict::NotProvenUpper},
     {"U: M at min + U",                H, GO,    M, "10.3343",  0.001, "9.0335", Verdict::New},
     {"U: M below min + U",             H, GO,    M, "10.3342",  0.001, "9.0334", Verdict::WornUsable},
     {"U: M at wear + U",               H, GO,    M, "10.3223",  0.001, "9.0215", Verdict::WornUsable},
-    {"U: M below wear + U",            H, GO,    M, "10.3222",  0.001, "9.0214", Verdict::WornOut},
-    // A reading well inside keeps its verdict under U; a large U can make a new gauge oversize
-    // and worn out at once, and oversize comes first.
+    {"U: M below wear + U",            H, GO,    M, "10.3222",  0.001, "9.0214", Verdict::NotProvenWear},
+    // A reading well inside keeps its verdict under U; a U that reaches past both rejecting
+    // limits leaves conformity unproven, near the limit nearer to E.
     {"U: well inside",                 H, GO,    E, "9.0380",   0.001, "9.0380", Verdict::New},
-    {"U 0.1 covers the whole zone",    H, GO,    E, "9.0380",   0.1,   "9.0380", Verdict::Oversize},
+    {"U 0.1 covers the whole zone",    H, GO,    E, "9.0380",   0.1,   "9.0380", Verdict::NotProvenUpper},
+    // Beyond a rejecting limit the guard changes nothing.
+    {"U: E above max",                 H, GO,    E, "9.0436",   0.001, "9.0436", Verdict::Oversize},
+    {"U: E below wear",                H, GO,    E, "9.0204",   0.001, "9.0204", Verdict::WornOut},
+    {"U: M above max",                 H, GO,    M, "10.3444",  0.001, "9.0436", Verdict::Oversize},
 };
 // clang-format on
 
@@ -319,9 +310,9 @@ TEST(Inspection, ReadingsOnTheShownMLimits) {
                     EXPECT_EQ(verdictOf(limits.max, 0), "new");
                     EXPECT_EQ(verdictOf(limits.max, 0.0001), "oversize");
                     EXPECT_EQ(verdictOf(limits.min, 0), "new");
-                    EXPECT_EQ(verdictOf(limits.min, -0.0001), "worn usable");
-                    EXPECT_EQ(verdictOf(limits.wear, 0), "worn usable");
-                    EXPECT_EQ(verdictOf(limits.wear, -0.0001), "worn out");
+                    EXPECT_EQ(verdictOf(limits.min, -0.0001), "worn_usable");
+                    EXPECT_EQ(verdictOf(limits.wear, 0), "worn_usable");
+                    EXPECT_EQ(verdictOf(limits.wear, -0.0001), "worn_out");
                     ++judged;
                 }
             }
@@ -380,6 +371,28 @@ TEST(Inspection, SeveralReadings) {
     }
     const auto joined = inspect(m10(H), GO, E, {" 9.04 ;9.03", "9.035"});
     EXPECT_EQ(joined->measured, " 9.04 ;9.03;9.035");
+}
+
+// The one form of several readings in one text, which the register stores: splitting gives back
+// every text that was joined, empty ones and blanks included.
+TEST(Inspection, ReadingsJoinAndSplitBack) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> parts;
+        std::string_view joined;
+    };
+    const Case cases[] = {
+        {"one reading", {"9.0400"}, "9.0400"},
+        {"three readings", {"9.0400", "9.0410", "9.0395"}, "9.0400;9.0410;9.0395"},
+        {"blanks kept", {" 9.04", "9.05 "}, " 9.04;9.05 "},
+        {"empty readings", {"", "9.04", ""}, ";9.04;"},
+        {"one empty reading", {""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(joinReadings(c.parts), c.joined);
+        EXPECT_EQ(splitReadings(c.joined), c.parts);
+    }
 }
 
 TEST(Inspection, DecisionRuleFromText) {
@@ -466,6 +479,13 @@ TEST(Inspection, Refusals) {
         {"E the sheet cannot show",     m10(H), E, {"1.7976931348623157e308"}, Refusal::EnterMeasurement},
         {"M the sheet cannot show",     m10(H), M, {"1.7976931348623157e308"}, Refusal::EnterMeasurement},
         {"M that leaves no E",          m10(H), M, {"1.2"},                 Refusal::EnterMeasurement},
+        {"E just inside what it shows", m10(H), E, {"99999999999.9999"},    std::nullopt},
+        {"E just inside, negative",     m10(H), E, {"-99999999999.9999"},   std::nullopt},
+        {"E at 1e11",                   m10(H), E, {"1e11"},                Refusal::EnterMeasurement},
+        {"E far beyond",                m10(H), E, {"9.04;1e305"},          Refusal::EnterMeasurement},
+        {"E far beyond, negative",      m10(H), E, {"-1e308"},              Refusal::EnterMeasurement},
+        {"M whose E lies far beyond",   m10(H), M, {"1e305"},               Refusal::EnterMeasurement},
+        {"E of 1e20",                   m10(H), E, {"1e20"},                Refusal::EnterMeasurement},
         {"100 readings",                m10(H), E, readingsOf(hundred),     std::nullopt},
         {"101 readings",                m10(H), E, readingsOf(hundredAndOne), Refusal::TooManyReadings},
         {"M over a wire out of range",  wrongWire, M, {"8.1"},              Refusal::WireCannotMeasure},

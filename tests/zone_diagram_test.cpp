@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 
 MemorySheet completedSheet(const char* d, const char* P, const char* grade, Position position,
                            const char* wire = "0.866") {
-    CalculatedSheet calculated = calculateFresh({d, P, grade, position, wire});
+    CompletedRun calculated = calculateFresh({d, P, grade, position, wire});
     EXPECT_FALSE(calculated.outcome.message) << d << "x" << P;
     return calculated.sheet;
 }
@@ -89,6 +90,53 @@ TEST(ZoneDiagram, ReadingsBecomeMarksAndTextsThatAreNoNumbersAreLeftOut) {
     EXPECT_NE(diagram->marks[0].x, diagram->marks[1].x);
     EXPECT_EQ(diagram->marks[2].gauge, Gauge::NotGo);
     EXPECT_DOUBLE_EQ(diagram->marks[2].um, 174);
+}
+
+// Readings at the ends of what a number text can hold: those beyond what the sheet can show are
+// left out like texts that are no numbers, and the axis always ends, with a handful of ticks
+// that are evenly spaced, finite and on the axis.
+TEST(ZoneDiagram, AxisEndsWithAFewTicksWhateverTheReadings) {
+    struct Case {
+        const char* name;
+        const char* d;
+        std::vector<std::string> go;
+        std::size_t marks;
+    };
+    const Case cases[] = {
+        {"1e305", "10", {"1e305"}, 0},
+        {"-1e305", "10", {"-1e305"}, 0},
+        {"1e308 and -1e308", "10", {"1e308", "-1e308"}, 0},
+        {"the largest double", "10", {"1.7976931348623157e308"}, 0},
+        {"1e11, the first beyond", "10", {"1e11"}, 0},
+        {"the largest shown", "10", {"99999999999.9999"}, 1},
+        {"the largest shown either way", "10", {"99999999999.9999", "-99999999999.9999"}, 2},
+        {"the smallest double", "10", {"4.9406564584124654e-324"}, 1},
+        {"beside a huge thread", "1e300", {"9.04", "-99999999999.9999"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemorySheet sheet = completedSheet(c.d, "1.5", "6", Position::H);
+        const auto diagram = zoneDiagram(sheet, {c.go, {}});
+        ASSERT_TRUE(diagram);
+        const ZoneDiagram& z = *diagram;
+        EXPECT_EQ(z.marks.size(), c.marks);
+        EXPECT_TRUE(std::isfinite(z.axisTopUm) && std::isfinite(z.axisBottomUm));
+        EXPECT_LT(z.axisBottomUm, z.axisTopUm);
+        ASSERT_GE(z.ticksUm.size(), 2u);
+        EXPECT_LE(z.ticksUm.size(), 15u);
+        const double step = z.ticksUm[1] - z.ticksUm[0];
+        EXPECT_GT(step, 0);
+        for (std::size_t i = 0; i < z.ticksUm.size(); ++i) {
+            const double tick = z.ticksUm[i];
+            EXPECT_TRUE(std::isfinite(tick) && tick >= z.axisBottomUm && tick <= z.axisTopUm)
+                << tick;
+            if (i > 0) {
+                EXPECT_NEAR(tick - z.ticksUm[i - 1], step, step * 1e-9) << tick;
+            }
+        }
+        for (const ReadingMark& mark : z.marks)
+            EXPECT_TRUE(z.y(mark.um) >= z.plotTop && z.y(mark.um) <= z.plotBottom) << mark.um;
+    }
 }
 
 TEST(ZoneDiagram, NoPictureWithoutACompletedSheet) {

@@ -16,7 +16,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -98,6 +98,8 @@ bool embeddedFontLoaded() {
 
 // Loads the system's fonts once the window it watches has painted itself the first time.
 class AfterFirstPaint final : public QObject {
+    Q_OBJECT
+
 public:
     explicit AfterFirstPaint(QWidget& window) : QObject(&window) {
         window.installEventFilter(this);
@@ -162,4 +164,6 @@ QString windowFontFamily() {
     return qtText(kDesignFontFamily);
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui
+
+#include "fonts.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The window draws its texts with a font of its own, embedded in the program: the glyphs of
-// Noto Serif CJK SC Regular that its captions, messages, menu and print texts use, under the
+// The windows draw their texts with a font of their own, embedded in the program: the glyphs of
+// Noto Serif CJK SC Regular that their captions, messages, menu and print texts use, under the
 // family "ThreadCalc Song". It looks the same on every machine and loads much faster than a whole
 // CJK font. The design's font "宋体" (SimSun), which Linux systems do not have, maps to it.
 
@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // The family of the embedded font.
 inline const QString kWindowFontFamily = QStringLiteral("ThreadCalc Song");
@@ -43,4 +43,4 @@ qreal emPixels(const QWidget& widget);
 // load.
 QString windowFontFamily();
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 inline QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 bool installQtTranslation() {
     static const bool installed = [] {
@@ -20,4 +20,4 @@ bool installQtTranslation() {
     return installed;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -83,4 +83,4 @@ QIcon plugGaugeIcon() {
     return QIcon(new PlugGaugeIconEngine);
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -1,11 +1,12 @@
 #pragma once
 
-// The window's icon: a double-ended thread plug gauge, drawn when the window opens.
+// The windows' icon: a double-ended thread plug gauge, drawn when the main window opens; the
+// inspection window takes it from the main window.
 
 #include <QIcon>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 QIcon plugGaugeIcon();
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

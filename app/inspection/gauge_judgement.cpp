@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 std::vector<std::string_view> readingLines(std::string_view text) {
     std::vector<std::string_view> values;
@@ -73,4 +73,4 @@ Judgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const GaugeEnt
     return judgement;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct LimitRow {
     std::string max;
@@ -64,4 +64,4 @@ struct Judgement {
 Judgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const GaugeEntry& notGo,
                    std::string_view uncertainty);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

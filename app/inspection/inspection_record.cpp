@@ -1,6 +1,6 @@
 #include "app/inspection/inspection_record.h"
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 #include "report/captions.h"
 #include "report/inspection_text.h"
 
@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -54,18 +54,19 @@ std::vector<RecordSection> sectionsOf(const InspectionRecord& record) {
 
     RecordSection fields{qtText(caption::kRecordFields), {}, {}, MeasuredAs::ThreeWire};
     const RecordFields& f = record.fields;
-    fields.rows = {
-        {qtText(caption::kGaugeNumber), f.gaugeNumber},
-        {qtText(caption::kInspector), f.inspector},
-        {qtText(caption::kDate), f.date},
-        {qtText(caption::kTemperature), f.temperature.trimmed().isEmpty()
-                                            ? QString()
-                                            : f.temperature.trimmed() + QStringLiteral(" °C")},
-        {qtText(caption::kInstrument), f.instrument},
-        {qtText(caption::kUncertaintyU), f.uncertainty.trimmed().isEmpty()
-                                             ? QString()
-                                             : f.uncertainty.trimmed() + QStringLiteral(" mm")},
-        {qtText(caption::kRemarks), f.remarks}};
+    fields.rows = {{qtText(caption::kGaugeNumber), f.gaugeNumber},
+                   {qtText(caption::kInspector), f.inspector},
+                   {qtText(caption::kDate), f.date},
+                   {qtText(caption::kTemperature),
+                    f.temperature.trimmed().isEmpty()
+                        ? QString()
+                        : qtText(caption::kValueInDegreesCelsius).arg(f.temperature.trimmed())},
+                   {qtText(caption::kInstrument), f.instrument},
+                   {qtText(caption::kUncertaintyU),
+                    f.uncertainty.trimmed().isEmpty()
+                        ? QString()
+                        : qtText(caption::kValueInMillimetres).arg(f.uncertainty.trimmed())},
+                   {qtText(caption::kRemarks), f.remarks}};
     sections.push_back(std::move(fields));
 
     for (Gauge gauge : measuredGauges(record)) {
@@ -336,4 +337,4 @@ std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record) {
     return data;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

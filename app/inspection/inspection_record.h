@@ -5,9 +5,9 @@
 // tolerance-zone picture and the lines to sign. The page is painted with QPainter as text and
 // lines, so that the PDF keeps its text selectable; the same record is copied as text and HTML.
 
+#include "app/common/window_captions.h"
 #include "app/inspection/gauge_judgement.h"
 #include "app/print/printing.h"
-#include "calc/captions.h"
 #include "calc/zone_diagram.h"
 
 #include <QString>
@@ -18,7 +18,7 @@
 class QMimeData;
 class QPagedPaintDevice;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // The fields a gauge room fills in.
 struct RecordFields {
@@ -76,4 +76,4 @@ QString recordText(const InspectionRecord& record);
 QString recordHtml(const InspectionRecord& record);
 std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -1,14 +1,12 @@
 #include "app/inspection/inspection_window.h"
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/register/register_window.h"
-#include "calc/captions.h"
 
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
 #include "app/register/register_call.h"
-#include "app/register/register_messages.h"
-#include "app/sheet/main_window.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
 #include "number_text/number_text.h"
@@ -32,7 +30,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -65,9 +63,15 @@ QColor InspectionWindow::verdictColour(Verdict verdict) {
     case Verdict::New:
         return kGreen;
     case Verdict::WornUsable:
+    case Verdict::ConditionalPassUpper:
+    case Verdict::ConditionalPassWear:
         return kAmber;
     case Verdict::Oversize:
     case Verdict::WornOut:
+    case Verdict::ConditionalFailUpper:
+    case Verdict::ConditionalFailWear:
+    case Verdict::NotProvenUpper:
+    case Verdict::NotProvenWear:
         return kRed;
     }
     return kRed;
@@ -130,7 +134,7 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     left->addLayout(buttons);
     m_registerSave = new RegisterSave(this);
     m_registerWait = new RegisterWaitBar;
-    m_registerWait->setText(qtText(registerMessage::kSaving));
+    m_registerWait->setText(qtText(caption::kSavingToRegister));
     m_registerWait->watch(m_registerSave->call());
     left->addWidget(m_registerWait);
     left->addStretch(1);
@@ -280,7 +284,8 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     m_stale = run.has_value() && stale;
     if (m_run)
         m_runText->setText(QStringLiteral("%1  %2 %3")
-                               .arg(designation(m_run->inputs), qtText(caption::kFooterWire),
+                               .arg(qtText(designationOf(m_run->inputs)),
+                                    qtText(caption::kFooterWire),
                                     qtText(trimBlanks(m_run->inputs.wire))));
     else
         m_runText->setText(qtText(caption::kCalculateFirst));
@@ -337,7 +342,8 @@ void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& 
     QStringList lines;
     for (const ReadingRow& reading : judgement.readings) {
         if (!reading.pitchDiameter.empty())
-            lines << qtText(reading.text) + QStringLiteral(" → ") + qtText(reading.pitchDiameter);
+            lines << qtText(caption::kReadingToPitchDiameter)
+                         .arg(qtText(reading.text), qtText(reading.pitchDiameter));
     }
     const QString shown = lines.join(u'\n');
     if (panel.readingEs->toPlainText() != shown)
@@ -373,7 +379,7 @@ void InspectionWindow::applyLook() {
 InspectionRecord InspectionWindow::record() const {
     InspectionRecord record;
     if (m_run) {
-        record.designation = designation(m_run->inputs);
+        record.designation = qtText(designationOf(m_run->inputs));
         record.wire = qtText(trimBlanks(m_run->inputs.wire));
         record.fileStem = pdfFileName(m_run->inputs).chopped(4);
         if (m_run->outcome.warns(Warning::WireOutOfRange))
@@ -462,4 +468,4 @@ void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
     openRegisterWindow(owner)->showGauge(*outcome.savedGauge);
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -1,9 +1,10 @@
 #pragma once
 
-// "螺纹塞规检验": the second window, where a gauge room judges the GO and NOT GO plugs of the main
-// window's last completed run. The verdicts follow the typing; the tolerance-zone picture shows
-// the readings between the limits; the record prints, saves as PDF and copies. The window keeps
-// its own copy of the run it judges and knows nothing else of the main window.
+// "螺纹塞规检验": the inspection window, opened from the main window, where a gauge room judges the
+// GO and NOT GO plugs of the main window's last completed run. The verdicts follow the typing;
+// the tolerance-zone picture shows the readings between the limits; the record prints, saves as
+// PDF, copies and goes into the gauge register. The window keeps its own copy of the run it
+// judges and knows nothing else of the main window.
 
 #include "app/inspection/gauge_judgement.h"
 #include "app/inspection/inspection_record.h"
@@ -22,7 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class PrintServerCheck;
 class RegisterSave;
@@ -30,6 +31,8 @@ class RegisterWaitBar;
 class ZoneDiagramView;
 
 class InspectionWindow final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit InspectionWindow(QWidget* parent = nullptr);
     ~InspectionWindow() override;
@@ -119,4 +122,4 @@ private:
     QPushButton* m_saveToRegister = nullptr;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -1,6 +1,6 @@
 #include "app/inspection/zone_painter.h"
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include "app/common/fonts.h"
 
@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QPen>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -118,4 +118,4 @@ void ZoneDiagramView::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, qtText(caption::kZonePictureEmpty));
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

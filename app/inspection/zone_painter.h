@@ -13,7 +13,7 @@
 class QPainter;
 class QRectF;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // Draws the picture into `target`, keeping its proportions, centred. The painter's state is left
 // as it was.
@@ -21,6 +21,8 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& diagram, const QRect
 
 // The picture in a window: the last picture set, or a grey frame with a short note without one.
 class ZoneDiagramView final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ZoneDiagramView(QWidget* parent = nullptr);
 
@@ -36,4 +38,4 @@ private:
     std::optional<ZoneDiagram> m_diagram;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -1,23 +1,27 @@
 #include "app/print/pdf_export.h"
 
 #include "app/common/qt_text.h"
-#include "app/print/atomic_file.h"
+#include "app/common/window_captions.h"
 #include "app/sheet/completed_run.h"
 #include "app/sheet/window_layout.h"
 #include "calc/captions.h"
+#include "report/atomic_file.h"
 #include "report/captions.h"
+#include "report/file_messages.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QStandardPaths>
 #include <QWidget>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 QString chooseSaveFile(QWidget* parent, const QString& suggestedPath) {
     return QFileDialog::getSaveFileName(parent, qtText(caption::kSavePdfTitle), suggestedPath,
@@ -59,8 +63,12 @@ std::optional<QString> writePdfFile(const QString& path, const PdfSetup& setup,
         if (!paint(writer))
             return failure(qtText(caption::kCannotMakePdf));
     }
-    if (const int error = writeWholeFile(path, pdf); error != 0)
-        return failure(writeFailureReason(error));
+    const std::string target = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    if (const int error = threadreport::writeWholeFile(
+            target, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+        error != 0)
+        return failure(
+            qtText(threadreport::fileErrorCause(error, threadreport::FileAccess::Write)));
     return std::nullopt;
 }
 
@@ -73,4 +81,4 @@ std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QS
     });
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -12,7 +12,7 @@
 class QPdfWriter;
 class QWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // Asks where to save: given the window and the suggested path, gives the chosen path, or empty
 // text when the user cancelled.
@@ -48,4 +48,4 @@ std::optional<QString> writePdfFile(const QString& path, const PdfSetup& setup,
 // "保存失败：<路径>：<原因>", or nothing.
 std::optional<QString> savePdf(QWidget& page, const PageFooter& footer, const QString& path);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -13,7 +13,7 @@
 
 class QTimer;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct PrintServerAddress {
     QString socketPath; // a local socket, or empty for a network server
@@ -33,6 +33,10 @@ PrintServerAddress configuredPrintServer();
 // "[::1]:port", each with an optional "/version=…" after it.
 PrintServerAddress parsePrintServer(const QString& text, int defaultPort);
 
+// How long, in milliseconds, a print waits for the server to answer: 3000, or the whole number
+// from 1 to 60000 that THREAD_CALC_PRINT_SERVER_TIMEOUT_MS holds (tests wait a shorter time).
+int printServerTimeoutMs();
+
 enum class ServerCheck {
     Answered, // it answered a request: printing may ask it
     Absent,   // nothing listens there: printing finds no printer, at once
@@ -46,6 +50,8 @@ ServerCheck checkPrintServer(const PrintServerAddress& server, int timeoutMs);
 // checkPrintServer on a thread of its own. `done` is called once, from the event loop of the
 // thread that made the object, after `timeoutMs` at the latest; never after the object is gone.
 class PrintServerCheck final : public QObject {
+    Q_OBJECT
+
 public:
     PrintServerCheck(const PrintServerAddress& server, int timeoutMs,
                      std::function<void(ServerCheck)> done, QObject* parent = nullptr);
@@ -65,4 +71,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -5,7 +5,7 @@
 // thread. The same page goes to the system's default printer (no dialog) and into a PDF file.
 
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,14 +19,14 @@ class QPrinter;
 class QWidget;
 
 namespace threadcalc {
+struct ThreadInputs;
+}
+
+namespace threadcalc::gui {
 
 class PrintServerCheck;
-struct ThreadInputs;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
-
-// How long the print server may take to answer before a print gives up on it.
-inline constexpr int kPrintServerTimeoutMs = 3000;
 
 inline const QString kNoPrinterMessage = qtText(caption::kNoPrinter);
 inline const QString kPrintFailedMessage = qtText(caption::kPrintFailed);
@@ -74,4 +74,4 @@ void printAfterServerCheck(QObject& owner, PrintServerCheck*& pending,
                            std::function<PrintOutcome()> print,
                            std::function<void(const QString&)> showMessage);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

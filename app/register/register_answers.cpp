@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::vector<threadregister::InspectionRecord> historyOf(const QJsonDocument& ans
     return records;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

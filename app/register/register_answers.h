@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 // One gauge of the list, with what the register derives for today, in the register's captions.
 struct GaugeRow {
@@ -35,4 +35,4 @@ threadregister::InspectionRecord inspectionOf(const QJsonObject& record);
 // The records of a history answer, in number order.
 std::vector<threadregister::InspectionRecord> historyOf(const QJsonDocument& answer);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

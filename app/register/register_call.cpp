@@ -1,7 +1,7 @@
 #include "app/register/register_call.h"
 
 #include "app/common/qt_text.h"
-#include "app/register/register_messages.h"
+#include "app/common/window_captions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -100,7 +100,7 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
                 const QByteArray output = process->readAllStandardOutput();
                 readRefusal(process->readAllStandardError(), reply);
                 if (how == QProcess::CrashExit) {
-                    reply.message = qtText(registerMessage::kCrashed);
+                    reply.message = qtText(caption::kRegisterCrashed);
                 } else if (status == 0) {
                     QJsonParseError error;
                     reply.answer = QJsonDocument::fromJson(output, &error);
@@ -109,10 +109,10 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
                         reply.option.clear();
                         reply.message.clear();
                     } else {
-                        reply.message = qtText(registerMessage::kUnreadableAnswer);
+                        reply.message = qtText(caption::kRegisterAnswerUnreadable);
                     }
                 } else if (reply.message.isEmpty()) {
-                    reply.message = qtText(registerMessage::kEndedWithoutAnswer).arg(status);
+                    reply.message = qtText(caption::kRegisterEndedWithoutAnswer).arg(status);
                 }
                 finish(std::move(reply));
             });
@@ -121,7 +121,7 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
             return;
         RegisterReply reply;
         const bool missing = !QFileInfo::exists(process->program());
-        reply.message = qtText(registerMessage::kCannotStart)
+        reply.message = qtText(caption::kCannotStartRegister)
                             .arg(missing ? QString::fromLocal8Bit(std::strerror(ENOENT))
                                          : process->errorString());
         finish(std::move(reply));
@@ -136,7 +136,7 @@ void RegisterCall::cancel() {
         return;
     RegisterReply reply;
     reply.status = RegisterReply::Status::Cancelled;
-    reply.message = qtText(registerMessage::kCancelled);
+    reply.message = qtText(caption::kRegisterReadCancelled);
     finish(std::move(reply));
 }
 
@@ -166,11 +166,11 @@ void RegisterCall::finish(RegisterReply reply) {
 
 RegisterWaitBar::RegisterWaitBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("registerWait"));
-    m_text = new QLabel(qtText(registerMessage::kReading), this);
+    m_text = new QLabel(qtText(caption::kReadingRegister), this);
     m_text->setObjectName(QStringLiteral("registerWaitText"));
-    m_cancel = new QPushButton(qtText(registerMessage::kCancel), this);
+    m_cancel = new QPushButton(qtText(caption::kCancel), this);
     m_cancel->setObjectName(QStringLiteral("cancelRegisterCall"));
-    m_cancel->setAccessibleName(qtText(registerMessage::kCancel));
+    m_cancel->setAccessibleName(qtText(caption::kCancel));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
@@ -215,4 +215,4 @@ void RegisterWaitBar::followCalls() {
     }
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

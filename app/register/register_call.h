@@ -22,7 +22,7 @@ class QProcess;
 class QPushButton;
 class QTimer;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct RegisterReply {
     enum class Status { Answered, Failed, Cancelled };
@@ -90,4 +90,4 @@ private:
     QTimer* m_delay = nullptr;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

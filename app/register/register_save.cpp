@@ -1,16 +1,16 @@
 #include "app/register/register_save.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/inspection/gauge_judgement.h"
 #include "app/register/register_answers.h"
 #include "app/register/register_call.h"
-#include "calc/captions.h"
 #include "number_text/number_text.h"
 #include "report/captions.h"
 
 #include <QMessageBox>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -199,4 +199,4 @@ void RegisterSave::finish(RegisterSaveOutcome outcome) {
         finished(outcome);
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -20,7 +20,7 @@
 
 class QWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class RegisterCall;
 struct GaugeRow;
@@ -76,4 +76,4 @@ private:
     Finished m_finished;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

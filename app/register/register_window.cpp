@@ -1,10 +1,9 @@
 #include "app/register/register_window.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/register/register_call.h"
-#include "app/register/register_messages.h"
 #include "app/register/wear_chart_view.h"
-#include "calc/captions.h"
 #include "register/wear_chart.h"
 
 #include <QAbstractTableModel>
@@ -22,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -96,6 +95,8 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QString& access
 // The list of gauges: the window's rows that pass the filters, each cell made when the view asks
 // for it, so that a register of ten thousand gauges is listed without ninety thousand items.
 class GaugeListModel final : public QAbstractTableModel {
+    Q_OBJECT
+
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -227,7 +228,7 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
 
     connect(m_refresh, &QPushButton::clicked, this, &RegisterWindow::refresh);
     connect(m_wait, &RegisterWaitBar::cancelled, this, [this] {
-        m_message->setText(qtText(registerMessage::kCancelled));
+        m_message->setText(qtText(caption::kRegisterReadCancelled));
         m_message->setPalette(QPalette());
     });
     connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
@@ -408,4 +409,6 @@ RegisterWindow* openRegisterWindow(QWidget& owner) {
     return window;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui
+
+#include "register_window.moc"

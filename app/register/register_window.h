@@ -21,7 +21,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class GaugeListModel;
 class RegisterCall;
@@ -84,4 +84,4 @@ private:
 // default names), making it on first use, and reads the register again.
 RegisterWindow* openRegisterWindow(QWidget& owner);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class WearChartView final : public QWidget {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     threadregister::WearChart m_chart;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png]]\n");
         return 2;
     }
-    threadcalc::MainWindow window;
+    threadcalc::gui::MainWindow window;
     window.show();
     if (zoom != 100)
         window.setZoom(zoom / 100.0);
@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
 
     // The action of Ctrl+I; a key event sent straight to the window bypasses the shortcuts.
     window.actions().inspect->trigger();
-    threadcalc::InspectionWindow* inspection = window.inspectionWindow();
+    threadcalc::gui::InspectionWindow* inspection = window.inspectionWindow();
     if (inspection == nullptr) {
         std::fprintf(stderr, "Ctrl+I opened no inspection window\n");
         return 1;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 GaugeSketch::GaugeSketch(std::span<const SketchLine> lines, QWidget* frame)
     : QWidget(frame), m_lines(lines) {
@@ -29,4 +29,4 @@ void GaugeSketch::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

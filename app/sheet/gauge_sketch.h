@@ -9,9 +9,11 @@
 
 #include <span>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class GaugeSketch final : public QWidget {
+    Q_OBJECT
+
 public:
     GaugeSketch(std::span<const SketchLine> lines, QWidget* frame);
 
@@ -27,4 +29,4 @@ private:
     double m_zoom = 1;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

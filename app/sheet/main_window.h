@@ -1,10 +1,12 @@
 #pragma once
 
-// Form1, the calculator's one window: the design's controls at their places, and the seven
+// Form1, the calculator's main window: the design's controls at their places, and the seven
 // events it handles — its opening, the three command buttons, and the text changes of m1, tl2 and
 // zl2, which the core's field rules answer through the window's sheet. Beyond those: Enter in an
-// input calculates, the results are marked while they belong to other inputs, and the sheet can be
-// copied and the page saved as PDF (window_actions.h).
+// input calculates, the results are marked while they belong to other inputs, the sheet can be
+// copied and the page saved as PDF (window_actions.h), and the other two windows open from here:
+// the inspection window with the last completed run (app/inspection/) and the gauge register
+// (app/register/).
 
 #include "app/print/pdf_export.h"
 #include "app/sheet/completed_run.h"
@@ -20,7 +22,7 @@
 
 class QPushButton;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class GaugeSketch;
 class InspectionWindow;
@@ -29,6 +31,8 @@ class PrintServerCheck;
 class ZoomArea;
 
 class MainWindow final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -108,4 +112,4 @@ private:
     InspectionWindow* m_inspection = nullptr; // a top-level window the main window owns
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

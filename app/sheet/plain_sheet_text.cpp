@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 QString plainSheetText(const CompletedRun& run) {
     // A completed run has no message.
@@ -13,4 +13,4 @@ QString plainSheetText(const CompletedRun& run) {
         threadreport::textSheet(run.inputs, run.sheet, {}, run.outcome.warnings));
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -5,10 +5,10 @@
 
 #include <QString>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct CompletedRun;
 
 QString plainSheetText(const CompletedRun& run);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

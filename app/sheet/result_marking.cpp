@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -75,4 +75,4 @@ void ResultMarking::apply() {
     }
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -17,7 +17,7 @@
 
 class QLineEdit;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class WidgetSheet;
 
@@ -47,4 +47,4 @@ private:
     std::optional<QString> m_toleranceWarning;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

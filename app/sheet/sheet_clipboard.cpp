@@ -14,7 +14,7 @@
 #include <array>
 #include <span>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -75,7 +75,7 @@ QString standardOf(const ThreadInputs& inputs) {
 QString sheetHtml(const CompletedRun& run) {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
     html += QStringLiteral("<tr><th colspan=\"2\">%1</th><th>%2</th></tr>\n")
-                .arg(designation(run.inputs).toHtmlEscaped(), qtText(caption::kUnit));
+                .arg(qtText(designationOf(run.inputs)).toHtmlEscaped(), qtText(caption::kUnit));
     appendGroup(html, caption::kThreadFrame);
     appendRow(html, qtText(caption::kDiameter), qtText(run.inputs.diameter), caption::kMillimetres);
     appendRow(html, qtText(caption::kPitch), qtText(run.inputs.pitch), caption::kMillimetres);
@@ -104,4 +104,4 @@ std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run) {
     return data;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

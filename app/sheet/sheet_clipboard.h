@@ -12,10 +12,10 @@
 
 class QMimeData;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct CompletedRun;
 
 std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -67,4 +67,4 @@ void WidgetSheet::fieldChanged(Field field) {
         edit->setCursorPosition(static_cast<int>(edit->text().size()));
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

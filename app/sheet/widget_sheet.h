@@ -13,7 +13,7 @@ class QLineEdit;
 class QRadioButton;
 class QWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class WidgetSheet final : public ResultSheet {
 public:
@@ -35,4 +35,4 @@ private:
     QRadioButton* m_optionG = nullptr;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -1,13 +1,13 @@
 #include "app/sheet/window_actions.h"
 
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QWidget>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -39,4 +39,4 @@ WindowActions addWindowActions(QWidget& window) {
     return actions;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

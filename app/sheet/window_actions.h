@@ -7,7 +7,7 @@
 class QAction;
 class QWidget;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 struct WindowActions {
     QAction* copySheet = nullptr;    // "复制计算结果", Ctrl+Shift+C
@@ -20,4 +20,4 @@ struct WindowActions {
 // Adds the actions to `window`, which owns them, in the order of its context menu.
 WindowActions addWindowActions(QWidget& window);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -231,4 +231,4 @@ int roomToTheRight(const ControlSpec& control, int textHeight) {
     return right - control.left;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

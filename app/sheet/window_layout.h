@@ -4,7 +4,7 @@
 // (1/1440 inch), caption, tooltip and font, in the order the design lists them, and the lines of
 // the gauge sketch. Containers come before the controls inside them.
 
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <array>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 enum class ControlKind { Frame, Label, TextBox, ComboBox, OptionButton, CommandButton };
 
@@ -112,4 +112,4 @@ inline constexpr std::array<std::string_view, 10> kTabOrder = {
 // that height, or up to the inside of the container's border.
 int roomToTheRight(const ControlSpec& control, int textHeight);
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

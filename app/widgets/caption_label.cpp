@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -101,4 +101,4 @@ void CaptionLabel::paintCaption(QPainter& painter) const {
     painter.restore();
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

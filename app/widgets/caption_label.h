@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QStringList>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class CaptionLabel final : public QLabel {
+    Q_OBJECT
+
 public:
     CaptionLabel(const QString& caption, QWidget* parent);
 
@@ -31,4 +33,4 @@ private:
     qreal m_scale = 1;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -55,4 +55,4 @@ void DesignFrame::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -6,9 +6,11 @@
 
 #include <QGroupBox>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class DesignFrame final : public QGroupBox {
+    Q_OBJECT
+
 public:
     DesignFrame(const QString& caption, QWidget* parent);
 
@@ -22,4 +24,4 @@ private:
     double m_zoom = 1;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -70,4 +70,4 @@ void FieldBox::fitText() {
     }
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

@@ -6,9 +6,11 @@
 
 #include <QLineEdit>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class FieldBox final : public QLineEdit {
+    Q_OBJECT
+
 public:
     explicit FieldBox(QWidget* parent);
 
@@ -24,4 +26,4 @@ private:
     bool m_fitting = false;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

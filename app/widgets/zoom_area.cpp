@@ -1,7 +1,7 @@
 #include "app/widgets/zoom_area.h"
 
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 namespace {
 
@@ -194,4 +194,4 @@ bool ZoomArea::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

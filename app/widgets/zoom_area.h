@@ -14,9 +14,11 @@
 
 class QAction;
 
-namespace threadcalc {
+namespace threadcalc::gui {
 
 class ZoomArea final : public QScrollArea {
+    Q_OBJECT
+
 public:
     // Lays the page out at a zoom (1 for the design's size) and gives the page's size then.
     using Layout = std::function<QSize(double zoom)>;
@@ -74,4 +76,4 @@ private:
     QAction* m_reset = nullptr;
 };
 
-} // namespace threadcalc
+} // namespace threadcalc::gui

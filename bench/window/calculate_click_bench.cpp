@@ -24,7 +24,7 @@ struct Window {
         clear = window.findChild<QPushButton*>("Command5");
     }
 
-    threadcalc::MainWindow window;
+    threadcalc::gui::MainWindow window;
     QPushButton* calculate = nullptr;
     QPushButton* clear = nullptr;
 };

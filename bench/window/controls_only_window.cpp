@@ -18,6 +18,7 @@
 #include <QWidget>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 
 namespace {
 

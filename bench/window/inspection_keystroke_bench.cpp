@@ -42,7 +42,7 @@ struct Windows {
         typed = !typed;
     }
 
-    threadcalc::MainWindow window;
+    threadcalc::gui::MainWindow window;
     QPlainTextEdit* readings = nullptr;
     bool typed = false;
 };

@@ -51,9 +51,9 @@ private:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // As thread-calc starts (app/main.cpp).
-    threadcalc::registerSongStyleFonts();
-    threadcalc::installQtTranslation();
-    threadcalc::MainWindow window;
+    threadcalc::gui::registerSongStyleFonts();
+    threadcalc::gui::installQtTranslation();
+    threadcalc::gui::MainWindow window;
     QElapsedTimer sinceCtrlI;
     const auto openInspection = [&] {
         sinceCtrlI.start();

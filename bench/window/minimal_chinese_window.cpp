@@ -11,12 +11,12 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    threadcalc::registerSongStyleFonts();
+    threadcalc::gui::registerSongStyleFonts();
     QWidget window;
     window.setWindowTitle(QStringLiteral("minimal"));
     window.setFixedSize(474, 683);
     QLabel caption(QStringLiteral("米制普通内螺纹参数计算"), &window);
-    QFont font(threadcalc::windowFontFamily());
+    QFont font(threadcalc::gui::windowFontFamily());
     font.setPointSizeF(10.5);
     caption.setFont(font);
     bench::QuitAfterFirstPaint quit(window);

@@ -18,7 +18,7 @@
 
 namespace {
 
-threadcalc::RegisterWindow* theWindow = nullptr;
+threadcalc::gui::RegisterWindow* theWindow = nullptr;
 
 void refreshList(benchmark::State& state) {
     for (auto _ : state) {
@@ -46,8 +46,8 @@ BENCHMARK(readGauges)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    threadcalc::RegisterCall::setProgram(QStringLiteral(THREAD_SHEET_REGISTER));
-    auto window = std::make_unique<threadcalc::RegisterWindow>(QString());
+    threadcalc::gui::RegisterCall::setProgram(QStringLiteral(THREAD_SHEET_REGISTER));
+    auto window = std::make_unique<threadcalc::gui::RegisterWindow>(QString());
     window->show();
     while (window->isReading())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -12,11 +12,11 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    threadcalc::registerSongStyleFonts();
-    threadcalc::installQtTranslation();
-    threadcalc::MainWindow window;
+    threadcalc::gui::registerSongStyleFonts();
+    threadcalc::gui::installQtTranslation();
+    threadcalc::gui::MainWindow window;
 #ifdef THEN_SYSTEM_FONTS
-    bench::QuitAfterFirstPaint quit(window.page(), [] { threadcalc::loadSystemFonts(); });
+    bench::QuitAfterFirstPaint quit(window.page(), [] { threadcalc::gui::loadSystemFonts(); });
 #else
     bench::QuitAfterFirstPaint quit(window.page());
 #endif

@@ -13,5 +13,5 @@ function(add_gui_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${runtime_dir};XDG_CONFIG_HOME=${runtime_dir}/config;${arg_ENVIRONMENT}"
     LABELS "gui;${arg_LABELS}"
-    FAIL_REGULAR_EXPRESSION "SKIP +:")
+    FAIL_REGULAR_EXPRESSION "SKIP +:|\\[  SKIPPED \\]")
 endfunction()

@@ -25,6 +25,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {
@@ -225,7 +226,13 @@ void InspectionWindowTest::withoutARunItAsksForOne() {
     QCOMPARE(readings->toPlainText(), QString());
     QCOMPARE(valueOf(*window, "通规判定"), QString());
     QCOMPARE(valueOf(*window, "通规M值上限"), QString());
-    QVERIFY(!window->copyAction()->isEnabled() || window->record().designation.isEmpty());
+    // Copying without a run leaves the clipboard as it was, by the keys and by the button.
+    QVERIFY(window->record().designation.isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("copied before"));
+    QVERIFY(makeActive(*window));
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    window->findChild<QPushButton*>("copyRecord")->click();
+    QCOMPARE(QApplication::clipboard()->text(), QString("copied before"));
 }
 
 void InspectionWindowTest::namesEveryBoxForScreenReaders() {
@@ -284,9 +291,9 @@ void InspectionWindowTest::judgesAsItIsTyped_data() {
     QTest::addColumn<QString>("smallest");
     QTest::addColumn<QString>("largest");
     QTest::addColumn<QColor>("colour"); // invalid: the box's normal text colour
-    const QColor green = InspectionWindow::verdictColour(Verdict::New);
-    const QColor amber = InspectionWindow::verdictColour(Verdict::WornUsable);
-    const QColor red = InspectionWindow::verdictColour(Verdict::Oversize);
+    const QColor green(0, 128, 0);
+    const QColor amber(200, 120, 0);
+    const QColor red(192, 0, 0);
     // M10x1.5-6H: GO 9.0325 to 9.0435, wear 9.0205; NOT GO 9.2060 to 9.2170, wear 9.2000.
     QTest::newRow("GO by E, new") << "通规"
                                   << "中径"
@@ -422,7 +429,7 @@ void InspectionWindowTest::showsTheCoresLimitsAndRule_data() {
                                                           << "0.0010"
                                                           << "中径"
                                                           << "9.0430"
-                                                          << "超上限"
+                                                          << "未能证实合格（接近上限）"
                                                           << "9.0430"
                                                           << "保护带判定 U=0.0010" << limits;
     QTest::newRow("guarded: inside by more than U") << "0.866"

@@ -1,5 +1,5 @@
 // The print command against a real print queue. CTest runs each case as its own process with
-// CUPS_SERVER set: the fixture's cups-pdf queue as the server's default, a server that does not
+// CUPS_SERVER set: the fixture's PDF queue as the server's default, a server that does not
 // exist, or the queue with no room to spool the job. Saving as PDF, the same page, needs no
 // printer.
 
@@ -38,17 +38,18 @@
 #include <unistd.h>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {
 
-// The fixture's print server has cups-pdf write finished jobs into a folder of its own, which
-// CTest names in PRINT_OUTPUT_DIR.
+// The fixture's print queue writes finished jobs into a folder of its own, which CTest names in
+// PRINT_OUTPUT_DIR.
 QString pdfOutputDirectory() {
     return qEnvironmentVariable("PRINT_OUTPUT_DIR", "PRINT_OUTPUT_DIR-is-not-set");
 }
 
-// A finished PDF, newer than `since`, in the output directory; waits up to 30 s for cups-pdf.
+// A finished PDF, newer than `since`, in the output directory; waits up to 30 s for the queue.
 QString waitForFinishedPdf(const QDateTime& since) {
     QElapsedTimer timer;
     timer.start();
@@ -145,6 +146,8 @@ private slots:
     void recordReportsMissingPrinter();
     void reportsFailedPrint();
     void hungPrintServerLeavesTheWindowAnswering();
+    void readsThePrintServerTimeout_data();
+    void readsThePrintServerTimeout();
     void readsThePrintServerAsCupsDoes_data();
     void readsThePrintServerAsCupsDoes();
     void savesPageAsPdf_data();
@@ -226,8 +229,8 @@ void PrintTest::printsWindowOnOnePage() {
     // One footer line under it names the thread, the wire and the time of printing.
     QVERIFY2(!footer.isEmpty() && footer.height() < bounds.height() / 20,
              qPrintable(QString("footer %1 px high").arg(footer.height())));
-    // cups-pdf turns the text into outlines, so the line is measured: its ink is as wide, at the
-    // window's scale, as the expected footer is in the window's font.
+    // The line is measured, whatever a printer's filters make of its text: its ink is as wide, at
+    // the window's scale, as the expected footer is in the window's font.
     const QString expected = QStringLiteral("M10×1.5-6H  三针 0.866  ") +
                              QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
     const double expectedShare =
@@ -333,41 +336,80 @@ void PrintTest::reportsFailedPrint() {
 }
 
 // A print server that takes the connection and never answers: the window keeps handling its
-// events while it waits, and after the server's 3 s it names the server.
+// events while it waits, and after the time it gives the server (200 ms here, 3 s by default) it
+// names the server.
 void PrintTest::hungPrintServerLeavesTheWindowAnswering() {
+    constexpr qint64 kTimeoutMs = 200;
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost));
     const QString server = QString("127.0.0.1:%1").arg(listener.serverPort());
     qputenv("CUPS_SERVER", server.toUtf8());
-    const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+    qputenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS", QByteArray::number(kTimeoutMs));
+    const auto restore = qScopeGuard([] {
+        qunsetenv("CUPS_SERVER");
+        qunsetenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS");
+    });
 
-    // A probe through the event loop every 50 ms, timed from one answer to the next.
-    QElapsedTimer sinceLastAnswer;
-    qint64 longestWait = 0;
-    QTimer probe;
-    probe.setInterval(50);
-    QObject::connect(&probe, &QTimer::timeout,
-                     [&] { longestWait = std::max(longestWait, sinceLastAnswer.restart()); });
-    MessageBoxWatcher watcher;
+    // A probe through the event loop every 10 ms. A window that waited for the server on its own
+    // thread would answer no probe before the server's time is up.
     QElapsedTimer waited;
+    int answersWhileWaiting = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { answersWhileWaiting += waited.elapsed() < kTimeoutMs * 3 / 4; });
+    MessageBoxWatcher watcher;
     waited.start();
-    sinceLastAnswer.start();
     probe.start();
     clickControl(*m_window, "Command2");
     // A second click while the server is asked starts nothing more.
     clickControl(*m_window, "Command2");
     QTRY_VERIFY_WITH_TIMEOUT(!watcher.boxes().isEmpty(), 15000);
+    const qint64 elapsed = waited.elapsed();
     probe.stop();
-    QVERIFY2(longestWait < 500,
-             qPrintable(QString("the window did not answer for %1 ms").arg(longestWait)));
+    QVERIFY2(answersWhileWaiting >= 5,
+             qPrintable(QString("the window answered %1 times in the first %2 ms")
+                            .arg(answersWhileWaiting)
+                            .arg(kTimeoutMs * 3 / 4)));
     QVERIFY(listener.hasPendingConnections());
-    // The server had its time (timers may fire a few milliseconds early).
-    QVERIFY(waited.elapsed() >= kPrintServerTimeoutMs - 100);
-    QTest::qWait(200);
+    // The server had its time (timers may fire a few milliseconds early), and not the default.
+    QVERIFY2(elapsed >= kTimeoutMs - 10 && elapsed < 2500,
+             qPrintable(QString("the answer came after %1 ms").arg(elapsed)));
+    QTest::qWait(2 * kTimeoutMs);
     QCOMPARE(watcher.boxes().size(), 1);
     QCOMPARE(watcher.boxes()[0].text, "打印服务器 " + server + " 没有响应");
     QCOMPARE(watcher.boxes()[0].title, QString("米制普通内螺纹参数计算"));
     QVERIFY(!m_window->isPrinting());
+}
+
+// The time given to the server: 3 s unless the environment names a whole number of milliseconds
+// from 1 to 60000.
+void PrintTest::readsThePrintServerTimeout_data() {
+    QTest::addColumn<QByteArray>("configured"); // a null array: the variable is not set
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("not set") << QByteArray() << 3000;
+    QTest::newRow("200 ms") << QByteArray("200") << 200;
+    QTest::newRow("the smallest") << QByteArray("1") << 1;
+    QTest::newRow("the largest") << QByteArray("60000") << 60000;
+    QTest::newRow("empty") << QByteArray("") << 3000;
+    QTest::newRow("zero") << QByteArray("0") << 3000;
+    QTest::newRow("negative") << QByteArray("-5") << 3000;
+    QTest::newRow("above a minute") << QByteArray("60001") << 3000;
+    QTest::newRow("with a unit") << QByteArray("200ms") << 3000;
+    QTest::newRow("a blank before") << QByteArray(" 200") << 3000;
+    QTest::newRow("a fraction") << QByteArray("200.5") << 3000;
+    QTest::newRow("beyond int") << QByteArray("99999999999") << 3000;
+}
+
+void PrintTest::readsThePrintServerTimeout() {
+    QFETCH(QByteArray, configured);
+    QFETCH(int, timeoutMs);
+    const auto restore = qScopeGuard([] { qunsetenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS"); });
+    if (configured.isNull())
+        qunsetenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS");
+    else
+        qputenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS", configured);
+    QCOMPARE(printServerTimeoutMs(), timeoutMs);
 }
 
 void PrintTest::readsThePrintServerAsCupsDoes_data() {
@@ -492,11 +534,16 @@ void PrintTest::savesPageAsPdf() {
 }
 
 // A folder where saving fails in one way, with a file "saved.pdf" already in it where the folder
-// can hold one. Made on a small tmpfs where the test may mount one; a full disk otherwise comes
-// from a limit on the size of the files this process writes (RLIMIT_FSIZE).
+// can hold one. A full disk and a read-only file system are a small tmpfs of their own, which
+// only root may mount; a file too large comes from a limit on the size of the files this process
+// writes (RLIMIT_FSIZE).
 class FailingFolder {
 public:
-    enum class Fault { MissingFolder, FullDisk, ReadOnly, NoPermission };
+    enum class Fault { MissingFolder, FullDisk, FileTooLarge, ReadOnly, NoPermission };
+
+    static bool needsMount(Fault fault) {
+        return fault == Fault::FullDisk || fault == Fault::ReadOnly;
+    }
 
     explicit FailingFolder(Fault fault) : m_fault(fault) {
         if (!m_base.isValid())
@@ -508,24 +555,25 @@ public:
             return;
         }
         QDir().mkpath(m_folder);
-        if (fault == Fault::FullDisk || fault == Fault::ReadOnly)
+        if (needsMount(fault)) {
             m_mounted = QProcess::execute(
                             "mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_folder}) == 0;
-        if (fault == Fault::ReadOnly && !m_mounted)
-            return; // no other way to a read-only file system
+            if (!m_mounted)
+                return;
+        }
         m_oldContent = "an earlier PDF\n";
         QFile old(path());
         if (!old.open(QIODevice::WriteOnly) || old.write(m_oldContent) != m_oldContent.size())
             return;
         old.close();
-        if (fault == Fault::FullDisk && m_mounted) {
+        if (fault == Fault::FullDisk) {
             QFile filler(m_folder + "/filler");
             if (!filler.open(QIODevice::WriteOnly))
                 return;
             const QByteArray block(1024, 'x');
             while (filler.write(block) == block.size() && filler.flush()) {
             }
-        } else if (fault == Fault::FullDisk) {
+        } else if (fault == Fault::FileTooLarge) {
             // Far below the size of a page.
             std::signal(SIGXFSZ, SIG_IGN);
             ::getrlimit(RLIMIT_FSIZE, &m_limit);
@@ -583,7 +631,9 @@ public:
         case Fault::MissingFolder:
             return "目录不存在";
         case Fault::FullDisk:
-            return m_mounted ? "磁盘已满" : "文件过大";
+            return "磁盘已满";
+        case Fault::FileTooLarge:
+            return "文件过大";
         case Fault::ReadOnly:
             return "只读文件系统";
         case Fault::NoPermission:
@@ -613,19 +663,18 @@ void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile_data() {
     QTest::addColumn<int>("fault");
     QTest::newRow("missing folder") << static_cast<int>(FailingFolder::Fault::MissingFolder);
     QTest::newRow("full disk") << static_cast<int>(FailingFolder::Fault::FullDisk);
-    // Only a file system of its own can be made read-only.
-    if (FailingFolder(FailingFolder::Fault::ReadOnly).ready())
-        QTest::newRow("read-only file system") << static_cast<int>(FailingFolder::Fault::ReadOnly);
-    else
-        qWarning("no read-only case: this machine lets the test mount no file system");
+    QTest::newRow("file too large") << static_cast<int>(FailingFolder::Fault::FileTooLarge);
+    QTest::newRow("read-only file system") << static_cast<int>(FailingFolder::Fault::ReadOnly);
     QTest::newRow("no permission") << static_cast<int>(FailingFolder::Fault::NoPermission);
 }
 
 void PrintTest::failedSaveSaysWhyAndKeepsTheOldFile() {
     QFETCH(int, fault);
+    if (FailingFolder::needsMount(static_cast<FailingFolder::Fault>(fault)) && ::geteuid() != 0)
+        QSKIP("needs root: mounts a small tmpfs");
     const auto before = outputTexts(*m_window);
     FailingFolder folder(static_cast<FailingFolder::Fault>(fault));
-    QVERIFY(folder.ready());
+    QVERIFY2(folder.ready(), "the folder with the fault could not be made");
     const QStringList namesBefore = folder.names();
     m_window->setSaveFileChooser([&](QWidget*, const QString&) { return folder.path(); });
     MessageBoxWatcher watcher;

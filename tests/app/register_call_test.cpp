@@ -37,6 +37,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using test::MessageBoxWatcher;
 
 namespace {

@@ -31,6 +31,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 namespace reg = threadregister;
 
 Q_DECLARE_METATYPE(threadregister::WearChart)

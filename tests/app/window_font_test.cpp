@@ -36,6 +36,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {

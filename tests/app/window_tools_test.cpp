@@ -41,13 +41,14 @@
 #include <vector>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 namespace {
 
 // The outputs that the core's own sheet gives for d 12, P 1.75, grade 7, position G, wire 1.008.
 std::map<Field, QString> coreOutputs() {
-    const CalculatedSheet reference = calculateFresh({"12", "1.75", "7", Position::G, "1.008"});
+    const CompletedRun reference = calculateFresh({"12", "1.75", "7", Position::G, "1.008"});
     if (reference.outcome.message)
         return {};
     std::map<Field, QString> texts;

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +145,34 @@ TEST_F(Diagram, DashWritesToStandardOutput) {
     EXPECT_NE(program.out.find("<title>公差带图 M10×1.5-6H</title>"), std::string::npos);
 }
 
+// Readings far beyond what the sheet can show are refused as no readings, the picture is drawn
+// without them, and its axis ends.
+TEST_F(Diagram, ReadingsFarBeyondAreRefusedAndThePictureEnds) {
+    const struct {
+        const char* name;
+        std::vector<std::string> reading;
+        const char* message;
+    } cases[] = {
+        {"E 1e305", {"--go-pitch", "1e305"}, "螺通规：请输入实测值"},
+        {"E -1e305", {"--go-pitch", "-1e305"}, "螺通规：请输入实测值"},
+        {"E 1e308", {"--notgo-pitch", "1e308"}, "螺止规：请输入实测值"},
+        {"E -1e308", {"--notgo-pitch", "-1e308"}, "螺止规：请输入实测值"},
+        {"M 1e305", {"--go-m", "1e305"}, "螺通规：请输入实测值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"--diameter", "10", "--pitch", "1.5", "--wire", "0.866"};
+        arguments.insert(arguments.end(), c.reading.begin(), c.reading.end());
+        arguments.insert(arguments.end(), {"--diagram", "-"});
+        const ProgramRun program = runThreadSheet(arguments);
+        EXPECT_EQ(program.status, 1);
+        EXPECT_EQ(program.err, std::string("thread-sheet: ") + c.message + "\n");
+        EXPECT_NE(program.out.find("class=\"zone\""), std::string::npos);
+        EXPECT_EQ(program.out.find("class=\"reading\""), std::string::npos);
+        EXPECT_TRUE(program.out.ends_with("</svg>\n")) << program.out.substr(0, 200);
+    }
+}
+
 TEST_F(Diagram, RefusalsWriteNoFileAndKeepAnOldOne) {
     const std::filesystem::path svg = m_folder / "old.svg";
     std::ofstream(svg) << "old";
@@ -171,8 +202,65 @@ TEST_F(Diagram, RefusalsWriteNoFileAndKeepAnOldOne) {
     const ProgramRun missingFolder = runThreadSheet(
         {"--diameter", "10", "--pitch", "1.5", "--diagram", (m_folder / "no/such.svg").string()});
     EXPECT_EQ(missingFolder.status, 4);
-    EXPECT_NE(missingFolder.err.find("：文件夹不存在"), std::string::npos) << missingFolder.err;
+    EXPECT_NE(missingFolder.err.find("：目录不存在"), std::string::npos) << missingFolder.err;
     // Nothing but the old file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// The file is replaced through a temporary file beside it: whatever the target's name, and
+// keeping what the target's owner set, as an editor's save does.
+TEST_F(Diagram, ReplacedFilesKeepTheirPermissionsAndAnyNameFits) {
+    // 255 bytes, the longest name a folder takes: a temporary name made longer than the target's
+    // would not fit.
+    const std::string longest = std::string(251, 'z') + ".svg";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::optional<mode_t> existing; // the permissions of a file already there
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"new file", "new.svg", std::nullopt, 0640},
+        {"replaced file", "kept.svg", 0741, 0741},
+        {"new file, longest name", longest, std::nullopt, 0640},
+        {"replaced file, longest name", longest, 0604, 0604},
+    };
+    // The child inherits the mask: a new file gets 0666 less it.
+    const mode_t mask = ::umask(027);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path svg = m_folder / c.file;
+        std::filesystem::remove(svg);
+        if (c.existing) {
+            std::ofstream(svg) << "old";
+            ASSERT_EQ(::chmod(svg.c_str(), *c.existing), 0);
+        }
+        const ProgramRun program =
+            runThreadSheet({"--diameter", "10", "--pitch", "1.5", "--diagram", svg.string()});
+        EXPECT_EQ(program.status, 0) << program.err;
+        EXPECT_EQ(readFile(svg).rfind("<?xml", 0), 0u);
+        struct stat written {};
+        ASSERT_EQ(::stat(svg.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, c.expected);
+        // Only the picture is left in the folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder),
+                                std::filesystem::directory_iterator()),
+                  1);
+        std::filesystem::remove(svg);
+    }
+    ::umask(mask);
+}
+
+TEST_F(Diagram, AFolderInTheWayIsNamedAndKept) {
+    const std::filesystem::path folder = m_folder / "pictures";
+    std::filesystem::create_directories(folder / "inside");
+    const ProgramRun program =
+        runThreadSheet({"--diameter", "10", "--pitch", "1.5", "--diagram", folder.string()});
+    EXPECT_EQ(program.status, 4);
+    EXPECT_EQ(program.err, "thread-sheet: 无法写入文件 " + folder.string() + "：是一个目录\n");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder),
                             std::filesystem::directory_iterator()),
               1);

@@ -141,8 +141,7 @@ Inputs with(std::string Inputs::*member, std::string value) {
 void checkCase(const TextCase& c) {
     SCOPED_TRACE(c.name);
     const json answer = jsonRun(c.inputs, c.expect == Expect::Message ? 1 : 0, c.name);
-    if (!answer.contains("fields"))
-        return;
+    ASSERT_TRUE(answer.contains("fields")) << answer.dump().substr(0, 300);
     switch (c.expect) {
     case Expect::Message:
         EXPECT_EQ(answer["message"], c.message);
@@ -341,9 +340,14 @@ bool localeInstalled(const char* name) {
 
 TEST(CommandLineHostile, CommaDecimalLocaleGivesTheDotResults) {
     ASSERT_TRUE(localeInstalled("de_DE.UTF-8")) << "the de_DE.UTF-8 locale is missing";
-    const std::vector<std::string> dot = {"LC_ALL=C", "LANG=C"};
+    // Both runs with the environment's locale in force in thread-sheet, which sets none itself.
+    const std::string preload = "LD_PRELOAD="s + ENVIRONMENT_LOCALE;
+    const std::vector<std::string> dot = {"LC_ALL=C", "LANG=C", preload};
     const std::vector<std::string> comma = {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8",
-                                            "LC_NUMERIC=de_DE.UTF-8"};
+                                            "LC_NUMERIC=de_DE.UTF-8", preload};
+    const ChildResult probe = runChild(LOCALE_PROBE, {}, inLocale(comma));
+    ASSERT_EQ(probe.out, ", ,\n") << "the comma locale is not in force in the child";
+    ASSERT_EQ(runChild(LOCALE_PROBE, {}, inLocale(dot)).out, ". .\n");
     Inputs g;
     g.position = "G";
     Inputs fine;

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 
 struct Hostile {
     const char* name;

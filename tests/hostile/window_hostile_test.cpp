@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace threadcalc;
+using namespace threadcalc::gui;
 using namespace threadcalc::test;
 
 #if defined(__has_feature)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <unistd.h>
 
 namespace threadregister::test {
@@ -33,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
+TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
     addGo("G-001");
     ASSERT_EQ(runRegister({"add", "--id", "NG-1", "--diameter", "10", "--pitch", "1.5", "--gauge",
                            "NOT GO", "--wire", "0.866"})
@@ -43,13 +44,15 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
         const char* name;
         std::vector<std::string> arguments;
         int status;
-        const char* message; // a part of the message on standard error
+        const char* message;     // a part of the message on standard error; "": it stays empty
+        const char* output = ""; // a part of standard output
     };
     const Case cases[] = {
         {"added",
          {"add", "--id", "G-002", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
          0,
-         ""},
+         "",
+         "G-002"},
         {"taken-number",
          {"add", "--id", "G-001", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
          1,
@@ -99,15 +102,18 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
         {"accepted-with-fail-on-reject",
          {"inspect", "--id", "G-001", "--m", "10.3421", "--fail-on-reject"},
          0,
-         ""},
+         "",
+         "新规合格"},
         {"rejected-with-fail-on-reject",
          {"inspect", "--id", "NG-1", "--pitch-diameter", "9.3", "--fail-on-reject"},
          3,
-         ""},
+         "",
+         "超上限"},
         {"rejected-without-fail-on-reject",
          {"inspect", "--id", "NG-1", "--pitch-diameter", "9.3"},
          0,
-         ""},
+         "",
+         "超上限"},
         {"retire-unknown", {"retire", "--id", "G-404", "--reason", "丢失"}, 1, "G-404"},
         {"history-unknown", {"history", "--id", "G-404"}, 1, "G-404"},
         {"bad-within", {"due", "--within", "-1"}, 2, "--within："},
@@ -129,7 +135,11 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
     for (const Case& c : cases) {
         const auto run = runRegister(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        if (*c.message == '\0')
+            EXPECT_EQ(run.err, "") << c.name;
+        else
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.out.find(c.output), std::string::npos) << c.name << ": " << run.out;
         // One line in this program's words, not the parser's.
         if (c.status == 2) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
@@ -143,7 +153,7 @@ TEST_F(Cli, ExitStatusesAndTheFieldNamed) {
     EXPECT_EQ(store->allGauges().size(), 3u);
 }
 
-TEST_F(Cli, DatabaseFailuresAndBadLocations) {
+TEST_P(Cli, DatabaseFailuresAndBadLocations) {
     const TemporaryFolder other;
     struct Case {
         const char* name;
@@ -160,6 +170,17 @@ TEST_F(Cli, DatabaseFailuresAndBadLocations) {
          {"register", "list", "--register", "postgresql://room:geheim@localhost/gauges"},
          2,
          "--register：连接地址中不能写口令"},
+        // The scheme in capitals is a URI all the same, not a file path to print.
+        {"password-in-upper-case-uri",
+         {"register", "list", "--register", "POSTGRESQL://room:geheim@localhost/gauges"},
+         2,
+         "--register：连接地址中不能写口令"},
+        // libpq quotes the URI it cannot read; the password is masked in it.
+        {"password-in-invalid-uri",
+         {"register", "list", "--register", "postgresql://room:geheim@[::1/gauges"},
+         2,
+         "--register：连接地址无效：end of string reached when looking for matching \"]\" in "
+         "IPv6 host address in URI: \"postgresql://room:***@[::1/gauges\""},
     };
     for (const Case& c : cases) {
         const auto run = runThreadSheet(c.arguments);
@@ -171,8 +192,8 @@ TEST_F(Cli, DatabaseFailuresAndBadLocations) {
 
 // On PostgreSQL a register may need a password; it comes from libpq's password file or from a
 // service file, never from the command line (a URI with one is refused above).
-TEST_F(Cli, PasswordFromAPasswordFileOrAServiceFile) {
-    if (testBackend() != Backend::Postgresql)
+TEST_P(Cli, PasswordFromAPasswordFileOrAServiceFile) {
+    if (backend() != Backend::Postgresql)
         GTEST_SKIP() << "PostgreSQL only";
     const std::string host = postgresHost();
     const std::string name = "pw_" + std::to_string(getpid());
@@ -235,7 +256,7 @@ TEST_F(Cli, PasswordFromAPasswordFileOrAServiceFile) {
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
 }
 
-TEST_F(Cli, JsonKeys) {
+TEST_P(Cli, JsonKeys) {
     addGo("G-001");
     auto run = runRegister({"inspect", "--id", "G-001", "--m", "10.3421", "--inspector", "张三",
                             "--temperature", "20.1", "--date", "2026-12-24", "--format", "json"});
@@ -278,7 +299,7 @@ TEST_F(Cli, JsonKeys) {
     EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
 }
 
-TEST_F(Cli, ImportNamesEveryBadRowAndImportsNothing) {
+TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     const std::string path =
         writeFile("in.csv", "id,diameter,pitch,grade,position,gauge,wire,interval,date,m\n"
                             "A,10,1.5,6,H,GO,0.866,12,2025-01-01,10.3421\n"
@@ -292,7 +313,8 @@ TEST_F(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("第 3 行：列 gauge："), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("第 5 行：列 m：请输入实测值"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("第 6 行："), std::string::npos) << run.err;
+    // Worded as the batch words a row of the wrong width.
+    EXPECT_NE(run.err.find("第 6 行：有 8 个单元格，表头有 10 列\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("第 8 行："), std::string::npos) << run.err; // quote never closed
     EXPECT_EQ(run.err.find("第 2 行"), std::string::npos) << run.err;
     EXPECT_TRUE(store->allGauges().empty());
@@ -310,7 +332,58 @@ TEST_F(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     EXPECT_NE(run.err.find("未知的列 colour"), std::string::npos) << run.err;
 }
 
-TEST_F(Cli, ExportRoundTrip) {
+// An import file that cannot be read is a failed read (status 4) that names the file, as the
+// batch names its own, and the register stays as it was.
+TEST_P(Cli, ImportFileThatCannotBeRead) {
+    addGo("G-001");
+    const std::string unreadable = writeFile("closed.csv", "id\n");
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string message;
+        bool needsNonRoot = false;
+    };
+    const Case cases[] = {
+        {"a-folder", folder.path(), "无法读取导入文件 " + folder.path() + "：是一个目录"},
+        {"missing", folder.path() + "/none.csv",
+         "无法读取导入文件 " + folder.path() + "/none.csv：没有这个文件"},
+        {"no-permission", unreadable, "无法读取导入文件 " + unreadable + "：没有权限", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && geteuid() == 0) {
+            std::cout << c.name << ": skipped, root reads any file\n";
+            continue;
+        }
+        const auto run = runRegister({"import", c.path});
+        EXPECT_EQ(run.status, 4) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "thread-sheet register: " + c.message + "\n") << c.name;
+    }
+    EXPECT_EQ(store->allGauges().size(), 1u);
+}
+
+// The help of the register and of each subcommand is Chinese throughout: none of the parser's
+// English labels is left.
+TEST_P(Cli, HelpIsChineseThroughout) {
+    for (const char* command :
+         {"", "add", "inspect", "retire", "list", "due", "history", "import", "export"}) {
+        std::vector<std::string> arguments{"register"};
+        if (*command)
+            arguments.emplace_back(command);
+        arguments.emplace_back("--help");
+        const auto run = runThreadSheet(arguments);
+        EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+        EXPECT_NE(run.out.find("用法: thread-sheet register"), std::string::npos) << run.out;
+        for (const char* english :
+             {"Usage", "Options", "OPTIONS", "Subcommands", "SUBCOMMAND", "REQUIRED", "Excludes",
+              "Needs", "Positionals", "TEXT", "Print this help"})
+            EXPECT_EQ(run.out.find(english), std::string::npos)
+                << command << " shows " << english << ":\n"
+                << run.out;
+    }
+}
+
+TEST_P(Cli, ExportRoundTrip) {
     addGo("G-001");
     addGo("G-002");
     addGo("never inspected");
@@ -345,7 +418,7 @@ TEST_F(Cli, ExportRoundTrip) {
         const std::string csv = runRegister({"export", "--format", "csv"}).out;
         const std::string file = writeFile("export.csv", csv);
         const TemporaryFolder otherFolder;
-        const Location other = freshRegister(otherFolder);
+        const Location other = freshRegister(otherFolder, backend());
         const auto imported =
             runThreadSheet({"register", "import", file, "--register", other.target});
         ASSERT_EQ(imported.status, 0) << imported.err;
@@ -356,7 +429,7 @@ TEST_F(Cli, ExportRoundTrip) {
     }
 }
 
-TEST_F(Cli, DefaultRegisterIsMadeInTheDataFolder) {
+TEST_P(Cli, DefaultRegisterIsMadeInTheDataFolder) {
     const TemporaryFolder data;
     setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     unsetenv("THREAD_CALC_REGISTER");
@@ -375,6 +448,8 @@ TEST_F(Cli, DefaultRegisterIsMadeInTheDataFolder) {
     unsetenv("THREAD_CALC_REGISTER");
     unsetenv("XDG_DATA_HOME");
 }
+
+REGISTER_TEST_ON_BOTH_DATABASES(Cli);
 
 } // namespace
 } // namespace threadregister::test

@@ -6,13 +6,16 @@
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <netinet/in.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,27 +54,31 @@ template <typename Work> RegisterError errorOf(Work&& work) {
 
 class Faults : public RegisterTest {};
 
-TEST_F(Faults, KillDuringImportLeavesWholeImportsOnly) {
+// Each import stops itself inside its writing transaction, after its k-th batch of rows (the
+// environment asks the register for that), and is killed there: none of it may remain.
+TEST_P(Faults, KillDuringImportLeavesWholeImportsOnly) {
     constexpr int kGauges = 1500;
     std::vector<std::string> prefixes;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 1; k <= 6; ++k) {
         const std::string prefix = "K" + std::to_string(k);
         prefixes.push_back(prefix);
         const int pid =
-            startThreadSheet(registerArguments({"import", importFile(folder, prefix, kGauges)}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 40 * k));
-        kill(pid, SIGKILL);
+            startThreadSheet(registerArguments({"import", importFile(folder, prefix, kGauges)}),
+                             {"THREAD_CALC_STOP_IN_TRANSACTION=" + std::to_string(5 * k - 4)});
         int status = 0;
-        waitpid(pid, &status, 0);
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+        const bool stopped = WIFSTOPPED(status);
+        kill(pid, SIGKILL);
+        if (stopped)
+            waitpid(pid, &status, 0);
+        ASSERT_TRUE(stopped) << prefix << ": the import ended without stopping inside its write";
     }
     // And one that runs to its end after the kills.
     ASSERT_EQ(runRegister({"import", importFile(folder, "END", kGauges)}).status, 0);
 
     const auto counts = gaugesByPrefix(*store);
     for (const auto& prefix : prefixes) {
-        const auto found = counts.find(prefix);
-        const int count = found == counts.end() ? 0 : found->second;
-        EXPECT_TRUE(count == 0 || count == kGauges) << prefix << ": " << count;
+        EXPECT_FALSE(counts.contains(prefix)) << prefix << ": " << counts.at(prefix) << " gauges";
     }
     EXPECT_EQ(counts.at("END"), kGauges);
     const auto inspections = store->allInspections();
@@ -86,7 +93,7 @@ TEST_F(Faults, KillDuringImportLeavesWholeImportsOnly) {
     }
 }
 
-TEST_F(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
+TEST_P(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
     addTestGauge(*store, "G-1");
     int reports[2];
     ASSERT_EQ(pipe(reports), 0);
@@ -139,7 +146,7 @@ TEST_F(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
               static_cast<long long>(history.size() + 1));
 }
 
-TEST_F(Faults, WritersAtOnceAllLand) {
+TEST_P(Faults, WritersAtOnceAllLand) {
     addTestGauge(*store, "G-1");
     constexpr int kWriters = 4;
     constexpr int kEach = 25;
@@ -184,7 +191,7 @@ TEST_F(Faults, WritersAtOnceAllLand) {
         EXPECT_EQ(history[n].number, static_cast<long long>(n + 1));
 }
 
-TEST_F(Faults, FullDiskRefusesTheChangeAndKeepsTheRegister) {
+TEST_P(Faults, FullDiskRefusesTheChangeAndKeepsTheRegister) {
     if (location.backend == Backend::Postgresql)
         GTEST_SKIP() << "the server's disk is its own; the server cases below stand for it";
     addTestGauge(*store, "KEEP");
@@ -206,7 +213,7 @@ TEST_F(Faults, FullDiskRefusesTheChangeAndKeepsTheRegister) {
     EXPECT_EQ(store->allGauges().size(), 21u);
 }
 
-TEST_F(Faults, DamagedLockedOrReadOnlyFile) {
+TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
     if (location.backend == Backend::Postgresql)
         GTEST_SKIP() << "file faults are SQLite's; the server cases stand for PostgreSQL";
     addTestGauge(*store, "G-1");
@@ -220,7 +227,10 @@ TEST_F(Faults, DamagedLockedOrReadOnlyFile) {
         auto waiter = Register::open(location, impatient);
         const auto error = errorOf([&] { addTestGauge(*waiter, "G-2"); });
         EXPECT_EQ(error.kind(), ErrorKind::Database);
-        EXPECT_NE(std::string(error.what()).find("locked"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what())
+                      .find("：台账正被其他程序写入，等待超时（database is locked）"),
+                  std::string::npos)
+            << error.what();
         holder->executeForTest("ROLLBACK");
         EXPECT_NO_THROW(addTestGauge(*waiter, "G-2"));
     }
@@ -229,13 +239,16 @@ TEST_F(Faults, DamagedLockedOrReadOnlyFile) {
         const char* name;
         std::string path;
         std::string content;
+        const char* cause; // the Chinese cause, with the engine's words in brackets
     };
     const Case cases[] = {
-        {"not-a-database", folder.path() + "/text.sqlite", std::string(8192, 'x')},
+        {"not-a-database", folder.path() + "/text.sqlite", std::string(8192, 'x'),
+         "：不是 SQLite 数据库文件（file is not a database）"},
         {"cut-database-header", folder.path() + "/cut.sqlite",
-         std::string("SQLite format 3\0", 16) + std::string(100, '\xff')},
-        {"a-folder", folder.path(), ""},
-        {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", ""},
+         std::string("SQLite format 3\0", 16) + std::string(100, '\xff'),
+         "：不是 SQLite 数据库文件（file is not a database）"},
+        {"a-folder", folder.path(), "", "：无法打开该文件（"},
+        {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", "", "：无法打开该文件（"},
     };
     for (const Case& c : cases) {
         if (!c.content.empty())
@@ -246,7 +259,7 @@ TEST_F(Faults, DamagedLockedOrReadOnlyFile) {
             << c.name << ": " << error.what();
         const auto run = runThreadSheet({"register", "list", "--register", c.path});
         EXPECT_EQ(run.status, 4) << c.name << ": " << run.err;
-        EXPECT_FALSE(run.err.empty()) << c.name;
+        EXPECT_NE(run.err.find(c.path + c.cause), std::string::npos) << c.name << ": " << run.err;
     }
 
     // A file system mounted read-only.
@@ -267,7 +280,7 @@ TEST_F(Faults, DamagedLockedOrReadOnlyFile) {
     EXPECT_NE(run.err.find("r.sqlite"), std::string::npos) << run.err;
 }
 
-TEST_F(Faults, ServerThatIsNotThereOrGoesAway) {
+TEST_P(Faults, ServerThatIsNotThereOrGoesAway) {
     if (location.backend != Backend::Postgresql)
         GTEST_SKIP() << "server faults are PostgreSQL's";
     addTestGauge(*store, "G-1");
@@ -308,6 +321,90 @@ TEST_F(Faults, ServerThatIsNotThereOrGoesAway) {
     EXPECT_TRUE(store->allInspections().empty());
     EXPECT_EQ(inspectOn(*store, "G-1", "2025-01-01", "9.04").number, 1);
 }
+
+// A server that takes the connection but never answers, and a record that another session holds
+// locked: neither makes the register wait for ever. The limits are the register's own unless the
+// station sets its own (the URI, libpq's environment).
+TEST_P(Faults, NothingWaitsForEver) {
+    if (location.backend != Backend::Postgresql)
+        GTEST_SKIP() << "server waits are PostgreSQL's";
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0); // the kernel accepts; nobody ever answers
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    const std::string silent = "postgresql://127.0.0.1:" + port + "/gauges?user=room";
+    struct Case {
+        const char* name;
+        std::string uri;
+        std::vector<std::string> environment;
+        double mostSeconds;
+    };
+    const Case cases[] = {
+        {"the-register-s-own-limit", silent, {}, 15},
+        {"the-uri-s-limit", silent + "&connect_timeout=1", {}, 5},
+        {"libpq-s-environment", silent, {"PGCONNECT_TIMEOUT=1"}, 5},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.environment = c.environment;
+        const auto start = std::chrono::steady_clock::now();
+        const auto run = runThreadSheet({"register", "list", "--register", c.uri}, options);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.status, 4) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "thread-sheet register: 台账服务器 127.0.0.1:" + port + " 没有响应\n")
+            << c.name;
+        EXPECT_LT(took.count(), c.mostSeconds) << c.name;
+    }
+    close(listener);
+
+    // Another session holds the counter of the records; the inspection gives up and stores
+    // nothing.
+    addTestGauge(*store, "G-1");
+    PGconn* holder = PQconnectdb(location.target.c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+    PQclear(PQexec(holder, "BEGIN"));
+    PGresult* held = PQexec(holder, "SELECT value FROM counters FOR UPDATE");
+    ASSERT_EQ(PQresultStatus(held), PGRES_TUPLES_OK) << PQerrorMessage(holder);
+    PQclear(held);
+    RunOptions shortWait;
+    shortWait.environment = {"PGOPTIONS=-c lock_timeout=300"};
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = runRegister({"inspect", "--id", "G-1", "--pitch-diameter", "9.04"}, shortWait);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    PQfinish(holder);
+    EXPECT_EQ(run.status, 4) << run.err;
+    EXPECT_NE(run.err.find("保存检验记录失败：等待其他连接释放记录超时（canceling statement due to "
+                           "lock timeout"),
+              std::string::npos)
+        << run.err;
+    EXPECT_LT(took.count(), 10);
+    EXPECT_TRUE(store->allInspections().empty());
+}
+
+// Whatever encoding a station's libpq is set to, the register's texts are stored as UTF-8.
+TEST_P(Faults, TextsStayUtf8WhateverTheClientEncoding) {
+    if (location.backend != Backend::Postgresql)
+        GTEST_SKIP() << "client encodings are PostgreSQL's";
+    addTestGauge(*store, "G-1");
+    RunOptions latin1;
+    latin1.environment = {"PGCLIENTENCODING=LATIN1"};
+    const auto run = runRegister(
+        {"inspect", "--id", "G-1", "--pitch-diameter", "9.04", "--inspector", "张三 Müller"},
+        latin1);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("张三 Müller"), std::string::npos) << run.out;
+    const auto history = store->history("G-1");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].inspector, "张三 Müller");
+}
+
+REGISTER_TEST_ON_BOTH_DATABASES(Faults);
 
 } // namespace
 } // namespace threadregister::test

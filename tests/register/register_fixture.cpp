@@ -41,10 +41,8 @@ std::vector<char*> argvOf(std::vector<std::string>& words) {
 
 } // namespace
 
-Backend testBackend() {
-    const char* backend = std::getenv("THREAD_CALC_TEST_BACKEND");
-    return backend && std::string_view(backend) == "postgresql" ? Backend::Postgresql
-                                                                : Backend::Sqlite;
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Postgresql ? "postgresql" : "sqlite";
 }
 
 TemporaryFolder::TemporaryFolder() {
@@ -89,8 +87,8 @@ void postgresExecute(const std::string& uri, const std::string& sql) {
         throw std::runtime_error(sql + ": " + cause);
 }
 
-Location freshRegister(const TemporaryFolder& folder) {
-    if (testBackend() == Backend::Sqlite)
+Location freshRegister(const TemporaryFolder& folder, Backend backend) {
+    if (backend == Backend::Sqlite)
         return {Backend::Sqlite, folder.path() + "/register.sqlite"};
     static std::atomic<int> counter{0};
     const std::string name =
@@ -113,17 +111,22 @@ ProgramRun runThreadSheet(const std::vector<std::string>& arguments, const RunOp
     return {result.exitStatus, result.signal, result.out, result.err};
 }
 
-int startThreadSheet(const std::vector<std::string>& arguments) {
+int startThreadSheet(const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment) {
     std::vector<std::string> words{THREAD_SHEET_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = argvOf(words);
+    std::vector<std::string> entries(environment);
+    for (char** entry = environ; *entry; ++entry)
+        entries.emplace_back(*entry);
+    std::vector<char*> envp = argvOf(entries);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, THREAD_SHEET_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn(&pid, THREAD_SHEET_PATH, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error("cannot start " THREAD_SHEET_PATH);
@@ -131,7 +134,7 @@ int startThreadSheet(const std::vector<std::string>& arguments) {
 }
 
 void RegisterTest::SetUp() {
-    location = freshRegister(folder);
+    location = freshRegister(folder, backend());
     store = openRegister();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The registers the tests run on: a new SQLite file in a temporary folder, or a new database on
-// the private PostgreSQL server that CTest starts for them (postgres_server.sh). The environment
-// picks the database: THREAD_CALC_TEST_BACKEND=sqlite or postgresql, and for PostgreSQL
-// THREAD_CALC_TEST_PG_DIR, the server's folder.
+// the private PostgreSQL server that CTest starts for them (postgres_server.sh). Every test of a
+// register runs once for each database, as a test parameter (the suffix /sqlite or /postgresql
+// of its name); THREAD_CALC_TEST_PG_DIR names the server's folder.
 
 #include "register/store.h"
 
@@ -15,7 +15,8 @@
 
 namespace threadregister::test {
 
-Backend testBackend();
+// "sqlite" or "postgresql": the parameter's part of a test's name.
+std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 
 // A folder of its own for each test, removed with the object.
 class TemporaryFolder {
@@ -30,8 +31,8 @@ private:
     std::string m_path;
 };
 
-// A new, empty register of the test backend.
-Location freshRegister(const TemporaryFolder& folder);
+// A new, empty register on the given database.
+Location freshRegister(const TemporaryFolder& folder, Backend backend);
 
 // The socket folder of the test server.
 std::string postgresHost();
@@ -56,13 +57,16 @@ struct RunOptions {
 ProgramRun runThreadSheet(const std::vector<std::string>& arguments,
                           const RunOptions& options = {});
 
-// Starts thread-sheet without waiting; its output goes to /dev/null.
-int startThreadSheet(const std::vector<std::string>& arguments);
+// Starts thread-sheet without waiting, with the extra environment entries; its output goes to
+// /dev/null.
+int startThreadSheet(const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment = {});
 
-// A test with a new register of the backend under test.
-class RegisterTest : public ::testing::Test {
+// A test with a new register on the database of its parameter.
+class RegisterTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override;
+    Backend backend() const { return GetParam(); }
     std::unique_ptr<Register> openRegister() { return Register::open(location); }
     // thread-sheet register ARGS --register LOCATION
     ProgramRun runRegister(std::vector<std::string> arguments, const RunOptions& options = {});
@@ -81,5 +85,12 @@ GaugeRecord addTestGauge(Register& store, const std::string& id, std::string_vie
 InspectionRecord inspectOn(Register& store, const std::string& id, const std::string& date,
                            const std::string& pitchDiameter,
                            std::optional<long long> supersedes = std::nullopt);
+
+// Runs the tests of a suite derived from RegisterTest on both databases.
+#define REGISTER_TEST_ON_BOTH_DATABASES(Suite)                                                     \
+    INSTANTIATE_TEST_SUITE_P(, Suite,                                                              \
+                             ::testing::Values(::threadregister::Backend::Sqlite,                  \
+                                               ::threadregister::Backend::Postgresql),             \
+                             ::threadregister::test::backendName)
 
 } // namespace threadregister::test

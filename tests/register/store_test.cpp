@@ -38,7 +38,7 @@ template <typename Work> RegisterError errorOf(Work&& work) {
 
 class Store : public RegisterTest {};
 
-TEST_F(Store, DueDatesAcrossMonthEnds) {
+TEST_P(Store, DueDatesAcrossMonthEnds) {
     struct Case {
         const char* name;
         const char* inspected;
@@ -73,7 +73,7 @@ TEST_F(Store, DueDatesAcrossMonthEnds) {
     }
 }
 
-TEST_F(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
+TEST_P(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     addTestGauge(*store, "new");
     addTestGauge(*store, "old");
     inspectOn(*store, "old", "2020-01-01", "9.0400");
@@ -99,7 +99,7 @@ TEST_F(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     EXPECT_EQ(store->gauges(retiredOnly)[0].gauge.id, "old");
 }
 
-TEST_F(Store, WearTrend) {
+TEST_P(Store, WearTrend) {
     // Points on one straight line: 0.0010 mm less every 100 days from 9.0400 on 2025-01-01, so
     // the line reaches the GO wear limit 9.0205 after 1950 days, on 2030-05-05.
     struct Case {
@@ -142,7 +142,7 @@ TEST_F(Store, WearTrend) {
     }
 }
 
-TEST_F(Store, SupersedesCorrectsWithoutRewriting) {
+TEST_P(Store, SupersedesCorrectsWithoutRewriting) {
     addTestGauge(*store, "G-1");
     addTestGauge(*store, "G-2");
     const auto first = inspectOn(*store, "G-1", "2025-01-01", "9.0400");
@@ -189,7 +189,34 @@ TEST_F(Store, SupersedesCorrectsWithoutRewriting) {
     EXPECT_EQ(store->allInspections().size(), 4u);
 }
 
-TEST_F(Store, TriggersRefuseToRewriteHistory) {
+// A wild typo, corrected: the trend is the one the register would give had it never been typed,
+// and later records and corrections are taken as usual.
+TEST_P(Store, CorrectedTypoLeavesTheTrendAsIfNeverTyped) {
+    const std::pair<const char*, const char*> line[] = {
+        {"2025-01-01", "9.0400"}, {"2025-04-11", "9.0390"}, {"2025-07-20", "9.0380"}};
+    addTestGauge(*store, "clean");
+    for (const auto& [date, e] : line)
+        inspectOn(*store, "clean", date, e);
+    const auto clean = summaryOf(*store, "clean", day("2026-12-24"));
+    ASSERT_TRUE(clean->predictedWearDate);
+    EXPECT_EQ(dateText(*clean->predictedWearDate), "2030-05-05");
+    // A decimal point slipped, or lost, or a digit too many.
+    for (const char* typo : {"90400", "9.04e10", "0.904", "-9040"}) {
+        SCOPED_TRACE(typo);
+        const std::string id = std::string("typo ") + typo;
+        addTestGauge(*store, id);
+        inspectOn(*store, id, line[0].first, line[0].second);
+        inspectOn(*store, id, line[1].first, line[1].second);
+        const auto wrong = inspectOn(*store, id, line[2].first, typo);
+        inspectOn(*store, id, line[2].first, line[2].second, wrong.number);
+        const auto corrected = summaryOf(*store, id, day("2026-12-24"));
+        EXPECT_EQ(corrected->predictedWearDate, clean->predictedWearDate);
+        EXPECT_EQ(corrected->lastVerdict, "新规合格");
+        EXPECT_NO_THROW(inspectOn(*store, id, "2025-10-01", "9.0370"));
+    }
+}
+
+TEST_P(Store, TriggersRefuseToRewriteHistory) {
     addTestGauge(*store, "G-1");
     addTestGauge(*store, "G-2");
     inspectOn(*store, "G-1", "2025-01-01", "9.0400");
@@ -245,7 +272,7 @@ std::vector<ImportRow> importRowsWithTwoBad() {
     };
 }
 
-TEST_F(Store, ImportIsAllOrNothing) {
+TEST_P(Store, ImportIsAllOrNothing) {
     addTestGauge(*store, "existing");
     const auto refused = store->importRows(importRowsWithTwoBad(), false);
     EXPECT_FALSE(refused.committed);
@@ -269,7 +296,7 @@ TEST_F(Store, ImportIsAllOrNothing) {
     EXPECT_EQ(store->history("A").size(), 2u);
 }
 
-TEST_F(Store, ImportRefusesRowsThatDisagree) {
+TEST_P(Store, ImportRefusesRowsThatDisagree) {
     addTestGauge(*store, "existing");
     using Cells = std::vector<std::pair<std::string, std::string>>;
     const Cells base{{"id", "X"},    {"diameter", "10"}, {"pitch", "1.5"},
@@ -293,7 +320,7 @@ TEST_F(Store, ImportRefusesRowsThatDisagree) {
     EXPECT_FALSE(store->gauge("X"));
 }
 
-TEST_F(Store, HostileTextIsStoredExactlyOrRefused) {
+TEST_P(Store, HostileTextIsStoredExactlyOrRefused) {
     const std::string big = std::string(65536 - 6, 'x') + "螺纹";
     struct Stored {
         const char* name;
@@ -365,7 +392,7 @@ TEST_F(Store, HostileTextIsStoredExactlyOrRefused) {
     EXPECT_EQ(store->allGauges().size(), std::size(stored) + 1);
 }
 
-TEST_F(Store, RefusalsNameWhatIsWrong) {
+TEST_P(Store, RefusalsNameWhatIsWrong) {
     addTestGauge(*store, "G-1");
     store->retire("G-1", "2025-01-01", "磨损报废");
     addTestGauge(*store, "G-2");
@@ -390,6 +417,8 @@ TEST_F(Store, RefusalsNameWhatIsWrong) {
         {"bad-date", [&] { inspectOn(*store, "G-2", "2025-02-30", "9.04"); }, ErrorKind::BadInput,
          "date"},
         {"reading-no-number", [&] { inspectOn(*store, "G-2", "2025-02-01", "9,04"); },
+         ErrorKind::BadInput, "pitch_diameter"},
+        {"absurd-reading", [&] { inspectOn(*store, "G-2", "2025-02-01", "1e305"); },
          ErrorKind::BadInput, "pitch_diameter"},
         {"no-tolerance-for-grade",
          [&] {
@@ -421,7 +450,7 @@ TEST_F(Store, RefusalsNameWhatIsWrong) {
     EXPECT_EQ(store->allGauges().size(), 2u);
 }
 
-TEST_F(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
+TEST_P(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     addTestGauge(*store, "GO-1", "GO");
     addTestGauge(*store, "NG-1", "NOT GO");
     NewInspection m;
@@ -449,7 +478,7 @@ TEST_F(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     EXPECT_EQ(store->history("NG-1")[0].threeWireLimits, threadcalc::LimitTexts{});
 }
 
-TEST_F(Store, SchemaVersionAndReopening) {
+TEST_P(Store, SchemaVersionAndReopening) {
     EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
     addTestGauge(*store, "G-1");
     store.reset();
@@ -466,7 +495,7 @@ TEST_F(Store, SchemaVersionAndReopening) {
 
 // A register of each earlier version, made by taking back from a current one what the later
 // versions added, is brought up to date when it is opened and keeps every record.
-TEST_F(Store, MigratesFromEveryEarlierVersion) {
+TEST_P(Store, MigratesFromEveryEarlierVersion) {
     struct Case {
         int version;
         std::vector<std::string> takeBack; // undoes the versions after it
@@ -475,14 +504,24 @@ TEST_F(Store, MigratesFromEveryEarlierVersion) {
         "ALTER TABLE inspections DROP COLUMN m_limit_max",
         "ALTER TABLE inspections DROP COLUMN m_limit_min",
         "ALTER TABLE inspections DROP COLUMN m_limit_wear"};
-    std::vector<std::string> withoutStates = withoutMLimits;
-    withoutStates.insert(withoutStates.begin(), "DROP TABLE gauge_states");
-    const Case cases[] = {{1, withoutStates}, {2, withoutMLimits}};
-    static_assert(kSchemaVersion == 3, "add the version before the new one to the cases");
+    // Version 3 kept running sums of the trend, here all 0: the date comes from the records.
+    const std::vector<std::string> withoutTrendDate = {
+        "ALTER TABLE gauge_states DROP COLUMN predicted_wear_date",
+        "ALTER TABLE gauge_states ADD COLUMN points BIGINT NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_x DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_y DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_xx DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_xy DOUBLE PRECISION NOT NULL DEFAULT 0"};
+    std::vector<std::string> version2 = withoutTrendDate;
+    version2.insert(version2.end(), withoutMLimits.begin(), withoutMLimits.end());
+    std::vector<std::string> version1 = withoutMLimits;
+    version1.insert(version1.begin(), "DROP TABLE gauge_states");
+    const Case cases[] = {{1, version1}, {2, version2}, {3, withoutTrendDate}};
+    static_assert(kSchemaVersion == 4, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         TemporaryFolder own;
-        location = freshRegister(own);
+        location = freshRegister(own, backend());
         store = openRegister();
         addTestGauge(*store, "G-1");
         addTestGauge(*store, "G-2");
@@ -515,9 +554,12 @@ TEST_F(Store, MigratesFromEveryEarlierVersion) {
         const auto history = store->history("G-1");
         ASSERT_EQ(history.size(), 4u);
         EXPECT_EQ(history.back().supersedes, corrected.supersedes);
-        // The records written before the M limits were kept have none; new ones have them.
+        // The records written before the M limits were kept (version 3) have none; new ones
+        // have them.
         ASSERT_EQ(store->history("G-2").size(), 1u);
-        EXPECT_EQ(store->history("G-2")[0].threeWireLimits, threadcalc::LimitTexts{});
+        if (c.version < 3) {
+            EXPECT_EQ(store->history("G-2")[0].threeWireLimits, threadcalc::LimitTexts{});
+        }
         m.date = "2026-02-03";
         EXPECT_EQ(store->addInspection(m).threeWireLimits,
                   (threadcalc::LimitTexts{"10.3443", "10.3333", "10.3213"}));
@@ -527,6 +569,8 @@ TEST_F(Store, MigratesFromEveryEarlierVersion) {
         store.reset();
     }
 }
+
+REGISTER_TEST_ON_BOTH_DATABASES(Store);
 
 } // namespace
 } // namespace threadregister::test

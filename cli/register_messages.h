@@ -1,0 +1,93 @@
+#pragma once
+
+// Every text of thread-sheet register itself: its help, its usage errors, the reading of an
+// import file and the summary of an import. The register's own refusals come from the register's
+// catalogue ("register/register_messages.h"), thread-sheet's shared texts from "cli/messages.h".
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace threadsheet::registerMessages {
+
+// "thread-sheet register: " before every line on standard error.
+inline constexpr std::string_view kErrorHead = "thread-sheet register: ";
+// Between an option and what is wrong with its value: "--id：…".
+inline constexpr std::string_view kOptionSeparator = "：";
+
+inline constexpr std::string_view kWithinRange = "天数应为 0 到 36600 之间的整数";
+inline constexpr std::string_view kGiveReadings = "请用 --m 或 --pitch-diameter 给出读数";
+inline constexpr std::string_view kRecordNumber = "记录编号应为正整数";
+inline constexpr std::string_view kImportFormat = "导入的结果只能是 text 或 json";
+
+// "缺少子命令：add、…" and "未知的子命令 repair：应为 add、…".
+std::string missingSubcommand();
+std::string unknownSubcommand(std::string_view given);
+
+// thread-sheet cannot start the register's program: "无法启动台账程序 thread-sheet-register：…".
+std::string cannotStart(int errorNumber);
+
+// An import file that cannot be read: "无法读取导入文件 docs：是一个目录".
+std::string cannotReadImport(std::string_view path, int errorNumber);
+std::string noHeader(std::string_view path); // "a.csv 中没有表头"
+// "第 5 行：列 m：请输入实测值", or without a column for the row as a whole.
+std::string badRow(long line, std::string_view column, std::string_view what);
+// "文件中有 2 行有误，没有导入任何记录；可用 --skip-bad 导入其余各行".
+std::string badRowsNothingImported(std::size_t rows);
+// "已导入 2 个量规、3 条检验记录、0 条停用记录", and "；跳过 1 行" when rows were skipped.
+std::string imported(long gauges, long inspections, long retirements, std::size_t skipped);
+
+// Captions of an inspection's text that the window does not show.
+inline constexpr std::string_view kInstrument = "仪器";
+inline constexpr std::string_view kNote = "附注";
+inline constexpr std::string_view kCorrects = "更正记录";
+inline constexpr std::string_view kCorrected = "已被更正";
+std::string correctedBy(long long number); // "由记录 9"
+inline constexpr std::string_view kDegrees = " °C";
+
+// The help: the labels of its layout, each subcommand and each option.
+namespace help {
+inline constexpr const char* kSubcommandLabel = "子命令";
+inline constexpr const char* kRequiredLabel = "必填";
+inline constexpr const char* kExcludesLabel = "不能同用";
+inline constexpr const char* kNeedsLabel = "需要";
+inline constexpr const char* kPositionalsLabel = "参数";
+inline constexpr const char* kTextLabel = "文字";
+inline constexpr const char* kFileLabel = "文件";
+
+inline constexpr const char* kDescription = "量规台账：量规、检验记录和到期";
+inline constexpr const char* kRegister =
+    "台账：SQLite 文件路径或 postgresql:// 连接地址（口令放在 ~/.pgpass 或服务文件中）；"
+    "也可用环境变量 THREAD_CALC_REGISTER";
+inline constexpr const char* kAdd = "把量规加入台账";
+inline constexpr const char* kId = "量规编号";
+inline constexpr const char* kNewId = "量规编号，最多 64 个字符";
+inline constexpr const char* kGauge = "GO 或 \"NOT GO\"";
+inline constexpr const char* kUsualWire = "常用三针直径，单位 mm";
+inline constexpr const char* kInterval = "检定周期，整月，默认 12";
+inline constexpr const char* kNote = "附注";
+inline constexpr const char* kInspect = "记录一次检验并给出结论";
+inline constexpr const char* kM = "三针M值读数，多个读数用 ; 分隔";
+inline constexpr const char* kPitchDiameter = "实测中径 E，多个读数用 ; 分隔";
+inline constexpr const char* kWire = "所用三针直径；默认为量规的常用三针";
+inline constexpr const char* kUncertainty = "扩展不确定度 U，单位 mm";
+inline constexpr const char* kInspector = "检验员";
+inline constexpr const char* kTemperature = "温度，°C";
+inline constexpr const char* kInstrument = "仪器";
+inline constexpr const char* kInspectionDate = "检验日期 YYYY-MM-DD，默认今天";
+inline constexpr const char* kSupersedes = "本记录更正的记录编号";
+inline constexpr const char* kRetire = "停用量规（作为一条记录）";
+inline constexpr const char* kReason = "停用原因";
+inline constexpr const char* kRetirementDate = "停用日期 YYYY-MM-DD，默认今天";
+inline constexpr const char* kList = "列出台账中的量规";
+inline constexpr const char* kStatus = "在用 或 停用";
+inline constexpr const char* kWithin = "到期提前天数，默认 30";
+inline constexpr const char* kDue = "列出超期和到期的量规";
+inline constexpr const char* kHistory = "一个量规的全部检验记录";
+inline constexpr const char* kImport = "从 CSV 文件导入量规和检验记录";
+inline constexpr const char* kImportFile = "CSV 文件，- 表示标准输入";
+inline constexpr const char* kSkipBad = "跳过有误的行，导入其余各行";
+inline constexpr const char* kExport = "导出整个台账（JSON 或 CSV）";
+} // namespace help
+
+} // namespace threadsheet::registerMessages

@@ -1,0 +1,187 @@
+#include "register/register_messages.h"
+
+#include <array>
+
+namespace threadregister::messages {
+
+namespace {
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts)
+        out += part;
+    return out;
+}
+
+// The causes that the databases give in English, by a phrase of their text, first match wins.
+struct Cause {
+    std::string_view phrase;
+    std::string_view cause;
+};
+
+constexpr std::array kCauses = {
+    Cause{"database disk image is malformed", "台账文件已损坏"},
+    Cause{"file is not a database", "不是 SQLite 数据库文件"},
+    Cause{"database is locked", "台账正被其他程序写入，等待超时"},
+    Cause{"database table is locked", "台账正被其他程序写入，等待超时"},
+    Cause{"readonly database", "台账是只读的，不能写入"},
+    Cause{"unable to open database file", "无法打开该文件"},
+    Cause{"database or disk is full", "磁盘已满"},
+    Cause{"disk I/O error", "读写磁盘出错"},
+    Cause{"lock timeout", "等待其他连接释放记录超时"},
+    Cause{"statement timeout", "台账服务器执行超时"},
+    Cause{"timeout expired", "台账服务器没有响应"},
+    Cause{"password authentication failed", "口令错误"},
+    Cause{"no password supplied", "需要口令（请放在 ~/.pgpass 或服务文件中）"},
+    Cause{"Connection refused", "台账服务器拒绝连接"},
+    Cause{"could not translate host name", "找不到台账服务器的主机"},
+    Cause{"No such file or directory", "找不到台账服务器"},
+    Cause{"terminating connection", "与台账服务器的连接已断开"},
+    Cause{"server closed the connection", "与台账服务器的连接已断开"},
+    Cause{"no connection to the server", "与台账服务器的连接已断开"},
+    Cause{"UNIQUE constraint failed", "该记录已存在"},
+    Cause{"duplicate key", "该记录已存在"},
+    Cause{"NOT NULL constraint failed", "记录不完整"},
+    Cause{"violates not-null constraint", "记录不完整"},
+    Cause{"CHECK constraint failed", "记录不符合台账的规则"},
+    Cause{"violates check constraint", "记录不符合台账的规则"},
+    Cause{"FOREIGN KEY constraint failed", "记录所属的量规不在台账中"},
+    Cause{"violates foreign key constraint", "记录所属的量规不在台账中"},
+    Cause{"permission denied", "没有权限"},
+    Cause{"does not exist", "台账中缺少所需的内容，或数据库不存在"},
+    Cause{"no such table", "台账中缺少所需的表"},
+};
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string databaseCause(std::string_view engineText) {
+    if (!isAscii(engineText))
+        return std::string(engineText);
+    std::string_view cause = "数据库出错";
+    for (const Cause& known : kCauses) {
+        if (engineText.find(known.phrase) != std::string_view::npos) {
+            cause = known.cause;
+            break;
+        }
+    }
+    return joined({cause, "（", engineText, "）"});
+}
+
+std::string serverNotAnswering(std::string_view host, std::string_view port) {
+    return joined({"台账服务器 ", host, ":", port, " 没有响应"});
+}
+
+std::string unknownGauge(std::string_view id) {
+    return joined({"台账中没有量规 ", id});
+}
+
+std::string idTaken(std::string_view id) {
+    return joined({"量规编号 ", id, " 已在台账中"});
+}
+
+std::string retiredOn(std::string_view id, std::string_view date) {
+    return joined({"量规 ", id, " 已于 ", date, " 停用"});
+}
+
+std::string retired(std::string_view id) {
+    return joined({"量规 ", id, " 已停用"});
+}
+
+std::string noSuchRecord(long long number) {
+    return joined({"没有编号为 ", std::to_string(number), " 的检验记录"});
+}
+
+std::string recordOfAnotherGauge(long long number, std::string_view id) {
+    return joined({"记录 ", std::to_string(number), " 不是量规 ", id, " 的记录"});
+}
+
+std::string alreadyCorrected(long long number, long long later) {
+    const std::string laterText = std::to_string(later);
+    return joined({"记录 ", std::to_string(number), " 已由记录 ", laterText, " 更正，请更正记录 ",
+                   laterText});
+}
+
+std::string unknownColumn(std::string_view name) {
+    return joined({"未知的列 ", name});
+}
+
+std::string repeatedColumn(std::string_view name) {
+    return joined({"列 ", name, " 出现了两次"});
+}
+
+std::string missingColumn(std::string_view name) {
+    return joined({"缺少列 ", name});
+}
+
+std::string differsFromLine(long line) {
+    return joined({"与第 ", std::to_string(line), " 行的同一量规不一致"});
+}
+
+std::string idTakenDifferently(std::string_view id) {
+    return joined({"量规编号 ", id, " 已在台账中，且与该行不同"});
+}
+
+std::string retirementDiffersFromLine(long line) {
+    return joined({"与第 ", std::to_string(line), " 行的停用记录不一致"});
+}
+
+std::string retiredOnLine(long line) {
+    return joined({"第 ", std::to_string(line), " 行已把该量规停用"});
+}
+
+std::string repeatedRecordNumber(std::string_view number) {
+    return joined({"记录编号 ", number, " 出现了两次"});
+}
+
+std::string noEarlierRecord(std::string_view number) {
+    return joined({"前面的行中没有编号为 ", number, " 的记录"});
+}
+
+std::string recordOfAnotherGaugeInFile(std::string_view number) {
+    return joined({"记录 ", number, " 不是该量规的记录"});
+}
+
+std::string correctedInFile(std::string_view number) {
+    return joined({"记录 ", number, " 已被更正过"});
+}
+
+std::string idTakenDuringImport(std::string_view id) {
+    return joined({"量规编号 ", id, " 已在台账中（导入期间由别处加入）"});
+}
+
+std::string cannotMakeFolder(std::string_view folder, std::string_view cause) {
+    return joined({"无法建立台账文件夹 ", folder, kCauseSeparator, cause});
+}
+
+std::string invalidUri(std::string_view cause) {
+    return joined({"连接地址无效", kCauseSeparator, cause});
+}
+
+std::string cannotLoadDriver(std::string_view backend, std::string_view cause,
+                             std::string_view package) {
+    return joined({"无法加载数据库驱动 libsoci_", backend, ".so.4.0", kCauseSeparator, cause,
+                   "（请安装软件包 ", package, "）"});
+}
+
+std::string cannotLoadLibpq(std::string_view library, std::string_view cause) {
+    return joined({"无法加载 PostgreSQL 客户端库 ", library, kCauseSeparator, cause,
+                   "（请安装软件包 libpq5）"});
+}
+
+std::string cannotOpenFile(std::string_view path) {
+    return joined({"无法打开台账文件 ", path});
+}
+
+std::string laterVersion(long long version, int ours) {
+    return joined({"台账的格式版本为 ", std::to_string(version), "，本程序只能读写版本 ",
+                   std::to_string(ours), "，请换用新版程序"});
+}
+
+} // namespace threadregister::messages

@@ -1,0 +1,100 @@
+#pragma once
+
+// Every text the register library gives its users: its refusals of a field, its conflicts, the
+// failures of a database, and the messages its triggers raise. The register's front doors (the
+// command line and the window) show these as they come; a text is changed here and nowhere else.
+
+#include <string>
+#include <string_view>
+
+namespace threadregister::messages {
+
+// Texts of a register's fields.
+inline constexpr std::string_view kNotUtf8 = "不是有效的 UTF-8 文本";
+inline constexpr std::string_view kNulInText = "文字中不能有 NUL 字符";
+inline constexpr std::string_view kTextTooLong = "文字最长 65536 字节";
+inline constexpr std::string_view kEnterId = "请输入量规编号";
+inline constexpr std::string_view kControlInId = "量规编号中不能有控制字符";
+inline constexpr std::string_view kIdTooLong = "量规编号最多 64 个字符";
+inline constexpr std::string_view kDateForm = "日期应为 YYYY-MM-DD，例如 2026-12-24";
+inline constexpr std::string_view kIntervalRange = "检定周期应为 1 到 120 之间的整月数";
+inline constexpr std::string_view kTemperatureNumber = "温度应为数字，单位 °C";
+inline constexpr std::string_view kGaugeKind = "量规种类应为 GO 或 NOT GO";
+inline constexpr std::string_view kPositionHOrG = "公差位置应为 H 或 G";
+inline constexpr std::string_view kNoThreadParameters = "螺纹无参数";
+inline constexpr std::string_view kWireForThreeWire = "由三针M值检验时请给出所用三针直径";
+inline constexpr std::string_view kNoWireForPitch = "没有适合该螺距的三针";
+inline constexpr std::string_view kEnterReason = "请给出停用原因";
+
+// The gauges and their records.
+std::string unknownGauge(std::string_view id); // 台账中没有量规 G-1
+std::string idTaken(std::string_view id);      // 量规编号 G-1 已在台账中
+std::string retiredOn(std::string_view id, std::string_view date); // 量规 G-1 已于 … 停用
+std::string retired(std::string_view id);                          // 量规 G-1 已停用
+std::string noSuchRecord(long long number); // 没有编号为 7 的检验记录
+std::string recordOfAnotherGauge(long long number,
+                                 std::string_view id); // 记录 7 不是量规 G-1 的记录
+std::string alreadyCorrected(long long number, long long later); // 记录 7 已由记录 9 更正…
+
+// The import's rows and header.
+std::string unknownColumn(std::string_view name);
+std::string repeatedColumn(std::string_view name);
+std::string missingColumn(std::string_view name);
+inline constexpr std::string_view kStatusInServiceOrRetired = "状态应为 在用 或 停用";
+inline constexpr std::string_view kRetirementOnlyWhenRetired = "只有停用的量规才有停用日期和原因";
+std::string differsFromLine(long line); // 与第 3 行的同一量规不一致
+std::string idTakenDifferently(std::string_view id);
+std::string retirementDiffersFromLine(long line); // 与第 3 行的停用记录不一致
+std::string retiredOnLine(long line);             // 第 3 行已把该量规停用
+inline constexpr std::string_view kMOrPitchDiameter = "请给出 m 或 pitch_diameter 之一";
+std::string repeatedRecordNumber(std::string_view number);
+std::string noEarlierRecord(std::string_view number);
+std::string recordOfAnotherGaugeInFile(std::string_view number);
+std::string correctedInFile(std::string_view number);
+inline constexpr std::string_view kColumnWithoutInspection = "没有检验日期和读数的行不能有该列";
+std::string idTakenDuringImport(std::string_view id);
+inline constexpr std::string_view kImportFailed = "导入失败，没有导入任何记录";
+
+// Where the register lives.
+inline constexpr std::string_view kGiveRegister = "请给出台账文件或 postgresql:// 连接地址";
+inline constexpr std::string_view kNulInPath = "文件路径中不能有 NUL 字符";
+inline constexpr std::string_view kPasswordInUri =
+    "连接地址中不能写口令，请把口令放在 ~/.pgpass 或服务文件中";
+inline constexpr std::string_view kNoHome =
+    "找不到默认台账的位置：没有设置 HOME，请用 --register 指定";
+std::string cannotMakeFolder(std::string_view folder, std::string_view cause);
+inline constexpr std::string_view kEqualsWithBlankOrQuote =
+    "台账文件路径中有 = 号时不能再有空格或引号";
+std::string invalidUri(std::string_view cause); // 连接地址无效：…
+std::string cannotLoadDriver(std::string_view backend, std::string_view cause,
+                             std::string_view package);
+std::string cannotLoadLibpq(std::string_view library, std::string_view cause);
+
+// What failed when a database failed; the cause follows after "：".
+std::string cannotOpenFile(std::string_view path); // 无法打开台账文件 PATH
+inline constexpr std::string_view kCannotConnect = "无法连接台账数据库";
+inline constexpr std::string_view kReadingVersionFailed = "读取台账版本失败";
+inline constexpr std::string_view kCannotMigrate = "无法建立或升级台账";
+std::string laterVersion(long long version, int ours);
+inline constexpr std::string_view kReadingFailed = "读取台账失败";
+inline constexpr std::string_view kReadingRecordsFailed = "读取检验记录失败";
+inline constexpr std::string_view kSavingGaugeFailed = "保存量规失败";
+inline constexpr std::string_view kSavingInspectionFailed = "保存检验记录失败";
+inline constexpr std::string_view kSavingRetirementFailed = "保存停用记录失败";
+inline constexpr std::string_view kCauseSeparator = "：";
+// A database's own words, one line, in a Chinese cause with the engine's text after it in
+// brackets: "台账文件已损坏（database disk image is malformed）". A text already in the
+// register's own words (a trigger's refusal) comes as it is.
+std::string databaseCause(std::string_view engineText);
+// "台账服务器 127.0.0.1:5432 没有响应": the server took the connection but never answered.
+std::string serverNotAnswering(std::string_view host, std::string_view port);
+inline constexpr std::string_view kCut = "…";
+
+// What the register's triggers say when a change of history is refused.
+inline constexpr std::string_view kInspectionKept = "检验记录只能追加，不能修改";
+inline constexpr std::string_view kInspectionNotDeleted = "检验记录不能删除";
+inline constexpr std::string_view kGaugeNotDeleted = "量规不能删除，请用停用";
+inline constexpr std::string_view kRetirementKept = "停用记录不能修改";
+inline constexpr std::string_view kRetirementNotDeleted = "停用记录不能删除";
+
+} // namespace threadregister::messages
