@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 
 namespace threadcalc::gui {
 
