@@ -1,6 +1,7 @@
 #include "report/zone_svg.h"
 
 #include "number_text/number_text.h"
+#include "report/markup.h"
 #include "report/utf8.h"
 
 #include <cmath>
@@ -23,26 +24,7 @@ std::string colour(ZoneColour rgb) {
 }
 
 std::string escaped(std::string_view text) {
-    std::string out;
-    for (char c : shownText(text)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return markupEscaped(shownText(text));
 }
 
 void line(std::string& out, double x1, double y1, double x2, double y2, ZoneColour stroke,
