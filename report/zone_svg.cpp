@@ -10,7 +10,7 @@ namespace threadreport {
 
 namespace {
 
-using threadcalc::ZoneColour;
+using threadcalc::Rgb;
 namespace colours = threadcalc::zone_colours;
 
 // A coordinate to a hundredth of a unit, far below what a renderer shows.
@@ -18,7 +18,7 @@ std::string coordinate(double value) {
     return threadcalc::numberToText(std::round(value * 100.0) / 100.0);
 }
 
-std::string colour(ZoneColour rgb) {
+std::string colour(Rgb rgb) {
     return "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," +
            std::to_string(rgb.blue) + ")";
 }
@@ -27,7 +27,7 @@ std::string escaped(std::string_view text) {
     return markupEscaped(shownText(text));
 }
 
-void line(std::string& out, double x1, double y1, double x2, double y2, ZoneColour stroke,
+void line(std::string& out, double x1, double y1, double x2, double y2, Rgb stroke,
           std::string_view extra = {}) {
     out += "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" +
            coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\" stroke=\"" + colour(stroke) + "\"";
