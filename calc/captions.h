@@ -67,7 +67,6 @@ inline constexpr std::string_view kPlusTD2 = "+TD2";
 inline constexpr std::string_view kPlusOneAndHalfTPL = "+1.5*TPL";
 inline constexpr std::string_view kPlusTwoF1 = "+2*F1";
 
-
 // The inputs as the copied table names them.
 inline constexpr std::string_view kGrade = "公差级别";
 inline constexpr std::string_view kPosition = "公差带位置";

@@ -2,11 +2,11 @@
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
 #include "app/register/register_window.h"
-#include "register/error.h"
 
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
+#include "app/register/register_call.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
 #include "number_text/number_text.h"
@@ -125,12 +125,18 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* registerButton = new QPushButton(qtText(caption::kSaveToRegister));
     registerButton->setObjectName(QStringLiteral("saveToRegister"));
     registerButton->setAccessibleName(qtText(caption::kSaveToRegister));
+    m_saveToRegister = registerButton;
     buttons->addWidget(printButton);
     buttons->addWidget(pdfButton);
     buttons->addWidget(copyButton);
     buttons->addWidget(registerButton);
     buttons->addStretch(1);
     left->addLayout(buttons);
+    m_registerSave = new RegisterSave(this);
+    m_registerWait = new RegisterWaitBar;
+    m_registerWait->setText(qtText(caption::kSavingToRegister));
+    m_registerWait->watch(m_registerSave->call());
+    left->addWidget(m_registerWait);
     left->addStretch(1);
     lower->addLayout(left, 1);
 
@@ -436,27 +442,32 @@ bool InspectionWindow::saveToRegister() {
         showMessage(qtText(caption::kCalculateFirst));
         return false;
     }
-    threadregister::Location location;
-    try {
-        location = threadregister::configuredLocation(std::nullopt);
-    } catch (const threadregister::RegisterError& error) {
-        showMessage(QString::fromUtf8(error.what()));
-        return false;
-    }
     const RegisterSaveRequest request{m_run->inputs, record(), m_go.readings->toPlainText(),
                                       m_notGo.readings->toPlainText()};
-    const RegisterSaveOutcome outcome =
-        gui::saveToRegister(request, location, this, m_askToAddGauge);
-    if (!outcome.saved) {
+    // One save at a time: a second click while one runs stores nothing more.
+    if (!m_registerSave->start(request, this, m_askToAddGauge,
+                               [this](const RegisterSaveOutcome& outcome) {
+                                   m_saveToRegister->setEnabled(true);
+                                   savedToRegister(outcome);
+                               }))
+        return false;
+    m_saveToRegister->setEnabled(!m_registerSave->isRunning());
+    return true;
+}
+
+bool InspectionWindow::isSavingToRegister() const {
+    return m_registerSave->isRunning();
+}
+
+void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
+    if (!outcome.savedGauge) {
         if (!outcome.message.isEmpty())
             showMessage(outcome.message);
-        return false;
+        return;
     }
-    // The register window shows the new record in the gauge's history at once.
+    // The register window shows the new record in the gauge's history.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    if (RegisterWindow* window = openRegisterWindow(owner))
-        window->showGauge(QString::fromStdString(outcome.saved->gaugeId));
-    return true;
+    openRegisterWindow(owner)->showGauge(*outcome.savedGauge);
 }
 
 } // namespace threadcalc::gui

@@ -26,6 +26,8 @@ class QPushButton;
 namespace threadcalc::gui {
 
 class PrintServerCheck;
+class RegisterSave;
+class RegisterWaitBar;
 class ZoneDiagramView;
 
 class InspectionWindow final : public QWidget {
@@ -48,10 +50,12 @@ public:
     // The question whether to add a gauge the register does not know; a message box unless
     // replaced.
     void setAddGaugeQuestion(AddGaugeQuestion ask) { m_askToAddGauge = std::move(ask); }
-    // 保存到台账: stores the record of the gauge that the record's gauge number names, and shows
-    // it in the register window. True when it was stored; otherwise a message says why, and the
-    // window keeps everything as it was, so that it can be saved again.
+    // 保存到台账: starts storing the record of the gauge that the record's gauge number names;
+    // once stored, the register window shows it. Otherwise a message says why, and the window
+    // keeps everything as it was, so that it can be saved again. False when nothing was started
+    // (no run, or a save still running).
     bool saveToRegister();
+    bool isSavingToRegister() const;
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
@@ -87,6 +91,7 @@ private:
     void saveRecordClicked();
     void copyRecord();
     void showMessage(const QString& text);
+    void savedToRegister(const RegisterSaveOutcome& outcome);
 
     std::optional<CompletedRun> m_run;
     bool m_stale = false;
@@ -112,6 +117,9 @@ private:
     AddGaugeQuestion m_askToAddGauge = askToAddGauge;
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
+    RegisterSave* m_registerSave = nullptr;
+    RegisterWaitBar* m_registerWait = nullptr;
+    QPushButton* m_saveToRegister = nullptr;
 };
 
 } // namespace threadcalc::gui
