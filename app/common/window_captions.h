@@ -103,6 +103,7 @@ inline constexpr std::string_view kSaveFailed = "保存失败";
 inline constexpr std::string_view kNoPrinter = "未找到可用的打印机";
 inline constexpr std::string_view kPrintFailed = "打印失败";
 inline constexpr std::string_view kPrintServerSilent = "打印服务器 %1 没有响应"; // %1: the server
+// Why a PDF was not saved, beside the causes of a failed write ("report/file_messages.h").
 inline constexpr std::string_view kCannotMakePdf = "无法生成 PDF";
 
 // The footer of the printed page.
@@ -181,5 +182,20 @@ inline constexpr std::string_view kGaugeCount = "共 %1 个量规";      // %1: 
 inline constexpr std::string_view kCorrects = "更正记录 %1";         // %1: the corrected record
 inline constexpr std::string_view kCorrectedBy = "已由记录 %1 更正"; // %1: the correcting record
 inline constexpr std::string_view kWearChart = "中径随时间的变化";
+
+// While the register's program reads or saves, and what the windows say when that program cannot
+// answer. Its own refusals and failures reach the user in its own words.
+inline constexpr std::string_view kReadingRegister = "正在读取台账…";
+inline constexpr std::string_view kSavingToRegister = "正在保存到台账…";
+inline constexpr std::string_view kCancel = "取消";
+inline constexpr std::string_view kRegisterReadCancelled = "已取消读取台账";
+// %1: why the program could not start, as the system says it.
+inline constexpr std::string_view kCannotStartRegister =
+    "无法启动台账程序 thread-sheet-register：%1";
+// %1: the exit status.
+inline constexpr std::string_view kRegisterEndedWithoutAnswer =
+    "台账程序没有回答就退出了（退出状态 %1）";
+inline constexpr std::string_view kRegisterCrashed = "台账程序意外终止";
+inline constexpr std::string_view kRegisterAnswerUnreadable = "台账程序的回答无法读取";
 
 } // namespace threadcalc::gui::caption
