@@ -2,6 +2,7 @@
 
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
+#include "report/file_messages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 
 namespace threadcalc::gui {
 
@@ -122,7 +122,8 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
         RegisterReply reply;
         const bool missing = !QFileInfo::exists(process->program());
         reply.message = qtText(caption::kCannotStartRegister)
-                            .arg(missing ? QString::fromLocal8Bit(std::strerror(ENOENT))
+                            .arg(missing ? qtText(threadreport::fileErrorCause(
+                                               ENOENT, threadreport::FileAccess::Read))
                                          : process->errorString());
         finish(std::move(reply));
     });
