@@ -2,6 +2,7 @@
 
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
+#include "report/file_messages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 
 namespace threadcalc::gui {
 
@@ -119,11 +119,15 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (process != m_process || error != QProcess::FailedToStart)
             return;
+        // The cause in the words every program of ours gives for a file it cannot use.
+        const QFileInfo file(process->program());
+        const int errorNumber = !file.exists() ? ENOENT : !file.isExecutable() ? EACCES : 0;
         RegisterReply reply;
-        const bool missing = !QFileInfo::exists(process->program());
-        reply.message = qtText(caption::kCannotStartRegister)
-                            .arg(missing ? QString::fromLocal8Bit(std::strerror(ENOENT))
-                                         : process->errorString());
+        reply.message =
+            qtText(caption::kCannotStartRegister)
+                .arg(errorNumber != 0 ? qtText(threadreport::fileErrorCause(
+                                            errorNumber, threadreport::FileAccess::Read))
+                                      : process->errorString());
         finish(std::move(reply));
     });
     m_process->start();
