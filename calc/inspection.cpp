@@ -28,8 +28,10 @@ constexpr GaugeFields fieldsOf(Gauge gauge) {
                               : GaugeFields{Field::m25, Field::m26, Field::m28};
 }
 
+// The value of a field as the sheet holds it: a sheet in memory gives the value its run wrote with
+// the text, without reading the text again.
 std::optional<double> number(const ResultSheet& sheet, Field field) {
-    return textToNumber(sheet.text(field));
+    return sheet.number(field);
 }
 
 // The value of the four-decimal text of a value: what is compared. Nothing when that text does not

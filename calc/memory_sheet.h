@@ -14,6 +14,8 @@ public:
     std::string text(Field field) const override { return m_texts[index(field)]; }
     const std::string& textRef(Field field) const { return m_texts[index(field)]; }
     void setText(Field field, std::string_view text) override;
+    void setNumberText(Field field, std::string_view text, std::optional<double> value) override;
+    std::optional<double> number(Field field) const override;
 
     Position position() const override { return m_position; }
     void setPosition(Position position) { m_position = position; }
@@ -27,6 +29,9 @@ public:
 private:
     std::array<std::string, kFieldCount> m_texts{};
     std::array<int, kFieldCount> m_changes{};
+    // The value of a field's text where setNumberText gave it and the text has not changed since.
+    std::array<std::optional<double>, kFieldCount> m_numbers{};
+    std::array<bool, kFieldCount> m_numberKept{};
     Position m_position = Position::H;
 };
 

@@ -42,6 +42,8 @@ using threadregister::ErrorKind;
 using threadregister::RegisterError;
 
 constexpr int kUnknownOrTaken = 1;
+// The change is committed, but its output could not be written: a script must not do it again.
+constexpr int kSavedButNotShown = 5;
 
 void writeErrorLine(std::FILE* err, std::string_view message) {
     std::string line(registerMessages::kErrorHead);
@@ -354,9 +356,12 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt));
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
+        // What a committed change says when its output cannot be written.
+        std::string committed;
         if (add->parsed()) {
             const auto added = store->addGauge(
                 {id, {diameter, pitch, grade, position}, gauge, wire, interval, note});
+            committed = registerMessages::gaugeAddedButNotShown(added.id);
             appendGauge(text, outputFormat, summaryOf(*store, added.id, withinDays));
         } else if (inspect->parsed()) {
             threadregister::NewInspection inspection;
@@ -373,6 +378,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             inspection.note = note;
             inspection.supersedes = supersedesNumber;
             const auto record = store->addInspection(inspection);
+            committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
             const bool rejected =
                 record.verdict == threadcalc::verdictText(threadcalc::Verdict::Oversize) ||
@@ -380,6 +386,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             outcome.gaugeRejected = rejected;
         } else if (retire->parsed()) {
             store->retire(id, retireDate->count() > 0 ? date : todayText, reason);
+            committed = registerMessages::retiredButNotShown(id);
             appendGauge(text, outputFormat, summaryOf(*store, id, withinDays));
         } else if (list->parsed() || due->parsed()) {
             threadregister::GaugeQuery query;
@@ -409,14 +416,17 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             }
             if (!importFile.badRows.empty() && !result.committed && !skipBad)
                 return kUnknownOrTaken;
+            committed = registerMessages::importedButNotShown();
             if (outputFormat == OutputFormat::Json) {
                 text = "{\"gauges\": " + std::to_string(result.gauges) +
                        ", \"inspections\": " + std::to_string(result.inspections) +
                        ", \"retirements\": " + std::to_string(result.retirements) +
-                       ", \"skipped_rows\": " + std::to_string(result.badRows.size()) + "}\n";
+                       ", \"skipped_rows\": " + std::to_string(result.badRows.size()) +
+                       ", \"already_present\": " + std::to_string(result.alreadyPresent) + "}\n";
             } else {
                 text = registerMessages::imported(result.gauges, result.inspections,
-                                                  result.retirements, result.badRows.size()) +
+                                                  result.retirements, result.badRows.size(),
+                                                  result.alreadyPresent) +
                        "\n";
             }
         } else if (exportCommand->parsed()) {
@@ -425,7 +435,11 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.withinDays = withinDays;
             appendExport(text, outputFormat, store->gauges(query), store->allInspections());
         }
-        outcome.ioFailed = writeAll(out, err, text) != kCompleted;
+        if (!committed.empty() && !writeFully(out, text)) {
+            writeErrorLine(err, committed);
+            return kSavedButNotShown;
+        }
+        outcome.ioFailed = committed.empty() && writeAll(out, err, text) != kCompleted;
         return threadcalc::exitStatus(outcome);
     } catch (const RegisterError& error) {
         return report(err, error);

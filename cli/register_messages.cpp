@@ -57,13 +57,32 @@ std::string badRowsNothingImported(std::size_t rows) {
                    " 行有误，没有导入任何记录；可用 --skip-bad 导入其余各行"});
 }
 
-std::string imported(long gauges, long inspections, long retirements, std::size_t skipped) {
+std::string imported(long gauges, long inspections, long retirements, std::size_t skipped,
+                     long alreadyPresent) {
     std::string out =
         joined({"已导入 ", std::to_string(gauges), " 个量规、", std::to_string(inspections),
                 " 条检验记录、", std::to_string(retirements), " 条停用记录"});
     if (skipped > 0)
         out += joined({"；跳过 ", std::to_string(skipped), " 行"});
+    if (alreadyPresent > 0)
+        out += joined({"；", std::to_string(alreadyPresent), " 条检验记录已在台账中，未重复导入"});
     return out;
+}
+
+std::string inspectionSavedButNotShown(long long number) {
+    return joined({"检验记录 ", std::to_string(number), " 已保存，但写入输出失败"});
+}
+
+std::string gaugeAddedButNotShown(std::string_view id) {
+    return joined({"量规 ", id, " 已加入台账，但写入输出失败"});
+}
+
+std::string retiredButNotShown(std::string_view id) {
+    return joined({"量规 ", id, " 已停用，但写入输出失败"});
+}
+
+std::string importedButNotShown() {
+    return "导入已完成，但写入输出失败";
 }
 
 std::string correctedBy(long long number) {

@@ -34,8 +34,16 @@ std::string noHeader(std::string_view path); // "a.csv 中没有表头"
 std::string badRow(long line, std::string_view column, std::string_view what);
 // "文件中有 2 行有误，没有导入任何记录；可用 --skip-bad 导入其余各行".
 std::string badRowsNothingImported(std::size_t rows);
-// "已导入 2 个量规、3 条检验记录、0 条停用记录", and "；跳过 1 行" when rows were skipped.
-std::string imported(long gauges, long inspections, long retirements, std::size_t skipped);
+// "已导入 2 个量规、3 条检验记录、0 条停用记录", then "；跳过 1 行" when bad rows were skipped and
+// "；4 条检验记录已在台账中，未重复导入" for rows the register already held.
+std::string imported(long gauges, long inspections, long retirements, std::size_t skipped,
+                     long alreadyPresent);
+
+// A committed change whose output could not be written: "检验记录 7 已保存，但写入输出失败".
+std::string inspectionSavedButNotShown(long long number);
+std::string gaugeAddedButNotShown(std::string_view id);
+std::string retiredButNotShown(std::string_view id);
+std::string importedButNotShown();
 
 // Captions of an inspection's text that the window does not show.
 inline constexpr std::string_view kInstrument = "仪器";

@@ -490,11 +490,10 @@ void roundDigits(const Decimal& d, int decimals, RoundedDigits& r) {
     r.last = static_cast<std::size_t>(last - base);
 }
 
-// Rounds the decimal form to the pattern and writes it with exactly the pattern's decimals.
-std::string patternText(const Decimal& d, Pattern pattern) {
+// Writes the decimal form's digits as roundDigits rounded them to the pattern, with exactly the
+// pattern's decimals. The digits' buffer is used up.
+std::string roundedText(const Decimal& d, RoundedDigits& r, Pattern pattern) {
     const int decimals = decimalsOf(pattern);
-    RoundedDigits r;
-    roundDigits(d, decimals, r);
     char* first = r.buffer.data() + r.first;
     char* last = r.buffer.data() + r.last;
     while (last - first < decimals + 1)
@@ -514,6 +513,13 @@ std::string patternText(const Decimal& d, Pattern pattern) {
     else if (pattern == Pattern::SignedThousandths)
         *--first = '+';
     return std::string(first, last);
+}
+
+// Rounds the decimal form to the pattern and writes it with exactly the pattern's decimals.
+std::string patternText(const Decimal& d, Pattern pattern) {
+    RoundedDigits r;
+    roundDigits(d, decimalsOf(pattern), r);
+    return roundedText(d, r, pattern);
 }
 
 // The pattern's rounding of a value of moderate size without its decimal form, as the whole
@@ -656,25 +662,58 @@ std::string applyPattern(double value, Pattern pattern) {
     return patternText(decimalFromDouble(value), pattern);
 }
 
+namespace {
+
+// The value of a number of units of the pattern's last decimal place.
+double unitsValue(std::uint64_t units, int decimals, bool negative) {
+    const double rounded =
+        static_cast<double>(units) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    return negative && units != 0 ? -rounded : rounded;
+}
+
+// The value of the rounded digits of a decimal form, when they are few enough to need no text.
+std::optional<double> roundedValue(const Decimal& d, const RoundedDigits& r, int decimals) {
+    if (r.size() > static_cast<std::size_t>(kSignificantDigits))
+        return std::nullopt;
+    std::uint64_t m = 0;
+    for (std::size_t i = r.first; i < r.last; ++i)
+        m = m * 10 + static_cast<std::uint64_t>(r.buffer[i] - '0');
+    return shortNumberValue(m, -decimals, d.negative && !r.isZero);
+}
+
+} // namespace
+
 std::optional<double> patternValue(double value, Pattern pattern) {
     if (!std::isfinite(value))
         return std::nullopt;
     const int decimals = decimalsOf(pattern);
-    if (const auto units = quickUnits(std::fabs(value), decimals)) {
-        const double rounded =
-            static_cast<double>(*units) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
-        return std::signbit(value) && *units != 0 ? -rounded : rounded;
-    }
+    if (const auto units = quickUnits(std::fabs(value), decimals))
+        return unitsValue(*units, decimals, std::signbit(value));
     const Decimal d = decimalFromDouble(value);
     RoundedDigits r;
     roundDigits(d, decimals, r);
-    if (r.size() <= static_cast<std::size_t>(kSignificantDigits)) {
-        std::uint64_t m = 0;
-        for (std::size_t i = r.first; i < r.last; ++i)
-            m = m * 10 + static_cast<std::uint64_t>(r.buffer[i] - '0');
-        return shortNumberValue(m, -decimals, d.negative && !r.isZero);
-    }
+    if (const auto rounded = roundedValue(d, r, decimals))
+        return rounded;
     return textToNumber(patternText(d, pattern));
+}
+
+PatternNumber patternNumber(double value, Pattern pattern) {
+    if (!std::isfinite(value))
+        return {};
+    const int decimals = decimalsOf(pattern);
+    const bool negative = std::signbit(value);
+    if (const auto units = quickUnits(std::fabs(value), decimals))
+        return {unitsText(*units, decimals, negative, pattern),
+                unitsValue(*units, decimals, negative)};
+    const Decimal d = decimalFromDouble(value);
+    RoundedDigits r;
+    roundDigits(d, decimals, r);
+    // The value first: the text is written in the digits' buffer.
+    const std::optional<double> rounded = roundedValue(d, r, decimals);
+    PatternNumber number{roundedText(d, r, pattern), rounded};
+    if (!number.value)
+        number.value = textToNumber(number.text);
+    return number;
 }
 
 } // namespace threadcalc

@@ -72,4 +72,12 @@ std::string applyPattern(double value, Pattern pattern);
 // range of doubles.
 std::optional<double> patternValue(double value, Pattern pattern);
 
+// Both at once, from one rounding of the value: the text applyPattern(value, pattern) and its
+// value patternValue(value, pattern).
+struct PatternNumber {
+    std::string text;
+    std::optional<double> value;
+};
+PatternNumber patternNumber(double value, Pattern pattern);
+
 } // namespace threadcalc

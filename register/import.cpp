@@ -54,7 +54,15 @@ struct PlannedInspection {
     InspectionRecord record;
     std::string fileNumber;
     std::string fileSupersedes;
+    std::optional<long long> registerSupersedes; // corrects a record the register holds
 };
+
+// The same inspection as far as its file row can tell: the register numbers it anew.
+bool sameInspection(const InspectionRecord& a, const InspectionRecord& b) {
+    return a.date == b.date && a.as == b.as && a.readings == b.readings && a.wire == b.wire &&
+           a.uncertainty == b.uncertainty && a.inspector == b.inspector &&
+           a.temperature == b.temperature && a.instrument == b.instrument && a.note == b.note;
+}
 
 bool sameGauge(const GaugeRecord& a, const GaugeRecord& b) {
     return a.thread == b.thread && a.kind == b.kind && a.wire == b.wire &&
@@ -89,6 +97,16 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
     std::map<std::string, std::size_t> fileNumbers; // file number -> index in inspections
     std::map<std::string, Retirement> retirements;  // new ones, by id
     std::map<std::string, long> retirementLines;
+    // The records of the register's own gauges, read when a row first names one, and the file
+    // numbers of rows that are already there (file number -> the register's number).
+    std::map<std::string, std::vector<InspectionRecord>> storedRecords;
+    std::map<std::string, long long> presentNumbers;
+    const auto recordsOf = [&](const std::string& id) -> const std::vector<InspectionRecord>& {
+        auto found = storedRecords.find(id);
+        if (found == storedRecords.end())
+            found = storedRecords.emplace(id, history(id)).first;
+        return found->second;
+    };
 
     for (const ImportRow& row : rows) {
         const Cells cells(row);
@@ -167,10 +185,14 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             std::optional<PlannedInspection> inspection;
             const std::string& m = cells["m"];
             const std::string& pitchDiameter = cells["pitch_diameter"];
+            bool alreadyPresent = false;
             if (!cells["date"].empty() || !m.empty() || !pitchDiameter.empty()) {
-                if (retiredBefore)
-                    throw RegisterError(ErrorKind::Conflict, messages::retired(gauge.id), "id");
                 const Date date = checkedDate("date", cells["date"]);
+                if (retirement && dateText(date) > retirement->date)
+                    throw RegisterError(
+                        ErrorKind::BadInput,
+                        messages::inspectedAfterRetirement(dateText(date), retirement->date),
+                        "date");
                 if (m.empty() == pitchDiameter.empty())
                     throw RegisterError(ErrorKind::BadInput,
                                         std::string(messages::kMOrPitchDiameter),
@@ -202,10 +224,43 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 record.note = cells["note"];
                 next.fileNumber = cells["number"];
                 next.fileSupersedes = cells["supersedes"];
-                if (!next.fileNumber.empty() && fileNumbers.contains(next.fileNumber))
+                if (!next.fileNumber.empty() && (fileNumbers.contains(next.fileNumber) ||
+                                                 presentNumbers.contains(next.fileNumber)))
                     throw RegisterError(ErrorKind::BadInput,
                                         messages::repeatedRecordNumber(next.fileNumber), "number");
-                if (!next.fileSupersedes.empty()) {
+                // A row that the register already holds, as an earlier import of the same file
+                // left it, is skipped.
+                if (stored != existing.end()) {
+                    std::optional<long long> supersedes;
+                    if (const auto target = presentNumbers.find(next.fileSupersedes);
+                        target != presentNumbers.end())
+                        supersedes = target->second;
+                    const bool possible = next.fileSupersedes.empty() || supersedes.has_value();
+                    for (const InspectionRecord& kept : recordsOf(gauge.id)) {
+                        if (possible && sameInspection(kept, record) &&
+                            kept.supersedes == supersedes) {
+                            alreadyPresent = true;
+                            if (!next.fileNumber.empty())
+                                presentNumbers.emplace(next.fileNumber, kept.number);
+                            break;
+                        }
+                    }
+                }
+                if (!alreadyPresent && retiredBefore)
+                    throw RegisterError(ErrorKind::Conflict, messages::retired(gauge.id), "id");
+                if (alreadyPresent) {
+                    // Nothing more to check: the register took this record once already.
+                } else if (const auto present = presentNumbers.find(next.fileSupersedes);
+                           present != presentNumbers.end()) {
+                    // A correction of a record that the register already holds.
+                    for (const InspectionRecord& kept : recordsOf(gauge.id)) {
+                        if (kept.number == present->second && kept.supersededBy)
+                            throw RegisterError(ErrorKind::Conflict,
+                                                messages::correctedInFile(next.fileSupersedes),
+                                                "supersedes");
+                    }
+                    next.registerSupersedes = present->second;
+                } else if (!next.fileSupersedes.empty()) {
                     const auto target = fileNumbers.find(next.fileSupersedes);
                     if (target == fileNumbers.end())
                         throw RegisterError(ErrorKind::BadInput,
@@ -222,7 +277,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                                             messages::correctedInFile(next.fileSupersedes),
                                             "supersedes");
                 }
-                inspection = std::move(next);
+                if (!alreadyPresent)
+                    inspection = std::move(next);
             } else {
                 for (std::string_view field : {"uncertainty", "inspector", "temperature",
                                                "instrument", "note", "supersedes", "number"}) {
@@ -244,8 +300,10 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 retirements.emplace(gauge.id, *retirement);
                 retirementLines[gauge.id] = row.line;
             }
+            if (alreadyPresent)
+                ++result.alreadyPresent;
             if (inspection) {
-                if (!inspection->fileSupersedes.empty())
+                if (!inspection->fileSupersedes.empty() && !inspection->registerSupersedes)
                     inspections[fileNumbers[inspection->fileSupersedes]].record.supersededBy = 0;
                 if (!inspection->fileNumber.empty())
                     fileNumbers.emplace(inspection->fileNumber, inspections.size());
@@ -271,6 +329,21 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             if (taken.contains(id))
                 throw RegisterError(ErrorKind::Conflict, messages::idTakenDuringImport(id), "id");
         }
+        // A gauge retired by another station since the plan was made takes no more records.
+        std::map<std::string, std::string> retiredNow;
+        for (const soci::row& row : soci::rowset<soci::row>(
+                 m_session->prepare << "SELECT gauge_id, date FROM retirements"))
+            retiredNow.emplace(row.get<std::string>(0), row.get<std::string>(1));
+        const auto refuseRetired = [&](const std::string& id) {
+            const auto retiredGauge = retiredNow.find(id);
+            if (retiredGauge != retiredNow.end())
+                throw RegisterError(ErrorKind::Conflict,
+                                    messages::retiredOn(id, retiredGauge->second), "id");
+        };
+        for (const PlannedInspection& inspection : inspections)
+            refuseRetired(inspection.record.gaugeId);
+        for (const auto& [gaugeId, retirement] : retirements)
+            refuseRetired(gaugeId);
         const std::string now = nowText();
         BatchInsert gaugeRows(*m_session,
                               "INSERT INTO gauges (id, diameter, pitch, grade, position, kind,"
@@ -332,7 +405,9 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.temperature);
                 rows.text(record.instrument);
                 rows.text(record.note);
-                if (inspection.fileSupersedes.empty())
+                if (inspection.registerSupersedes)
+                    rows.integer(*inspection.registerSupersedes);
+                else if (inspection.fileSupersedes.empty())
                     rows.null();
                 else
                     rows.integer(

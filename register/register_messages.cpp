@@ -156,6 +156,10 @@ std::string idTakenDuringImport(std::string_view id) {
     return joined({"量规编号 ", id, " 已在台账中（导入期间由别处加入）"});
 }
 
+std::string inspectedAfterRetirement(std::string_view date, std::string_view retired) {
+    return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
+}
+
 std::string cannotMakeFolder(std::string_view folder, std::string_view cause) {
     return joined({"无法建立台账文件夹 ", folder, kCauseSeparator, cause});
 }

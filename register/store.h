@@ -96,6 +96,7 @@ struct ImportResult {
     long gauges = 0;      // gauges added
     long inspections = 0; // inspections added
     long retirements = 0;
+    long alreadyPresent = 0; // rows whose record the register already holds, skipped
     std::vector<BadRow> badRows;
     bool committed = false; // false: nothing was imported
 };

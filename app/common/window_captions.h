@@ -103,6 +103,7 @@ inline constexpr std::string_view kSaveFailed = "保存失败";
 inline constexpr std::string_view kNoPrinter = "未找到可用的打印机";
 inline constexpr std::string_view kPrintFailed = "打印失败";
 inline constexpr std::string_view kPrintServerSilent = "打印服务器 %1 没有响应"; // %1: the server
+// Why a PDF was not saved, beside the causes of a failed write ("report/file_messages.h").
 inline constexpr std::string_view kCannotMakePdf = "无法生成 PDF";
 
 // The footer of the printed page.

@@ -320,9 +320,9 @@ void InspectionWindow::judge() {
     if (m_run) {
         std::vector<std::string> go;
         std::vector<std::string> notGo;
-        for (const ReadingRow& reading : m_judgement.go.readings)
+        for (const Reading& reading : m_judgement.go.readings)
             go.push_back(reading.pitchDiameter);
-        for (const ReadingRow& reading : m_judgement.notGo.readings)
+        for (const Reading& reading : m_judgement.notGo.readings)
             notGo.push_back(reading.pitchDiameter);
         diagram = zoneDiagram(m_run->sheet, {go, notGo});
     }
@@ -331,16 +331,18 @@ void InspectionWindow::judge() {
 }
 
 void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& judgement) {
-    const auto limits = [](const std::optional<LimitRow>& row, QLineEdit* max, QLineEdit* min,
-                           QLineEdit* wear) {
+    const auto limits = [](const LimitTexts* row, QLineEdit* max, QLineEdit* min, QLineEdit* wear) {
         max->setText(row ? qtText(row->max) : QString());
         min->setText(row ? qtText(row->min) : QString());
         wear->setText(row ? qtText(row->wear) : QString());
     };
-    limits(judgement.pitchDiameterLimits, panel.eMax, panel.eMin, panel.eWear);
-    limits(judgement.threeWireLimits, panel.mMax, panel.mMin, panel.mWear);
+    const std::optional<GaugeLimits>& gaugeLimits = judgement.limits;
+    limits(gaugeLimits ? &gaugeLimits->pitchDiameter : nullptr, panel.eMax, panel.eMin,
+           panel.eWear);
+    limits(gaugeLimits && gaugeLimits->threeWire ? &*gaugeLimits->threeWire : nullptr, panel.mMax,
+           panel.mMin, panel.mWear);
     QStringList lines;
-    for (const ReadingRow& reading : judgement.readings) {
+    for (const Reading& reading : judgement.readings) {
         if (!reading.pitchDiameter.empty())
             lines << qtText(caption::kReadingToPitchDiameter)
                          .arg(qtText(reading.text), qtText(reading.pitchDiameter));
@@ -348,11 +350,11 @@ void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& 
     const QString shown = lines.join(u'\n');
     if (panel.readingEs->toPlainText() != shown)
         panel.readingEs->setPlainText(shown);
-    panel.mean->setText(qtText(judgement.mean));
-    panel.smallest->setText(qtText(judgement.smallest));
-    panel.largest->setText(qtText(judgement.largest));
-    panel.verdict->setText(judgement.verdict ? qtText(verdictText(*judgement.verdict))
-                                             : qtText(judgement.message));
+    panel.mean->setText(qtText(judgement.mean()));
+    panel.smallest->setText(qtText(judgement.smallest()));
+    panel.largest->setText(qtText(judgement.largest()));
+    panel.verdict->setText(judgement.verdict() ? qtText(verdictText(*judgement.verdict()))
+                                               : qtText(judgement.message));
 }
 
 void InspectionWindow::applyLook() {
@@ -365,8 +367,8 @@ void InspectionWindow::applyLook() {
         const GaugeJudgement* verdictOf = box == m_go.verdict      ? &m_judgement.go
                                           : box == m_notGo.verdict ? &m_judgement.notGo
                                                                    : nullptr;
-        if (verdictOf != nullptr && verdictOf->verdict)
-            text = verdictColour(*verdictOf->verdict);
+        if (verdictOf != nullptr && verdictOf->verdict())
+            text = verdictColour(*verdictOf->verdict());
         // The grey of text that is not in force, as the main window's results use it.
         if (m_stale)
             text = palette.color(QPalette::Disabled, QPalette::Text);
@@ -376,8 +378,8 @@ void InspectionWindow::applyLook() {
     }
 }
 
-InspectionRecord InspectionWindow::record() const {
-    InspectionRecord record;
+RecordPage InspectionWindow::record() const {
+    RecordPage record;
     if (m_run) {
         record.designation = qtText(designationOf(m_run->inputs));
         record.wire = qtText(trimBlanks(m_run->inputs.wire));
@@ -412,7 +414,7 @@ void InspectionWindow::saveRecordClicked() {
         showMessage(qtText(caption::kCalculateFirst));
         return;
     }
-    const InspectionRecord current = record();
+    const RecordPage current = record();
     const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
     const QString path = m_chooseSaveFile(this, QDir(folder).filePath(recordFileName(current)));
     if (path.isEmpty())

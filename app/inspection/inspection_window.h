@@ -43,8 +43,8 @@ public:
 
     const std::optional<CompletedRun>& run() const { return m_run; }
     bool isStale() const { return m_stale; }
-    const Judgement& judgement() const { return m_judgement; }
-    InspectionRecord record() const;
+    const RunJudgement& judgement() const { return m_judgement; }
+    RecordPage record() const;
 
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     // The question whether to add a gauge the register does not know; a message box unless
@@ -95,7 +95,7 @@ private:
 
     std::optional<CompletedRun> m_run;
     bool m_stale = false;
-    Judgement m_judgement;
+    RunJudgement m_judgement;
 
     QLineEdit* m_runText = nullptr;
     QLabel* m_staleNote = nullptr;

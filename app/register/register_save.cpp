@@ -21,13 +21,7 @@ constexpr int kUnknownGauge = 1;
 // register's judgement splits them as the window's did.
 QString joinedReadings(const QString& typed) {
     const std::string text = typed.toStdString();
-    std::string joined;
-    for (std::string_view line : readingLines(text)) {
-        if (!joined.empty())
-            joined += ';';
-        joined += line;
-    }
-    return QString::fromStdString(joined);
+    return QString::fromStdString(joinReadings(readingLines(text)));
 }
 
 bool sameNumber(const std::string& a, const std::string& b) {

@@ -28,7 +28,7 @@ struct RegisterReply;
 
 struct RegisterSaveRequest {
     ThreadInputs inputs; // the run's thread and wire
-    InspectionRecord record;
+    RecordPage record;
     // The readings of each gauge as typed in the window: one per line, or ';' between them.
     QString goReadings;
     QString notGoReadings;

@@ -373,6 +373,32 @@ private slots:
         QCOMPARE(gaugeTable(window)->model()->rowCount(), 5);
     }
 
+    // Every text the window shows has its glyphs in the windows' embedded font: the list, the
+    // history with its corrections, the chart, and the register's own words for a file that is
+    // no register.
+    void everyShownTextHasItsGlyphs_data() {
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("a gauge's history") << true;
+        QTest::newRow("a file that is no register") << false;
+    }
+    void everyShownTextHasItsGlyphs() {
+        QFETCH(bool, openable);
+        inspect(*m_store, "OVERDUE", "2002-01-01", "9.0100");
+        inspect(*m_store, "OVERDUE", "2002-01-01", "9.0390", 4); // "已由记录 5 更正"
+        const std::string notARegister =
+            m_folder->filePath(QStringLiteral("notes.txt")).toStdString();
+        std::ofstream(notARegister) << std::string(4096, 'x');
+        RegisterWindow window(openable ? m_location
+                                       : reg::Location{reg::Backend::Sqlite, notARegister});
+        QCOMPARE(window.showGauge(QStringLiteral("OVERDUE")), openable);
+        const QString message =
+            window.findChild<QLabel*>(QStringLiteral("registerMessage"))->text();
+        QVERIFY2(openable || message.contains(QStringLiteral("不是 SQLite 数据库文件")),
+                 qPrintable(message));
+        const QStringList missing = test::textsMissingFromWindowFont(window);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    }
+
     void opensFromTheMainWindow() {
         qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
         MainWindow main;

@@ -26,21 +26,21 @@ if(NOT WINDOW_FONT_COLLECTION OR NOT WINDOW_FONT_COPYRIGHT)
 endif()
 
 # The catalogues whose texts the windows draw, named one by one: the windows' own, the core's
-# captions and messages, the verdicts and decision rules of the inspection, and the main window's
-# design data, whose rows may hold their texts. A text moved between these files keeps its glyphs.
-# A text that the windows show from any other file has none: the GUI test of the windows' texts
-# (tests/app/window_font_test.cpp) finds it.
+# captions and messages, the inspection's verdicts and refusals, the causes of a failed save, the
+# register's refusals and failures, which the register window and 保存到台账 show, and the main
+# window's design data, whose rows may hold their texts. A text moved between these files keeps
+# its glyphs. A text that the windows show from any other file has none: the GUI test of the
+# windows' texts (tests/app/window_font_test.cpp) finds it.
 set(window_text_sources
   ${PROJECT_SOURCE_DIR}/app/common/window_captions.h
   ${PROJECT_SOURCE_DIR}/app/sheet/window_layout.h
   ${PROJECT_SOURCE_DIR}/app/sheet/window_layout.cpp
   ${PROJECT_SOURCE_DIR}/calc/captions.h
   ${PROJECT_SOURCE_DIR}/calc/messages.h
-  ${PROJECT_SOURCE_DIR}/calc/inspection.h
-  ${PROJECT_SOURCE_DIR}/calc/inspection.cpp
   ${PROJECT_SOURCE_DIR}/calc/inspection_messages.h
-  # Why a file could not be saved, which the window's message says.
-  ${PROJECT_SOURCE_DIR}/report/file_messages.cpp)
+  ${PROJECT_SOURCE_DIR}/report/file_messages.cpp
+  ${PROJECT_SOURCE_DIR}/register/register_messages.h
+  ${PROJECT_SOURCE_DIR}/register/register_messages.cpp)
 
 # TrueType outlines draw the window's first picture faster than the original CFF ones (see
 # bench/window/run.sh); cff is kept for comparison.
