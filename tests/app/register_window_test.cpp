@@ -388,9 +388,10 @@ private slots:
         const std::string notARegister =
             m_folder->filePath(QStringLiteral("notes.txt")).toStdString();
         std::ofstream(notARegister) << std::string(4096, 'x');
-        RegisterWindow window(openable ? m_location
-                                       : reg::Location{reg::Backend::Sqlite, notARegister});
+        RegisterWindow window(QString::fromStdString(openable ? m_location.target : notARegister));
+        QVERIFY(read(window));
         QCOMPARE(window.showGauge(QStringLiteral("OVERDUE")), openable);
+        QVERIFY(read(window));
         const QString message =
             window.findChild<QLabel*>(QStringLiteral("registerMessage"))->text();
         QVERIFY2(openable || message.contains(QStringLiteral("不是 SQLite 数据库文件")),
