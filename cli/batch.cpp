@@ -1,13 +1,13 @@
 #include "cli/batch.h"
 
 #include "calc/exit_status.h"
+#include "calc/measurement_setup.h"
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
 #include "cli/messages.h"
 #include "cli/output_buffer.h"
-#include "calc/measurement_setup.h"
 #include "report/utf8.h"
 
 #include <algorithm>
@@ -43,7 +43,8 @@ constexpr std::array<std::string_view, kColumnCount> columnNames() {
         names[kFirstMeasurement + i] = kMeasurementColumns[i].spec.name;
     names[Uncertainty] = kUncertaintyColumn.name;
     for (threadcalc::SetupInput input : threadcalc::kSetupInputs)
-        names[kFirstSetupInput + static_cast<std::size_t>(input)] = threadcalc::setupInputName(input);
+        names[kFirstSetupInput + static_cast<std::size_t>(input)] =
+            threadcalc::setupInputName(input);
     return names;
 }
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = columnNames();
@@ -147,7 +148,8 @@ void Batch::writeHeader() {
     if (m_headerWritten)
         return;
     m_headerWritten = true;
-    m_evaluated = std::ranges::any_of(m_defaultSetup, [](const auto& text) { return text.has_value(); });
+    m_evaluated =
+        std::ranges::any_of(m_defaultSetup, [](const auto& text) { return text.has_value(); });
     for (std::size_t i = 0; i < threadcalc::kSetupInputCount; ++i)
         m_evaluated = m_evaluated || m_columns[kFirstSetupInput + i] != kAbsent;
     appendCsvHeader(m_out.data(), m_evaluated);

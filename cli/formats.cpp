@@ -66,8 +66,8 @@ nlohmann::ordered_json budgetJson(const threadcalc::Inspection& inspection) {
     const auto& budget = inspection.budget;
     json["k"] = budget ? nlohmann::ordered_json(threadreport::coverageFactorText(budget->k))
                        : nlohmann::ordered_json();
-    json["nu_eff"] = budget && budget->nuEff ? nlohmann::ordered_json(*budget->nuEff)
-                                             : nlohmann::ordered_json();
+    json["nu_eff"] =
+        budget && budget->nuEff ? nlohmann::ordered_json(*budget->nuEff) : nlohmann::ordered_json();
     json["u_c_um"] = budget ? nlohmann::ordered_json(threadreport::micrometreText(budget->uc))
                             : nlohmann::ordered_json();
     json["user_given"] = inspection.userU;
@@ -95,12 +95,12 @@ void addEvaluationJson(nlohmann::ordered_json& json, const threadcalc::Inspectio
         fromM ? nlohmann::ordered_json(threadreport::micrometreText(inspection.leadAngleCorrection))
               : nlohmann::ordered_json();
     corrections["deformation_um"] =
-        fromM ? nlohmann::ordered_json(threadreport::micrometreText(inspection.deformationCorrection))
-              : nlohmann::ordered_json();
+        fromM
+            ? nlohmann::ordered_json(threadreport::micrometreText(inspection.deformationCorrection))
+            : nlohmann::ordered_json();
     json["corrections"] = std::move(corrections);
-    json["uncertainty"] = inspection.rule.guarded() || inspection.budget
-                              ? budgetJson(inspection)
-                              : nlohmann::ordered_json();
+    json["uncertainty"] = inspection.rule.guarded() || inspection.budget ? budgetJson(inspection)
+                                                                         : nlohmann::ordered_json();
     json["e_plus_u"] = nullOr(inspection.pitchDiameterPlusU);
     json["e_minus_u"] = nullOr(inspection.pitchDiameterMinusU);
 }

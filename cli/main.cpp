@@ -2,6 +2,8 @@
 // CSV file, or for every standard thread of a range, and prints the sheets as text, JSON or CSV.
 
 #include "calc/exit_status.h"
+#include "calc/measurement_setup.h"
+#include "calc/uncertainty_messages.h"
 #include "cli/argument_checks.h"
 #include "cli/batch.h"
 #include "cli/columns.h"
@@ -14,8 +16,6 @@
 #include "cli/register_start.h"
 #include "cli/run_sheet.h"
 #include "cli/series.h"
-#include "calc/measurement_setup.h"
-#include "calc/uncertainty_messages.h"
 #include "number_text/number_text.h"
 #include "tables/iso261_series.h"
 
@@ -490,9 +490,9 @@ int main(int argc, char** argv) {
     case Mode::Single:
         break;
     }
-    const auto setup = threadcalc::readSetup(
-        setupTexts(app, options),
-        given(app, "--uncertainty") ? std::optional(rule.U) : std::nullopt);
+    const auto setup =
+        threadcalc::readSetup(setupTexts(app, options),
+                              given(app, "--uncertainty") ? std::optional(rule.U) : std::nullopt);
     if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&setup))
         return usageError(app,
                           threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));

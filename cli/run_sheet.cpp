@@ -51,8 +51,8 @@ void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements
     runSheet(run, inputs, measurements, setup);
 }
 
-std::optional<threadcalc::SetupProblem> certifiedWireProblem(const ThreadInputs& inputs,
-                                                            const threadcalc::MeasurementSetup& setup) {
+std::optional<threadcalc::SetupProblem>
+certifiedWireProblem(const ThreadInputs& inputs, const threadcalc::MeasurementSetup& setup) {
     if (!setup.wire.diameter)
         return std::nullopt;
     const auto nominal = threadcalc::textToNumber(chosenWire(inputs.wire, inputs.pitch));

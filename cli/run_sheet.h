@@ -104,7 +104,7 @@ void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements
 // The certified wire of the setup against the nominal wire of the inputs (after the automatic
 // choice); nothing where either is fine or the nominal wire is no number, which the calculation
 // refuses itself.
-std::optional<threadcalc::SetupProblem> certifiedWireProblem(const ThreadInputs& inputs,
-                                                            const threadcalc::MeasurementSetup& setup);
+std::optional<threadcalc::SetupProblem>
+certifiedWireProblem(const ThreadInputs& inputs, const threadcalc::MeasurementSetup& setup);
 
 } // namespace threadsheet

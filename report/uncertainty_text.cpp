@@ -35,9 +35,10 @@ void appendUncertaintyText(std::string& out, const GaugeInspections& inspections
     for (const auto& inspection : inspections) {
         if (!inspection || !inspection->verdict || !inspection->evaluated)
             continue;
-        rows.push_back({std::string(inspection->gauge == threadcalc::Gauge::Go ? caption::kGoGauge
-                                                                                : caption::kNotGoGauge),
-                        std::string(caption::kBudgetContribution), std::string(caption::kBudgetDof)});
+        rows.push_back(
+            {std::string(inspection->gauge == threadcalc::Gauge::Go ? caption::kGoGauge
+                                                                    : caption::kNotGoGauge),
+             std::string(caption::kBudgetContribution), std::string(caption::kBudgetDof)});
         if (const auto& budget = inspection->budget) {
             for (const threadcalc::BudgetLine& line : budget->lines) {
                 const std::string dof = dofText(line.dof);
@@ -46,10 +47,12 @@ void appendUncertaintyText(std::string& out, const GaugeInspections& inspections
                                 dof.empty() ? std::string(caption::kInfiniteDof) : dof});
             }
             const std::string nu = dofText(budget->nuEff);
-            rows.push_back({std::string(caption::kCombinedUncertainty), micrometreText(budget->uc), ""});
+            rows.push_back(
+                {std::string(caption::kCombinedUncertainty), micrometreText(budget->uc), ""});
             rows.push_back({std::string(caption::kEffectiveDof),
                             nu.empty() ? std::string(caption::kInfiniteDof) : nu, ""});
-            rows.push_back({std::string(caption::kCoverageFactor), coverageFactorText(budget->k), ""});
+            rows.push_back(
+                {std::string(caption::kCoverageFactor), coverageFactorText(budget->k), ""});
         }
         if (inspection->rule.guarded() || inspection->budget)
             rows.push_back({std::string(caption::kExpandedUncertainty),
