@@ -126,7 +126,8 @@ enum class EvaluationContent {
 };
 
 struct EvaluationColumn {
-    std::string_view suffix; // after "go_" or "notgo_"; a line's key then "_um" for Line
+    // After "go_" or "notgo_"; for Line, "u_", the line's key, "_um" (go_u_pitch_um).
+    std::string_view suffix;
     EvaluationContent content;
 };
 

@@ -261,7 +261,8 @@ template <typename F> void forEachEvaluationColumn(F&& f) {
                 continue;
             }
             for (std::size_t line = 0; line < threadcalc::kBudgetQuantities.size(); ++line)
-                f(prefix + std::string(threadcalc::budgetKey(threadcalc::kBudgetQuantities[line])) +
+                f(prefix + "u_" +
+                      std::string(threadcalc::budgetKey(threadcalc::kBudgetQuantities[line])) +
                       "_um",
                   gauge, column.content, line);
         }
