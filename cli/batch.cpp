@@ -114,7 +114,10 @@ private:
     std::optional<threadcalc::DecisionRule> decisionRule() const;
     // The row's setup under the U the user gave for it, or the problem in words.
     std::variant<threadcalc::MeasurementSetup, std::string>
-    setup(const threadcalc::DecisionRule& rule) const;
+    setup(const threadcalc::DecisionRule& rule);
+    // The setup, or the problem of its certified wire against the row's wire.
+    std::variant<threadcalc::MeasurementSetup, std::string>
+    withCheckedWire(const threadcalc::MeasurementSetup& setup) const;
 
     // A remark about the input that is no row's result: on the error stream only.
     void remark(const std::string& message);
@@ -142,6 +145,9 @@ private:
     SheetRun m_run;
     bool m_evaluated = false;
     bool m_headerWritten = false;
+    // The setup of rows without setup cells of their own, read once, with the U it was read for.
+    std::optional<threadcalc::MeasurementSetup> m_sharedSetup;
+    std::optional<double> m_sharedU;
 };
 
 void Batch::writeHeader() {
@@ -258,7 +264,7 @@ std::optional<threadcalc::DecisionRule> Batch::decisionRule() const {
 }
 
 std::variant<threadcalc::MeasurementSetup, std::string>
-Batch::setup(const threadcalc::DecisionRule& rule) const {
+Batch::setup(const threadcalc::DecisionRule& rule) {
     threadcalc::SetupTexts texts = m_defaultSetup;
     std::array<bool, threadcalc::kSetupInputCount> own{};
     for (std::size_t i = 0; i < threadcalc::kSetupInputCount; ++i) {
@@ -278,13 +284,27 @@ Batch::setup(const threadcalc::DecisionRule& rule) const {
         }
     }
     const bool userU = m_uncertaintyGiven || !trimBlanks(input(Uncertainty, "")).empty();
-    auto setup = threadcalc::readSetup(texts, userU ? std::optional(rule.U) : std::nullopt);
+    const std::optional<double> givenU = userU ? std::optional(rule.U) : std::nullopt;
+    // Rows that give no setup of their own share the one read from the options.
+    const bool ownSetup = std::ranges::any_of(own, [](bool given) { return given; });
+    if (!ownSetup && m_sharedSetup && m_sharedU == givenU)
+        return withCheckedWire(*m_sharedSetup);
+    auto setup = threadcalc::readSetup(texts, givenU);
     if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&setup))
         return threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Column);
     auto& read = std::get<threadcalc::MeasurementSetup>(setup);
-    if (const auto problem = certifiedWireProblem(m_inputs, read))
+    if (!ownSetup) {
+        m_sharedSetup = read;
+        m_sharedU = givenU;
+    }
+    return withCheckedWire(read);
+}
+
+std::variant<threadcalc::MeasurementSetup, std::string>
+Batch::withCheckedWire(const threadcalc::MeasurementSetup& setup) const {
+    if (const auto problem = certifiedWireProblem(m_inputs, setup))
         return threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Column);
-    return std::move(read);
+    return setup;
 }
 
 void Batch::processRecord() {
