@@ -152,6 +152,17 @@ constexpr std::string_view kTrendFromRecordsV4[] = {
 
 } // namespace
 
+std::vector<std::string> guardTriggers(Backend backend) {
+    std::vector<std::string> names;
+    for (const Guard& guard : kGuardsV1)
+        names.emplace_back(guard.name);
+    if (backend == Backend::Postgresql) {
+        for (const Guard& guard : kPostgresqlTruncateGuardsV1)
+            names.emplace_back(guard.name);
+    }
+    return names;
+}
+
 std::vector<Migration> migrations(Backend backend) {
     Migration first{1, {std::begin(kTablesV1), std::end(kTablesV1)}};
     if (backend == Backend::Sqlite) {

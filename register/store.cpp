@@ -461,7 +461,9 @@ void Register::migrate() {
     });
 }
 
-std::optional<GaugeRecord> Register::gauge(const std::string& id) {
+std::optional<GaugeRecord> Register::gauge(const std::string& given) {
+    // The number as add stored it, without blanks around it.
+    const std::string id(threadcalc::trimBlanks(given));
     return guarded(messages::kReadingFailed, [&]() -> std::optional<GaugeRecord> {
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kGaugeColumns +
@@ -475,7 +477,7 @@ std::optional<GaugeRecord> Register::gauge(const std::string& id) {
 }
 
 GaugeRecord Register::addGauge(const NewGauge& input) {
-    checkId(input.id);
+    const std::string id = checkedId(input.id);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"diameter", input.thread.diameter},
           {"pitch", input.thread.pitch},
@@ -485,7 +487,7 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
           {"note", input.note}})
         checkText(field, text);
     GaugeRecord gauge;
-    gauge.id = input.id;
+    gauge.id = id;
     gauge.thread = input.thread;
     const auto kind = gaugeKindFromText(input.kind);
     if (!kind)
@@ -504,13 +506,25 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
     // The thread must calculate, so that every inspection of the gauge can be judged.
     checkedLimits(gauge.thread, gauge.kind, gauge.wire);
 
-    const auto exists = [&] {
-        long long count = 0;
-        *m_session << "SELECT COUNT(*) FROM gauges WHERE id = :id", soci::use(gauge.id),
-            soci::into(count);
-        return count > 0;
+    // The number it is taken as: the same, or one that differs only in case or width.
+    const auto takenAs = [&]() -> std::optional<std::string> {
+        const std::string key = idKey(gauge.id);
+        std::optional<std::string> found;
+        soci::rowset<soci::row> rows = (m_session->prepare << "SELECT id FROM gauges");
+        for (const soci::row& row : rows) {
+            std::string other = stringAt(row, 0);
+            if (other == gauge.id)
+                return other;
+            if (!found && idKey(other) == key)
+                found = std::move(other);
+        }
+        return found;
     };
+    const auto exists = [&] { return takenAs().has_value(); };
     const auto taken = [&] {
+        const auto other = takenAs();
+        if (other && *other != gauge.id)
+            return RegisterError(ErrorKind::Conflict, messages::idTakenAs(gauge.id, *other), "id");
         return RegisterError(ErrorKind::Conflict, messages::idTaken(gauge.id), "id");
     };
     try {
@@ -546,8 +560,8 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
 }
 
 InspectionRecord Register::addInspection(const NewInspection& input) {
-    checkId(input.gaugeId);
-    const Date date = checkedDate("date", input.date);
+    const std::string id = checkedId(input.gaugeId);
+    const Date date = checkedPastDate("date", input.date);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"wire", input.wire},
           {"inspector", input.inspector},
@@ -559,9 +573,9 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
         checkText(field, text);
     checkNumberOrEmpty("temperature", input.temperature, messages::kTemperatureNumber);
 
-    const auto gauge = this->gauge(input.gaugeId);
+    const auto gauge = this->gauge(id);
     if (!gauge)
-        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(input.gaugeId), "id");
+        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
     if (gauge->retirement)
         throw RegisterError(ErrorKind::Conflict,
                             messages::retiredOn(gauge->id, gauge->retirement->date), "id");
@@ -657,10 +671,11 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
     return record;
 }
 
-Retirement Register::retire(const std::string& id, const std::string& date,
+Retirement Register::retire(const std::string& givenId, const std::string& date,
                             const std::string& reason) {
-    checkId(id);
-    Retirement retirement{dateText(checkedDate("date", date)), reason};
+    const std::string gaugeId = checkedId(givenId);
+    const std::string& id = gaugeId;
+    Retirement retirement{dateText(checkedPastDate("date", date)), reason};
     checkText("reason", reason);
     if (reason.empty())
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterReason), "reason");
@@ -717,16 +732,20 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
             if (query.thread && summary.gauge.thread != *query.thread)
                 continue;
             const bool retired = summary.gauge.retirement.has_value();
-            if (query.status && *query.status != (retired ? kRetired : kInService))
-                continue;
             summary.lastInspection = textAt(row, 11);
             summary.lastVerdict = textAt(row, 12);
+            summary.rejected = !retired && summary.lastVerdict && isRejecting(*summary.lastVerdict);
+            if (query.status && *query.status != statusText(summary))
+                continue;
             if (summary.lastInspection)
                 summary.limits =
                     threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
             if (const auto predicted = textAt(row, 16))
                 summary.predictedWearDate = parseDate(*predicted);
-            if (!retired) {
+            if (summary.rejected) {
+                // Due at once, to be dealt with, with no date of its next inspection.
+                summary.due = kRejectedDue;
+            } else if (!retired) {
                 const auto last =
                     summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
                 // A gauge never inspected is due now.
@@ -768,7 +787,8 @@ std::vector<InspectionRecord> Register::readInspections(const std::string& where
     return records;
 }
 
-std::vector<InspectionRecord> Register::history(const std::string& id) {
+std::vector<InspectionRecord> Register::history(const std::string& given) {
+    const std::string id(threadcalc::trimBlanks(given));
     if (!gauge(id))
         throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
     return guarded(messages::kReadingRecordsFailed,
@@ -791,6 +811,56 @@ std::vector<GaugeRecord> Register::allGauges() {
 
 std::vector<InspectionRecord> Register::allInspections() {
     return guarded(messages::kReadingRecordsFailed, [&] { return readInspections("", nullptr); });
+}
+
+std::vector<std::string> Register::check() {
+    return guarded(messages::kCheckFailed, [&] {
+        std::vector<std::string> problems;
+        if (m_backend == Backend::Sqlite) {
+            soci::rowset<soci::row> rows = (m_session->prepare << "PRAGMA integrity_check");
+            for (const soci::row& row : rows) {
+                std::string line = stringAt(row, 0);
+                if (line != "ok")
+                    problems.push_back(messages::databaseCause(line));
+            }
+        }
+        long long version = 0;
+        *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
+        if (version != kSchemaVersion)
+            problems.push_back(messages::wrongVersion(version, kSchemaVersion));
+        std::vector<std::string> present;
+        soci::rowset<soci::row> triggers =
+            (m_session->prepare << (m_backend == Backend::Sqlite
+                                        ? "SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                        : "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"
+                                          " AND tgenabled <> 'D'"));
+        for (const soci::row& row : triggers)
+            present.push_back(stringAt(row, 0));
+        for (const std::string& name : guardTriggers(m_backend)) {
+            if (std::ranges::find(present, name) == present.end())
+                problems.push_back(messages::missingTrigger(name));
+        }
+        return problems;
+    });
+}
+
+void Register::backup(const std::string& path) {
+    if (m_backend == Backend::Postgresql)
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kBackupWithPgDump), "file");
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        throw RegisterError(ErrorKind::BadInput, messages::backupExists(path), "file");
+    guarded(messages::kBackupFailed, [&] {
+        // The copy is made by SQLite from one read transaction: whole, whatever others write.
+        const mode_t before = umask(077);
+        try {
+            *m_session << "VACUUM INTO :path", soci::use(path);
+        } catch (...) {
+            umask(before);
+            throw;
+        }
+        umask(before);
+    });
 }
 
 void Register::executeForTest(const std::string& sql) {

@@ -119,12 +119,15 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (process != m_process || error != QProcess::FailedToStart)
             return;
+        // The cause in the words every program of ours gives for a file it cannot use.
+        const QFileInfo file(process->program());
+        const int errorNumber = !file.exists() ? ENOENT : !file.isExecutable() ? EACCES : 0;
         RegisterReply reply;
-        const bool missing = !QFileInfo::exists(process->program());
-        reply.message = qtText(caption::kCannotStartRegister)
-                            .arg(missing ? qtText(threadreport::fileErrorCause(
-                                               ENOENT, threadreport::FileAccess::Read))
-                                         : process->errorString());
+        reply.message =
+            qtText(caption::kCannotStartRegister)
+                .arg(errorNumber != 0 ? qtText(threadreport::fileErrorCause(
+                                            errorNumber, threadreport::FileAccess::Read))
+                                      : process->errorString());
         finish(std::move(reply));
     });
     m_process->start();

@@ -124,7 +124,8 @@ public:
             return {};
         const GaugeRow& gauge = row(index.row());
         if (role == Qt::BackgroundRole) {
-            if (gauge.due == qtText(threadregister::kOverdue))
+            if (gauge.due == qtText(threadregister::kOverdue) ||
+                gauge.status == qtText(threadregister::kRejected))
                 return RegisterWindow::overdueColour();
             if (gauge.due == qtText(threadregister::kDueSoon))
                 return RegisterWindow::dueSoonColour();

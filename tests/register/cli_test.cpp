@@ -299,6 +299,27 @@ TEST_P(Cli, JsonKeys) {
     EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
 }
 
+// A rejected gauge shows 不合格 in list and heads due as 不合格，待处理, with no due date.
+TEST_P(Cli, RejectedGaugeInListAndDue) {
+    addGo("G-001");
+    addGo("G-002");
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.0100"}).status, 0);
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-002", "--pitch-diameter", "9.0400"}).status, 0);
+    auto run = runRegister({"due", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json due = Json::parse(run.out);
+    ASSERT_EQ(due.size(), 1u) << run.out;
+    EXPECT_EQ(due[0]["id"], "G-001");
+    EXPECT_EQ(due[0]["status"], "不合格");
+    EXPECT_EQ(due[0]["due"], "不合格，待处理");
+    EXPECT_EQ(due[0]["next_due"], nullptr);
+    run = runRegister({"list", "--status", "不合格"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("G-001"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("G-002"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("不合格，待处理"), std::string::npos) << run.out;
+}
+
 TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     const std::string path =
         writeFile("in.csv", "id,diameter,pitch,grade,position,gauge,wire,interval,date,m\n"
@@ -475,6 +496,46 @@ TEST_P(Cli, ImportRespectsRetirements) {
               std::string::npos)
         << run.err;
     EXPECT_TRUE(store->allGauges().empty());
+}
+
+// register check finds a missing or a disabled trigger of history; register backup copies a
+// SQLite register whole into a new file that only its owner reads, and points to pg_dump for
+// PostgreSQL.
+TEST_P(Cli, CheckAndBackup) {
+    addGo("G-001");
+    auto run = runRegister({"check"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "台账完好\n");
+
+    const std::string copy = folder.path() + "/copy.sqlite";
+    run = runRegister({"backup", copy});
+    if (backend() == Backend::Sqlite) {
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "已备份到 " + copy + "\n");
+        EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const auto listed = runThreadSheet({"register", "list", "--register", copy});
+        EXPECT_NE(listed.out.find("G-001"), std::string::npos) << listed.err;
+        run = runRegister({"backup", copy});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "thread-sheet register: 文件 " + copy + " 已存在，备份不会覆盖它\n");
+    } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("pg_dump"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(copy));
+    }
+
+    std::vector<std::string> breakings = {"DROP TRIGGER inspections_kept"};
+    if (backend() == Backend::Postgresql)
+        breakings = {"ALTER TABLE inspections DISABLE TRIGGER inspections_kept",
+                     "DROP TRIGGER inspections_kept ON inspections"};
+    for (const std::string& breaking : breakings) {
+        store->executeForTest(breaking);
+        run = runRegister({"check"});
+        EXPECT_EQ(run.status, 4) << breaking;
+        EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
+            << breaking;
+    }
 }
 
 TEST_P(Cli, ExportRoundTrip) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace threadregister::test {
 namespace {
@@ -97,6 +98,67 @@ TEST_P(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     retiredOnly.status = std::string(kRetired);
     ASSERT_EQ(store->gauges(retiredOnly).size(), 1u);
     EXPECT_EQ(store->gauges(retiredOnly)[0].gauge.id, "old");
+}
+
+// A gauge whose latest record in force rejects it is 不合格 and due at once, with no date,
+// until a later passing record, a correction or its retirement clears it.
+TEST_P(Store, RejectedGaugeStaysFlagged) {
+    const Date today = day("2026-12-24");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> after; // what follows the rejecting record
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"worn-out", [](const std::string&) {}, true},
+        {"oversize-not-go", nullptr, true},
+        {"a-later-pass-clears-it",
+         [&](const std::string& id) { inspectOn(*store, id, "2026-12-01", "9.0400"); }, false},
+        {"a-correction-clears-it",
+         [&](const std::string& id) {
+             inspectOn(*store, id, "2026-11-01", "9.0400", store->history(id).back().number);
+         },
+         false},
+        {"an-earlier-pass-does-not",
+         [&](const std::string& id) { inspectOn(*store, id, "2026-10-01", "9.0400"); }, true},
+        {"retired", [&](const std::string& id) { store->retire(id, "2026-12-02", "磨损报废"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.after) {
+            addTestGauge(*store, c.name);
+            inspectOn(*store, c.name, "2026-11-01", "9.0100"); // below the wear limit 9.0205
+            c.after(c.name);
+        } else {
+            addTestGauge(*store, c.name, "NOT GO");
+            inspectOn(*store, c.name, "2026-11-01", "9.3000"); // above the largest size
+        }
+        const auto summary = summaryOf(*store, c.name, today);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->rejected, c.rejected);
+        if (c.rejected) {
+            EXPECT_EQ(statusText(*summary), kRejected);
+            EXPECT_EQ(summary->due, kRejectedDue);
+            EXPECT_FALSE(summary->nextDue);
+        } else {
+            EXPECT_NE(summary->due, kRejectedDue);
+        }
+    }
+    // due lists the rejected gauges, not the ones cleared in time; the status filter finds them.
+    GaugeQuery due;
+    due.today = today;
+    due.dueOnly = true;
+    due.withinDays = 0;
+    std::vector<std::string> listed;
+    for (const auto& summary : store->gauges(due))
+        listed.push_back(summary.gauge.id);
+    EXPECT_EQ(listed, (std::vector<std::string>{"an-earlier-pass-does-not", "oversize-not-go",
+                                                "worn-out"}));
+    GaugeQuery rejected;
+    rejected.today = today;
+    rejected.status = std::string(kRejected);
+    EXPECT_EQ(store->gauges(rejected).size(), 3u);
 }
 
 TEST_P(Store, WearTrend) {
@@ -448,6 +510,63 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
     }
     EXPECT_TRUE(store->allInspections().empty());
     EXPECT_EQ(store->allGauges().size(), 2u);
+}
+
+// Numbers, dates and kinds go through one check for add, inspect, retire and import.
+TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
+    addTestGauge(*store, "X1");
+    addTestGauge(*store, "  X3 ");
+    EXPECT_TRUE(store->gauge("X3"));
+    EXPECT_EQ(inspectOn(*store, "X3", "2025-01-01", "9.04").gaugeId, "X3");
+    const std::string tomorrow = dateText(dateOfDayNumber(dayNumber(today()) + 1));
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        ErrorKind kind;
+        const char* field;
+        std::string message;
+    };
+    const auto add = [&](std::string id) { return [&, id] { addTestGauge(*store, id); }; };
+    const auto inspectAt = [&](std::string date) {
+        return [&, date] { inspectOn(*store, "X1", date, "9.04"); };
+    };
+    const Case cases[] = {
+        {"blank-number", add(" "), ErrorKind::BadInput, "id", "请输入量规编号"},
+        {"other-case", add("x1"), ErrorKind::Conflict, "id", "编号 x1 已存在（X1）"},
+        {"full-width", add("Ｘ１"), ErrorKind::Conflict, "id", "编号 Ｘ１ 已存在（X1）"},
+        {"zero-width-space", add("G-\u200bSP"), ErrorKind::BadInput, "id", ""},
+        {"byte-order-mark", add("\ufeffG-SP"), ErrorKind::BadInput, "id", ""},
+        {"bidi-override", add("G\u202eRTL"), ErrorKind::BadInput, "id", ""},
+        {"c1-control", add("G\u0085SP"), ErrorKind::BadInput, "id", ""},
+        {"no-such-day", inspectAt("2027-02-30"), ErrorKind::BadInput, "date",
+         "2027-02-30 不是有效日期"},
+        {"before-1900", inspectAt("1899-12-31"), ErrorKind::BadInput, "date",
+         "日期不能早于 1900-01-01"},
+        {"year-one", inspectAt("0001-01-01"), ErrorKind::BadInput, "date", ""},
+        {"tomorrow", inspectAt(tomorrow), ErrorKind::BadInput, "date", "日期不能晚于今天"},
+        {"last-day-of-the-calendar", inspectAt("9999-12-31"), ErrorKind::BadInput, "date", ""},
+        {"retired-tomorrow", [&] { store->retire("X1", tomorrow, "丢失"); }, ErrorKind::BadInput,
+         "date", "日期不能晚于今天"},
+        {"not-a-date-form", inspectAt("2025-1-1"), ErrorKind::BadInput, "date",
+         "日期应为 YYYY-MM-DD，例如 2026-12-24"},
+    };
+    for (const Case& c : cases) {
+        const auto error = errorOf(c.work);
+        EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+        EXPECT_EQ(error.field(), c.field) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(error.what(), c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(store->allGauges().size(), 2u);
+    EXPECT_EQ(store->allInspections().size(), 1u);
+    // The kind in any case, or as its caption.
+    int n = 0;
+    for (const char* kind : {"go", "Not Go", "通规", "止规"}) {
+        const auto gauge = store->addGauge(
+            {"K" + std::to_string(n++), {"10", "1.5", "6", "H"}, kind, "0.866", "", ""});
+        EXPECT_EQ(gauge.kind, n % 2 == 1 ? Gauge::Go : Gauge::NotGo) << kind;
+    }
 }
 
 TEST_P(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
