@@ -613,6 +613,18 @@ std::optional<double> textToNumber(std::string_view text) {
     return parsed->value;
 }
 
+std::string shortestText(std::string_view text) {
+    text = trimBlanks(text);
+    const std::optional<double> value = textToNumber(text);
+    std::array<char, 32> buffer{};
+    if (!value)
+        return std::string(text);
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value);
+    if (error != std::errc())
+        return std::string(text);
+    return std::string(buffer.data(), end);
+}
+
 std::string numberToText(double value) {
     if (!std::isfinite(value))
         return {};

@@ -50,6 +50,10 @@ bool isNumberText(std::string_view text);
 // The double nearest to the decimal value of a number text; nothing for any other text.
 std::optional<double> textToNumber(std::string_view text);
 
+// The shortest text that reads back as the same double as a number text: "10" for "10.000",
+// "1e+300" for a 1 followed by 300 zeros. Any other text without the blanks around it.
+std::string shortestText(std::string_view text);
+
 // Plain decimal text at 15 significant digits: no exponent, no plus sign, no trailing zeros after
 // the point, "0" before the point below 1, and never "-0". An unset value gives empty text, and so
 // does a value that is not finite (it has no plain decimal form).

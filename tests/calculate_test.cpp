@@ -552,5 +552,50 @@ TEST(Calculate, ThreadsWithoutGaugeTolerancesAreWarned) {
     EXPECT_EQ(warningText(Warning::NoGaugeTolerances), "中径公差超出量规公差表，量规公差按 0 计");
 }
 
+// The designation as the sheet, the record and the register write it, as the window's title
+// gives it and as a suggested file name begins.
+TEST(ThreadInputs, DesignationInEachStyle) {
+    struct Case {
+        const char* name;
+        ThreadInputs inputs;
+        std::string typed;
+        std::string title;
+        std::string fileName;
+    };
+    const Case cases[] = {
+        {"as typed",
+         {"10", "1.5", "6", Position::H, "0.866"},
+         "M10×1.5-6H",
+         "M10×1.5",
+         "M10x1.5-6H"},
+        {"blanks around each text",
+         {" 24\t", "\t3 ", " 7 ", Position::G, "1.732"},
+         "M24×3-7G",
+         "M24×3",
+         "M24x3-7G"},
+        {"trailing zeros",
+         {"10.000", "1.50", "6", Position::H, "0.866"},
+         "M10.000×1.50-6H",
+         "M10×1.5",
+         "M10x1.5-6H"},
+        {"huge number",
+         {"1" + std::string(300, '0'), "1.5", "6", Position::H, ""},
+         "M1" + std::string(300, '0') + "×1.5-6H",
+         "M1e+300×1.5",
+         "M1e+300x1.5-6H"},
+        {"no number",
+         {" d/2 ", "1.5", "6", Position::H, ""},
+         "Md/2×1.5-6H",
+         "Md/2×1.5",
+         "Md/2x1.5-6H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(designationOf(c.inputs), c.typed);
+        EXPECT_EQ(designationOf(c.inputs, kTitleDesignation), c.title);
+        EXPECT_EQ(designationOf(c.inputs, kFileNameDesignation), c.fileName);
+    }
+}
+
 } // namespace
 } // namespace threadcalc
