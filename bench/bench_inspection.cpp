@@ -21,9 +21,9 @@ using threadcalc::MeasuredAs;
 using threadcalc::Measurement;
 using threadcalc::MemorySheet;
 
-// M10 x 1.5, grade 6, position H, measured over wires of 0.866 mm.
-using CompletedRun = threadcalc::CalculatedSheet;
+using threadcalc::CompletedRun;
 
+// M10 x 1.5, grade 6, position H, measured over wires of 0.866 mm.
 CompletedRun completedRun() {
     return threadcalc::calculateFresh({"10", "1.5", "6", threadcalc::Position::H, "0.866"});
 }

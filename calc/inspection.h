@@ -137,6 +137,11 @@ std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge ga
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        Gauge gauge, const WireCertificate& wire = {});
 
+// The M limits alone, as gaugeLimits gives them in threeWire, without writing the E limits' texts:
+// for a gauge that was not measured, whose E limits the sheet itself shows.
+std::optional<LimitTexts> threeWireLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                          Gauge gauge, const WireCertificate& wire = {});
+
 // What was measured of one gauge.
 struct Measurement {
     Gauge gauge = Gauge::Go;

@@ -42,6 +42,8 @@ using threadregister::ErrorKind;
 using threadregister::RegisterError;
 
 constexpr int kUnknownOrTaken = 1;
+// The change is committed, but its output could not be written: a script must not do it again.
+constexpr int kSavedButNotShown = 5;
 
 void writeErrorLine(std::FILE* err, std::string_view message) {
     std::string line(registerMessages::kErrorHead);
@@ -56,6 +58,9 @@ std::string optionOf(const std::string& field) {
         return {};
     if (field == "register")
         return "--register";
+    // The file of import and backup is a positional argument, named by the message itself.
+    if (field == "file")
+        return {};
     std::string option = "--" + field;
     std::replace(option.begin(), option.end(), '_', '-');
     return option;
@@ -269,7 +274,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     auto* statusOption = list->add_option("--status", status, help::kStatus)
                              ->type_name(help::kTextLabel)
                              ->check(CLI::IsMember({std::string(threadregister::kInService),
-                                                    std::string(threadregister::kRetired)}));
+                                                    std::string(threadregister::kRetired),
+                                                    std::string(threadregister::kRejected)}));
     auto* listWithin = list->add_option("--within", within, help::kWithin);
 
     auto* due = app.add_subcommand("due", help::kDue);
@@ -283,6 +289,13 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     import->add_flag("--skip-bad", skipBad, help::kSkipBad);
 
     auto* exportCommand = app.add_subcommand("export", help::kExport);
+
+    auto* checkCommand = app.add_subcommand("check", help::kCheck);
+    std::string backupFile;
+    auto* backupCommand = app.add_subcommand("backup", help::kBackup);
+    backupCommand->add_option("file", backupFile, help::kBackupFile)
+        ->type_name(help::kFileLabel)
+        ->required();
 
     for (CLI::App* subcommand : app.get_subcommands({})) {
         subcommand->group(help::kSubcommandLabel);
@@ -323,6 +336,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         return kUsageError;
     }
     const OutputFormat outputFormat = *formatFromText(format);
+    // A number is stored without blanks around it, and found so.
+    id = std::string(threadcalc::trimBlanks(id));
     (void)formatOption;
 
     try {
@@ -354,9 +369,12 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt));
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
+        // What a committed change says when its output cannot be written.
+        std::string committed;
         if (add->parsed()) {
             const auto added = store->addGauge(
                 {id, {diameter, pitch, grade, position}, gauge, wire, interval, note});
+            committed = registerMessages::gaugeAddedButNotShown(added.id);
             appendGauge(text, outputFormat, summaryOf(*store, added.id, withinDays));
         } else if (inspect->parsed()) {
             threadregister::NewInspection inspection;
@@ -373,12 +391,14 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             inspection.note = note;
             inspection.supersedes = supersedesNumber;
             const auto record = store->addInspection(inspection);
+            committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
             const auto verdict = threadcalc::verdictFromText(record.verdict);
             const bool rejected = verdict && threadcalc::isReject(*verdict);
             outcome.gaugeRejected = rejected;
         } else if (retire->parsed()) {
             store->retire(id, retireDate->count() > 0 ? date : todayText, reason);
+            committed = registerMessages::retiredButNotShown(id);
             appendGauge(text, outputFormat, summaryOf(*store, id, withinDays));
         } else if (list->parsed() || due->parsed()) {
             threadregister::GaugeQuery query;
@@ -388,8 +408,11 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                 query.status = status;
             query.dueOnly = due->parsed();
             auto gauges = store->gauges(query);
+            // Rejected gauges first, which have no due date, then by the date they are due.
             if (query.dueOnly)
-                std::ranges::stable_sort(gauges, {}, [](const auto& g) { return *g.nextDue; });
+                std::ranges::stable_sort(gauges, {}, [](const auto& g) {
+                    return std::pair(!g.rejected, g.nextDue.value_or(threadregister::Date{}));
+                });
             appendGauges(text, outputFormat, gauges);
         } else if (history->parsed()) {
             const auto records = store->history(id);
@@ -408,14 +431,17 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             }
             if (!importFile.badRows.empty() && !result.committed && !skipBad)
                 return kUnknownOrTaken;
+            committed = registerMessages::importedButNotShown();
             if (outputFormat == OutputFormat::Json) {
                 text = "{\"gauges\": " + std::to_string(result.gauges) +
                        ", \"inspections\": " + std::to_string(result.inspections) +
                        ", \"retirements\": " + std::to_string(result.retirements) +
-                       ", \"skipped_rows\": " + std::to_string(result.badRows.size()) + "}\n";
+                       ", \"skipped_rows\": " + std::to_string(result.badRows.size()) +
+                       ", \"already_present\": " + std::to_string(result.alreadyPresent) + "}\n";
             } else {
                 text = registerMessages::imported(result.gauges, result.inspections,
-                                                  result.retirements, result.badRows.size()) +
+                                                  result.retirements, result.badRows.size(),
+                                                  result.alreadyPresent) +
                        "\n";
             }
         } else if (exportCommand->parsed()) {
@@ -423,8 +449,22 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.today = threadregister::today();
             query.withinDays = withinDays;
             appendExport(text, outputFormat, store->gauges(query), store->allInspections());
+        } else if (checkCommand->parsed()) {
+            const auto problems = store->check();
+            for (const std::string& problem : problems)
+                writeErrorLine(err, problem);
+            if (!problems.empty())
+                return kIoFailure;
+            text = std::string(registerMessages::kRegisterSound) + "\n";
+        } else if (backupCommand->parsed()) {
+            store->backup(backupFile);
+            text = registerMessages::backedUp(backupFile) + "\n";
         }
-        outcome.ioFailed = writeAll(out, err, text) != kCompleted;
+        if (!committed.empty() && !writeFully(out, text)) {
+            writeErrorLine(err, committed);
+            return kSavedButNotShown;
+        }
+        outcome.ioFailed = committed.empty() && writeAll(out, err, text) != kCompleted;
         return threadcalc::exitStatus(outcome);
     } catch (const RegisterError& error) {
         return report(err, error);

@@ -12,7 +12,8 @@ namespace threadsheet {
 
 // Runs one register command; the arguments are those after "register". Returns the exit status:
 // 0, 1 for an unknown gauge, a taken number or bad import rows, 2 for bad input, 3 for a rejected
-// gauge with --fail-on-reject, 4 for a database failure.
+// gauge with --fail-on-reject, 4 for a database failure or a file that cannot be read, 5 for a
+// change (add, inspect, retire, import) that is committed but whose output could not be written.
 int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
 } // namespace threadsheet

@@ -1,8 +1,8 @@
 #include "cli/register_messages.h"
 
 #include "cli/messages.h"
+#include "report/file_messages.h"
 
-#include <cerrno>
 #include <initializer_list>
 
 namespace threadsheet::registerMessages {
@@ -10,7 +10,7 @@ namespace threadsheet::registerMessages {
 namespace {
 
 constexpr std::string_view kSubcommands =
-    "add、inspect、retire、list、due、history、import 或 export";
+    "add、inspect、retire、list、due、history、import、export、check 或 backup";
 
 std::string joined(std::initializer_list<std::string_view> parts) {
     std::string out;
@@ -21,18 +21,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 // Why a file could not be read, in the words of every other program's messages.
 std::string readingCause(int errorNumber) {
-    switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
-        return "没有这个文件";
-    case EACCES:
-    case EPERM:
-        return "没有权限";
-    case EISDIR:
-        return "是一个目录";
-    default:
-        return joined({"读取失败（错误号 ", std::to_string(errorNumber), "）"});
-    }
+    return threadreport::fileErrorCause(errorNumber, threadreport::FileAccess::Read);
 }
 
 } // namespace
@@ -68,13 +57,36 @@ std::string badRowsNothingImported(std::size_t rows) {
                    " 行有误，没有导入任何记录；可用 --skip-bad 导入其余各行"});
 }
 
-std::string imported(long gauges, long inspections, long retirements, std::size_t skipped) {
+std::string imported(long gauges, long inspections, long retirements, std::size_t skipped,
+                     long alreadyPresent) {
     std::string out =
         joined({"已导入 ", std::to_string(gauges), " 个量规、", std::to_string(inspections),
                 " 条检验记录、", std::to_string(retirements), " 条停用记录"});
     if (skipped > 0)
         out += joined({"；跳过 ", std::to_string(skipped), " 行"});
+    if (alreadyPresent > 0)
+        out += joined({"；", std::to_string(alreadyPresent), " 条检验记录已在台账中，未重复导入"});
     return out;
+}
+
+std::string inspectionSavedButNotShown(long long number) {
+    return joined({"检验记录 ", std::to_string(number), " 已保存，但写入输出失败"});
+}
+
+std::string gaugeAddedButNotShown(std::string_view id) {
+    return joined({"量规 ", id, " 已加入台账，但写入输出失败"});
+}
+
+std::string retiredButNotShown(std::string_view id) {
+    return joined({"量规 ", id, " 已停用，但写入输出失败"});
+}
+
+std::string importedButNotShown() {
+    return "导入已完成，但写入输出失败";
+}
+
+std::string backedUp(std::string_view path) {
+    return joined({"已备份到 ", path});
 }
 
 std::string correctedBy(long long number) {

@@ -42,7 +42,7 @@ Json gaugeJson(const GaugeSummary& summary) {
     object["gauge"] = threadregister::gaugeKindText(gauge.kind);
     object["wire"] = gauge.wire;
     object["interval_months"] = gauge.intervalMonths;
-    object["status"] = statusText(gauge);
+    object["status"] = statusText(summary);
     object["last_inspection"] = orNull(summary.lastInspection);
     object["last_verdict"] = orNull(summary.lastVerdict);
     object["next_due"] = dateOrNull(summary.nextDue);
@@ -190,7 +190,7 @@ void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges)
         const GaugeRecord& gauge = summary.gauge;
         rows.push_back(
             {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
-             std::string(threadcalc::gaugeCaption(gauge.kind)), std::string(statusText(gauge)),
+             std::string(threadcalc::gaugeCaption(gauge.kind)), std::string(statusText(summary)),
              summary.lastInspection.value_or("-"), summary.lastVerdict.value_or("-"),
              summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
              summary.due ? std::string(*summary.due) : "",

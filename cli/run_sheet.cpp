@@ -81,9 +81,7 @@ void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements
                 inspection ? inspection->limits.threeWire : std::optional<threadcalc::LimitTexts>();
         } else {
             inspection.reset();
-            auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, gauge, setup.wire);
-            wireLimits =
-                limits ? std::move(limits->threeWire) : std::optional<threadcalc::LimitTexts>();
+            wireLimits = threadcalc::threeWireLimits(run.sheet, run.outcome, gauge, setup.wire);
         }
     }
 }

@@ -60,13 +60,9 @@ struct TwoMeasurements {
 std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
                                                 GaugeMeasurements& measurements);
 
-// A finished calculation: the inputs as they went in (the wire after the automatic choice), the
-// sheet, the outcome of the calculation, and the inspection of each measured gauge.
-struct SheetRun {
-    ThreadInputs inputs;
-    threadcalc::MemorySheet sheet;
-    // The message of a refused or stopped run, or the warnings of a completed one.
-    threadcalc::CalcOutcome outcome;
+// A finished calculation, the core's run (its inputs with the wire after the automatic choice),
+// with the inspection of each measured gauge.
+struct SheetRun : threadcalc::CompletedRun {
     // By gaugeIndex; only for measured gauges of a run that completed.
     std::array<std::optional<threadcalc::Inspection>, 2> inspections;
     // By gaugeIndex: the M limits over the run's wire, for a completed run whose wire can measure

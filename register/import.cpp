@@ -54,7 +54,15 @@ struct PlannedInspection {
     InspectionRecord record;
     std::string fileNumber;
     std::string fileSupersedes;
+    std::optional<long long> registerSupersedes; // corrects a record the register holds
 };
+
+// The same inspection as far as its file row can tell: the register numbers it anew.
+bool sameInspection(const InspectionRecord& a, const InspectionRecord& b) {
+    return a.date == b.date && a.as == b.as && a.readings == b.readings && a.wire == b.wire &&
+           a.uncertainty == b.uncertainty && a.inspector == b.inspector &&
+           a.temperature == b.temperature && a.instrument == b.instrument && a.note == b.note;
+}
 
 bool sameGauge(const GaugeRecord& a, const GaugeRecord& b) {
     return a.thread == b.thread && a.kind == b.kind && a.wire == b.wire &&
@@ -83,19 +91,32 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
     for (GaugeRecord& gauge : allGauges())
         existing.emplace(gauge.id, std::move(gauge));
 
+    // The numbers taken, in the register or earlier in the file, by idKey.
+    std::map<std::string, std::string> keys;
+    for (const auto& [id, gauge] : existing)
+        keys.emplace(idKey(id), id);
     std::map<std::string, PlannedGauge> planned; // by id, the gauges of the file
     std::vector<std::string> newGaugeOrder;
     std::vector<PlannedInspection> inspections;
     std::map<std::string, std::size_t> fileNumbers; // file number -> index in inspections
     std::map<std::string, Retirement> retirements;  // new ones, by id
     std::map<std::string, long> retirementLines;
+    // The records of the register's own gauges, read when a row first names one, and the file
+    // numbers of rows that are already there (file number -> the register's number).
+    std::map<std::string, std::vector<InspectionRecord>> storedRecords;
+    std::map<std::string, long long> presentNumbers;
+    const auto recordsOf = [&](const std::string& id) -> const std::vector<InspectionRecord>& {
+        auto found = storedRecords.find(id);
+        if (found == storedRecords.end())
+            found = storedRecords.emplace(id, history(id)).first;
+        return found->second;
+    };
 
     for (const ImportRow& row : rows) {
         const Cells cells(row);
         try {
             GaugeRecord gauge;
-            gauge.id = cells["id"];
-            checkId(gauge.id);
+            gauge.id = checkedId(cells["id"]);
             for (std::string_view field :
                  {"diameter", "pitch", "grade", "position", "wire", "gauge_note", "retired_reason",
                   "inspector", "instrument", "note", "m", "pitch_diameter", "inspection_wire",
@@ -118,7 +139,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             std::optional<Retirement> retirement;
             if (status == kRetired) {
                 retirement =
-                    Retirement{dateText(checkedDate("retired_date", cells["retired_date"])),
+                    Retirement{dateText(checkedPastDate("retired_date", cells["retired_date"])),
                                cells["retired_reason"]};
                 if (retirement->reason.empty())
                     throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterReason),
@@ -142,6 +163,12 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                     throw RegisterError(ErrorKind::Conflict, messages::idTakenDifferently(gauge.id),
                                         "id");
             } else {
+                // A number that differs from one already taken only in case or width.
+                const auto similar = keys.find(idKey(gauge.id));
+                if (similar != keys.end())
+                    throw RegisterError(existing.contains(similar->second) ? ErrorKind::Conflict
+                                                                           : ErrorKind::BadInput,
+                                        messages::idTakenAs(gauge.id, similar->second), "id");
                 checkedLimits(gauge.thread, gauge.kind, gauge.wire);
                 isNew = true;
             }
@@ -167,10 +194,14 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             std::optional<PlannedInspection> inspection;
             const std::string& m = cells["m"];
             const std::string& pitchDiameter = cells["pitch_diameter"];
+            bool alreadyPresent = false;
             if (!cells["date"].empty() || !m.empty() || !pitchDiameter.empty()) {
-                if (retiredBefore)
-                    throw RegisterError(ErrorKind::Conflict, messages::retired(gauge.id), "id");
-                const Date date = checkedDate("date", cells["date"]);
+                const Date date = checkedPastDate("date", cells["date"]);
+                if (retirement && dateText(date) > retirement->date)
+                    throw RegisterError(
+                        ErrorKind::BadInput,
+                        messages::inspectedAfterRetirement(dateText(date), retirement->date),
+                        "date");
                 if (m.empty() == pitchDiameter.empty())
                     throw RegisterError(ErrorKind::BadInput,
                                         std::string(messages::kMOrPitchDiameter),
@@ -202,10 +233,43 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 record.note = cells["note"];
                 next.fileNumber = cells["number"];
                 next.fileSupersedes = cells["supersedes"];
-                if (!next.fileNumber.empty() && fileNumbers.contains(next.fileNumber))
+                if (!next.fileNumber.empty() && (fileNumbers.contains(next.fileNumber) ||
+                                                 presentNumbers.contains(next.fileNumber)))
                     throw RegisterError(ErrorKind::BadInput,
                                         messages::repeatedRecordNumber(next.fileNumber), "number");
-                if (!next.fileSupersedes.empty()) {
+                // A row that the register already holds, as an earlier import of the same file
+                // left it, is skipped.
+                if (stored != existing.end()) {
+                    std::optional<long long> supersedes;
+                    if (const auto target = presentNumbers.find(next.fileSupersedes);
+                        target != presentNumbers.end())
+                        supersedes = target->second;
+                    const bool possible = next.fileSupersedes.empty() || supersedes.has_value();
+                    for (const InspectionRecord& kept : recordsOf(gauge.id)) {
+                        if (possible && sameInspection(kept, record) &&
+                            kept.supersedes == supersedes) {
+                            alreadyPresent = true;
+                            if (!next.fileNumber.empty())
+                                presentNumbers.emplace(next.fileNumber, kept.number);
+                            break;
+                        }
+                    }
+                }
+                if (!alreadyPresent && retiredBefore)
+                    throw RegisterError(ErrorKind::Conflict, messages::retired(gauge.id), "id");
+                if (alreadyPresent) {
+                    // Nothing more to check: the register took this record once already.
+                } else if (const auto present = presentNumbers.find(next.fileSupersedes);
+                           present != presentNumbers.end()) {
+                    // A correction of a record that the register already holds.
+                    for (const InspectionRecord& kept : recordsOf(gauge.id)) {
+                        if (kept.number == present->second && kept.supersededBy)
+                            throw RegisterError(ErrorKind::Conflict,
+                                                messages::correctedInFile(next.fileSupersedes),
+                                                "supersedes");
+                    }
+                    next.registerSupersedes = present->second;
+                } else if (!next.fileSupersedes.empty()) {
                     const auto target = fileNumbers.find(next.fileSupersedes);
                     if (target == fileNumbers.end())
                         throw RegisterError(ErrorKind::BadInput,
@@ -222,7 +286,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                                             messages::correctedInFile(next.fileSupersedes),
                                             "supersedes");
                 }
-                inspection = std::move(next);
+                if (!alreadyPresent)
+                    inspection = std::move(next);
             } else {
                 for (std::string_view field : {"uncertainty", "inspector", "temperature",
                                                "instrument", "note", "supersedes", "number"}) {
@@ -235,6 +300,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
 
             // The row is good: take it into the plan.
             if (isNew) {
+                keys.emplace(idKey(gauge.id), gauge.id);
                 planned.emplace(gauge.id, PlannedGauge{gauge, row.line, true});
                 newGaugeOrder.push_back(gauge.id);
             } else if (!planned.contains(gauge.id)) {
@@ -244,8 +310,10 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 retirements.emplace(gauge.id, *retirement);
                 retirementLines[gauge.id] = row.line;
             }
+            if (alreadyPresent)
+                ++result.alreadyPresent;
             if (inspection) {
-                if (!inspection->fileSupersedes.empty())
+                if (!inspection->fileSupersedes.empty() && !inspection->registerSupersedes)
                     inspections[fileNumbers[inspection->fileSupersedes]].record.supersededBy = 0;
                 if (!inspection->fileNumber.empty())
                     fileNumbers.emplace(inspection->fileNumber, inspections.size());
@@ -271,6 +339,21 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             if (taken.contains(id))
                 throw RegisterError(ErrorKind::Conflict, messages::idTakenDuringImport(id), "id");
         }
+        // A gauge retired by another station since the plan was made takes no more records.
+        std::map<std::string, std::string> retiredNow;
+        for (const soci::row& row : soci::rowset<soci::row>(
+                 m_session->prepare << "SELECT gauge_id, date FROM retirements"))
+            retiredNow.emplace(row.get<std::string>(0), row.get<std::string>(1));
+        const auto refuseRetired = [&](const std::string& id) {
+            const auto retiredGauge = retiredNow.find(id);
+            if (retiredGauge != retiredNow.end())
+                throw RegisterError(ErrorKind::Conflict,
+                                    messages::retiredOn(id, retiredGauge->second), "id");
+        };
+        for (const PlannedInspection& inspection : inspections)
+            refuseRetired(inspection.record.gaugeId);
+        for (const auto& [gaugeId, retirement] : retirements)
+            refuseRetired(gaugeId);
         const std::string now = nowText();
         BatchInsert gaugeRows(*m_session,
                               "INSERT INTO gauges (id, diameter, pitch, grade, position, kind,"
@@ -308,8 +391,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                              " inspector, temperature, instrument, note, supersedes, recorded_at,"
                              " m_limit_max, m_limit_min, m_limit_wear)",
                              24);
-            // Each gauge's state changes by its new records in force.
-            std::map<std::string, TrendSums> changes;
+            // Each gauge with new records has its state found again.
+            std::set<std::string> changed;
             for (const PlannedInspection& inspection : inspections) {
                 const InspectionRecord& record = inspection.record;
                 const double day = static_cast<double>(dayNumber(*parseDate(record.date)));
@@ -332,7 +415,9 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.temperature);
                 rows.text(record.instrument);
                 rows.text(record.note);
-                if (inspection.fileSupersedes.empty())
+                if (inspection.registerSupersedes)
+                    rows.integer(*inspection.registerSupersedes);
+                else if (inspection.fileSupersedes.empty())
                     rows.null();
                 else
                     rows.integer(
@@ -343,12 +428,11 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.threeWireLimits.wear);
                 rows.endRow();
                 ++result.inspections;
-                if (!record.supersededBy)
-                    changes[record.gaugeId].add(day, record.smallestE);
+                changed.insert(record.gaugeId);
             }
             rows.flush();
-            for (const auto& [gaugeId, change] : changes)
-                updateGaugeState(*m_session, gaugeId, change);
+            for (const std::string& gaugeId : changed)
+                updateGaugeState(*m_session, gaugeId);
         }
         BatchInsert retirementRows(
             *m_session, "INSERT INTO retirements (gauge_id, date, reason, recorded_at)", 4);

@@ -86,6 +86,14 @@ std::string idTaken(std::string_view id) {
     return joined({"量规编号 ", id, " 已在台账中"});
 }
 
+std::string idTakenAs(std::string_view id, std::string_view taken) {
+    return joined({"编号 ", id, " 已存在（", taken, "）"});
+}
+
+std::string notADate(std::string_view text) {
+    return joined({text, " 不是有效日期"});
+}
+
 std::string retiredOn(std::string_view id, std::string_view date) {
     return joined({"量规 ", id, " 已于 ", date, " 停用"});
 }
@@ -154,6 +162,22 @@ std::string correctedInFile(std::string_view number) {
 
 std::string idTakenDuringImport(std::string_view id) {
     return joined({"量规编号 ", id, " 已在台账中（导入期间由别处加入）"});
+}
+
+std::string inspectedAfterRetirement(std::string_view date, std::string_view retired) {
+    return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
+}
+
+std::string missingTrigger(std::string_view name) {
+    return joined({"台账的保护触发器缺失：", name});
+}
+
+std::string wrongVersion(long long version, int ours) {
+    return joined({"台账的格式版本为 ", std::to_string(version), "，应为 ", std::to_string(ours)});
+}
+
+std::string backupExists(std::string_view path) {
+    return joined({"文件 ", path, " 已存在，备份不会覆盖它"});
 }
 
 std::string cannotMakeFolder(std::string_view folder, std::string_view cause) {

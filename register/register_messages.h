@@ -14,12 +14,15 @@ inline constexpr std::string_view kNotUtf8 = "不是有效的 UTF-8 文本";
 inline constexpr std::string_view kNulInText = "文字中不能有 NUL 字符";
 inline constexpr std::string_view kTextTooLong = "文字最长 65536 字节";
 inline constexpr std::string_view kEnterId = "请输入量规编号";
-inline constexpr std::string_view kControlInId = "量规编号中不能有控制字符";
+inline constexpr std::string_view kControlInId = "量规编号中不能有控制字符、格式字符或不可见字符";
 inline constexpr std::string_view kIdTooLong = "量规编号最多 64 个字符";
 inline constexpr std::string_view kDateForm = "日期应为 YYYY-MM-DD，例如 2026-12-24";
+std::string notADate(std::string_view text); // "2027-02-30 不是有效日期"
+inline constexpr std::string_view kDateTooEarly = "日期不能早于 1900-01-01";
+inline constexpr std::string_view kDateInFuture = "日期不能晚于今天";
 inline constexpr std::string_view kIntervalRange = "检定周期应为 1 到 120 之间的整月数";
 inline constexpr std::string_view kTemperatureNumber = "温度应为数字，单位 °C";
-inline constexpr std::string_view kGaugeKind = "量规种类应为 GO 或 NOT GO";
+inline constexpr std::string_view kGaugeKind = "量规种类应为 GO、NOT GO、通规 或 止规";
 inline constexpr std::string_view kPositionHOrG = "公差位置应为 H 或 G";
 inline constexpr std::string_view kNoThreadParameters = "螺纹无参数";
 inline constexpr std::string_view kWireForThreeWire = "由三针M值检验时请给出所用三针直径";
@@ -29,6 +32,8 @@ inline constexpr std::string_view kEnterReason = "请给出停用原因";
 // The gauges and their records.
 std::string unknownGauge(std::string_view id); // 台账中没有量规 G-1
 std::string idTaken(std::string_view id);      // 量规编号 G-1 已在台账中
+// A number that differs from a taken one only in case or width: "编号 x1 已存在（X1）".
+std::string idTakenAs(std::string_view id, std::string_view taken);
 std::string retiredOn(std::string_view id, std::string_view date); // 量规 G-1 已于 … 停用
 std::string retired(std::string_view id);                          // 量规 G-1 已停用
 std::string noSuchRecord(long long number); // 没有编号为 7 的检验记录
@@ -53,6 +58,8 @@ std::string recordOfAnotherGaugeInFile(std::string_view number);
 std::string correctedInFile(std::string_view number);
 inline constexpr std::string_view kColumnWithoutInspection = "没有检验日期和读数的行不能有该列";
 std::string idTakenDuringImport(std::string_view id);
+// "检验日期 2026-03-01 晚于停用日期 2026-01-01".
+std::string inspectedAfterRetirement(std::string_view date, std::string_view retired);
 inline constexpr std::string_view kImportFailed = "导入失败，没有导入任何记录";
 
 // Where the register lives.
@@ -89,6 +96,15 @@ std::string databaseCause(std::string_view engineText);
 // "台账服务器 127.0.0.1:5432 没有响应": the server took the connection but never answered.
 std::string serverNotAnswering(std::string_view host, std::string_view port);
 inline constexpr std::string_view kCut = "…";
+
+// register check and register backup.
+std::string missingTrigger(std::string_view name); // 台账的保护触发器缺失：inspections_kept
+std::string wrongVersion(long long version, int ours);
+inline constexpr std::string_view kCheckFailed = "检查台账失败";
+inline constexpr std::string_view kBackupFailed = "备份台账失败";
+std::string backupExists(std::string_view path); // 文件 PATH 已存在，备份不会覆盖它
+inline constexpr std::string_view kBackupWithPgDump =
+    "PostgreSQL 台账请用 pg_dump 备份，例如 pg_dump -Fc -f 台账.dump 数据库名";
 
 // What the register's triggers say when a change of history is refused.
 inline constexpr std::string_view kInspectionKept = "检验记录只能追加，不能修改";

@@ -138,7 +138,30 @@ constexpr std::string_view kThreeWireLimitsV3[] = {
     "ALTER TABLE inspections ADD COLUMN m_limit_wear TEXT NOT NULL DEFAULT ''",
 };
 
+// Version 4: the wear trend is fitted again from a gauge's records in force whenever they change,
+// and its date kept, instead of running sums that a wild reading could overflow and a correction
+// could cancel. The register fills the new column for every gauge after this migration.
+constexpr std::string_view kTrendFromRecordsV4[] = {
+    "ALTER TABLE gauge_states DROP COLUMN points",
+    "ALTER TABLE gauge_states DROP COLUMN sum_x",
+    "ALTER TABLE gauge_states DROP COLUMN sum_y",
+    "ALTER TABLE gauge_states DROP COLUMN sum_xx",
+    "ALTER TABLE gauge_states DROP COLUMN sum_xy",
+    "ALTER TABLE gauge_states ADD COLUMN predicted_wear_date TEXT",
+};
+
 } // namespace
+
+std::vector<std::string> guardTriggers(Backend backend) {
+    std::vector<std::string> names;
+    for (const Guard& guard : kGuardsV1)
+        names.emplace_back(guard.name);
+    if (backend == Backend::Postgresql) {
+        for (const Guard& guard : kPostgresqlTruncateGuardsV1)
+            names.emplace_back(guard.name);
+    }
+    return names;
+}
 
 std::vector<Migration> migrations(Backend backend) {
     Migration first{1, {std::begin(kTablesV1), std::end(kTablesV1)}};
@@ -154,7 +177,8 @@ std::vector<Migration> migrations(Backend backend) {
     }
     Migration second{2, {std::begin(kGaugeStatesV2), std::end(kGaugeStatesV2)}};
     Migration third{3, {std::begin(kThreeWireLimitsV3), std::end(kThreeWireLimitsV3)}};
-    return {first, second, third};
+    Migration fourth{4, {std::begin(kTrendFromRecordsV4), std::end(kTrendFromRecordsV4)}};
+    return {first, second, third, fourth};
 }
 
 } // namespace threadregister

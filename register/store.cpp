@@ -140,18 +140,8 @@ std::optional<long long> integerAt(const soci::row& row, std::size_t i) {
 
 } // namespace
 
-void updateGaugeState(soci::session& session, const std::string& gaugeId, const TrendSums& change) {
+void updateGaugeState(soci::session& session, const std::string& gaugeId) {
     std::string id = gaugeId;
-    long long points = change.count;
-    double x = change.sumX, y = change.sumY, xx = change.sumXX, xy = change.sumXY;
-    session << "INSERT INTO gauge_states (gauge_id, points, sum_x, sum_y, sum_xx, sum_xy)"
-               " VALUES (:id, :points, :x, :y, :xx, :xy) ON CONFLICT (gauge_id) DO UPDATE SET"
-               " points = gauge_states.points + excluded.points,"
-               " sum_x = gauge_states.sum_x + excluded.sum_x,"
-               " sum_y = gauge_states.sum_y + excluded.sum_y,"
-               " sum_xx = gauge_states.sum_xx + excluded.sum_xx,"
-               " sum_xy = gauge_states.sum_xy + excluded.sum_xy",
-        soci::use(id), soci::use(points), soci::use(x), soci::use(y), soci::use(xx), soci::use(xy);
     // The latest record in force: the last by date, then by number, that no record supersedes.
     long long number = 0;
     std::string date, verdict, max, min, wear;
@@ -161,11 +151,30 @@ void updateGaugeState(soci::session& session, const std::string& gaugeId, const 
                " ORDER BY i.date DESC, i.number DESC LIMIT 1",
         soci::use(id), soci::into(number), soci::into(date), soci::into(verdict), soci::into(max),
         soci::into(min), soci::into(wear);
-    session << "UPDATE gauge_states SET last_number = :number, last_date = :date,"
-               " last_verdict = :verdict, limit_max = :max, limit_min = :min, limit_wear = :wear"
-               " WHERE gauge_id = :id",
-        soci::use(number), soci::use(date), soci::use(verdict), soci::use(max), soci::use(min),
-        soci::use(wear), soci::use(id);
+    if (!session.got_data())
+        return;
+    std::vector<TrendPoint> points;
+    soci::rowset<soci::row> rows =
+        (session.prepare << "SELECT i.day_number, i.smallest_e FROM inspections i"
+                            " WHERE i.gauge_id = :id AND NOT EXISTS"
+                            " (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)",
+         soci::use(id));
+    for (const soci::row& row : rows)
+        points.push_back({doubleAt(row, 0), doubleAt(row, 1)});
+    std::optional<Date> predicted;
+    if (const auto limit = threadcalc::textToNumber(wear))
+        predicted = predictedWearDate(points, *limit);
+    std::string predictedText = predicted ? dateText(*predicted) : std::string();
+    soci::indicator predictedIndicator = predicted ? soci::i_ok : soci::i_null;
+    session << "INSERT INTO gauge_states (gauge_id, last_number, last_date, last_verdict,"
+               " limit_max, limit_min, limit_wear, predicted_wear_date) VALUES (:id, :number,"
+               " :date, :verdict, :max, :min, :wear, :predicted) ON CONFLICT (gauge_id) DO UPDATE"
+               " SET last_number = excluded.last_number, last_date = excluded.last_date,"
+               " last_verdict = excluded.last_verdict, limit_max = excluded.limit_max,"
+               " limit_min = excluded.limit_min, limit_wear = excluded.limit_wear,"
+               " predicted_wear_date = excluded.predicted_wear_date",
+        soci::use(id), soci::use(number), soci::use(date), soci::use(verdict), soci::use(max),
+        soci::use(min), soci::use(wear), soci::use(predictedText, predictedIndicator);
 }
 
 namespace {
@@ -438,11 +447,23 @@ void Register::migrate() {
             int next = migration.version;
             *m_session << "UPDATE schema_version SET version = :version", soci::use(next);
         }
+        if (version < 4) {
+            // The trend of every gauge fitted anew from its records in force.
+            std::vector<std::string> ids;
+            soci::rowset<soci::row> rows =
+                (m_session->prepare << "SELECT gauge_id FROM gauge_states");
+            for (const soci::row& row : rows)
+                ids.push_back(stringAt(row, 0));
+            for (const std::string& id : ids)
+                updateGaugeState(*m_session, id);
+        }
         transaction.commit();
     });
 }
 
-std::optional<GaugeRecord> Register::gauge(const std::string& id) {
+std::optional<GaugeRecord> Register::gauge(const std::string& given) {
+    // The number as add stored it, without blanks around it.
+    const std::string id(threadcalc::trimBlanks(given));
     return guarded(messages::kReadingFailed, [&]() -> std::optional<GaugeRecord> {
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kGaugeColumns +
@@ -456,7 +477,7 @@ std::optional<GaugeRecord> Register::gauge(const std::string& id) {
 }
 
 GaugeRecord Register::addGauge(const NewGauge& input) {
-    checkId(input.id);
+    const std::string id = checkedId(input.id);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"diameter", input.thread.diameter},
           {"pitch", input.thread.pitch},
@@ -466,7 +487,7 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
           {"note", input.note}})
         checkText(field, text);
     GaugeRecord gauge;
-    gauge.id = input.id;
+    gauge.id = id;
     gauge.thread = input.thread;
     const auto kind = gaugeKindFromText(input.kind);
     if (!kind)
@@ -485,13 +506,25 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
     // The thread must calculate, so that every inspection of the gauge can be judged.
     checkedLimits(gauge.thread, gauge.kind, gauge.wire);
 
-    const auto exists = [&] {
-        long long count = 0;
-        *m_session << "SELECT COUNT(*) FROM gauges WHERE id = :id", soci::use(gauge.id),
-            soci::into(count);
-        return count > 0;
+    // The number it is taken as: the same, or one that differs only in case or width.
+    const auto takenAs = [&]() -> std::optional<std::string> {
+        const std::string key = idKey(gauge.id);
+        std::optional<std::string> found;
+        soci::rowset<soci::row> rows = (m_session->prepare << "SELECT id FROM gauges");
+        for (const soci::row& row : rows) {
+            std::string other = stringAt(row, 0);
+            if (other == gauge.id)
+                return other;
+            if (!found && idKey(other) == key)
+                found = std::move(other);
+        }
+        return found;
     };
+    const auto exists = [&] { return takenAs().has_value(); };
     const auto taken = [&] {
+        const auto other = takenAs();
+        if (other && *other != gauge.id)
+            return RegisterError(ErrorKind::Conflict, messages::idTakenAs(gauge.id, *other), "id");
         return RegisterError(ErrorKind::Conflict, messages::idTaken(gauge.id), "id");
     };
     try {
@@ -527,8 +560,8 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
 }
 
 InspectionRecord Register::addInspection(const NewInspection& input) {
-    checkId(input.gaugeId);
-    const Date date = checkedDate("date", input.date);
+    const std::string id = checkedId(input.gaugeId);
+    const Date date = checkedPastDate("date", input.date);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"wire", input.wire},
           {"inspector", input.inspector},
@@ -540,9 +573,9 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
         checkText(field, text);
     checkNumberOrEmpty("temperature", input.temperature, messages::kTemperatureNumber);
 
-    const auto gauge = this->gauge(input.gaugeId);
+    const auto gauge = this->gauge(id);
     if (!gauge)
-        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(input.gaugeId), "id");
+        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
     if (gauge->retirement)
         throw RegisterError(ErrorKind::Conflict,
                             messages::retiredOn(gauge->id, gauge->retirement->date), "id");
@@ -632,30 +665,17 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
             soci::use(supersedes, supersedesIndicator), soci::use(now),
             soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
             soci::use(record.threeWireLimits.wear);
-        TrendSums change;
-        change.add(day, record.smallestE);
-        if (record.supersedes) {
-            // The corrected record leaves the trend.
-            double oldDay = 0;
-            double oldE = 0;
-            *m_session << "SELECT day_number, smallest_e FROM inspections WHERE number = :number",
-                soci::use(supersedes), soci::into(oldDay), soci::into(oldE);
-            change.count -= 1;
-            change.sumX -= oldDay;
-            change.sumY -= oldE;
-            change.sumXX -= oldDay * oldDay;
-            change.sumXY -= oldDay * oldE;
-        }
-        updateGaugeState(*m_session, record.gaugeId, change);
+        updateGaugeState(*m_session, record.gaugeId);
         transaction.commit();
     });
     return record;
 }
 
-Retirement Register::retire(const std::string& id, const std::string& date,
+Retirement Register::retire(const std::string& givenId, const std::string& date,
                             const std::string& reason) {
-    checkId(id);
-    Retirement retirement{dateText(checkedDate("date", date)), reason};
+    const std::string gaugeId = checkedId(givenId);
+    const std::string& id = gaugeId;
+    Retirement retirement{dateText(checkedPastDate("date", date)), reason};
     checkText("reason", reason);
     if (reason.empty())
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterReason), "reason");
@@ -691,27 +711,17 @@ soci::rowset<soci::row> rowsOf(soci::session& session, const std::string& sql,
     return (session.prepare << sql);
 }
 
-TrendSums trendSumsAt(const soci::row& row, std::size_t first) {
-    TrendSums sums;
-    sums.count = integerAt(row, first).value_or(0);
-    sums.sumX = doubleAt(row, first + 1);
-    sums.sumY = doubleAt(row, first + 2);
-    sums.sumXX = doubleAt(row, first + 3);
-    sums.sumXY = doubleAt(row, first + 4);
-    return sums;
-}
-
 } // namespace
 
 std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
     return guarded(messages::kReadingFailed, [&] {
         std::vector<GaugeSummary> summaries;
-        // Each gauge with its state: its latest record in force and its trend's sums.
+        // Each gauge with its state: its latest record in force and its wear date.
         soci::rowset<soci::row> rows =
             rowsOf(*m_session,
                    std::string("SELECT ") + kGaugeColumns +
                        ", t.last_date, t.last_verdict, t.limit_max, t.limit_min, t.limit_wear,"
-                       " t.points, t.sum_x, t.sum_y, t.sum_xx, t.sum_xy"
+                       " t.predicted_wear_date"
                        " FROM gauges g LEFT JOIN retirements r ON r.gauge_id = g.id"
                        " LEFT JOIN gauge_states t ON t.gauge_id = g.id" +
                        (query.id ? " WHERE g.id = :id" : ""),
@@ -722,16 +732,20 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
             if (query.thread && summary.gauge.thread != *query.thread)
                 continue;
             const bool retired = summary.gauge.retirement.has_value();
-            if (query.status && *query.status != (retired ? kRetired : kInService))
-                continue;
             summary.lastInspection = textAt(row, 11);
             summary.lastVerdict = textAt(row, 12);
+            summary.rejected = !retired && summary.lastVerdict && isRejecting(*summary.lastVerdict);
+            if (query.status && *query.status != statusText(summary))
+                continue;
             if (summary.lastInspection)
                 summary.limits =
                     threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
-            if (row.get_indicator(16) != soci::i_null)
-                summary.trend = trendSumsAt(row, 16);
-            if (!retired) {
+            if (const auto predicted = textAt(row, 16))
+                summary.predictedWearDate = parseDate(*predicted);
+            if (summary.rejected) {
+                // Due at once, to be dealt with, with no date of its next inspection.
+                summary.due = kRejectedDue;
+            } else if (!retired) {
                 const auto last =
                     summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
                 // A gauge never inspected is due now.
@@ -750,12 +764,6 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
         }
         std::ranges::sort(summaries, {}, [](const GaugeSummary& s) { return s.gauge.id; });
 
-        for (GaugeSummary& summary : summaries) {
-            if (summary.limits && summary.trend.count >= kTrendInspections) {
-                if (const auto wear = threadcalc::textToNumber(summary.limits->wear))
-                    summary.predictedWearDate = predictedWearDate(summary.trend, *wear);
-            }
-        }
         return summaries;
     });
 }
@@ -779,7 +787,8 @@ std::vector<InspectionRecord> Register::readInspections(const std::string& where
     return records;
 }
 
-std::vector<InspectionRecord> Register::history(const std::string& id) {
+std::vector<InspectionRecord> Register::history(const std::string& given) {
+    const std::string id(threadcalc::trimBlanks(given));
     if (!gauge(id))
         throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
     return guarded(messages::kReadingRecordsFailed,
@@ -802,6 +811,56 @@ std::vector<GaugeRecord> Register::allGauges() {
 
 std::vector<InspectionRecord> Register::allInspections() {
     return guarded(messages::kReadingRecordsFailed, [&] { return readInspections("", nullptr); });
+}
+
+std::vector<std::string> Register::check() {
+    return guarded(messages::kCheckFailed, [&] {
+        std::vector<std::string> problems;
+        if (m_backend == Backend::Sqlite) {
+            soci::rowset<soci::row> rows = (m_session->prepare << "PRAGMA integrity_check");
+            for (const soci::row& row : rows) {
+                std::string line = stringAt(row, 0);
+                if (line != "ok")
+                    problems.push_back(messages::databaseCause(line));
+            }
+        }
+        long long version = 0;
+        *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
+        if (version != kSchemaVersion)
+            problems.push_back(messages::wrongVersion(version, kSchemaVersion));
+        std::vector<std::string> present;
+        soci::rowset<soci::row> triggers =
+            (m_session->prepare << (m_backend == Backend::Sqlite
+                                        ? "SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                        : "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"
+                                          " AND tgenabled <> 'D'"));
+        for (const soci::row& row : triggers)
+            present.push_back(stringAt(row, 0));
+        for (const std::string& name : guardTriggers(m_backend)) {
+            if (std::ranges::find(present, name) == present.end())
+                problems.push_back(messages::missingTrigger(name));
+        }
+        return problems;
+    });
+}
+
+void Register::backup(const std::string& path) {
+    if (m_backend == Backend::Postgresql)
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kBackupWithPgDump), "file");
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        throw RegisterError(ErrorKind::BadInput, messages::backupExists(path), "file");
+    guarded(messages::kBackupFailed, [&] {
+        // The copy is made by SQLite from one read transaction: whole, whatever others write.
+        const mode_t before = umask(077);
+        try {
+            *m_session << "VACUUM INTO :path", soci::use(path);
+        } catch (...) {
+            umask(before);
+            throw;
+        }
+        umask(before);
+    });
 }
 
 void Register::executeForTest(const std::string& sql) {

@@ -22,7 +22,7 @@ namespace threadregister {
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -77,7 +77,7 @@ struct GaugeQuery {
     std::optional<std::string> status; // kInService or kRetired
     std::optional<Thread> thread;      // only gauges of this thread
     bool dueOnly = false;              // only gauges that are 超期 or 到期
-    std::optional<std::string> id;     // only this gauge
+    std::optional<std::string> id;     // only this gauge, by the number as add stored it
 };
 
 // One row of an import: the line it came from and its cells by column name.
@@ -96,6 +96,7 @@ struct ImportResult {
     long gauges = 0;      // gauges added
     long inspections = 0; // inspections added
     long retirements = 0;
+    long alreadyPresent = 0; // rows whose record the register already holds, skipped
     std::vector<BadRow> badRows;
     bool committed = false; // false: nothing was imported
 };
@@ -125,6 +126,16 @@ public:
     // Every gauge in id order and every inspection in number order, for an export.
     std::vector<GaugeRecord> allGauges();
     std::vector<InspectionRecord> allInspections();
+
+    // What is wrong with the register: SQLite's integrity check, and on both databases the
+    // schema version and the triggers that keep history. Empty when it is sound. Throws
+    // RegisterError (Database) when it cannot be read at all.
+    std::vector<std::string> check();
+
+    // A consistent copy of a SQLite register as a new file (0600), made while others may work on
+    // it. Throws RegisterError: BadInput (field "file") when the file exists or the register is
+    // on PostgreSQL, whose copies pg_dump makes; Database when the copy fails.
+    void backup(const std::string& path);
 
     // Imports the rows in one transaction. Without skipBad, any bad row imports nothing.
     ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad);

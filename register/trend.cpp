@@ -4,16 +4,26 @@
 
 namespace threadregister {
 
-std::optional<Date> predictedWearDate(const TrendSums& sums, double wearLimit) {
-    if (sums.count < kTrendInspections)
+std::optional<Date> predictedWearDate(const std::vector<TrendPoint>& points, double wearLimit) {
+    if (static_cast<long long>(points.size()) < kTrendInspections || !std::isfinite(wearLimit))
         return std::nullopt;
-    const double n = static_cast<double>(sums.count);
-    const double meanX = sums.sumX / n;
-    const double meanY = sums.sumY / n;
-    // Centred sums: the day numbers are large, their spread small.
-    const double sxx = sums.sumXX - n * meanX * meanX;
-    const double sxy = sums.sumXY - n * meanX * meanY;
-    if (!(sxx > 0.5))
+    const double n = static_cast<double>(points.size());
+    double meanX = 0;
+    double meanY = 0;
+    for (const TrendPoint& point : points) {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            return std::nullopt;
+        meanX += point.x / n;
+        meanY += point.y / n;
+    }
+    double sxx = 0;
+    double sxy = 0;
+    for (const TrendPoint& point : points) {
+        const double dx = point.x - meanX;
+        sxx += dx * dx;
+        sxy += dx * (point.y - meanY);
+    }
+    if (!(sxx > 0.5) || !std::isfinite(sxy))
         return std::nullopt;
     const double slope = sxy / sxx; // mm per day
     if (!(slope < 0))

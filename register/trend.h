@@ -1,39 +1,30 @@
 #pragma once
 
 // The wear trend of a gauge: a straight line fitted by least squares through the smallest pitch
-// diameter E of each of its inspections over the inspection date, and the day on which that line
-// reaches the wear limit.
+// diameter E of each of its inspections in force over the inspection date, and the day on which
+// that line reaches the wear limit.
 
 #include "register/dates.h"
 
 #include <optional>
+#include <vector>
 
 namespace threadregister {
 
-// The sums of a least-squares fit, so that a database can add up the points itself. x is the
-// day number of the date, y the smallest E in millimetres.
-struct TrendSums {
-    long long count = 0;
-    double sumX = 0;
-    double sumY = 0;
-    double sumXX = 0;
-    double sumXY = 0;
-
-    void add(double x, double y) {
-        ++count;
-        sumX += x;
-        sumY += y;
-        sumXX += x * x;
-        sumXY += x * y;
-    }
+// One point of the fit: x is the day number of the inspection date, y its smallest E in mm.
+struct TrendPoint {
+    double x = 0;
+    double y = 0;
 };
 
 // The fewest inspections that make a trend.
 inline constexpr long long kTrendInspections = 3;
 
-// The date on which the fitted line reaches the wear limit (mm). Nothing with fewer than three
-// points, with all of them on one day, or when the line does not run down towards the limit
-// (wear makes a plug gauge smaller).
-std::optional<Date> predictedWearDate(const TrendSums& sums, double wearLimit);
+// The date on which the line fitted through the points (the records in force) reaches the wear
+// limit (mm). Nothing with fewer than three points, with all of them on one day, with a point or
+// a limit that is not finite, or when the line does not run down towards the limit (wear makes a
+// plug gauge smaller). The fit centres the points on their means first, so that neither the
+// large day numbers nor a wild value cancel the small spread that the trend is made of.
+std::optional<Date> predictedWearDate(const std::vector<TrendPoint>& points, double wearLimit);
 
 } // namespace threadregister

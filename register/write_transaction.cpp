@@ -13,25 +13,31 @@ namespace threadregister {
 
 namespace {
 
-// For the fault tests: THREAD_CALC_STOP_IN_TRANSACTION=N in the environment makes the process
-// stop itself (SIGSTOP) once it has written N batches of rows inside a writing transaction, so
-// that a test can kill it there for certain rather than by luck. Without it this does nothing.
-void stopInsideTransactionIfAsked() {
-    static const long stopAfter = [] {
-        const char* text = std::getenv("THREAD_CALC_STOP_IN_TRANSACTION");
-        long batches = 0;
-        if (text)
-            std::from_chars(text, text + std::strlen(text), batches);
-        return batches;
-    }();
-    static long written = 0;
-    if (stopAfter > 0 && ++written == stopAfter)
+constexpr const char* kStopInTransaction = "THREAD_CALC_STOP_IN_TRANSACTION";
+constexpr const char* kStopBeforeWrite = "THREAD_CALC_STOP_BEFORE_WRITE";
+
+// For the fault tests: with THREAD_CALC_STOP_IN_TRANSACTION=N in the environment the process
+// stops itself (SIGSTOP) once it has written N batches of rows inside a writing transaction, and
+// with THREAD_CALC_STOP_BEFORE_WRITE=N just before its N-th writing transaction begins, so that a
+// test can kill it there, or change the register under it, for certain rather than by luck.
+// Without these variables this does nothing.
+void stopIfAsked(const char* variable) {
+    const char* text = std::getenv(variable);
+    if (!text)
+        return;
+    long stopAt = 0;
+    std::from_chars(text, text + std::strlen(text), stopAt);
+    static long inTransaction = 0;
+    static long beforeWrite = 0;
+    long& passed = std::strcmp(variable, kStopInTransaction) == 0 ? inTransaction : beforeWrite;
+    if (stopAt > 0 && ++passed == stopAt)
         std::raise(SIGSTOP);
 }
 
 } // namespace
 
 WriteTransaction::WriteTransaction(soci::session& session, Backend backend) : m_session(session) {
+    stopIfAsked(kStopBeforeWrite);
     m_session << (backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
@@ -134,7 +140,7 @@ void BatchInsert::flush() {
         prepared(m_count / m_columns)->execute(true);
     }
     m_count = 0;
-    stopInsideTransactionIfAsked();
+    stopIfAsked(kStopInTransaction);
 }
 
 std::string nowText() {

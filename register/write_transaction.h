@@ -31,12 +31,10 @@ private:
     bool m_done = false;
 };
 
-struct TrendSums;
-
-// Brings the gauge's stored state (register/schema.cpp, version 2) up to date after new records:
-// adds the change to its trend's sums and finds its latest record in force again. Runs inside
-// the writing transaction of the records.
-void updateGaugeState(soci::session& session, const std::string& gaugeId, const TrendSums& change);
+// Brings the gauge's stored state (register/schema.cpp, versions 2 and 4) up to date after new
+// records: finds its latest record in force again and fits its wear trend through its records in
+// force. Runs inside the writing transaction of the records.
+void updateGaugeState(soci::session& session, const std::string& gaugeId);
 
 // Rows inserted many at a time, in statements of up to kRows rows each, so that a server is asked
 // once for a hundred rows rather than once for each. Every value is a bound parameter.

@@ -26,13 +26,13 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-const CalculatedSheet& m10() {
-    static const CalculatedSheet run = calculateFresh({"10", "1.5", "6", Position::H, "0.866"});
+const CompletedRun& m10() {
+    static const CompletedRun run = calculateFresh({"10", "1.5", "6", Position::H, "0.866"});
     return run;
 }
 
 Inspection inspected(const MeasurementSetup& setup, MeasuredAs as,
-                     std::vector<std::string_view> values, const CalculatedSheet& run = m10()) {
+                     std::vector<std::string_view> values, const CompletedRun& run = m10()) {
     const auto inspection =
         inspectGauge(run.sheet, run.outcome, Measurement{Gauge::Go, as, std::move(values)}, setup);
     EXPECT_TRUE(inspection && inspection->verdict) << (inspection ? inspection->message() : "");

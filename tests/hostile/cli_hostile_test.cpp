@@ -141,8 +141,7 @@ Inputs with(std::string Inputs::*member, std::string value) {
 void checkCase(const TextCase& c) {
     SCOPED_TRACE(c.name);
     const json answer = jsonRun(c.inputs, c.expect == Expect::Message ? 1 : 0, c.name);
-    if (!answer.contains("fields"))
-        return;
+    ASSERT_TRUE(answer.contains("fields")) << answer.dump().substr(0, 300);
     switch (c.expect) {
     case Expect::Message:
         EXPECT_EQ(answer["message"], c.message);

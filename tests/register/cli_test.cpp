@@ -299,6 +299,27 @@ TEST_P(Cli, JsonKeys) {
     EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
 }
 
+// A rejected gauge shows 不合格 in list and heads due as 不合格，待处理, with no due date.
+TEST_P(Cli, RejectedGaugeInListAndDue) {
+    addGo("G-001");
+    addGo("G-002");
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.0100"}).status, 0);
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-002", "--pitch-diameter", "9.0400"}).status, 0);
+    auto run = runRegister({"due", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json due = Json::parse(run.out);
+    ASSERT_EQ(due.size(), 1u) << run.out;
+    EXPECT_EQ(due[0]["id"], "G-001");
+    EXPECT_EQ(due[0]["status"], "不合格");
+    EXPECT_EQ(due[0]["due"], "不合格，待处理");
+    EXPECT_EQ(due[0]["next_due"], nullptr);
+    run = runRegister({"list", "--status", "不合格"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("G-001"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("G-002"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("不合格，待处理"), std::string::npos) << run.out;
+}
+
 TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     const std::string path =
         writeFile("in.csv", "id,diameter,pitch,grade,position,gauge,wire,interval,date,m\n"
@@ -380,6 +401,140 @@ TEST_P(Cli, HelpIsChineseThroughout) {
             EXPECT_EQ(run.out.find(english), std::string::npos)
                 << command << " shows " << english << ":\n"
                 << run.out;
+    }
+}
+
+// A change that is committed but whose output cannot be written says so with a status of its
+// own, so that a script does not make it again.
+TEST_P(Cli, CommittedButNotShown) {
+    addGo("G-001");
+    RunOptions full;
+    full.stdoutPath = "/dev/full";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"inspect",
+         {"inspect", "--id", "G-001", "--pitch-diameter", "9.04"},
+         "检验记录 1 已保存，但写入输出失败"},
+        {"add",
+         {"add", "--id", "G-002", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
+         "量规 G-002 已加入台账，但写入输出失败"},
+        {"retire",
+         {"retire", "--id", "G-002", "--reason", "丢失"},
+         "量规 G-002 已停用，但写入输出失败"},
+        {"import",
+         {"import", writeFile("one.csv", "id,diameter,pitch,grade,position,gauge\n"
+                                         "G-003,10,1.5,6,H,GO\n")},
+         "导入已完成，但写入输出失败"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRegister(c.arguments, full);
+        EXPECT_EQ(run.status, 5) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "thread-sheet register: " + std::string(c.message) + "\n") << c.name;
+    }
+    EXPECT_EQ(store->history("G-001").size(), 1u);
+    EXPECT_EQ(store->allGauges().size(), 3u);
+    EXPECT_TRUE(store->gauge("G-002")->retirement);
+    // A read that cannot be written changed nothing: the usual failed write.
+    const auto listed = runRegister({"list"}, full);
+    EXPECT_EQ(listed.status, 4) << listed.err;
+    EXPECT_EQ(listed.err, "thread-sheet register: 写入输出失败\n");
+}
+
+// The same file imported twice adds its records once, and says how many it found already there;
+// a correction in the file of a record already there is taken as a correction of that record.
+TEST_P(Cli, ImportTwiceAddsOnce) {
+    const std::string path =
+        writeFile("twice.csv", "id,diameter,pitch,grade,position,gauge,number,date,pitch_diameter,"
+                               "inspector,supersedes\n"
+                               "A,10,1.5,6,H,GO,1,2025-01-01,9.0400,张三,\n"
+                               "A,10,1.5,6,H,GO,2,2025-06-01,9.0100,张三,\n"
+                               "A,10,1.5,6,H,GO,3,2025-06-01,9.0390,张三,2\n"
+                               "B,10,1.5,6,H,GO,,2025-02-01,9.0400,,\n");
+    auto run = runRegister({"import", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "已导入 2 个量规、4 条检验记录、0 条停用记录\n");
+    run = runRegister({"import", path, "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json again = Json::parse(run.out);
+    EXPECT_EQ(again["gauges"], 0);
+    EXPECT_EQ(again["inspections"], 0);
+    EXPECT_EQ(again["already_present"], 4);
+    run = runRegister({"import", path});
+    EXPECT_EQ(run.out,
+              "已导入 0 个量规、0 条检验记录、0 条停用记录；4 条检验记录已在台账中，未重复导入\n");
+    EXPECT_EQ(store->allInspections().size(), 4u);
+
+    // A file with one record more: only that one is added, and it corrects a stored record.
+    const std::string more =
+        writeFile("more.csv", "id,diameter,pitch,grade,position,gauge,number,date,pitch_diameter,"
+                              "inspector,supersedes\n"
+                              "A,10,1.5,6,H,GO,1,2025-01-01,9.0400,张三,\n"
+                              "A,10,1.5,6,H,GO,7,2025-01-01,9.0410,李四,1\n");
+    run = runRegister({"import", more});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto history = store->history("A");
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[0].supersededBy, history[3].number);
+    EXPECT_EQ(history[3].inspector, "李四");
+}
+
+// An inspection dated after its gauge's retirement is refused, and so is one for a gauge that
+// another station retired while the file was read.
+TEST_P(Cli, ImportRespectsRetirements) {
+    const std::string late = writeFile(
+        "late.csv", "id,diameter,pitch,grade,position,gauge,status,retired_date,retired_reason,"
+                    "date,pitch_diameter\n"
+                    "R,10,1.5,6,H,GO,停用,2025-03-01,丢失,2025-02-01,9.0400\n"
+                    "R,10,1.5,6,H,GO,停用,2025-03-01,丢失,2025-04-01,9.0400\n");
+    auto run = runRegister({"import", late});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("第 3 行：列 date：检验日期 2025-04-01 晚于停用日期 2025-03-01"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(store->allGauges().empty());
+}
+
+// register check finds a missing or a disabled trigger of history; register backup copies a
+// SQLite register whole into a new file that only its owner reads, and points to pg_dump for
+// PostgreSQL.
+TEST_P(Cli, CheckAndBackup) {
+    addGo("G-001");
+    auto run = runRegister({"check"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "台账完好\n");
+
+    const std::string copy = folder.path() + "/copy.sqlite";
+    run = runRegister({"backup", copy});
+    if (backend() == Backend::Sqlite) {
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "已备份到 " + copy + "\n");
+        EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const auto listed = runThreadSheet({"register", "list", "--register", copy});
+        EXPECT_NE(listed.out.find("G-001"), std::string::npos) << listed.err;
+        run = runRegister({"backup", copy});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "thread-sheet register: 文件 " + copy + " 已存在，备份不会覆盖它\n");
+    } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("pg_dump"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(copy));
+    }
+
+    std::vector<std::string> breakings = {"DROP TRIGGER inspections_kept"};
+    if (backend() == Backend::Postgresql)
+        breakings = {"ALTER TABLE inspections DISABLE TRIGGER inspections_kept",
+                     "DROP TRIGGER inspections_kept ON inspections"};
+    for (const std::string& breaking : breakings) {
+        store->executeForTest(breaking);
+        run = runRegister({"check"});
+        EXPECT_EQ(run.status, 4) << breaking;
+        EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
+            << breaking;
     }
 }
 

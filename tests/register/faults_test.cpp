@@ -93,6 +93,31 @@ TEST_P(Faults, KillDuringImportLeavesWholeImportsOnly) {
     }
 }
 
+// A gauge retired by another station while an import of its records was being read takes none
+// of them: the import checks retirements again inside its write. The import stops itself just
+// before its write begins (the environment asks the register for that) while the gauge is
+// retired.
+TEST_P(Faults, RetiredWhileImporting) {
+    addTestGauge(*store, "G-1");
+    const std::string path = folder.path() + "/late.csv";
+    std::ofstream(path) << "id,diameter,pitch,grade,position,gauge,wire,date,pitch_diameter\n"
+                           "G-1,10,1.5,6,H,GO,0.866,2025-01-01,9.0400\n"
+                           "N-1,10,1.5,6,H,GO,0.866,2025-01-01,9.0400\n";
+    const int pid =
+        startThreadSheet(registerArguments({"import", path}), {"THREAD_CALC_STOP_BEFORE_WRITE=1"});
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+    if (!WIFSTOPPED(status))
+        FAIL() << "the import ended without stopping before its write";
+    store->retire("G-1", "2025-06-01", "丢失");
+    kill(pid, SIGCONT);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(store->allInspections().empty());
+    EXPECT_FALSE(store->gauge("N-1"));
+}
+
 TEST_P(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
     addTestGauge(*store, "G-1");
     int reports[2];

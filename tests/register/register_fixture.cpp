@@ -106,6 +106,7 @@ ProgramRun runThreadSheet(const std::vector<std::string>& arguments, const RunOp
     // thread-sheet ignores SIGXFSZ: a write beyond the limit fails with EFBIG, as on a full disk.
     child.fileSizeLimitBytes = options.fileSizeLimit;
     child.environment = options.environment;
+    child.stdoutPath = options.stdoutPath;
     const testsupport::ChildResult result =
         testsupport::runChild(THREAD_SHEET_PATH, arguments, child);
     return {result.exitStatus, result.signal, result.out, result.err};

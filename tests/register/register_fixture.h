@@ -51,6 +51,7 @@ struct RunOptions {
     std::string input;
     long fileSizeLimit = -1;              // RLIMIT_FSIZE in bytes for the child, -1 for none
     std::vector<std::string> environment; // extra entries such as "PGPASSFILE=…"
+    std::string stdoutPath;               // standard output into this file, such as /dev/full
 };
 
 // Runs thread-sheet with the arguments and waits for it.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace threadregister {
 namespace {
 
@@ -122,34 +124,37 @@ TEST(Dates, DayNumbersRoundTrip) {
 }
 
 TEST(Trend, LineReachesTheWearLimit) {
-    const auto sumsOf = [](std::initializer_list<std::pair<const char*, double>> points) {
-        TrendSums sums;
+    const auto pointsOf = [](std::initializer_list<std::pair<const char*, double>> points) {
+        std::vector<TrendPoint> line;
         for (const auto& [date, e] : points)
-            sums.add(static_cast<double>(dayNumber(*parseDate(date))), e);
-        return sums;
+            line.push_back({static_cast<double>(dayNumber(*parseDate(date))), e});
+        return line;
     };
     // 0.001 mm per 100 days from 9.040 on 2025-01-01; the limit 9.0205 comes 1950 days later.
     const auto falling =
-        sumsOf({{"2025-01-01", 9.040}, {"2025-04-11", 9.039}, {"2025-07-20", 9.038}});
+        pointsOf({{"2025-01-01", 9.040}, {"2025-04-11", 9.039}, {"2025-07-20", 9.038}});
     EXPECT_EQ(dateText(*predictedWearDate(falling, 9.0205)), "2030-05-05");
     // A line that already lies below the limit reached it in the past.
     EXPECT_EQ(dateText(*predictedWearDate(falling, 9.0395)), "2025-02-20");
     // Scattered points: the least-squares line through (0, 3), (10, 1), (20, 2) falls 0.05 a
     // day from 2 at day 10, so it reaches 0 at day 50.
-    TrendSums scattered;
-    scattered.add(0, 3);
-    scattered.add(10, 1);
-    scattered.add(20, 2);
-    EXPECT_EQ(dateText(*predictedWearDate(scattered, 0)), "1970-02-20");
+    EXPECT_EQ(dateText(*predictedWearDate({{0, 3}, {10, 1}, {20, 2}}, 0)), "1970-02-20");
     const auto rising =
-        sumsOf({{"2025-01-01", 9.038}, {"2025-04-11", 9.039}, {"2025-07-20", 9.040}});
+        pointsOf({{"2025-01-01", 9.038}, {"2025-04-11", 9.039}, {"2025-07-20", 9.040}});
     EXPECT_FALSE(predictedWearDate(rising, 9.0205));
-    const auto two = sumsOf({{"2025-01-01", 9.040}, {"2025-04-11", 9.039}});
+    const auto two = pointsOf({{"2025-01-01", 9.040}, {"2025-04-11", 9.039}});
     EXPECT_FALSE(predictedWearDate(two, 9.0205));
     // So slow that the line meets the limit beyond the calendar.
-    const auto crawl = sumsOf(
+    const auto crawl = pointsOf(
         {{"2025-01-01", 9.040}, {"2025-04-11", 9.040 - 1e-12}, {"2025-07-20", 9.040 - 2e-12}});
     EXPECT_FALSE(predictedWearDate(crawl, 9.0205));
+    // A wild value gives no date rather than one made of overflowed sums.
+    auto wild = falling;
+    wild.push_back({static_cast<double>(dayNumber(Date{2025, 9, 1})), 1e305});
+    EXPECT_FALSE(predictedWearDate(wild, 9.0205));
+    wild.back().y = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(predictedWearDate(wild, 9.0205));
+    EXPECT_FALSE(predictedWearDate(falling, std::numeric_limits<double>::quiet_NaN()));
 }
 
 TEST(Location, UrisAndPaths) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace threadregister::test {
 namespace {
@@ -99,6 +100,67 @@ TEST_P(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     EXPECT_EQ(store->gauges(retiredOnly)[0].gauge.id, "old");
 }
 
+// A gauge whose latest record in force rejects it is 不合格 and due at once, with no date,
+// until a later passing record, a correction or its retirement clears it.
+TEST_P(Store, RejectedGaugeStaysFlagged) {
+    const Date today = day("2026-12-24");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> after; // what follows the rejecting record
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"worn-out", [](const std::string&) {}, true},
+        {"oversize-not-go", nullptr, true},
+        {"a-later-pass-clears-it",
+         [&](const std::string& id) { inspectOn(*store, id, "2026-12-01", "9.0400"); }, false},
+        {"a-correction-clears-it",
+         [&](const std::string& id) {
+             inspectOn(*store, id, "2026-11-01", "9.0400", store->history(id).back().number);
+         },
+         false},
+        {"an-earlier-pass-does-not",
+         [&](const std::string& id) { inspectOn(*store, id, "2026-10-01", "9.0400"); }, true},
+        {"retired", [&](const std::string& id) { store->retire(id, "2026-12-02", "磨损报废"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.after) {
+            addTestGauge(*store, c.name);
+            inspectOn(*store, c.name, "2026-11-01", "9.0100"); // below the wear limit 9.0205
+            c.after(c.name);
+        } else {
+            addTestGauge(*store, c.name, "NOT GO");
+            inspectOn(*store, c.name, "2026-11-01", "9.3000"); // above the largest size
+        }
+        const auto summary = summaryOf(*store, c.name, today);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->rejected, c.rejected);
+        if (c.rejected) {
+            EXPECT_EQ(statusText(*summary), kRejected);
+            EXPECT_EQ(summary->due, kRejectedDue);
+            EXPECT_FALSE(summary->nextDue);
+        } else {
+            EXPECT_NE(summary->due, kRejectedDue);
+        }
+    }
+    // due lists the rejected gauges, not the ones cleared in time; the status filter finds them.
+    GaugeQuery due;
+    due.today = today;
+    due.dueOnly = true;
+    due.withinDays = 0;
+    std::vector<std::string> listed;
+    for (const auto& summary : store->gauges(due))
+        listed.push_back(summary.gauge.id);
+    EXPECT_EQ(listed, (std::vector<std::string>{"an-earlier-pass-does-not", "oversize-not-go",
+                                                "worn-out"}));
+    GaugeQuery rejected;
+    rejected.today = today;
+    rejected.status = std::string(kRejected);
+    EXPECT_EQ(store->gauges(rejected).size(), 3u);
+}
+
 TEST_P(Store, WearTrend) {
     // Points on one straight line: 0.0010 mm less every 100 days from 9.0400 on 2025-01-01, so
     // the line reaches the GO wear limit 9.0205 after 1950 days, on 2030-05-05.
@@ -187,6 +249,33 @@ TEST_P(Store, SupersedesCorrectsWithoutRewriting) {
         }
     }
     EXPECT_EQ(store->allInspections().size(), 4u);
+}
+
+// A wild typo, corrected: the trend is the one the register would give had it never been typed,
+// and later records and corrections are taken as usual.
+TEST_P(Store, CorrectedTypoLeavesTheTrendAsIfNeverTyped) {
+    const std::pair<const char*, const char*> line[] = {
+        {"2025-01-01", "9.0400"}, {"2025-04-11", "9.0390"}, {"2025-07-20", "9.0380"}};
+    addTestGauge(*store, "clean");
+    for (const auto& [date, e] : line)
+        inspectOn(*store, "clean", date, e);
+    const auto clean = summaryOf(*store, "clean", day("2026-12-24"));
+    ASSERT_TRUE(clean->predictedWearDate);
+    EXPECT_EQ(dateText(*clean->predictedWearDate), "2030-05-05");
+    // A decimal point slipped, or lost, or a digit too many.
+    for (const char* typo : {"90400", "9.04e10", "0.904", "-9040"}) {
+        SCOPED_TRACE(typo);
+        const std::string id = std::string("typo ") + typo;
+        addTestGauge(*store, id);
+        inspectOn(*store, id, line[0].first, line[0].second);
+        inspectOn(*store, id, line[1].first, line[1].second);
+        const auto wrong = inspectOn(*store, id, line[2].first, typo);
+        inspectOn(*store, id, line[2].first, line[2].second, wrong.number);
+        const auto corrected = summaryOf(*store, id, day("2026-12-24"));
+        EXPECT_EQ(corrected->predictedWearDate, clean->predictedWearDate);
+        EXPECT_EQ(corrected->lastVerdict, "新规合格");
+        EXPECT_NO_THROW(inspectOn(*store, id, "2025-10-01", "9.0370"));
+    }
 }
 
 TEST_P(Store, TriggersRefuseToRewriteHistory) {
@@ -391,6 +480,8 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
          "date"},
         {"reading-no-number", [&] { inspectOn(*store, "G-2", "2025-02-01", "9,04"); },
          ErrorKind::BadInput, "pitch_diameter"},
+        {"absurd-reading", [&] { inspectOn(*store, "G-2", "2025-02-01", "1e305"); },
+         ErrorKind::BadInput, "pitch_diameter"},
         {"no-tolerance-for-grade",
          [&] {
              store->addGauge({"G-3", {"10", "0.2", "8", "H"}, "GO", "", "", ""});
@@ -419,6 +510,63 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
     }
     EXPECT_TRUE(store->allInspections().empty());
     EXPECT_EQ(store->allGauges().size(), 2u);
+}
+
+// Numbers, dates and kinds go through one check for add, inspect, retire and import.
+TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
+    addTestGauge(*store, "X1");
+    addTestGauge(*store, "  X3 ");
+    EXPECT_TRUE(store->gauge("X3"));
+    EXPECT_EQ(inspectOn(*store, "X3", "2025-01-01", "9.04").gaugeId, "X3");
+    const std::string tomorrow = dateText(dateOfDayNumber(dayNumber(today()) + 1));
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        ErrorKind kind;
+        const char* field;
+        std::string message;
+    };
+    const auto add = [&](std::string id) { return [&, id] { addTestGauge(*store, id); }; };
+    const auto inspectAt = [&](std::string date) {
+        return [&, date] { inspectOn(*store, "X1", date, "9.04"); };
+    };
+    const Case cases[] = {
+        {"blank-number", add(" "), ErrorKind::BadInput, "id", "请输入量规编号"},
+        {"other-case", add("x1"), ErrorKind::Conflict, "id", "编号 x1 已存在（X1）"},
+        {"full-width", add("Ｘ１"), ErrorKind::Conflict, "id", "编号 Ｘ１ 已存在（X1）"},
+        {"zero-width-space", add("G-\u200bSP"), ErrorKind::BadInput, "id", ""},
+        {"byte-order-mark", add("\ufeffG-SP"), ErrorKind::BadInput, "id", ""},
+        {"bidi-override", add("G\u202eRTL"), ErrorKind::BadInput, "id", ""},
+        {"c1-control", add("G\u0085SP"), ErrorKind::BadInput, "id", ""},
+        {"no-such-day", inspectAt("2027-02-30"), ErrorKind::BadInput, "date",
+         "2027-02-30 不是有效日期"},
+        {"before-1900", inspectAt("1899-12-31"), ErrorKind::BadInput, "date",
+         "日期不能早于 1900-01-01"},
+        {"year-one", inspectAt("0001-01-01"), ErrorKind::BadInput, "date", ""},
+        {"tomorrow", inspectAt(tomorrow), ErrorKind::BadInput, "date", "日期不能晚于今天"},
+        {"last-day-of-the-calendar", inspectAt("9999-12-31"), ErrorKind::BadInput, "date", ""},
+        {"retired-tomorrow", [&] { store->retire("X1", tomorrow, "丢失"); }, ErrorKind::BadInput,
+         "date", "日期不能晚于今天"},
+        {"not-a-date-form", inspectAt("2025-1-1"), ErrorKind::BadInput, "date",
+         "日期应为 YYYY-MM-DD，例如 2026-12-24"},
+    };
+    for (const Case& c : cases) {
+        const auto error = errorOf(c.work);
+        EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+        EXPECT_EQ(error.field(), c.field) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(error.what(), c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(store->allGauges().size(), 2u);
+    EXPECT_EQ(store->allInspections().size(), 1u);
+    // The kind in any case, or as its caption.
+    int n = 0;
+    for (const char* kind : {"go", "Not Go", "通规", "止规"}) {
+        const auto gauge = store->addGauge(
+            {"K" + std::to_string(n++), {"10", "1.5", "6", "H"}, kind, "0.866", "", ""});
+        EXPECT_EQ(gauge.kind, n % 2 == 1 ? Gauge::Go : Gauge::NotGo) << kind;
+    }
 }
 
 TEST_P(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
@@ -475,10 +623,20 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         "ALTER TABLE inspections DROP COLUMN m_limit_max",
         "ALTER TABLE inspections DROP COLUMN m_limit_min",
         "ALTER TABLE inspections DROP COLUMN m_limit_wear"};
-    std::vector<std::string> withoutStates = withoutMLimits;
-    withoutStates.insert(withoutStates.begin(), "DROP TABLE gauge_states");
-    const Case cases[] = {{1, withoutStates}, {2, withoutMLimits}};
-    static_assert(kSchemaVersion == 3, "add the version before the new one to the cases");
+    // Version 3 kept running sums of the trend, here all 0: the date comes from the records.
+    const std::vector<std::string> withoutTrendDate = {
+        "ALTER TABLE gauge_states DROP COLUMN predicted_wear_date",
+        "ALTER TABLE gauge_states ADD COLUMN points BIGINT NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_x DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_y DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_xx DOUBLE PRECISION NOT NULL DEFAULT 0",
+        "ALTER TABLE gauge_states ADD COLUMN sum_xy DOUBLE PRECISION NOT NULL DEFAULT 0"};
+    std::vector<std::string> version2 = withoutTrendDate;
+    version2.insert(version2.end(), withoutMLimits.begin(), withoutMLimits.end());
+    std::vector<std::string> version1 = withoutMLimits;
+    version1.insert(version1.begin(), "DROP TABLE gauge_states");
+    const Case cases[] = {{1, version1}, {2, version2}, {3, withoutTrendDate}};
+    static_assert(kSchemaVersion == 4, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         TemporaryFolder own;
@@ -515,9 +673,12 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         const auto history = store->history("G-1");
         ASSERT_EQ(history.size(), 4u);
         EXPECT_EQ(history.back().supersedes, corrected.supersedes);
-        // The records written before the M limits were kept have none; new ones have them.
+        // The records written before the M limits were kept (version 3) have none; new ones
+        // have them.
         ASSERT_EQ(store->history("G-2").size(), 1u);
-        EXPECT_EQ(store->history("G-2")[0].threeWireLimits, threadcalc::LimitTexts{});
+        if (c.version < 3) {
+            EXPECT_EQ(store->history("G-2")[0].threeWireLimits, threadcalc::LimitTexts{});
+        }
         m.date = "2026-02-03";
         EXPECT_EQ(store->addInspection(m).threeWireLimits,
                   (threadcalc::LimitTexts{"10.3443", "10.3333", "10.3213"}));
