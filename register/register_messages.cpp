@@ -172,7 +172,7 @@ std::string missingTrigger(std::string_view name) {
     return joined({"台账的保护触发器缺失：", name});
 }
 
-std::string wrongVersion(long long version, int ours) {
+std::string wrongVersion(long long version, long long ours) {
     return joined({"台账的格式版本为 ", std::to_string(version), "，应为 ", std::to_string(ours)});
 }
 
@@ -215,7 +215,7 @@ std::string cannotOpenFile(std::string_view path) {
     return joined({"无法打开台账文件 ", path});
 }
 
-std::string laterVersion(long long version, int ours) {
+std::string laterVersion(long long version, long long ours) {
     return joined({"台账的格式版本为 ", std::to_string(version), "，本程序只能读写版本 ",
                    std::to_string(ours), "，请换用新版程序"});
 }

@@ -453,9 +453,9 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
     return store;
 }
 
-int Register::schemaVersion() {
+long long Register::schemaVersion() {
     return guarded(messages::kReadingVersionFailed, [&] {
-        int version = 0;
+        long long version = 0;
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
         return version;
     });
@@ -464,7 +464,7 @@ int Register::schemaVersion() {
 void Register::migrate() {
     // The usual case, a register of this version, needs no write lock.
     try {
-        int version = 0;
+        long long version = 0;
         soci::indicator indicator = soci::i_null;
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version, indicator);
         if (indicator == soci::i_ok && version == kSchemaVersion)
@@ -479,7 +479,7 @@ void Register::migrate() {
         *m_session << "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
         long long rows = 0;
         *m_session << "SELECT COUNT(*) FROM schema_version", soci::into(rows);
-        int version = 0;
+        long long version = 0;
         if (rows == 0)
             *m_session << "INSERT INTO schema_version (version) VALUES (0)";
         else
@@ -492,7 +492,7 @@ void Register::migrate() {
                 continue;
             for (const std::string& statement : migration.statements)
                 *m_session << statement;
-            int next = migration.version;
+            long long next = migration.version;
             *m_session << "UPDATE schema_version SET version = :version", soci::use(next);
         }
         if (version < 4) {
@@ -684,9 +684,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
                 throw RegisterError(ErrorKind::Conflict, messages::alreadyCorrected(number, later),
                                     "supersedes");
         }
-        *m_session << "UPDATE counters SET value = value + 1 WHERE name = 'inspection'"
-                      " RETURNING value",
-            soci::into(record.number);
+        record.number = takeRecordNumbers(*m_session, m_backend, 1);
         double day = static_cast<double>(dayNumber(date));
         std::string measuredAs(measuredAsText(record.as));
         std::string readings = threadcalc::joinReadings(record.readings);

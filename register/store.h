@@ -22,7 +22,7 @@ namespace threadregister {
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr long long kSchemaVersion = 4;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -117,7 +117,7 @@ public:
     Register& operator=(const Register&) = delete;
 
     Backend backend() const { return m_backend; }
-    int schemaVersion();
+    long long schemaVersion(); // read as 64 bits: 4294967299 is no version 3
 
     // Each throws RegisterError: BadInput naming the field, UnknownGauge, Conflict or Database.
     GaugeRecord addGauge(const NewGauge& gauge);

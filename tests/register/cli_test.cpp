@@ -568,11 +568,21 @@ TEST_P(Cli, SafeEchoes) {
     EXPECT_NE(exported.out.find("\n+G1,"), std::string::npos) << exported.out;
     EXPECT_NE(exported.out.find(",@SUM(1+1),"), std::string::npos) << exported.out;
 
-    executeOutside(location, "UPDATE gauge_states SET last_verdict = '\x1b]0;pwned\x07\x1b[31m'");
-    const auto listed = runRegister({"list"});
-    ASSERT_EQ(listed.status, 0) << listed.err;
-    EXPECT_EQ(listed.out.find('\x1b'), std::string::npos) << listed.out;
-    EXPECT_EQ(listed.out.find('\x07'), std::string::npos) << listed.out;
+    // A record written by another tool, with terminal controls in what the register itself
+    // would have written.
+    executeOutside(location,
+                   "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
+                   " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
+                   " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
+                   " instrument, note, recorded_at) VALUES (99, '+G1', '2026-12-02\x1b[2J',"
+                   " 20789, 'pitch', '9.04', '', '9.0400\x08', 9.04, '\x1b]0;pwned\x07超上限',"
+                   " '\x1b[31m', '', '9.0435', '9.0325', '9.0205\x1b[0m', '', '', '', '',"
+                   " '2026-12-02T00:00:00Z')");
+    const auto shown = runRegister({"history", "--id", "+G1"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("超上限"), std::string::npos) << shown.out;
+    for (const char control : {'\x1b', '\x07', '\x08'})
+        EXPECT_EQ(shown.out.find(control), std::string::npos) << shown.out;
 }
 
 TEST_P(Cli, ExportRoundTrip) {
