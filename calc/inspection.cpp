@@ -307,13 +307,13 @@ std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutco
 }
 
 std::optional<LimitTexts> threeWireLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                          Gauge gauge) {
+                                          Gauge gauge, const WireCertificate& wire) {
     if (outcome.message)
         return std::nullopt;
     const auto E = sheetLimitValues(sheet, gauge);
     if (!E)
         return std::nullopt;
-    const std::optional<Wires> wires = wiresOf(sheet, WireCertificate{});
+    const std::optional<Wires> wires = wiresOf(sheet, wire);
     if (!wireCanMeasure(outcome, wires, *E))
         return std::nullopt;
     auto M = threeWireSet(*wires, *E);

@@ -140,7 +140,7 @@ std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutco
 // The M limits alone, as gaugeLimits gives them in threeWire, without writing the E limits' texts:
 // for a gauge that was not measured, whose E limits the sheet itself shows.
 std::optional<LimitTexts> threeWireLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                          Gauge gauge);
+                                          Gauge gauge, const WireCertificate& wire = {});
 
 // What was measured of one gauge.
 struct Measurement {

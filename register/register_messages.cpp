@@ -180,6 +180,18 @@ std::string backupExists(std::string_view path) {
     return joined({"文件 ", path, " 已存在，备份不会覆盖它"});
 }
 
+std::string noRegister(std::string_view path) {
+    return joined({"台账 ", path, " 不存在"});
+}
+
+std::string notARegister(std::string_view name) {
+    return joined({name, " 不是台账文件"});
+}
+
+std::string danglingLink(std::string_view path) {
+    return joined({"台账 ", path, " 是指向不存在文件的符号链接"});
+}
+
 std::string cannotMakeFolder(std::string_view folder, std::string_view cause) {
     return joined({"无法建立台账文件夹 ", folder, kCauseSeparator, cause});
 }

@@ -77,6 +77,10 @@ std::string cannotLoadDriver(std::string_view backend, std::string_view cause,
                              std::string_view package);
 std::string cannotLoadLibpq(std::string_view library, std::string_view cause);
 
+std::string noRegister(std::string_view path);   // 台账 PATH 不存在
+std::string notARegister(std::string_view name); // PATH 不是台账文件
+std::string danglingLink(std::string_view path); // 台账 PATH 是指向不存在文件的符号链接
+
 // What failed when a database failed; the cause follows after "：".
 std::string cannotOpenFile(std::string_view path); // 无法打开台账文件 PATH
 inline constexpr std::string_view kCannotConnect = "无法连接台账数据库";

@@ -40,12 +40,15 @@ Location parseLocation(std::string_view text);
 std::string defaultRegisterPath();
 
 // The register to use: the given location (--register), else THREAD_CALC_REGISTER, else the
-// default file, whose folder is made on first use. Throws RegisterError.
+// default file, whose folder is made (0700) on first use. Throws RegisterError.
 Location configuredLocation(const std::optional<std::string>& given);
 
 struct OpenOptions {
     // How long a SQLite writer waits for another one before it gives up, in milliseconds.
     int busyTimeoutMs = 10000;
+    // Whether a missing SQLite file is made (0600) as a new register; a reader that finds none
+    // is refused instead.
+    bool create = true;
 };
 
 struct NewGauge {
@@ -103,8 +106,10 @@ struct ImportResult {
 
 class Register {
 public:
-    // Opens the register, creating the SQLite file and its folder on first use, and brings its
-    // schema up to kSchemaVersion. Throws RegisterError (Database) with the cause.
+    // Opens the register, creating the SQLite file on first use if asked, and brings its schema
+    // up to kSchemaVersion. A database that holds tables but no register, and a symbolic link
+    // to nothing, are refused: the register never adds its tables to another program's data.
+    // Throws RegisterError (Database) with the cause.
     static std::unique_ptr<Register> open(const Location& location,
                                           const OpenOptions& options = {});
     ~Register();
@@ -139,9 +144,6 @@ public:
 
     // Imports the rows in one transaction. Without skipBad, any bad row imports nothing.
     ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad);
-
-    // For the tests of the triggers: runs one statement as it stands. Throws Database.
-    void executeForTest(const std::string& sql);
 
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);

@@ -301,10 +301,13 @@ TEST_P(Store, TriggersRefuseToRewriteHistory) {
         cases.push_back({"TRUNCATE retirements", "停用记录不能删除"});
     }
     for (const Case& c : cases) {
-        const auto error = errorOf([&] { store->executeForTest(c.statement); });
-        EXPECT_EQ(error.kind(), ErrorKind::Database) << c.statement;
-        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-            << c.statement << ": " << error.what();
+        std::string refusal;
+        try {
+            executeOutside(location, c.statement);
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
+        }
+        EXPECT_NE(refusal.find(c.message), std::string::npos) << c.statement << ": " << refusal;
     }
     const auto history = store->history("G-1");
     ASSERT_EQ(history.size(), 1u);
@@ -605,7 +608,7 @@ TEST_P(Store, SchemaVersionAndReopening) {
     EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
     EXPECT_TRUE(store->gauge("G-1"));
     // A register written by a later program is not touched.
-    store->executeForTest("UPDATE schema_version SET version = 99");
+    executeOutside(location, "UPDATE schema_version SET version = 99");
     store.reset();
     const auto error = errorOf([&] { openRegister(); });
     EXPECT_EQ(error.kind(), ErrorKind::Database);
@@ -655,8 +658,9 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         m.readings = "10.3421";
         store->addInspection(m);
         for (const std::string& statement : c.takeBack)
-            store->executeForTest(statement);
-        store->executeForTest("UPDATE schema_version SET version = " + std::to_string(c.version));
+            executeOutside(location, statement);
+        executeOutside(location,
+                       "UPDATE schema_version SET version = " + std::to_string(c.version));
         store.reset();
 
         store = openRegister();
