@@ -6,6 +6,7 @@
 #include "app/register/register_answers.h"
 #include "app/register/register_call.h"
 #include "number_text/number_text.h"
+#include "register/register_messages.h"
 #include "report/captions.h"
 
 #include <QMessageBox>
@@ -16,6 +17,16 @@ namespace {
 
 // The program's exit status for a gauge it does not know (or a number that is taken).
 constexpr int kUnknownGauge = 1;
+
+// Whether the program's failure is that the register does not exist yet: the first save makes
+// it, once the user agrees to add the gauge ("台账 PATH 不存在", from the register's catalogue).
+bool isNoRegister(const RegisterReply& reply) {
+    const QString shape = QString::fromStdString(threadregister::messages::noRegister("\n"));
+    const qsizetype path = shape.indexOf(QLatin1Char('\n'));
+    return reply.option.isEmpty() && !reply.message.contains(QLatin1Char('\n')) &&
+           reply.message.startsWith(shape.left(path)) &&
+           reply.message.endsWith(shape.mid(path + 1));
+}
 
 // The readings as the window judged them, in one text with ';' between the lines, so that the
 // register's judgement splits them as the window's did.
@@ -108,7 +119,8 @@ void RegisterSave::gaugeLookedUp(const RegisterReply& reply) {
         inspect(gaugeRowOf(reply.answer.object()));
         return;
     }
-    if (reply.status != RegisterReply::Status::Failed || reply.exitStatus != kUnknownGauge) {
+    if (reply.status != RegisterReply::Status::Failed ||
+        (reply.exitStatus != kUnknownGauge && !isNoRegister(reply))) {
         fail(reply);
         return;
     }
