@@ -18,21 +18,23 @@ namespace {
 // The program's exit status for a gauge it does not know (or a number that is taken).
 constexpr int kUnknownGauge = 1;
 
-// Whether the program's failure is that the register does not exist yet: the first save makes
-// it, once the user agrees to add the gauge ("台账 PATH 不存在", from the register's catalogue).
-bool isNoRegister(const RegisterReply& reply) {
-    const QString shape = QString::fromStdString(threadregister::messages::noRegister("\n"));
-    const qsizetype path = shape.indexOf(QLatin1Char('\n'));
-    return reply.option.isEmpty() && !reply.message.contains(QLatin1Char('\n')) &&
-           reply.message.startsWith(shape.left(path)) &&
-           reply.message.endsWith(shape.mid(path + 1));
-}
-
 // The readings as the window judged them, in one text with ';' between the lines, so that the
 // register's judgement splits them as the window's did.
 QString joinedReadings(const QString& typed) {
     const std::string text = typed.toStdString();
     return QString::fromStdString(joinReadings(readingLines(text)));
+}
+
+// The register does not exist yet: the lookup is a read, which makes no register, so the first
+// save finds no gauge, and adding it makes the register. Told by the register's own words for a
+// missing register, around the path that they name.
+bool registerIsMissing(const RegisterReply& reply) {
+    const std::string marker = "\x01";
+    const std::string words = threadregister::messages::noRegister(marker);
+    const std::size_t at = words.find(marker);
+    const QString head = qtText(std::string_view(words).substr(0, at));
+    const QString tail = qtText(std::string_view(words).substr(at + marker.size()));
+    return reply.message.contains(head) && reply.message.endsWith(tail);
 }
 
 bool sameNumber(const std::string& a, const std::string& b) {
@@ -120,7 +122,7 @@ void RegisterSave::gaugeLookedUp(const RegisterReply& reply) {
         return;
     }
     if (reply.status != RegisterReply::Status::Failed ||
-        (reply.exitStatus != kUnknownGauge && !isNoRegister(reply))) {
+        (reply.exitStatus != kUnknownGauge && !registerIsMissing(reply))) {
         fail(reply);
         return;
     }

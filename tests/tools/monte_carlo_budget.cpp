@@ -47,7 +47,7 @@ int main() {
     for (const auto& [input, text] : given)
         texts[static_cast<std::size_t>(input)] = text;
     const MeasurementSetup setup = std::get<MeasurementSetup>(readSetup(texts, std::nullopt));
-    const CalculatedSheet run = calculateFresh({"10", "1.5", "6", Position::H, "0.866"});
+    const CompletedRun run = calculateFresh({"10", "1.5", "6", Position::H, "0.866"});
     const auto inspection = inspectGauge(
         run.sheet, run.outcome,
         Measurement{Gauge::Go, MeasuredAs::ThreeWire, {"10.3430;10.3425;10.3428"}}, setup);
