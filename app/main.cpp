@@ -1,6 +1,7 @@
 // thread-calc: the calculator's window.
 
 #include "app/common/qt_translation.h"
+#include "app/common/window_captions.h"
 #include "app/sheet/main_window.h"
 #include "calc/exit_status.h"
 #include "report/captions.h"
@@ -19,7 +20,7 @@ namespace {
 std::string usage() {
     std::string text(threadcalc::caption::kWindowUsage);
     const std::pair<std::string_view, std::string_view> fills[] = {
-        {"%1", threadcalc::caption::kTitle}, {"%2", threadcalc::caption::kCalculate}};
+        {"%1", threadcalc::caption::kTitle}, {"%2", threadcalc::gui::caption::kCalculate}};
     for (const auto& [mark, fill] : fills)
         text.replace(text.find(mark), mark.size(), fill);
     return text;

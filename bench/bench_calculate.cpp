@@ -35,7 +35,7 @@ BENCHMARK(BM_Calculate);
 // A new sheet for every run, as the batch mode of thread-sheet makes one for every row.
 void BM_CalculateFreshSheet(benchmark::State& state) {
     for (auto _ : state) {
-        threadcalc::CalculatedSheet calculated = threadcalc::calculateFresh(kWorkedExample);
+        threadcalc::CompletedRun calculated = threadcalc::calculateFresh(kWorkedExample);
         benchmark::DoNotOptimize(calculated.outcome);
         benchmark::DoNotOptimize(calculated.sheet);
     }

@@ -22,9 +22,8 @@ namespace threadcalc {
 
 namespace {
 
-// A positive number text, or nothing.
-std::optional<double> positiveNumber(std::string_view text) {
-    const auto value = textToNumber(text);
+// The value of a positive number text, or nothing.
+std::optional<double> positiveNumber(std::optional<double> value) {
     if (!value || !(*value > 0.0))
         return std::nullopt;
     return value;
@@ -48,10 +47,14 @@ public:
     bool gaugeTolerancesMissing() const { return m_gaugeTolerancesMissing; }
 
 private:
+    // Writes the text the field shows: the value through the output's display pattern, rounded
+    // once from its 15-digit decimal form, or that 15-digit text itself for an output kept as
+    // written. An unset value is empty text.
     void write(Field field, double value);
     void write(Field field, Maybe value);
-    void copy(Field to, Field from) { m_sheet.setText(to, m_sheet.text(from)); }
-    double number(Field field) const { return textToNumber(m_sheet.text(field)).value_or(0.0); }
+    // The same with the given pattern, or as the 15-digit text without one.
+    void writeAs(Field field, double value, std::optional<Pattern> pattern);
+    double number(Field field) const { return m_sheet.number(field).value_or(0.0); }
 
     void writeFundamentalDeviation();
     std::optional<Message> lookUpTolerances();
@@ -60,22 +63,44 @@ private:
     void writeInternalThread();
     void writeGaugeDiameters();
     void writeFormulaRows();
-    void applyDisplayPatterns();
 
     GaugeTerms gaugeTerms() const;
 
     ResultSheet& m_sheet;
     CalcState m_state;
+    // The fundamental deviation and the basic pitch diameter as written, which the formula rows
+    // show again, and EI as its 15-digit text reads, which the later results are worked out from.
+    double m_writtenEI = 0.0;
+    double m_EI = 0.0;
+    double m_D2 = 0.0;
     bool m_representable = true;
     bool m_gaugeTolerancesMissing = false;
 };
 
+// The value of the 15-digit text of a value, as a field that held that text would read.
+double fifteenDigitValue(double value) {
+    return textToNumber(numberToText(value)).value_or(0.0);
+}
+
 void Run::write(Field field, double value) {
+    writeAs(field, value,
+            index(field) < kOutputs.size()
+                ? kOutputs[index(field)].display.pattern(m_state.position)
+                : std::nullopt);
+}
+
+void Run::writeAs(Field field, double value, std::optional<Pattern> pattern) {
+    if (pattern && std::fabs(value) <= 1e307) {
+        PatternNumber shown = patternNumber(value, *pattern);
+        m_sheet.setNumberText(field, std::move(shown.text), shown.value);
+        return;
+    }
     std::string text = numberToText(value);
-    // Near the top of the double range the 15-digit text can round past the largest double.
+    // Near the top of the double range the 15-digit text can round past the largest double; a
+    // text that does not read back is shown as written.
     if (text.empty() || (std::fabs(value) > 1e307 && !textToNumber(text)))
         m_representable = false;
-    m_sheet.setText(field, text);
+    m_sheet.setText(field, pattern ? applyPattern(text, *pattern) : text);
 }
 
 void Run::write(Field field, Maybe value) {
@@ -93,19 +118,24 @@ std::optional<Message> Run::execute() {
     writeFundamentalDeviation();
     if (auto message = lookUpTolerances())
         return message;
+    // The run goes on to its end, so the deviations are shown.
+    write(Field::EI, m_writtenEI);
+    write(Field::EI1, m_writtenEI);
     writeGaugeBody();
     lookUpGaugeTolerances();
     writeInternalThread();
     writeGaugeDiameters();
-    write(Field::m30, number(Field::EI) + m_state.TD2);
+    write(Field::m30, m_EI + m_state.TD2);
     writeFormulaRows();
-    applyDisplayPatterns();
     return std::nullopt;
 }
 
 void Run::writeFundamentalDeviation() {
-    write(Field::EI, fundamentalDeviation(m_state.position, m_state.P));
-    copy(Field::EI1, Field::EI);
+    m_writtenEI = fundamentalDeviation(m_state.position, m_state.P);
+    m_EI = fifteenDigitValue(m_writtenEI);
+    // As 15-digit texts: a run that stops at the next step leaves them so.
+    writeAs(Field::EI, m_writtenEI, std::nullopt);
+    writeAs(Field::EI1, m_writtenEI, std::nullopt);
 }
 
 std::optional<Message> Run::lookUpTolerances() {
@@ -149,9 +179,10 @@ void Run::writeInternalThread() {
     const double d = m_state.d;
     const double P = m_state.P;
     write(Field::m6, d);
-    write(Field::m7, pitchDiameter(d, P));
+    m_D2 = pitchDiameter(d, P);
+    write(Field::m7, m_D2);
     write(Field::m9, minorDiameter(d, P));
-    write(Field::m10, m_state.TD1 + number(Field::EI1));
+    write(Field::m10, m_state.TD1 + m_EI);
     write(Field::m11, tapDrillDiameter(d, P));
     write(Field::m12, drilledHoleDepth(d));
     write(Field::m13, threadedDepth(d));
@@ -162,7 +193,7 @@ void Run::writeInternalThread() {
 GaugeTerms Run::gaugeTerms() const {
     return GaugeTerms{.d = m_state.d,
                       .P = m_state.P,
-                      .EI = number(Field::EI),
+                      .EI = m_EI,
                       .TD2 = m_state.TD2,
                       .ZPL = orZero(m_state.ZPL),
                       .TPL = orZero(m_state.TPL),
@@ -175,10 +206,11 @@ void Run::writeGaugeDiameters() {
     const GaugeTerms g = gaugeTerms();
     write(Field::m16, goMajorDiameter(g));
     write(Field::m17, plugMajorDiameterTolerance(g));
-    write(Field::m18, goPitchDiameter(g));
+    const double m18 = goPitchDiameter(g);
+    write(Field::m18, m18);
     write(Field::m19, plugPitchDiameterTolerance(g));
-    // M starts from the GO pitch diameter as its field holds it, not from its display.
-    write(Field::m20, goThreeWireValue(number(Field::m18), g.P, number(Field::txtd02)));
+    // M starts from the GO pitch diameter as its 15-digit text reads, not from its display.
+    write(Field::m20, goThreeWireValue(fifteenDigitValue(m18), g.P, number(Field::txtd02)));
     write(Field::m21, goWearOffset(g));
     write(Field::m22, goMinorDiameter(g));
     write(Field::m23, notGoMajorDiameter(g));
@@ -193,30 +225,23 @@ void Run::writeGaugeDiameters() {
 void Run::writeFormulaRows() {
     const double d = m_state.d;
     const double P = m_state.P;
-    copy(Field::Text63, Field::m7);
-    copy(Field::Text62, Field::EI);
+    write(Field::Text63, m_D2);
+    write(Field::Text62, m_writtenEI);
     write(Field::Text61, m_state.TD2);
     write(Field::Text60, m_state.TPL);
     write(Field::Text59, flankAllowanceF1(P));
-    copy(Field::Text52, Field::m7);
-    copy(Field::Text53, Field::EI);
+    write(Field::Text52, m_D2);
+    write(Field::Text53, m_writtenEI);
     write(Field::Text54, m_state.TD2);
     write(Field::Text55, m_state.TPL);
     write(Field::Text65, d);
-    copy(Field::Text66, Field::EI);
+    write(Field::Text66, m_writtenEI);
     write(Field::Text67, m_state.ZPL);
     write(Field::Text68, m_state.TPL);
     write(Field::Text64, pitchDiameter(d, P));
-    copy(Field::Text58, Field::EI);
+    write(Field::Text58, m_writtenEI);
     write(Field::Text57, m_state.ZPL);
     write(Field::Text56, m_state.TPL);
-}
-
-void Run::applyDisplayPatterns() {
-    for (const OutputSpec& output : kOutputs) {
-        if (const auto pattern = output.display.pattern(m_state.position))
-            m_sheet.setText(output.field, applyPattern(m_sheet.text(output.field), *pattern));
-    }
 }
 
 CalcOutcome stopped(Message message) {
@@ -236,17 +261,17 @@ bool representableRun(ResultSheet& scratch) {
 } // namespace
 
 CalcOutcome calculate(ResultSheet& sheet) {
-    const auto d = positiveNumber(sheet.text(Field::txta));
+    const auto d = positiveNumber(sheet.number(Field::txta));
     if (!d)
         return stopped(Message::EnterDiameter);
-    const auto P = positiveNumber(sheet.text(Field::txtb));
+    const auto P = positiveNumber(sheet.number(Field::txtb));
     if (!P)
         return stopped(Message::EnterPitch);
     // A pitch this coarse leaves the basic profile no room: its flanks meet at or beyond the axis,
     // and every diameter from the minor one down would come out as 0 or less.
     if (!(minorDiameter(*d, *P) > 0.0))
         return stopped(Message::NoThread);
-    const auto wire = positiveNumber(sheet.text(Field::txtd02));
+    const auto wire = positiveNumber(sheet.number(Field::txtd02));
     if (!wire)
         return stopped(Message::EnterWire);
     if (std::max({*d, *P, *wire}) > kSafeInputMagnitude) {

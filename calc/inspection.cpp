@@ -1,6 +1,7 @@
 #include "calc/inspection.h"
 
 #include "calc/captions.h"
+#include "calc/contact_deformation.h"
 #include "calc/three_wire.h"
 #include "number_text/number_text.h"
 
@@ -27,8 +28,10 @@ constexpr GaugeFields fieldsOf(Gauge gauge) {
                               : GaugeFields{Field::m25, Field::m26, Field::m28};
 }
 
+// The value of a field as the sheet holds it: a sheet in memory gives the value its run wrote with
+// the text, without reading the text again.
 std::optional<double> number(const ResultSheet& sheet, Field field) {
-    return textToNumber(sheet.text(field));
+    return sheet.number(field);
 }
 
 // The value of the four-decimal text of a value: what is compared. Nothing when that text does not
@@ -56,27 +59,51 @@ struct LimitSet {
 };
 
 std::optional<LimitSet> limitSet(double max, double min, double wear) {
-    const auto rMax = rounded(max);
-    const auto rMin = rounded(min);
-    const auto rWear = rounded(wear);
-    if (!rMax || !rMin || !rWear)
+    PatternNumber rMax = patternNumber(max, Pattern::TenThousands);
+    PatternNumber rMin = patternNumber(min, Pattern::TenThousands);
+    PatternNumber rWear = patternNumber(wear, Pattern::TenThousands);
+    if (!rMax.value || !rMin.value || !rWear.value)
         return std::nullopt;
-    return LimitSet{{fourDecimals(max), fourDecimals(min), fourDecimals(wear)},
-                    {*rMax, *rMin, *rWear}};
+    return LimitSet{{std::move(rMax.text), std::move(rMin.text), std::move(rWear.text)},
+                    {*rMax.value, *rMin.value, *rWear.value}};
 }
 
-// The sheet's pitch and wire, which turn E into M and back.
+// The pitch and the wire that turn E into M and back, with the measuring-force correction A2 of
+// wires certified at zero force: under the force the wires sink by A2 into the flanks, so the M
+// read is the three-wire value of E less A2, and E is the pitch diameter whose three-wire value
+// is M + A2.
 struct Wires {
     double P;
     double w;
+    double A2 = 0.0;
 };
 
-std::optional<Wires> wiresOf(const ResultSheet& sheet) {
+// The sheet's pitch and wire, the certified wire in its place where one is given, and A2 for
+// wires certified at zero force.
+std::optional<Wires> wiresOf(const ResultSheet& sheet, const WireCertificate& certificate) {
     const auto P = number(sheet, Field::txtb);
-    const auto w = number(sheet, Field::txtd02);
-    if (!P || !w)
+    const auto nominal = number(sheet, Field::txtd02);
+    if (!P || !nominal)
         return std::nullopt;
-    return Wires{*P, *w};
+    Wires wires{*P, certificate.diameter.value_or(*nominal)};
+    if (certificate.convention == WireConvention::ZeroForce) {
+        const auto d = number(sheet, Field::txta);
+        if (!d)
+            return std::nullopt;
+        wires.A2 = measuringForceCorrection(
+            {*d, *P, wires.w, certificate.force, certificate.wire, certificate.gauge});
+    }
+    return wires;
+}
+
+// M over the wires for a gauge of pitch diameter E.
+double mOf(double E, const Wires& wires) {
+    return threeWireValue(E, wires.P, wires.w) - wires.A2;
+}
+
+// E of a gauge whose M over the wires is M.
+std::optional<double> eOf(double M, const Wires& wires) {
+    return pitchDiameterFromThreeWire(M + wires.A2, wires.P, wires.w);
 }
 
 // Whether the run's wire can give M limits for the gauge whose E limits these are.
@@ -97,6 +124,28 @@ std::optional<LimitSet> sheetLimits(const ResultSheet& sheet, Gauge gauge) {
     return limitSet(*max, *max + *tolerance, *max + *wear);
 }
 
+// The same as values only, where nobody reads the E limits' texts.
+std::optional<LimitValues> sheetLimitValues(const ResultSheet& sheet, Gauge gauge) {
+    const GaugeFields fields = fieldsOf(gauge);
+    const auto max = number(sheet, fields.max);
+    const auto tolerance = number(sheet, fields.tolerance);
+    const auto wear = number(sheet, fields.wear);
+    if (!max || !tolerance || !wear)
+        return std::nullopt;
+    const auto rMax = rounded(*max);
+    const auto rMin = rounded(*max + *tolerance);
+    const auto rWear = rounded(*max + *wear);
+    if (!rMax || !rMin || !rWear)
+        return std::nullopt;
+    return LimitValues{*rMax, *rMin, *rWear};
+}
+
+// The M limits over the wires, each from its E limit as it is shown.
+std::optional<LimitSet> threeWireSet(const Wires& wires, const LimitValues& shown) {
+    const auto M = [&wires](double L) { return mOf(L, wires); };
+    return limitSet(M(shown.max), M(shown.min), M(shown.wear));
+}
+
 // Both sets of limits of a gauge, with the pitch and wire they were made for: in E always, in M
 // where the run's wire can measure.
 struct Limits {
@@ -105,20 +154,16 @@ struct Limits {
     std::optional<Wires> wires;
 };
 
-std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge) {
+std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge,
+                               const WireCertificate& certificate) {
     if (outcome.message)
         return std::nullopt;
     auto E = sheetLimits(sheet, gauge);
     if (!E)
         return std::nullopt;
-    Limits limits{std::move(*E), std::nullopt, wiresOf(sheet)};
-    if (wireCanMeasure(outcome, limits.wires, limits.E.values)) {
-        // Each M limit from the E limit as it is shown.
-        const Wires& wires = *limits.wires;
-        const auto M = [&wires](double L) { return threeWireValue(L, wires.P, wires.w); };
-        const LimitValues& shown = limits.E.values;
-        limits.M = limitSet(M(shown.max), M(shown.min), M(shown.wear));
-    }
+    Limits limits{std::move(*E), std::nullopt, wiresOf(sheet, certificate)};
+    if (wireCanMeasure(outcome, limits.wires, limits.E.values))
+        limits.M = threeWireSet(*limits.wires, limits.E.values);
     return limits;
 }
 
@@ -129,21 +174,56 @@ GaugeLimits textsOf(Limits&& limits) {
     return texts;
 }
 
-// What a reading counts as against the largest size (upper) and against the smallest size and
-// the wear limit (lower), in the space of the limits it is compared with.
+// What a reading is against the limits in their space: its own value, and what it counts as with
+// U added (upper) and taken away (lower); all three the same without a guard.
 struct Counted {
+    double value;
     double upper;
     double lower;
 };
 
-Verdict judge(const Counted& counted, const LimitValues& limits) {
-    if (counted.upper > limits.max)
+// Which rejecting limit lies nearer to the value: the largest size on a tie.
+bool nearerUpper(double value, const LimitValues& limits) {
+    return limits.max - value <= value - limits.wear;
+}
+
+Verdict judgeSimple(double value, const LimitValues& limits) {
+    if (value > limits.max)
         return Verdict::Oversize;
-    if (counted.lower < limits.wear)
+    if (value < limits.wear)
         return Verdict::WornOut;
-    if (counted.lower < limits.min)
+    if (value < limits.min)
         return Verdict::WornUsable;
     return Verdict::New;
+}
+
+Verdict judge(const Counted& c, const LimitValues& limits, Decision decision) {
+    switch (decision) {
+    case Decision::Simple:
+        break;
+    case Decision::Guarded:
+        if (c.value > limits.max)
+            return Verdict::Oversize;
+        if (c.value < limits.wear)
+            return Verdict::WornOut;
+        if (c.upper > limits.max || c.lower < limits.wear)
+            return nearerUpper(c.value, limits) ? Verdict::NotProvenUpper : Verdict::NotProvenWear;
+        return c.lower >= limits.min ? Verdict::New : Verdict::WornUsable;
+    case Decision::NonBinary:
+        if (c.lower > limits.max)
+            return Verdict::Oversize;
+        if (c.upper < limits.wear)
+            return Verdict::WornOut;
+        if (c.value > limits.max)
+            return Verdict::ConditionalFailUpper;
+        if (c.value < limits.wear)
+            return Verdict::ConditionalFailWear;
+        if (c.upper > limits.max || c.lower < limits.wear)
+            return nearerUpper(c.value, limits) ? Verdict::ConditionalPassUpper
+                                                : Verdict::ConditionalPassWear;
+        break;
+    }
+    return judgeSimple(c.value, limits);
 }
 
 constexpr double kFarBelow = -std::numeric_limits<double>::infinity();
@@ -160,29 +240,29 @@ struct Value {
 // An E reading counts as its four-decimal E, moved by U and rounded again.
 std::optional<Counted> countedAsE(double shown, double U) {
     if (U == 0.0)
-        return Counted{shown, shown};
+        return Counted{shown, shown, shown};
     const auto upper = rounded(shown + U);
     const auto lower = rounded(shown - U);
     if (!upper || !lower)
         return std::nullopt;
-    return Counted{*upper, *lower};
+    return Counted{shown, *upper, *lower};
 }
 
 // An M reading counts as its four-decimal M; with U, as the M of E + U and of E - U over the
 // same wires. So a reading equal to a shown M limit lies on that limit.
 std::optional<Counted> countedAsM(const Value& value, double U, const Wires& wires) {
     if (U == 0.0)
-        return Counted{value.given, value.given};
-    const auto upper = rounded(threeWireValue(value.E + U, wires.P, wires.w));
+        return Counted{value.given, value.given, value.given};
+    const auto upper = rounded(mOf(value.E + U, wires));
     if (!upper)
         return std::nullopt;
     // An E - U not above 0 lies below every limit.
     if (!(value.E - U > 0.0))
-        return Counted{*upper, kFarBelow};
-    const auto lower = rounded(threeWireValue(value.E - U, wires.P, wires.w));
+        return Counted{value.given, *upper, kFarBelow};
+    const auto lower = rounded(mOf(value.E - U, wires));
     if (!lower)
         return std::nullopt;
-    return Counted{*upper, *lower};
+    return Counted{value.given, *upper, *lower};
 }
 
 } // namespace
@@ -208,7 +288,9 @@ std::optional<DecisionRule> decisionRuleFromText(std::string_view text) {
 std::string decisionRuleText(const DecisionRule& rule) {
     if (!rule.guarded())
         return std::string(kSimpleAcceptance);
-    return std::string(kGuardedAcceptance) + fourDecimals(rule.U);
+    const std::string_view name =
+        rule.decision == Decision::Guarded ? kGuardedAcceptance : kNonBinaryAcceptance;
+    return std::string(name) + fourDecimals(rule.U);
 }
 
 std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge) {
@@ -219,16 +301,42 @@ std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge ga
 }
 
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                       Gauge gauge) {
-    auto limits = limitsOf(sheet, outcome, gauge);
+                                       Gauge gauge, const WireCertificate& wire) {
+    auto limits = limitsOf(sheet, outcome, gauge, wire);
     if (!limits)
         return std::nullopt;
     return textsOf(std::move(*limits));
 }
 
+std::optional<LimitTexts> threeWireLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                          Gauge gauge, const WireCertificate& wire) {
+    if (outcome.message)
+        return std::nullopt;
+    const auto E = sheetLimitValues(sheet, gauge);
+    if (!E)
+        return std::nullopt;
+    const std::optional<Wires> wires = wiresOf(sheet, wire);
+    if (!wireCanMeasure(outcome, wires, *E))
+        return std::nullopt;
+    auto M = threeWireSet(*wires, *E);
+    if (!M)
+        return std::nullopt;
+    return std::move(M->texts);
+}
+
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        const Measurement& measurement, const DecisionRule& rule) {
-    auto limits = limitsOf(sheet, outcome, measurement.gauge);
+    MeasurementSetup setup;
+    setup.decision = rule.decision;
+    if (rule.guarded())
+        setup.givenU = rule.U;
+    return inspectGauge(sheet, outcome, measurement, setup);
+}
+
+std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       const Measurement& measurement,
+                                       const MeasurementSetup& setup) {
+    auto limits = limitsOf(sheet, outcome, measurement.gauge, setup.wire);
     if (!limits)
         return std::nullopt;
     const bool fromM = measurement.as == MeasuredAs::ThreeWire;
@@ -243,7 +351,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     result.gauge = measurement.gauge;
     result.as = measurement.as;
     result.limits = textsOf(std::move(*limits));
-    result.rule = rule;
+    result.evaluated = setup.evaluated;
     result.measured = joinReadings(measurement.values);
     // Each value's readings in turn; no value gives no reading.
     if (!measurement.values.empty()) {
@@ -274,7 +382,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
             given = rounded(*given);
         if (!given)
             return refuse(Refusal::EnterMeasurement);
-        const auto E = fromM ? pitchDiameterFromThreeWire(*given, wires->P, wires->w) : given;
+        const auto E = fromM ? eOf(*given, *wires) : given;
         if (!E || !withinReadingRange(*E))
             return refuse(Refusal::EnterMeasurement);
         const auto shown = rounded(*E);
@@ -283,10 +391,32 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         readings.push_back(Value{*given, *E, fourDecimals(*E), *shown});
     }
 
+    // The budget at the readings' E; from pitch-diameter readings without the lines of the wires.
+    if (setup.budget) {
+        std::vector<double> E;
+        E.reserve(readings.size());
+        for (const Value& value : readings)
+            E.push_back(value.E);
+        BudgetInputs inputs = *setup.budget;
+        BudgetPoint point{E, 0.0, 0.0, 0.0};
+        if (fromM)
+            point = {E, wires->w, wires->P, wires->A2};
+        else
+            inputs.wireU = inputs.pitchU = inputs.halfAngleU = 0.0;
+        result.budget = evaluateBudget(inputs, point);
+    }
+    result.userU = setup.givenU.has_value();
+    const double U = setup.givenU ? *setup.givenU : result.budget ? result.budget->U : 0.0;
+    const bool knowsU = setup.givenU || result.budget;
+    result.rule = DecisionRule(U, setup.decision.value_or(knowsU && (!setup.givenU || U > 0.0)
+                                                              ? Decision::Guarded
+                                                              : Decision::Simple));
+    const double guard = result.rule.guarded() ? U : 0.0;
+
     std::vector<Counted> counted;
     counted.reserve(readings.size());
     for (const Value& value : readings) {
-        const auto c = fromM ? countedAsM(value, rule.U, *wires) : countedAsE(value.shown, rule.U);
+        const auto c = fromM ? countedAsM(value, guard, *wires) : countedAsE(value.shown, guard);
         if (!c)
             return refuse(Refusal::EnterMeasurement);
         counted.push_back(*c);
@@ -306,12 +436,21 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         if (value.shown > readings[largest].shown)
             largest = i;
         Reading& reading = result.readings[i];
-        reading.verdict = judge(counted[i], fromM ? *inM : inE);
+        reading.verdict = judge(counted[i], fromM ? *inM : inE, result.rule.decision);
         verdict = worse(verdict, *reading.verdict);
     }
     result.pitchDiameter = fourDecimals(mean);
     result.pitchDiameterMin = readings[smallest].shownText;
     result.pitchDiameterMax = readings[largest].shownText;
+    if (result.rule.guarded()) {
+        result.pitchDiameterPlusU = fourDecimals(readings[largest].shown + guard);
+        result.pitchDiameterMinusU = fourDecimals(readings[smallest].shown - guard);
+    }
+    if (fromM) {
+        result.wireDiameter = fourDecimals(wires->w);
+        result.leadAngleCorrection = leadAngleCorrection(mean, wires->P, wires->w);
+        result.deformationCorrection = wires->A2;
+    }
     for (std::size_t i = 0; i < readings.size(); ++i)
         result.readings[i].pitchDiameter = std::move(readings[i].shownText);
     result.verdict = verdict;

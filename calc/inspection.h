@@ -2,11 +2,14 @@
 
 // Inspection of measured thread plug gauges against the limits of a completed sheet.
 //
-// A gauge is measured one way: over three wires (M, over the wires of the sheet's txtd02) or
-// directly as its pitch diameter E. It may be measured several times; each reading gives its E,
-// by the three-wire formula with the lead-angle correction for M ("calc/three_wire.h"). The
-// limits of a gauge are the largest new size, the smallest new size and the wear limit, in E from
-// the sheet's fields and in M over the sheet's wire. Every value is rounded to 0.0001 mm like the
+// A gauge is measured one way: over three wires (M, over the wires of the sheet's txtd02, or over
+// their certified size where the measurement setup gives one) or directly as its pitch diameter
+// E. It may be measured several times; each reading gives its E, by the three-wire formula with
+// the lead-angle correction for M ("calc/three_wire.h") and, for wires certified at zero force,
+// the measuring-force correction A2 ("calc/contact_deformation.h"). The limits of a gauge are the
+// largest new size, the smallest new size and the wear limit, in E from the sheet's fields and in
+// M over the same wires. The decision rule and the uncertainty budget are those of the setup
+// ("calc/measurement_setup.h", "calc/uncertainty.h"). Every value is rounded to 0.0001 mm like the
 // pattern "0.0000" before it is compared, so that a verdict agrees with the four-decimal texts an
 // inspector reads: an E reading is compared with the E limits, an M reading with the M limits, and
 // a reading equal to a shown limit lies on it, inside. An M reading is rounded before it becomes E,
@@ -16,6 +19,7 @@
 
 #include "calc/calculate.h"
 #include "calc/inspection_messages.h"
+#include "calc/measurement_setup.h"
 #include "calc/result_sheet.h"
 
 #include <cstddef>
@@ -37,9 +41,15 @@ enum class MeasuredAs {
     PitchDiameter, // the pitch diameter E itself
 };
 
-// The verdicts that take a gauge out of service.
+// The verdicts that take a gauge out of service: over its limits, over them within U, or not
+// proven inside them.
 constexpr bool isReject(Verdict verdict) {
-    return verdict == Verdict::Oversize || verdict == Verdict::WornOut;
+    return static_cast<int>(verdict) <= static_cast<int>(Verdict::NotProvenWear);
+}
+
+// A conditional pass: in service, shown in amber.
+constexpr bool isConditionalPass(Verdict verdict) {
+    return verdict == Verdict::ConditionalPassUpper || verdict == Verdict::ConditionalPassWear;
 }
 
 // The worse of two verdicts.
@@ -81,14 +91,17 @@ template <typename Texts> std::string joinReadings(const Texts& readings) {
 // " 9.05", and an empty text one empty text.
 std::vector<std::string_view> splitReadings(std::string_view text);
 
-// The decision rule. With the expanded uncertainty U of E, a reading counts as E + U against the
-// largest size and as E - U against the smallest size and the wear limit (guarded acceptance), so
-// that an uncertain gauge is never called better than the measurement proves. U = 0 is simple
-// acceptance.
 struct DecisionRule {
-    double U = 0.0; // mm, a multiple of 0.0001 from 0 to 0.1
+    double U = 0.0; // mm, a multiple of 0.0001
+    Decision decision = Decision::Simple;
 
-    bool guarded() const { return U > 0.0; }
+    constexpr DecisionRule() = default;
+    // The rule of an uncertainty alone: guarded with U above 0, simple with 0.
+    constexpr explicit DecisionRule(double u)
+        : U(u), decision(u > 0.0 ? Decision::Guarded : Decision::Simple) {}
+    constexpr DecisionRule(double u, Decision d) : U(u), decision(d) {}
+
+    bool guarded() const { return decision != Decision::Simple; }
     friend bool operator==(const DecisionRule&, const DecisionRule&) = default;
 };
 
@@ -96,7 +109,7 @@ struct DecisionRule {
 // rounded to 0.0001. Nothing for any other text; the caller then gives kUncertaintyOutOfRange.
 std::optional<DecisionRule> decisionRuleFromText(std::string_view text);
 
-// "简单判定", or "保护带判定 U=0.0010" with U to four decimals.
+// "简单判定", or "保护带判定 U=0.0010" or "非二元判定 U=0.0010" with U to four decimals.
 std::string decisionRuleText(const DecisionRule& rule);
 
 // The three limits of a gauge as four-decimal texts, such as "9.0435".
@@ -121,9 +134,16 @@ struct GaugeLimits {
 std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge gauge);
 
 // The limits of the gauge on the sheet of a run with this outcome. Nothing when the run did not
-// complete, or when a field they come from holds no number text (a sheet that was cleared).
+// complete, or when a field they come from holds no number text (a sheet that was cleared). The
+// M limits are over the certified wire of the setup and, for wires certified at zero force, less
+// the measuring-force correction A2: the comparator is set with the wires in hand.
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                       Gauge gauge);
+                                       Gauge gauge, const WireCertificate& wire = {});
+
+// The M limits alone, as gaugeLimits gives them in threeWire, without writing the E limits' texts:
+// for a gauge that was not measured, whose E limits the sheet itself shows.
+std::optional<LimitTexts> threeWireLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                          Gauge gauge, const WireCertificate& wire = {});
 
 // What was measured of one gauge.
 struct Measurement {
@@ -159,6 +179,22 @@ struct Inspection {
     std::optional<Verdict> verdict;
     std::optional<Refusal> refusal;
 
+    // The setup gave inputs of its own, so the outputs show the evaluation below.
+    bool evaluated = false;
+    // With a verdict: the wire the E of M readings came from (certified, or the sheet's), and the
+    // corrections in them at the mean E, mm: the lead-angle term and the measuring-force
+    // correction A2. Both 0 for pitch-diameter readings; the wire then empty.
+    std::string wireDiameter;
+    double leadAngleCorrection = 0.0;
+    double deformationCorrection = 0.0;
+    // The budget, where the setup has one; the rule's U is its U unless the user gave U.
+    std::optional<UncertaintyBudget> budget;
+    bool userU = false;
+    // Under a guard: the largest E plus U and the smallest E minus U, four-decimal texts, which
+    // the verdict compared with the largest new size and the wear limit. Empty otherwise.
+    std::string pitchDiameterPlusU;
+    std::string pitchDiameterMinusU;
+
     // The refusal's text; empty with a verdict.
     std::string_view message() const {
         return refusal ? refusalText(*refusal) : std::string_view();
@@ -171,5 +207,12 @@ struct Inspection {
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        const Measurement& measurement,
                                        const DecisionRule& rule = {});
+
+// The same under a whole setup: the rule is the setup's decision (guarded where it names none but
+// has a U), with the user's U or else the budget's, over the certified wire with A2 where it
+// applies.
+std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       const Measurement& measurement,
+                                       const MeasurementSetup& setup);
 
 } // namespace threadcalc

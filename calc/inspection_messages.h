@@ -4,16 +4,24 @@
 // rule: what the text sheet, the CSV and JSON outputs, the windows and the register show of a
 // judged gauge. The inspection itself is "calc/inspection.h".
 
+#include <optional>
 #include <string_view>
 
 namespace threadcalc {
 
-// The verdicts, worst first: a gauge takes the worst verdict of its readings.
+// The verdicts, worst first: a gauge takes the worst verdict of its readings. The first five take
+// a gauge out of service; a conditional pass is kept in service with a warning.
 enum class Verdict {
-    Oversize,   // above the largest new size: reject
-    WornOut,    // below the wear limit: reject
-    WornUsable, // below the smallest new size, down to the wear limit included
-    New,        // within the limits of a new gauge, both included
+    Oversize,             // above the largest new size: reject
+    WornOut,              // below the wear limit: reject
+    ConditionalFailUpper, // above the largest new size by no more than U
+    ConditionalFailWear,  // below the wear limit by no more than U
+    NotProvenUpper,       // inside, but E + U above the largest new size (guarded acceptance)
+    NotProvenWear,        // inside, but E - U below the wear limit (guarded acceptance)
+    ConditionalPassUpper, // inside, but within U of the largest new size
+    ConditionalPassWear,  // inside, but within U of the wear limit
+    WornUsable,           // below the smallest new size, down to the wear limit included
+    New,                  // within the limits of a new gauge, both included
 };
 
 constexpr std::string_view verdictText(Verdict verdict) {
@@ -26,6 +34,68 @@ constexpr std::string_view verdictText(Verdict verdict) {
         return "磨损可用";
     case Verdict::WornOut:
         return "磨损报废";
+    case Verdict::ConditionalFailUpper:
+        return "有条件不合格（超上限）";
+    case Verdict::ConditionalFailWear:
+        return "有条件不合格（磨损报废）";
+    case Verdict::NotProvenUpper:
+        return "未能证实合格（接近上限）";
+    case Verdict::NotProvenWear:
+        return "未能证实合格（接近磨损极限）";
+    case Verdict::ConditionalPassUpper:
+        return "有条件合格（接近上限）";
+    case Verdict::ConditionalPassWear:
+        return "有条件合格（接近磨损极限）";
+    }
+    return {};
+}
+
+// Every verdict, worst first.
+inline constexpr Verdict kVerdicts[] = {
+    Verdict::Oversize,
+    Verdict::WornOut,
+    Verdict::ConditionalFailUpper,
+    Verdict::ConditionalFailWear,
+    Verdict::NotProvenUpper,
+    Verdict::NotProvenWear,
+    Verdict::ConditionalPassUpper,
+    Verdict::ConditionalPassWear,
+    Verdict::WornUsable,
+    Verdict::New,
+};
+
+// The verdict whose text this is, such as a stored record holds; nothing for any other text.
+constexpr std::optional<Verdict> verdictFromText(std::string_view text) {
+    for (Verdict verdict : kVerdicts) {
+        if (verdictText(verdict) == text)
+            return verdict;
+    }
+    return std::nullopt;
+}
+
+// The code of a verdict, for what is stored or exchanged: it never changes with a caption.
+constexpr std::string_view verdictCode(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Oversize:
+        return "oversize";
+    case Verdict::WornOut:
+        return "worn_out";
+    case Verdict::ConditionalFailUpper:
+        return "conditional_fail_upper";
+    case Verdict::ConditionalFailWear:
+        return "conditional_fail_wear";
+    case Verdict::NotProvenUpper:
+        return "not_proven_upper";
+    case Verdict::NotProvenWear:
+        return "not_proven_wear";
+    case Verdict::ConditionalPassUpper:
+        return "conditional_pass_upper";
+    case Verdict::ConditionalPassWear:
+        return "conditional_pass_wear";
+    case Verdict::WornUsable:
+        return "worn_usable";
+    case Verdict::New:
+        return "new";
     }
     return {};
 }
@@ -57,8 +127,9 @@ constexpr std::string_view refusalText(Refusal refusal) {
 inline constexpr std::string_view kUncertaintyOutOfRange = "不确定度应在 0 到 0.1 毫米之间";
 
 // The decision rule as decisionRuleText ("calc/inspection.h") writes it: simple acceptance, or
-// guarded acceptance followed by U to four decimals.
+// guarded acceptance or the non-binary rule followed by U to four decimals.
 inline constexpr std::string_view kSimpleAcceptance = "简单判定";
 inline constexpr std::string_view kGuardedAcceptance = "保护带判定 U=";
+inline constexpr std::string_view kNonBinaryAcceptance = "非二元判定 U=";
 
 } // namespace threadcalc

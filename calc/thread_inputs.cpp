@@ -9,20 +9,25 @@ ThreadInputs inputsOf(const ResultSheet& sheet) {
             sheet.position(), sheet.text(Field::txtd02)};
 }
 
-std::string designationOf(const ThreadInputs& inputs) {
-    return designationOf(inputs.diameter, inputs.pitch, inputs.grade,
-                         positionText(inputs.position));
+std::string designationOf(const ThreadInputs& inputs, const DesignationStyle& style) {
+    return designationOf(inputs.diameter, inputs.pitch, inputs.grade, positionText(inputs.position),
+                         style);
 }
 
 std::string designationOf(std::string_view diameter, std::string_view pitch, std::string_view grade,
-                          std::string_view position) {
+                          std::string_view position, const DesignationStyle& style) {
+    const auto number = [&style](std::string_view text) {
+        return style.shortestNumbers ? shortestText(text) : std::string(trimBlanks(text));
+    };
     std::string text = "M";
-    text += trimBlanks(diameter);
-    text += "×";
-    text += trimBlanks(pitch);
-    text += "-";
-    text += trimBlanks(grade);
-    text += position;
+    text += number(diameter);
+    text += style.times;
+    text += number(pitch);
+    if (style.tolerance) {
+        text += "-";
+        text += trimBlanks(grade);
+        text += position;
+    }
     return text;
 }
 
@@ -35,10 +40,10 @@ void enterInputs(MemorySheet& sheet, const ThreadInputs& inputs) {
     sheet.setPosition(inputs.position);
 }
 
-CalculatedSheet calculateFresh(const ThreadInputs& inputs) {
-    CalculatedSheet calculated;
-    calculated.outcome = calculateFresh(inputs, calculated.sheet);
-    return calculated;
+CompletedRun calculateFresh(const ThreadInputs& inputs) {
+    CompletedRun run{inputs, {}, {}};
+    run.outcome = calculateFresh(inputs, run.sheet);
+    return run;
 }
 
 CalcOutcome calculateFresh(const ThreadInputs& inputs, MemorySheet& sheet) {

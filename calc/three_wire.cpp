@@ -25,6 +25,10 @@ constexpr double kSettled = 1e-12;
 
 } // namespace
 
+double leadAngleCorrection(double E, double P, double w) {
+    return leadAngleTerm(E, P, w);
+}
+
 double threeWireValue(double E, double P, double w) {
     return E + axialTerm(P, w) + leadAngleTerm(E, P, w);
 }

@@ -21,6 +21,9 @@
 
 namespace threadcalc {
 
+// The lead-angle part of M - E: (3/4) w (P / (pi E))^2; E above 0.
+double leadAngleCorrection(double E, double P, double w);
+
 // M over wires of diameter w on a gauge of pitch diameter E and pitch P; E above 0.
 double threeWireValue(double E, double P, double w);
 

@@ -131,9 +131,9 @@ std::string micrometreText(double um) {
 }
 
 std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadings& readings) {
-    const auto basic = textToNumber(sheet.text(Field::m7));
-    const auto lowerDeviation = textToNumber(sheet.text(Field::EI));
-    const auto upperDeviation = textToNumber(sheet.text(Field::m30));
+    const auto basic = sheet.number(Field::m7);
+    const auto lowerDeviation = sheet.number(Field::EI);
+    const auto upperDeviation = sheet.number(Field::m30);
     const auto go = pitchDiameterLimits(sheet, Gauge::Go);
     const auto notGo = pitchDiameterLimits(sheet, Gauge::NotGo);
     if (!basic || !lowerDeviation || !upperDeviation || !go || !notGo)

@@ -166,7 +166,8 @@ inline constexpr const char* kNotGoPitch =
 inline constexpr const char* kUncertainty =
     "实测中径 E 的扩展不确定度 U，单位 mm，0 到 0.1：保护带判定；批量时为没有 uncertainty 单元格的"
     "行所用";
-inline constexpr const char* kFailOnReject = "有螺纹规为超上限或磨损报废时以状态 3 退出";
+inline constexpr const char* kFailOnReject =
+    "有螺纹规被判拒收（超上限、磨损报废、未能证实合格或有条件不合格）时以状态 3 退出";
 inline constexpr const char* kDiagram =
     "把公差带图（内螺纹中径公差带、通规和止规的新规范围与磨损极限、各读数）写成 SVG 文件，"
     "- 表示标准输出；只写图，不写计算表";

@@ -399,9 +399,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             const auto record = store->addInspection(inspection);
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
-            const bool rejected =
-                record.verdict == threadcalc::verdictText(threadcalc::Verdict::Oversize) ||
-                record.verdict == threadcalc::verdictText(threadcalc::Verdict::WornOut);
+            const auto verdict = threadcalc::verdictFromText(record.verdict);
+            const bool rejected = verdict && threadcalc::isReject(*verdict);
             outcome.gaugeRejected = rejected;
         } else if (retire->parsed()) {
             store->retire(id, retireDate->count() > 0 ? date : todayText, reason);

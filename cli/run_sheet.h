@@ -60,18 +60,16 @@ struct TwoMeasurements {
 std::optional<TwoMeasurements> pairMeasurements(const MeasurementTexts& texts,
                                                 GaugeMeasurements& measurements);
 
-// A finished calculation: the inputs as they went in (the wire after the automatic choice), the
-// sheet, the outcome of the calculation, and the inspection of each measured gauge.
-struct SheetRun {
-    ThreadInputs inputs;
-    threadcalc::MemorySheet sheet;
-    // The message of a refused or stopped run, or the warnings of a completed one.
-    threadcalc::CalcOutcome outcome;
+// A finished calculation, the core's run (its inputs with the wire after the automatic choice),
+// with the inspection of each measured gauge.
+struct SheetRun : threadcalc::CompletedRun {
     // By gaugeIndex; only for measured gauges of a run that completed.
     std::array<std::optional<threadcalc::Inspection>, 2> inspections;
     // By gaugeIndex: the M limits over the run's wire, for a completed run whose wire can measure
     // the thread and whose gauges have tolerances; measured or not.
     std::array<std::optional<threadcalc::LimitTexts>, 2> wireLimits;
+    // The setup gave inputs of its own: the outputs show the uncertainty evaluation.
+    bool evaluated = false;
 
     const std::optional<threadcalc::Message>& message() const { return outcome.message; }
     const std::vector<threadcalc::Warning>& warnings() const { return outcome.warnings; }
@@ -83,7 +81,8 @@ struct SheetRun {
     bool hasWireLimits() const { return wireLimits[0].has_value(); }
     // A measured gauge got no verdict: a reading was no number, or the run cannot judge it.
     bool measurementRefused() const;
-    // A gauge was judged oversize or worn out.
+    // A gauge got a rejecting verdict: oversize, worn out, conformity not proven, or a
+    // conditional fail.
     bool gaugeRejected() const;
     // The run stopped, or a measurement was refused: both end the program with kStopped.
     bool stopped() const { return outcome.message || measurementRefused(); }
@@ -91,8 +90,17 @@ struct SheetRun {
 
 // Calculates the inputs on a fresh sheet in the window's opening state. The texts go in unchanged,
 // except that the wire text "auto" becomes the wire chosen for the pitch. When the run completes,
-// each measured gauge is judged against the sheet's limits under the decision rule.
+// each measured gauge is judged against the sheet's limits under the setup: its decision rule,
+// its certified wire and its budget.
+void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements,
+              const threadcalc::MeasurementSetup& setup);
 void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements = {},
               const threadcalc::DecisionRule& rule = {});
+
+// The certified wire of the setup against the nominal wire of the inputs (after the automatic
+// choice); nothing where either is fine or the nominal wire is no number, which the calculation
+// refuses itself.
+std::optional<threadcalc::SetupProblem>
+certifiedWireProblem(const ThreadInputs& inputs, const threadcalc::MeasurementSetup& setup);
 
 } // namespace threadsheet

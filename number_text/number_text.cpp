@@ -490,11 +490,10 @@ void roundDigits(const Decimal& d, int decimals, RoundedDigits& r) {
     r.last = static_cast<std::size_t>(last - base);
 }
 
-// Rounds the decimal form to the pattern and writes it with exactly the pattern's decimals.
-std::string patternText(const Decimal& d, Pattern pattern) {
+// Writes the decimal form's digits as roundDigits rounded them to the pattern, with exactly the
+// pattern's decimals. The digits' buffer is used up.
+std::string roundedText(const Decimal& d, RoundedDigits& r, Pattern pattern) {
     const int decimals = decimalsOf(pattern);
-    RoundedDigits r;
-    roundDigits(d, decimals, r);
     char* first = r.buffer.data() + r.first;
     char* last = r.buffer.data() + r.last;
     while (last - first < decimals + 1)
@@ -516,6 +515,13 @@ std::string patternText(const Decimal& d, Pattern pattern) {
     return std::string(first, last);
 }
 
+// Rounds the decimal form to the pattern and writes it with exactly the pattern's decimals.
+std::string patternText(const Decimal& d, Pattern pattern) {
+    RoundedDigits r;
+    roundDigits(d, decimalsOf(pattern), r);
+    return roundedText(d, r, pattern);
+}
+
 // The pattern's rounding of a value of moderate size without its decimal form, as the whole
 // number of the pattern's last decimal place: |value| * 10^decimals rounded, a half going up. The
 // 15-digit decimal form lies within 5e-15 of the value (relative), and the product within 1.2e-16
@@ -526,31 +532,32 @@ std::optional<std::uint64_t> quickUnits(double magnitude, int decimals) {
     const double scaled = magnitude * kExactPowersOfTen[static_cast<std::size_t>(decimals)];
     if (!(scaled < 1e8))
         return std::nullopt;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole; // exact
+    // Below 10^8 the conversion cuts off the fraction exactly, as floor would.
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole); // exact
     if (std::fabs(fraction - 0.5) <= 1e-6)
         return std::nullopt;
-    return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return whole + (fraction > 0.5 ? 1 : 0);
 }
 
 // The pattern's text of a whole number of units of its last decimal place.
 std::string unitsText(std::uint64_t units, int decimals, bool negative, Pattern pattern) {
-    std::array<char, 32> buffer{};
+    // Written from the back: the decimals, the point, the whole part (at least "0"), the sign.
+    std::array<char, 32> buffer;
     char* const end = buffer.data() + buffer.size();
-    // The digits go at the back, with room in front for zeros, the point and the sign.
-    std::array<char, 20> digits{};
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), units).ptr;
-    auto count = static_cast<std::size_t>(written - digits.data());
     char* p = end;
-    for (int place = 0; place < decimals; ++place)
-        *--p = count > 0 ? digits[--count] : '0';
+    const bool zero = units == 0;
+    for (int place = 0; place < decimals; ++place) {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
     if (decimals > 0)
         *--p = '.';
-    if (count == 0)
-        *--p = '0';
-    while (count > 0)
-        *--p = digits[--count];
-    if (negative && units != 0)
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (negative && !zero)
         *--p = '-';
     else if (pattern == Pattern::SignedThousandths)
         *--p = '+';
@@ -606,6 +613,18 @@ std::optional<double> textToNumber(std::string_view text) {
     return parsed->value;
 }
 
+std::string shortestText(std::string_view text) {
+    text = trimBlanks(text);
+    const std::optional<double> value = textToNumber(text);
+    std::array<char, 32> buffer{};
+    if (!value)
+        return std::string(text);
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value);
+    if (error != std::errc())
+        return std::string(text);
+    return std::string(buffer.data(), end);
+}
+
 std::string numberToText(double value) {
     if (!std::isfinite(value))
         return {};
@@ -644,25 +663,58 @@ std::string applyPattern(double value, Pattern pattern) {
     return patternText(decimalFromDouble(value), pattern);
 }
 
+namespace {
+
+// The value of a number of units of the pattern's last decimal place.
+double unitsValue(std::uint64_t units, int decimals, bool negative) {
+    const double rounded =
+        static_cast<double>(units) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    return negative && units != 0 ? -rounded : rounded;
+}
+
+// The value of the rounded digits of a decimal form, when they are few enough to need no text.
+std::optional<double> roundedValue(const Decimal& d, const RoundedDigits& r, int decimals) {
+    if (r.size() > static_cast<std::size_t>(kSignificantDigits))
+        return std::nullopt;
+    std::uint64_t m = 0;
+    for (std::size_t i = r.first; i < r.last; ++i)
+        m = m * 10 + static_cast<std::uint64_t>(r.buffer[i] - '0');
+    return shortNumberValue(m, -decimals, d.negative && !r.isZero);
+}
+
+} // namespace
+
 std::optional<double> patternValue(double value, Pattern pattern) {
     if (!std::isfinite(value))
         return std::nullopt;
     const int decimals = decimalsOf(pattern);
-    if (const auto units = quickUnits(std::fabs(value), decimals)) {
-        const double rounded =
-            static_cast<double>(*units) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
-        return std::signbit(value) && *units != 0 ? -rounded : rounded;
-    }
+    if (const auto units = quickUnits(std::fabs(value), decimals))
+        return unitsValue(*units, decimals, std::signbit(value));
     const Decimal d = decimalFromDouble(value);
     RoundedDigits r;
     roundDigits(d, decimals, r);
-    if (r.size() <= static_cast<std::size_t>(kSignificantDigits)) {
-        std::uint64_t m = 0;
-        for (std::size_t i = r.first; i < r.last; ++i)
-            m = m * 10 + static_cast<std::uint64_t>(r.buffer[i] - '0');
-        return shortNumberValue(m, -decimals, d.negative && !r.isZero);
-    }
+    if (const auto rounded = roundedValue(d, r, decimals))
+        return rounded;
     return textToNumber(patternText(d, pattern));
+}
+
+PatternNumber patternNumber(double value, Pattern pattern) {
+    if (!std::isfinite(value))
+        return {};
+    const int decimals = decimalsOf(pattern);
+    const bool negative = std::signbit(value);
+    if (const auto units = quickUnits(std::fabs(value), decimals))
+        return {unitsText(*units, decimals, negative, pattern),
+                unitsValue(*units, decimals, negative)};
+    const Decimal d = decimalFromDouble(value);
+    RoundedDigits r;
+    roundDigits(d, decimals, r);
+    // The value first: the text is written in the digits' buffer.
+    const std::optional<double> rounded = roundedValue(d, r, decimals);
+    PatternNumber number{roundedText(d, r, pattern), rounded};
+    if (!number.value)
+        number.value = textToNumber(number.text);
+    return number;
 }
 
 } // namespace threadcalc

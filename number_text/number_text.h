@@ -50,6 +50,10 @@ bool isNumberText(std::string_view text);
 // The double nearest to the decimal value of a number text; nothing for any other text.
 std::optional<double> textToNumber(std::string_view text);
 
+// The shortest text that reads back as the same double as a number text: "10" for "10.000",
+// "1e+300" for a 1 followed by 300 zeros. Any other text without the blanks around it.
+std::string shortestText(std::string_view text);
+
 // Plain decimal text at 15 significant digits: no exponent, no plus sign, no trailing zeros after
 // the point, "0" before the point below 1, and never "-0". An unset value gives empty text, and so
 // does a value that is not finite (it has no plain decimal form).
@@ -67,5 +71,13 @@ std::string applyPattern(double value, Pattern pattern);
 // making the text: nothing for a value that is not finite, or whose rounded text lies beyond the
 // range of doubles.
 std::optional<double> patternValue(double value, Pattern pattern);
+
+// Both at once, from one rounding of the value: the text applyPattern(value, pattern) and its
+// value patternValue(value, pattern).
+struct PatternNumber {
+    std::string text;
+    std::optional<double> value;
+};
+PatternNumber patternNumber(double value, Pattern pattern);
 
 } // namespace threadcalc

@@ -31,11 +31,11 @@ std::string fieldOf(threadcalc::Message message) {
 }
 
 // The thread on a fresh sheet in the window's opening state, as a single run calculates it.
-threadcalc::CalculatedSheet calculateThread(const Thread& thread, std::string_view wire) {
+threadcalc::CompletedRun calculateThread(const Thread& thread, std::string_view wire) {
     const auto position = threadcalc::positionFromText(thread.position);
     if (!position)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kPositionHOrG), "position");
-    threadcalc::CalculatedSheet run = threadcalc::calculateFresh(
+    threadcalc::CompletedRun run = threadcalc::calculateFresh(
         {thread.diameter, thread.pitch, thread.grade, *position,
          wire.empty() ? std::string(threadcalc::kOpeningWire) : std::string(wire)});
     if (run.outcome.message)
@@ -62,7 +62,7 @@ std::string fieldOf(threadcalc::Refusal refusal, const std::string& readingsFiel
 } // namespace
 
 threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire) {
-    const threadcalc::CalculatedSheet run = calculateThread(thread, wire);
+    const threadcalc::CompletedRun run = calculateThread(thread, wire);
     const auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, kind);
     if (!limits)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoThreadParameters),
@@ -84,7 +84,7 @@ Judgement judgeInspection(const JudgeRequest& request) {
         rule = *given;
     }
 
-    const threadcalc::CalculatedSheet run =
+    const threadcalc::CompletedRun run =
         calculateThread(request.thread, fromM ? request.wire : std::string_view());
     const auto inspection = threadcalc::inspectGauge(
         run.sheet, run.outcome,

@@ -2,10 +2,10 @@
 
 // The captions and fixed phrases that only the text outputs show: the text sheet, the summary
 // table of a series, the inspection block, the legend of the command line, the copied table and
-// the window's title. They belong to the
-// one catalogue of "calc/captions.h" and share its namespace; they stand apart because the
-// window's embedded font is made from the texts of calc/ and app/ ("app/common/font/"), and a glyph
-// that the window never shows would change that font, and with it how the window draws.
+// the window's title. They share the namespace of the core's catalogue, "calc/captions.h". The
+// windows' embedded font does not take them (app/common/font/window_font.cmake): no window draws
+// them with it, and a glyph that the windows never show would change that font, and with it how
+// the windows draw.
 
 #include "calc/captions.h"
 

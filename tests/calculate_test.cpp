@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -128,12 +130,22 @@ public:
     }
     Position position() const override { return m_sheet.position(); }
 
-    // The first text written into a field, before the display pass rounds it.
+    // The first and the last text written into a field, and how many times it was written.
     std::string firstWrite(Field field) const {
         for (const auto& [written, text] : m_writes)
             if (written == field)
                 return text;
         return "(never written)";
+    }
+    std::string lastWrite(Field field) const {
+        for (auto it = m_writes.rbegin(); it != m_writes.rend(); ++it)
+            if (it->first == field)
+                return it->second;
+        return "(never written)";
+    }
+    int writeCount(Field field) const {
+        return static_cast<int>(
+            std::ranges::count(m_writes, field, &std::pair<Field, std::string>::first));
     }
 
 private:
@@ -141,29 +153,46 @@ private:
     std::vector<std::pair<Field, std::string>> m_writes;
 };
 
-TEST(Calculate, FieldsAreWrittenWithAllTheirDigitsBeforeTheDisplayPass) {
+// Each output is worked out from all the digits of the values before it and written once, as it
+// is shown: its display pattern rounds its 15-digit decimal form (such as 10.3425, a tie, to
+// 10.343). An output kept as written takes its field's own rule after the write.
+TEST(Calculate, FieldsAreShownFromAllTheirDigitsInOneWrite) {
     const struct {
         const char* name;
         const char* P;
         Position position;
         Field field;
-        const char* written;
+        const char* unrounded; // the 15-digit text of the result
+        const char* shown;
     } cases[] = {
-        {"D2", "1.5", Position::H, Field::m7, "9.02572"},
-        {"GO M, a tie for the display", "1.5", Position::H, Field::m20, "10.3425"},
-        {"NOT GO major, a tie for the display", "1.5", Position::H, Field::m23, "9.5225"},
-        {"GO M with G", "1.5", Position::G, Field::m20, "10.3745"},
-        {"GO pitch diameter with a formula deviation", "0.65", Position::G, Field::m18, "9.61065"},
-        {"GO M from the unrounded GO pitch diameter", "0.65", Position::G, Field::m20, "11.64575"},
-        {"deviation from the formula", "0.9", Position::G, Field::EI, "0.0249"},
-        {"deviation copied unformatted", "0.9", Position::G, Field::Text62, "0.0249"},
-        {"GO end length before its rounding", "1.5", Position::H, Field::tl2, "12.75"},
+        {"D2", "1.5", Position::H, Field::m7, "9.02572", "9.026"},
+        {"GO M, a tie for the display", "1.5", Position::H, Field::m20, "10.3425", "10.343"},
+        {"NOT GO major, a tie for the display", "1.5", Position::H, Field::m23, "9.5225", "9.523"},
+        {"GO M with G", "1.5", Position::G, Field::m20, "10.3745", "10.375"},
+        {"GO pitch diameter with a formula deviation", "0.65", Position::G, Field::m18, "9.61065",
+         "9.6107"},
+        {"GO M from the unrounded GO pitch diameter", "0.65", Position::G, Field::m20, "11.64575",
+         "11.646"},
+        {"deviation from the formula", "0.9", Position::G, Field::EI, "0.0249", "+0.025"},
+        {"deviation shown again", "0.9", Position::G, Field::Text62, "0.0249", "0.025"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         RecordingSheet sheet(sheetFor("10", c.P, "6", c.position, "0.866"));
-        EXPECT_EQ(messageOf(sheet), std::nullopt) << c.name;
-        EXPECT_EQ(sheet.firstWrite(c.field), c.written) << c.name << ": " << fieldName(c.field);
+        EXPECT_EQ(messageOf(sheet), std::nullopt);
+        EXPECT_EQ(sheet.lastWrite(c.field), c.shown) << fieldName(c.field) << " of " << c.unrounded;
+        // The deviations are written as 15-digit texts first, which a run that stops at the
+        // tolerances leaves; every other output is written once.
+        const bool deviation = c.field == Field::EI || c.field == Field::EI1;
+        EXPECT_EQ(sheet.writeCount(c.field), deviation ? 2 : 1) << fieldName(c.field);
+        if (deviation) {
+            EXPECT_EQ(sheet.firstWrite(c.field), c.unrounded);
+        }
     }
+    RecordingSheet sheet(sheetFor("10", "1.5", "6", Position::H, "0.866"));
+    EXPECT_EQ(messageOf(sheet), std::nullopt);
+    EXPECT_EQ(sheet.firstWrite(Field::tl2), "12.75"); // then rounded by its rule
+    EXPECT_EQ(sheet.text(Field::tl2), "13");
 }
 
 struct RefusalCase {
@@ -521,6 +550,51 @@ TEST(Calculate, ThreadsWithoutGaugeTolerancesAreWarned) {
         }
     }
     EXPECT_EQ(warningText(Warning::NoGaugeTolerances), "中径公差超出量规公差表，量规公差按 0 计");
+}
+
+// The designation as the sheet, the record and the register write it, as the window's title
+// gives it and as a suggested file name begins.
+TEST(ThreadInputs, DesignationInEachStyle) {
+    struct Case {
+        const char* name;
+        ThreadInputs inputs;
+        std::string typed;
+        std::string title;
+        std::string fileName;
+    };
+    const Case cases[] = {
+        {"as typed",
+         {"10", "1.5", "6", Position::H, "0.866"},
+         "M10×1.5-6H",
+         "M10×1.5",
+         "M10x1.5-6H"},
+        {"blanks around each text",
+         {" 24\t", "\t3 ", " 7 ", Position::G, "1.732"},
+         "M24×3-7G",
+         "M24×3",
+         "M24x3-7G"},
+        {"trailing zeros",
+         {"10.000", "1.50", "6", Position::H, "0.866"},
+         "M10.000×1.50-6H",
+         "M10×1.5",
+         "M10x1.5-6H"},
+        {"huge number",
+         {"1" + std::string(300, '0'), "1.5", "6", Position::H, ""},
+         "M1" + std::string(300, '0') + "×1.5-6H",
+         "M1e+300×1.5",
+         "M1e+300x1.5-6H"},
+        {"no number",
+         {" d/2 ", "1.5", "6", Position::H, ""},
+         "Md/2×1.5-6H",
+         "Md/2×1.5",
+         "Md/2x1.5-6H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(designationOf(c.inputs), c.typed);
+        EXPECT_EQ(designationOf(c.inputs, kTitleDesignation), c.title);
+        EXPECT_EQ(designationOf(c.inputs, kFileNameDesignation), c.fileName);
+    }
 }
 
 } // namespace

@@ -24,7 +24,7 @@ void expectGoldenSheet(const std::string& name) {
         ADD_FAILURE() << error;
     const auto inputs = golden::inputsOf(golden);
     ASSERT_TRUE(inputs) << name << ": the position is neither H nor G";
-    const CalculatedSheet calculated = calculateFresh(*inputs);
+    const CompletedRun calculated = calculateFresh(*inputs);
     const MemorySheet& sheet = calculated.sheet;
     const CalcOutcome& outcome = calculated.outcome;
     const std::string message(outcome.message ? messageText(*outcome.message) : "");

@@ -21,8 +21,6 @@
 namespace threadcalc {
 namespace {
 
-using CompletedRun = CalculatedSheet;
-
 CompletedRun calculated(std::string_view d, std::string_view P, std::string_view grade,
                         Position position, std::string_view wire) {
     return calculateFresh(
@@ -48,19 +46,7 @@ std::optional<Inspection> inspect(const CompletedRun& run, Gauge gauge, Measured
 
 // An ASCII name, so that a failing row prints readably.
 std::string verdictName(std::optional<Verdict> verdict) {
-    if (!verdict)
-        return "none";
-    switch (*verdict) {
-    case Verdict::Oversize:
-        return "oversize";
-    case Verdict::New:
-        return "new";
-    case Verdict::WornUsable:
-        return "worn usable";
-    case Verdict::WornOut:
-        return "worn out";
-    }
-    return "?";
+    return verdict ? std::string(verdictCode(*verdict)) : "none";
 }
 
 std::string refusalName(std::optional<Refusal> refusal) {
@@ -171,6 +157,8 @@ TEST(Inspection, LimitsInEAndM) {
         EXPECT_EQ(limits->pitchDiameter, c.E);
         ASSERT_TRUE(limits->threeWire.has_value());
         EXPECT_EQ(*limits->threeWire, c.M);
+        // The M limits alone, as a gauge that was not measured gets them.
+        EXPECT_EQ(threeWireLimits(run.sheet, run.outcome, c.gauge), c.M);
     }
 }
 
@@ -181,6 +169,7 @@ TEST(Inspection, NoMLimitsWhereTheWireOrTheGaugeToleranceFails) {
         const auto limits = gaugeLimits(run->sheet, run->outcome, GO);
         ASSERT_TRUE(limits.has_value());
         EXPECT_FALSE(limits->threeWire.has_value());
+        EXPECT_EQ(threeWireLimits(run->sheet, run->outcome, GO), std::nullopt);
     }
     EXPECT_EQ(gaugeLimits(untolerated.sheet, untolerated.outcome, NOTGO)->pitchDiameter.max,
               untolerated.sheet.text(Field::m25));
@@ -192,6 +181,8 @@ TEST(Inspection, NoMLimitsWhereTheWireOrTheGaugeToleranceFails) {
     CompletedRun cleared = m10(H);
     clearSheet(cleared.sheet);
     EXPECT_EQ(gaugeLimits(cleared.sheet, cleared.outcome, GO), std::nullopt);
+    EXPECT_EQ(threeWireLimits(stopped.sheet, stopped.outcome, GO), std::nullopt);
+    EXPECT_EQ(threeWireLimits(cleared.sheet, cleared.outcome, GO), std::nullopt);
     EXPECT_EQ(inspect(cleared, GO, E, {"9.04"}), std::nullopt);
     EXPECT_EQ(inspect(stopped, GO, E, {"9.04"}), std::nullopt);
 }
@@ -250,27 +241,32 @@ constexpr VerdictCase kBoundaries[] = {
     {"M half a step above max",        H, GO,    M, "10.34435", 0, "9.0436", Verdict::Oversize},
     {"M under half a step above max",  H, GO,    M, "10.344349",0, "9.0435", Verdict::New},
     {"M blanks and an exponent",       H, GO,    M, " 1.03400e1\t", 0, "9.0392", Verdict::New},
-    // Guarded acceptance with U = 0.001: E + U against max, E - U against min and wear.
+    // Guarded acceptance with U = 0.001: inside the rejecting limits, E + U against max and E - U
+    // against wear decide whether conformity is proven, E - U against min tells new from worn.
     {"U: E at max - U",                H, GO,    E, "9.0425",   0.001, "9.0425", Verdict::New},
-    {"U: E above max - U",             H, GO,    E, "9.0426",   0.001, "9.0426", Verdict::Oversize},
+    {"U: E above max - U",             H, GO,    E, "9.0426",   0.001, "9.0426", Verdict::NotProvenUpper},
     {"U: E at min + U",                H, GO,    E, "9.0335",   0.001, "9.0335", Verdict::New},
     {"U: E below min + U",             H, GO,    E, "9.0334",   0.001, "9.0334", Verdict::WornUsable},
     {"U: E at wear + U",               H, GO,    E, "9.0215",   0.001, "9.0215", Verdict::WornUsable},
-    {"U: E below wear + U",            H, GO,    E, "9.0214",   0.001, "9.0214", Verdict::WornOut},
+    {"U: E below wear + U",            H, GO,    E, "9.0214",   0.001, "9.0214", Verdict::NotProvenWear},
     {"U: NOT GO E at max - U",         H, NOTGO, E, "9.2160",   0.001, "9.2160", Verdict::New},
-    {"U: NOT GO E above max - U",      H, NOTGO, E, "9.2161",   0.001, "9.2161", Verdict::Oversize},
-    {"U: NOT GO E below wear + U",     H, NOTGO, E, "9.2009",   0.001, "9.2009", Verdict::WornOut},
+    {"U: NOT GO E above max - U",      H, NOTGO, E, "9.2161",   0.001, "9.2161", Verdict::NotProvenUpper},
+    {"U: NOT GO E below wear + U",     H, NOTGO, E, "9.2009",   0.001, "9.2009", Verdict::NotProvenWear},
     {"U: G GO E below min + U",        G, GO,    E, "9.0654",   0.001, "9.0654", Verdict::WornUsable},
     {"U: M at max - U",                H, GO,    M, "10.3433",  0.001, "9.0425", Verdict::New},
-    {"U: M above max - U",             H, GO,    M, "10.3434",  0.001, "9.0426", Verdict::Oversize},
+    {"U: M above max - U",             H, GO,    M, "10.3434",  0.001, "9.0426", Verdict::NotProvenUpper},
     {"U: M at min + U",                H, GO,    M, "10.3343",  0.001, "9.0335", Verdict::New},
     {"U: M below min + U",             H, GO,    M, "10.3342",  0.001, "9.0334", Verdict::WornUsable},
     {"U: M at wear + U",               H, GO,    M, "10.3223",  0.001, "9.0215", Verdict::WornUsable},
-    {"U: M below wear + U",            H, GO,    M, "10.3222",  0.001, "9.0214", Verdict::WornOut},
-    // A reading well inside keeps its verdict under U; a large U can make a new gauge oversize
-    // and worn out at once, and oversize comes first.
+    {"U: M below wear + U",            H, GO,    M, "10.3222",  0.001, "9.0214", Verdict::NotProvenWear},
+    // A reading well inside keeps its verdict under U; a U that reaches past both rejecting
+    // limits leaves conformity unproven, near the limit nearer to E.
     {"U: well inside",                 H, GO,    E, "9.0380",   0.001, "9.0380", Verdict::New},
-    {"U 0.1 covers the whole zone",    H, GO,    E, "9.0380",   0.1,   "9.0380", Verdict::Oversize},
+    {"U 0.1 covers the whole zone",    H, GO,    E, "9.0380",   0.1,   "9.0380", Verdict::NotProvenUpper},
+    // Beyond a rejecting limit the guard changes nothing.
+    {"U: E above max",                 H, GO,    E, "9.0436",   0.001, "9.0436", Verdict::Oversize},
+    {"U: E below wear",                H, GO,    E, "9.0204",   0.001, "9.0204", Verdict::WornOut},
+    {"U: M above max",                 H, GO,    M, "10.3444",  0.001, "9.0436", Verdict::Oversize},
 };
 // clang-format on
 
@@ -319,9 +315,9 @@ TEST(Inspection, ReadingsOnTheShownMLimits) {
                     EXPECT_EQ(verdictOf(limits.max, 0), "new");
                     EXPECT_EQ(verdictOf(limits.max, 0.0001), "oversize");
                     EXPECT_EQ(verdictOf(limits.min, 0), "new");
-                    EXPECT_EQ(verdictOf(limits.min, -0.0001), "worn usable");
-                    EXPECT_EQ(verdictOf(limits.wear, 0), "worn usable");
-                    EXPECT_EQ(verdictOf(limits.wear, -0.0001), "worn out");
+                    EXPECT_EQ(verdictOf(limits.min, -0.0001), "worn_usable");
+                    EXPECT_EQ(verdictOf(limits.wear, 0), "worn_usable");
+                    EXPECT_EQ(verdictOf(limits.wear, -0.0001), "worn_out");
                     ++judged;
                 }
             }

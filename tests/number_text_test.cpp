@@ -322,5 +322,43 @@ TEST(NumberText, RoundsADoubleAsItsFifteenDigitText) {
     }
 }
 
+// The text of a double under each pattern, and its value, made from one rounding of its decimal
+// form, against the way through its 15-digit text that the display pass took before: a million
+// random doubles, half of them any finite double (random bits), half of them random digits at the
+// sizes a sheet holds, each under every pattern.
+TEST(NumberText, PatternNumberIsThePatternOfTheFifteenDigitTextOverAMillionDoubles) {
+    constexpr Pattern kPatterns[] = {Pattern::Whole,        Pattern::Tenths,
+                                     Pattern::Hundredths,   Pattern::Thousandths,
+                                     Pattern::TenThousands, Pattern::SignedThousandths};
+    std::mt19937_64 random(20270102);
+    std::uniform_real_distribution<double> digits(0.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-6, 5);
+    for (int i = 0; i < 1'000'000; ++i) {
+        double value = 0.0;
+        if (i % 2 == 0) {
+            do
+                value = std::bit_cast<double>(random());
+            while (!std::isfinite(value));
+        } else {
+            value = digits(random) * std::pow(10.0, exponent(random));
+            if (i % 4 == 1)
+                value = -value;
+        }
+        const std::string text = numberToText(value);
+        for (const Pattern pattern : kPatterns) {
+            const PatternNumber shown = patternNumber(value, pattern);
+            ASSERT_EQ(shown.text, applyPattern(text, pattern))
+                << std::setprecision(17) << value << " with " << patternText(pattern);
+            const auto expected = textToNumber(shown.text);
+            ASSERT_EQ(shown.value.has_value(), expected.has_value()) << shown.text;
+            if (expected) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(*shown.value),
+                          std::bit_cast<std::uint64_t>(*expected))
+                    << std::setprecision(17) << value << " with " << patternText(pattern);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace threadcalc

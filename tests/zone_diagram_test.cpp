@@ -16,7 +16,7 @@ namespace {
 
 MemorySheet completedSheet(const char* d, const char* P, const char* grade, Position position,
                            const char* wire = "0.866") {
-    CalculatedSheet calculated = calculateFresh({d, P, grade, position, wire});
+    CompletedRun calculated = calculateFresh({d, P, grade, position, wire});
     EXPECT_FALSE(calculated.outcome.message) << d << "x" << P;
     return calculated.sheet;
 }

@@ -21,38 +21,27 @@ std::vector<std::string_view> readingLines(std::string_view text) {
 
 namespace {
 
-std::optional<LimitRow> rowOf(const std::optional<LimitTexts>& limits) {
-    if (!limits)
-        return std::nullopt;
-    return LimitRow{limits->max, limits->min, limits->wear};
-}
-
 GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry& entry,
                           const std::optional<DecisionRule>& rule) {
     GaugeJudgement judgement;
-    const auto limits = gaugeLimits(run.sheet, run.outcome, gauge);
-    if (!limits)
+    judgement.limits = gaugeLimits(run.sheet, run.outcome, gauge);
+    if (!judgement.limits)
         return judgement;
-    judgement.pitchDiameterLimits = rowOf(limits->pitchDiameter);
-    judgement.threeWireLimits = rowOf(limits->threeWire);
     auto inspection = inspectGauge(run.sheet, run.outcome,
                                    Measurement{gauge, entry.as, readingLines(entry.readings)},
                                    rule.value_or(DecisionRule{}));
     if (!inspection)
         return judgement;
-    for (const Reading& reading : inspection->readings)
-        judgement.readings.push_back({reading.text, reading.pitchDiameter});
+    judgement.readings = inspection->readings;
     // A refused uncertainty leaves every gauge without a verdict.
     if (!rule) {
-        for (ReadingRow& reading : judgement.readings)
+        for (Reading& reading : judgement.readings) {
             reading.pitchDiameter.clear();
+            reading.verdict.reset();
+        }
         judgement.message = std::string(kUncertaintyOutOfRange);
         return judgement;
     }
-    judgement.mean = inspection->pitchDiameter;
-    judgement.smallest = inspection->pitchDiameterMin;
-    judgement.largest = inspection->pitchDiameterMax;
-    judgement.verdict = inspection->verdict;
     judgement.message = std::string(inspection->message());
     judgement.inspection = std::move(inspection);
     return judgement;
@@ -60,12 +49,12 @@ GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry
 
 } // namespace
 
-Judgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const GaugeEntry& notGo,
-                   std::string_view uncertainty) {
+RunJudgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const GaugeEntry& notGo,
+                      std::string_view uncertainty) {
     const std::optional<DecisionRule> rule = trimBlanks(uncertainty).empty()
                                                  ? std::optional(DecisionRule{})
                                                  : decisionRuleFromText(uncertainty);
-    Judgement judgement;
+    RunJudgement judgement;
     judgement.go = judgeGauge(run, Gauge::Go, go, rule);
     judgement.notGo = judgeGauge(run, Gauge::NotGo, notGo, rule);
     judgement.rule = rule ? decisionRuleText(*rule) : std::string(kUncertaintyOutOfRange);

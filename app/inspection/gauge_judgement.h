@@ -15,29 +15,29 @@
 
 namespace threadcalc::gui {
 
-struct LimitRow {
-    std::string max;
-    std::string min;
-    std::string wear;
-};
-
-struct ReadingRow {
-    std::string text;          // as typed, without blanks around it
-    std::string pitchDiameter; // its E; empty without a verdict
-};
-
+// One gauge as the window shows it: the core's limits and judgement, and the readings.
 struct GaugeJudgement {
-    std::optional<LimitRow> pitchDiameterLimits;
-    std::optional<LimitRow> threeWireLimits; // only where the run's wire can measure the thread
-    std::vector<ReadingRow> readings;
-    std::string mean; // of the readings' E; empty without a verdict
-    std::string smallest;
-    std::string largest;
-    std::optional<Verdict> verdict;
-    std::string message; // the core's message where there is no verdict
+    // In E, and in M where the run's wire can measure the thread; none without a completed run.
+    std::optional<GaugeLimits> limits;
+    // Each reading as typed, without blanks around it, with its E where the gauge has a verdict.
+    std::vector<Reading> readings;
     // The core's judgement of the readings, which the copied record shows as thread-sheet does;
     // none without readings or with an uncertainty the core refuses.
     std::optional<Inspection> inspection;
+    std::string message; // the core's message where there is no verdict
+
+    std::optional<Verdict> verdict() const {
+        return inspection ? inspection->verdict : std::nullopt;
+    }
+    // The mean, the smallest and the largest E; empty without a verdict.
+    std::string_view mean() const { return textOf(&Inspection::pitchDiameter); }
+    std::string_view smallest() const { return textOf(&Inspection::pitchDiameterMin); }
+    std::string_view largest() const { return textOf(&Inspection::pitchDiameterMax); }
+
+private:
+    std::string_view textOf(std::string Inspection::*text) const {
+        return inspection ? std::string_view((*inspection).*text) : std::string_view();
+    }
 };
 
 // The values of a readings box: its lines that are not blank, each of which may hold several
@@ -51,7 +51,8 @@ struct GaugeEntry {
     std::string_view readings;
 };
 
-struct Judgement {
+// Both gauges of a run under one decision rule.
+struct RunJudgement {
     GaugeJudgement go;
     GaugeJudgement notGo;
     std::string rule; // "简单判定", "保护带判定 U=0.0010", or the core's message for a bad U
@@ -61,7 +62,7 @@ struct Judgement {
 };
 
 // Judges both gauges of the run. An empty uncertainty text is simple acceptance.
-Judgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const GaugeEntry& notGo,
-                   std::string_view uncertainty);
+RunJudgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const GaugeEntry& notGo,
+                      std::string_view uncertainty);
 
 } // namespace threadcalc::gui

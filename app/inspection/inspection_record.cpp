@@ -1,7 +1,8 @@
 #include "app/inspection/inspection_record.h"
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 #include "report/captions.h"
+#include "report/html_table.h"
 #include "report/inspection_text.h"
 
 #include "app/common/fonts.h"
@@ -31,16 +32,16 @@ struct RecordRow {
 struct RecordSection {
     QString title;
     std::vector<RecordRow> rows;
-    std::vector<ReadingRow> readings;
+    std::vector<Reading> readings;
     MeasuredAs as = MeasuredAs::ThreeWire;
 };
 
 QString verdictOrMessage(const GaugeJudgement& gauge) {
-    return gauge.verdict ? qtText(verdictText(*gauge.verdict)) : qtText(gauge.message);
+    return gauge.verdict() ? qtText(verdictText(*gauge.verdict())) : qtText(gauge.message);
 }
 
 // The record as sections, in the order of the page; text, HTML and page show the same.
-std::vector<RecordSection> sectionsOf(const InspectionRecord& record) {
+std::vector<RecordSection> sectionsOf(const RecordPage& record) {
     std::vector<RecordSection> sections;
     RecordSection thread{qtText(caption::kThread), {}, {}, MeasuredAs::ThreeWire};
     thread.rows.push_back({qtText(caption::kThread), record.designation});
@@ -54,18 +55,19 @@ std::vector<RecordSection> sectionsOf(const InspectionRecord& record) {
 
     RecordSection fields{qtText(caption::kRecordFields), {}, {}, MeasuredAs::ThreeWire};
     const RecordFields& f = record.fields;
-    fields.rows = {
-        {qtText(caption::kGaugeNumber), f.gaugeNumber},
-        {qtText(caption::kInspector), f.inspector},
-        {qtText(caption::kDate), f.date},
-        {qtText(caption::kTemperature), f.temperature.trimmed().isEmpty()
-                                            ? QString()
-                                            : f.temperature.trimmed() + QStringLiteral(" °C")},
-        {qtText(caption::kInstrument), f.instrument},
-        {qtText(caption::kUncertaintyU), f.uncertainty.trimmed().isEmpty()
-                                             ? QString()
-                                             : f.uncertainty.trimmed() + QStringLiteral(" mm")},
-        {qtText(caption::kRemarks), f.remarks}};
+    fields.rows = {{qtText(caption::kGaugeNumber), f.gaugeNumber},
+                   {qtText(caption::kInspector), f.inspector},
+                   {qtText(caption::kDate), f.date},
+                   {qtText(caption::kTemperature),
+                    f.temperature.trimmed().isEmpty()
+                        ? QString()
+                        : qtText(caption::kValueInDegreesCelsius).arg(f.temperature.trimmed())},
+                   {qtText(caption::kInstrument), f.instrument},
+                   {qtText(caption::kUncertaintyU),
+                    f.uncertainty.trimmed().isEmpty()
+                        ? QString()
+                        : qtText(caption::kValueInMillimetres).arg(f.uncertainty.trimmed())},
+                   {qtText(caption::kRemarks), f.remarks}};
     sections.push_back(std::move(fields));
 
     for (Gauge gauge : measuredGauges(record)) {
@@ -79,26 +81,26 @@ std::vector<RecordSection> sectionsOf(const InspectionRecord& record) {
         // Two to a line on the page: the verdict beside the mean, each E limit beside its M limit
         // where the wire measures, the smallest beside the largest.
         section.rows.push_back({qtText(caption::kJudgement), verdictOrMessage(g)});
-        section.rows.push_back({qtText(caption::kMeanPitchDiameter), qtText(g.mean)});
+        section.rows.push_back({qtText(caption::kMeanPitchDiameter), qtText(g.mean())});
         struct LimitCaptions {
             std::string_view pitchDiameter;
             std::string_view threeWire;
-            std::string LimitRow::*value;
+            std::string LimitTexts::*value;
         };
         constexpr LimitCaptions limits[] = {
-            {caption::kPitchUpperLimit, caption::kThreeWireUpperLimit, &LimitRow::max},
-            {caption::kPitchLowerLimit, caption::kThreeWireLowerLimit, &LimitRow::min},
-            {caption::kPitchWearLimit, caption::kThreeWireWearLimit, &LimitRow::wear}};
+            {caption::kPitchUpperLimit, caption::kThreeWireUpperLimit, &LimitTexts::max},
+            {caption::kPitchLowerLimit, caption::kThreeWireLowerLimit, &LimitTexts::min},
+            {caption::kPitchWearLimit, caption::kThreeWireWearLimit, &LimitTexts::wear}};
         for (const LimitCaptions& limit : limits) {
-            if (g.pitchDiameterLimits)
+            if (g.limits)
                 section.rows.push_back(
-                    {qtText(limit.pitchDiameter), qtText((*g.pitchDiameterLimits).*limit.value)});
-            if (g.threeWireLimits)
+                    {qtText(limit.pitchDiameter), qtText(g.limits->pitchDiameter.*limit.value)});
+            if (g.limits && g.limits->threeWire)
                 section.rows.push_back(
-                    {qtText(limit.threeWire), qtText((*g.threeWireLimits).*limit.value)});
+                    {qtText(limit.threeWire), qtText((*g.limits->threeWire).*limit.value)});
         }
-        section.rows.push_back({qtText(caption::kSmallestPitchDiameter), qtText(g.smallest)});
-        section.rows.push_back({qtText(caption::kLargestPitchDiameter), qtText(g.largest)});
+        section.rows.push_back({qtText(caption::kSmallestPitchDiameter), qtText(g.smallest())});
+        section.rows.push_back({qtText(caption::kLargestPitchDiameter), qtText(g.largest())});
         sections.push_back(std::move(section));
     }
     return sections;
@@ -135,7 +137,7 @@ const QPaintDevice& widthReference() {
 }
 
 // Lays out the record from the top; paints it when `painter` is given. Gives the height.
-double layOutRecord(QPainter* painter, const InspectionRecord& record) {
+double layOutRecord(QPainter* painter, const RecordPage& record) {
     double y = 0;
     const auto text = [&](const QRectF& box, const QString& value, const QFont& font,
                           int flags = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -199,7 +201,7 @@ double layOutRecord(QPainter* painter, const InspectionRecord& record) {
             for (std::size_t i = 0; i < section.readings.size(); ++i) {
                 const double x = static_cast<double>(i / rows) * kColumnWidth;
                 const double at = y + static_cast<double>(i % rows) * kLine;
-                const ReadingRow& reading = section.readings[i];
+                const Reading& reading = section.readings[i];
                 text(QRectF(x, at, 40, kLine), QString::number(i + 1), body);
                 text(QRectF(x + 40, at, 90, kLine), qtText(reading.text), body);
                 text(QRectF(x + 130, at, 90, kLine), qtText(reading.pitchDiameter), body);
@@ -242,7 +244,7 @@ QString gaugeText(Gauge gauge) {
     return qtText(gaugeCaption(gauge));
 }
 
-std::vector<Gauge> measuredGauges(const InspectionRecord& record) {
+std::vector<Gauge> measuredGauges(const RecordPage& record) {
     std::vector<Gauge> gauges;
     for (Gauge gauge : {Gauge::Go, Gauge::NotGo}) {
         if (!record.judgement.of(gauge).readings.empty())
@@ -251,7 +253,7 @@ std::vector<Gauge> measuredGauges(const InspectionRecord& record) {
     return gauges;
 }
 
-bool paintRecord(QPagedPaintDevice& device, const InspectionRecord& record) {
+bool paintRecord(QPagedPaintDevice& device, const RecordPage& record) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -267,12 +269,12 @@ bool paintRecord(QPagedPaintDevice& device, const InspectionRecord& record) {
     return painter.end();
 }
 
-PrintOutcome printRecord(const InspectionRecord& record) {
+PrintOutcome printRecord(const RecordPage& record) {
     return printOnDefaultPrinter(kRecordTitle + QStringLiteral(" ") + record.designation,
                                  [&](QPrinter& printer) { return paintRecord(printer, record); });
 }
 
-QString recordFileName(const InspectionRecord& record) {
+QString recordFileName(const RecordPage& record) {
     QString stem = record.fileStem;
     for (Gauge gauge : measuredGauges(record))
         stem += QStringLiteral("-") + gaugeText(gauge);
@@ -282,14 +284,14 @@ QString recordFileName(const InspectionRecord& record) {
     return safePdfFileName(stem);
 }
 
-std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path) {
+std::optional<QString> saveRecordPdf(const RecordPage& record, const QString& path) {
     const PdfSetup setup{28, 96, kRecordTitle + QStringLiteral(" ") + record.designation,
                          kRecordTitle};
     return writePdfFile(path, setup,
                         [&](QPdfWriter& writer) { return paintRecord(writer, record); });
 }
 
-QString recordText(const InspectionRecord& record) {
+QString recordText(const RecordPage& record) {
     QString out = kRecordTitle + QStringLiteral("\n");
     // The thread and the record's fields, then the judgement as thread-sheet's text sheet shows
     // it.
@@ -307,11 +309,10 @@ QString recordText(const InspectionRecord& record) {
     return out + QString::fromStdString(judgement);
 }
 
-QString recordHtml(const InspectionRecord& record) {
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
-    const auto row = [&html](const QString& a, const QString& b, const QString& c = {}) {
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                    .arg(a.toHtmlEscaped(), b.toHtmlEscaped(), c.toHtmlEscaped());
+QString recordHtml(const RecordPage& record) {
+    threadreport::HtmlTable table;
+    const auto row = [&table](const QString& a, const QString& b, const QString& c = {}) {
+        table.addRow({{a.toStdString()}, {b.toStdString()}, {c.toStdString()}});
     };
     row(kRecordTitle, {});
     for (const RecordSection& section : sectionsOf(record)) {
@@ -325,11 +326,10 @@ QString recordHtml(const InspectionRecord& record) {
             row(QString::number(i + 1), qtText(section.readings[i].text),
                 qtText(section.readings[i].pitchDiameter));
     }
-    html += QStringLiteral("</table>\n</body></html>\n");
-    return html;
+    return QString::fromStdString(table.page());
 }
 
-std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record) {
+std::unique_ptr<QMimeData> recordMimeData(const RecordPage& record) {
     auto data = std::make_unique<QMimeData>();
     data->setHtml(recordHtml(record));
     data->setText(recordText(record));

@@ -5,9 +5,9 @@
 // tolerance-zone picture and the lines to sign. The page is painted with QPainter as text and
 // lines, so that the PDF keeps its text selectable; the same record is copied as text and HTML.
 
+#include "app/common/window_captions.h"
 #include "app/inspection/gauge_judgement.h"
 #include "app/print/printing.h"
-#include "calc/captions.h"
 #include "calc/zone_diagram.h"
 
 #include <QString>
@@ -31,7 +31,9 @@ struct RecordFields {
     QString remarks;     // 备注
 };
 
-struct InspectionRecord {
+// The record of one inspection as the window prints, saves and copies it; what the register stores
+// of it is threadregister::InspectionRecord ("register/records.h").
+struct RecordPage {
     QString designation; // "M10×1.5-6H"
     QString fileStem;    // the run's PDF name without ".pdf", "M10x1.5-6H"
     QString wire;        // the run's wire, as typed
@@ -39,7 +41,7 @@ struct InspectionRecord {
     bool stale = false;  // the main window's inputs no longer match the run
     MeasuredAs goAs = MeasuredAs::ThreeWire;
     MeasuredAs notGoAs = MeasuredAs::ThreeWire;
-    Judgement judgement;
+    RunJudgement judgement;
     RecordFields fields;
     std::optional<ZoneDiagram> diagram;
 
@@ -54,26 +56,26 @@ QString measuredAsText(MeasuredAs as);
 // "通规" or "止规".
 QString gaugeText(Gauge gauge);
 // The gauges with readings, in order.
-std::vector<Gauge> measuredGauges(const InspectionRecord& record);
+std::vector<Gauge> measuredGauges(const RecordPage& record);
 
 // Paints the record on one page of a device whose painting has not begun. False when the device
 // cannot start or finish the page.
-bool paintRecord(QPagedPaintDevice& device, const InspectionRecord& record);
+bool paintRecord(QPagedPaintDevice& device, const RecordPage& record);
 
 // Prints the record on the default printer.
-PrintOutcome printRecord(const InspectionRecord& record);
+PrintOutcome printRecord(const RecordPage& record);
 
 // "M10x1.5-6H-通规-G001.pdf": the run's file name, the measured gauges and the gauge number, with
 // any character that a file name cannot hold replaced by "_", at most kMaxPdfFileNameBytes.
-QString recordFileName(const InspectionRecord& record);
+QString recordFileName(const RecordPage& record);
 // Writes the record as a vector PDF of one A4 page, whole or not at all, as the window's page is
 // saved. Gives the message of a failure, "保存失败：<路径>：<原因>", or nothing.
-std::optional<QString> saveRecordPdf(const InspectionRecord& record, const QString& path);
+std::optional<QString> saveRecordPdf(const RecordPage& record, const QString& path);
 
 // The record as text and as an HTML table, for the clipboard. The text gives the thread and the
 // record's fields, then the judgement exactly as thread-sheet's text sheet does.
-QString recordText(const InspectionRecord& record);
-QString recordHtml(const InspectionRecord& record);
-std::unique_ptr<QMimeData> recordMimeData(const InspectionRecord& record);
+QString recordText(const RecordPage& record);
+QString recordHtml(const RecordPage& record);
+std::unique_ptr<QMimeData> recordMimeData(const RecordPage& record);
 
 } // namespace threadcalc::gui

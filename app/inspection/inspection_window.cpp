@@ -1,12 +1,12 @@
 #include "app/inspection/inspection_window.h"
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/register/register_window.h"
-#include "calc/captions.h"
-#include "register/error.h"
 
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
+#include "app/register/register_call.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
 #include "number_text/number_text.h"
@@ -63,9 +63,15 @@ QColor InspectionWindow::verdictColour(Verdict verdict) {
     case Verdict::New:
         return kGreen;
     case Verdict::WornUsable:
+    case Verdict::ConditionalPassUpper:
+    case Verdict::ConditionalPassWear:
         return kAmber;
     case Verdict::Oversize:
     case Verdict::WornOut:
+    case Verdict::ConditionalFailUpper:
+    case Verdict::ConditionalFailWear:
+    case Verdict::NotProvenUpper:
+    case Verdict::NotProvenWear:
         return kRed;
     }
     return kRed;
@@ -119,12 +125,18 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* registerButton = new QPushButton(qtText(caption::kSaveToRegister));
     registerButton->setObjectName(QStringLiteral("saveToRegister"));
     registerButton->setAccessibleName(qtText(caption::kSaveToRegister));
+    m_saveToRegister = registerButton;
     buttons->addWidget(printButton);
     buttons->addWidget(pdfButton);
     buttons->addWidget(copyButton);
     buttons->addWidget(registerButton);
     buttons->addStretch(1);
     left->addLayout(buttons);
+    m_registerSave = new RegisterSave(this);
+    m_registerWait = new RegisterWaitBar;
+    m_registerWait->setText(qtText(caption::kSavingToRegister));
+    m_registerWait->watch(m_registerSave->call());
+    left->addWidget(m_registerWait);
     left->addStretch(1);
     lower->addLayout(left, 1);
 
@@ -272,7 +284,8 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     m_stale = run.has_value() && stale;
     if (m_run)
         m_runText->setText(QStringLiteral("%1  %2 %3")
-                               .arg(designation(m_run->inputs), qtText(caption::kFooterWire),
+                               .arg(qtText(designationOf(m_run->inputs)),
+                                    qtText(caption::kFooterWire),
                                     qtText(trimBlanks(m_run->inputs.wire))));
     else
         m_runText->setText(qtText(caption::kCalculateFirst));
@@ -307,9 +320,9 @@ void InspectionWindow::judge() {
     if (m_run) {
         std::vector<std::string> go;
         std::vector<std::string> notGo;
-        for (const ReadingRow& reading : m_judgement.go.readings)
+        for (const Reading& reading : m_judgement.go.readings)
             go.push_back(reading.pitchDiameter);
-        for (const ReadingRow& reading : m_judgement.notGo.readings)
+        for (const Reading& reading : m_judgement.notGo.readings)
             notGo.push_back(reading.pitchDiameter);
         diagram = zoneDiagram(m_run->sheet, {go, notGo});
     }
@@ -318,27 +331,30 @@ void InspectionWindow::judge() {
 }
 
 void InspectionWindow::showGauge(const GaugePanel& panel, const GaugeJudgement& judgement) {
-    const auto limits = [](const std::optional<LimitRow>& row, QLineEdit* max, QLineEdit* min,
-                           QLineEdit* wear) {
+    const auto limits = [](const LimitTexts* row, QLineEdit* max, QLineEdit* min, QLineEdit* wear) {
         max->setText(row ? qtText(row->max) : QString());
         min->setText(row ? qtText(row->min) : QString());
         wear->setText(row ? qtText(row->wear) : QString());
     };
-    limits(judgement.pitchDiameterLimits, panel.eMax, panel.eMin, panel.eWear);
-    limits(judgement.threeWireLimits, panel.mMax, panel.mMin, panel.mWear);
+    const std::optional<GaugeLimits>& gaugeLimits = judgement.limits;
+    limits(gaugeLimits ? &gaugeLimits->pitchDiameter : nullptr, panel.eMax, panel.eMin,
+           panel.eWear);
+    limits(gaugeLimits && gaugeLimits->threeWire ? &*gaugeLimits->threeWire : nullptr, panel.mMax,
+           panel.mMin, panel.mWear);
     QStringList lines;
-    for (const ReadingRow& reading : judgement.readings) {
+    for (const Reading& reading : judgement.readings) {
         if (!reading.pitchDiameter.empty())
-            lines << qtText(reading.text) + QStringLiteral(" → ") + qtText(reading.pitchDiameter);
+            lines << qtText(caption::kReadingToPitchDiameter)
+                         .arg(qtText(reading.text), qtText(reading.pitchDiameter));
     }
     const QString shown = lines.join(u'\n');
     if (panel.readingEs->toPlainText() != shown)
         panel.readingEs->setPlainText(shown);
-    panel.mean->setText(qtText(judgement.mean));
-    panel.smallest->setText(qtText(judgement.smallest));
-    panel.largest->setText(qtText(judgement.largest));
-    panel.verdict->setText(judgement.verdict ? qtText(verdictText(*judgement.verdict))
-                                             : qtText(judgement.message));
+    panel.mean->setText(qtText(judgement.mean()));
+    panel.smallest->setText(qtText(judgement.smallest()));
+    panel.largest->setText(qtText(judgement.largest()));
+    panel.verdict->setText(judgement.verdict() ? qtText(verdictText(*judgement.verdict()))
+                                               : qtText(judgement.message));
 }
 
 void InspectionWindow::applyLook() {
@@ -351,8 +367,8 @@ void InspectionWindow::applyLook() {
         const GaugeJudgement* verdictOf = box == m_go.verdict      ? &m_judgement.go
                                           : box == m_notGo.verdict ? &m_judgement.notGo
                                                                    : nullptr;
-        if (verdictOf != nullptr && verdictOf->verdict)
-            text = verdictColour(*verdictOf->verdict);
+        if (verdictOf != nullptr && verdictOf->verdict())
+            text = verdictColour(*verdictOf->verdict());
         // The grey of text that is not in force, as the main window's results use it.
         if (m_stale)
             text = palette.color(QPalette::Disabled, QPalette::Text);
@@ -362,10 +378,10 @@ void InspectionWindow::applyLook() {
     }
 }
 
-InspectionRecord InspectionWindow::record() const {
-    InspectionRecord record;
+RecordPage InspectionWindow::record() const {
+    RecordPage record;
     if (m_run) {
-        record.designation = designation(m_run->inputs);
+        record.designation = qtText(designationOf(m_run->inputs));
         record.wire = qtText(trimBlanks(m_run->inputs.wire));
         record.fileStem = pdfFileName(m_run->inputs).chopped(4);
         if (m_run->outcome.warns(Warning::WireOutOfRange))
@@ -398,7 +414,7 @@ void InspectionWindow::saveRecordClicked() {
         showMessage(qtText(caption::kCalculateFirst));
         return;
     }
-    const InspectionRecord current = record();
+    const RecordPage current = record();
     const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
     const QString path = m_chooseSaveFile(this, QDir(folder).filePath(recordFileName(current)));
     if (path.isEmpty())
@@ -426,27 +442,32 @@ bool InspectionWindow::saveToRegister() {
         showMessage(qtText(caption::kCalculateFirst));
         return false;
     }
-    threadregister::Location location;
-    try {
-        location = threadregister::configuredLocation(std::nullopt);
-    } catch (const threadregister::RegisterError& error) {
-        showMessage(QString::fromUtf8(error.what()));
-        return false;
-    }
     const RegisterSaveRequest request{m_run->inputs, record(), m_go.readings->toPlainText(),
                                       m_notGo.readings->toPlainText()};
-    const RegisterSaveOutcome outcome =
-        gui::saveToRegister(request, location, this, m_askToAddGauge);
-    if (!outcome.saved) {
+    // One save at a time: a second click while one runs stores nothing more.
+    if (!m_registerSave->start(request, this, m_askToAddGauge,
+                               [this](const RegisterSaveOutcome& outcome) {
+                                   m_saveToRegister->setEnabled(true);
+                                   savedToRegister(outcome);
+                               }))
+        return false;
+    m_saveToRegister->setEnabled(!m_registerSave->isRunning());
+    return true;
+}
+
+bool InspectionWindow::isSavingToRegister() const {
+    return m_registerSave->isRunning();
+}
+
+void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
+    if (!outcome.savedGauge) {
         if (!outcome.message.isEmpty())
             showMessage(outcome.message);
-        return false;
+        return;
     }
-    // The register window shows the new record in the gauge's history at once.
+    // The register window shows the new record in the gauge's history.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    if (RegisterWindow* window = openRegisterWindow(owner))
-        window->showGauge(QString::fromStdString(outcome.saved->gaugeId));
-    return true;
+    openRegisterWindow(owner)->showGauge(*outcome.savedGauge);
 }
 
 } // namespace threadcalc::gui

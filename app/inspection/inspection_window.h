@@ -26,6 +26,8 @@ class QPushButton;
 namespace threadcalc::gui {
 
 class PrintServerCheck;
+class RegisterSave;
+class RegisterWaitBar;
 class ZoneDiagramView;
 
 class InspectionWindow final : public QWidget {
@@ -41,17 +43,19 @@ public:
 
     const std::optional<CompletedRun>& run() const { return m_run; }
     bool isStale() const { return m_stale; }
-    const Judgement& judgement() const { return m_judgement; }
-    InspectionRecord record() const;
+    const RunJudgement& judgement() const { return m_judgement; }
+    RecordPage record() const;
 
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     // The question whether to add a gauge the register does not know; a message box unless
     // replaced.
     void setAddGaugeQuestion(AddGaugeQuestion ask) { m_askToAddGauge = std::move(ask); }
-    // 保存到台账: stores the record of the gauge that the record's gauge number names, and shows
-    // it in the register window. True when it was stored; otherwise a message says why, and the
-    // window keeps everything as it was, so that it can be saved again.
+    // 保存到台账: starts storing the record of the gauge that the record's gauge number names;
+    // once stored, the register window shows it. Otherwise a message says why, and the window
+    // keeps everything as it was, so that it can be saved again. False when nothing was started
+    // (no run, or a save still running).
     bool saveToRegister();
+    bool isSavingToRegister() const;
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
@@ -87,10 +91,11 @@ private:
     void saveRecordClicked();
     void copyRecord();
     void showMessage(const QString& text);
+    void savedToRegister(const RegisterSaveOutcome& outcome);
 
     std::optional<CompletedRun> m_run;
     bool m_stale = false;
-    Judgement m_judgement;
+    RunJudgement m_judgement;
 
     QLineEdit* m_runText = nullptr;
     QLabel* m_staleNote = nullptr;
@@ -112,6 +117,9 @@ private:
     AddGaugeQuestion m_askToAddGauge = askToAddGauge;
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
+    RegisterSave* m_registerSave = nullptr;
+    RegisterWaitBar* m_registerWait = nullptr;
+    QPushButton* m_saveToRegister = nullptr;
 };
 
 } // namespace threadcalc::gui

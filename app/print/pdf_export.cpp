@@ -1,9 +1,9 @@
 #include "app/print/pdf_export.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/sheet/completed_run.h"
 #include "app/sheet/window_layout.h"
-#include "calc/captions.h"
 #include "report/atomic_file.h"
 #include "report/captions.h"
 #include "report/file_messages.h"

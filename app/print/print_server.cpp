@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -97,6 +98,17 @@ PrintServerAddress configuredPrintServer() {
         name = QFileInfo::exists(kLocalSchedulerSocket) ? kLocalSchedulerSocket
                                                         : QStringLiteral("localhost");
     return parsePrintServer(name, defaultPort);
+}
+
+int printServerTimeoutMs() {
+    constexpr int kDefault = 3000;
+    const QByteArray text = qgetenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS");
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.isEmpty() || error != std::errc{} || end != text.data() + text.size() || value < 1 ||
+        value > 60000)
+        return kDefault;
+    return value;
 }
 
 namespace {

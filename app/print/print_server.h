@@ -33,6 +33,10 @@ PrintServerAddress configuredPrintServer();
 // "[::1]:port", each with an optional "/version=…" after it.
 PrintServerAddress parsePrintServer(const QString& text, int defaultPort);
 
+// How long, in milliseconds, a print waits for the server to answer: 3000, or the whole number
+// from 1 to 60000 that THREAD_CALC_PRINT_SERVER_TIMEOUT_MS holds (tests wait a shorter time).
+int printServerTimeoutMs();
+
 enum class ServerCheck {
     Answered, // it answered a request: printing may ask it
     Absent,   // nothing listens there: printing finds no printer, at once

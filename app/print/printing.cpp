@@ -95,7 +95,7 @@ QString footerText(const PageFooter& footer, const QDateTime& printedAt) {
     if (footer.lastRun == nullptr)
         return qtText(caption::kNotCalculated) + QStringLiteral("  ") + when;
     QString line = QStringLiteral("%1  %2 %3  %4")
-                       .arg(designation(*footer.lastRun), qtText(caption::kFooterWire),
+                       .arg(qtText(designationOf(*footer.lastRun)), qtText(caption::kFooterWire),
                             qtText(footer.lastRun->wire).trimmed(), when);
     if (footer.stale)
         line += QStringLiteral("  ") + qtText(caption::kStaleResults);
@@ -110,7 +110,7 @@ QStringList footerLines(const PageFooter& footer, const QDateTime& printedAt) {
 }
 
 QString pageTitle(const PageFooter& footer, const QString& untitled) {
-    return footer.lastRun ? designation(*footer.lastRun) : untitled;
+    return footer.lastRun ? qtText(designationOf(*footer.lastRun)) : untitled;
 }
 
 bool paintPage(QPagedPaintDevice& device, QWidget& window, const QStringList& footerLines) {
@@ -178,7 +178,7 @@ void printAfterServerCheck(QObject& owner, PrintServerCheck*& pending,
         return;
     const PrintServerAddress server = configuredPrintServer();
     pending = new PrintServerCheck(
-        server, kPrintServerTimeoutMs,
+        server, printServerTimeoutMs(),
         [&pending, server, print = std::move(print),
          showMessage = std::move(showMessage)](ServerCheck result) {
             pending->deleteLater();

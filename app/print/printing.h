@@ -5,7 +5,7 @@
 // thread. The same page goes to the system's default printer (no dialog) and into a PDF file.
 
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,9 +27,6 @@ namespace threadcalc::gui {
 class PrintServerCheck;
 
 enum class PrintOutcome { Printed, NoPrinter, Failed };
-
-// How long the print server may take to answer before a print gives up on it.
-inline constexpr int kPrintServerTimeoutMs = 3000;
 
 inline const QString kNoPrinterMessage = qtText(caption::kNoPrinter);
 inline const QString kPrintFailedMessage = qtText(caption::kPrintFailed);

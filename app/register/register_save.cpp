@@ -1,10 +1,12 @@
 #include "app/register/register_save.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/inspection/gauge_judgement.h"
-#include "calc/captions.h"
+#include "app/register/register_answers.h"
+#include "app/register/register_call.h"
 #include "number_text/number_text.h"
-#include "register/error.h"
+#include "register/register_messages.h"
 #include "report/captions.h"
 
 #include <QMessageBox>
@@ -13,19 +15,26 @@ namespace threadcalc::gui {
 
 namespace {
 
-using threadregister::RegisterError;
+// The program's exit status for a gauge it does not know (or a number that is taken).
+constexpr int kUnknownGauge = 1;
 
 // The readings as the window judged them, in one text with ';' between the lines, so that the
 // register's judgement splits them as the window's did.
-std::string joinedReadings(const QString& typed) {
+QString joinedReadings(const QString& typed) {
     const std::string text = typed.toStdString();
-    std::string joined;
-    for (std::string_view line : readingLines(text)) {
-        if (!joined.empty())
-            joined += ';';
-        joined += line;
-    }
-    return joined;
+    return QString::fromStdString(joinReadings(readingLines(text)));
+}
+
+// The register does not exist yet: the lookup is a read, which makes no register, so the first
+// save finds no gauge, and adding it makes the register. Told by the register's own words for a
+// missing register, around the path that they name.
+bool registerIsMissing(const RegisterReply& reply) {
+    const std::string marker = "\x01";
+    const std::string words = threadregister::messages::noRegister(marker);
+    const std::size_t at = words.find(marker);
+    const QString head = qtText(std::string_view(words).substr(0, at));
+    const QString tail = qtText(std::string_view(words).substr(at + marker.size()));
+    return reply.message.contains(head) && reply.message.endsWith(tail);
 }
 
 bool sameNumber(const std::string& a, const std::string& b) {
@@ -44,24 +53,38 @@ QString threadText(const threadregister::Thread& thread) {
     return qtText(threadregister::designationOf(thread));
 }
 
-QString fieldMessage(const RegisterError& error) {
+// The program's refusal with the window's caption of the field in place of its option.
+QString fieldMessage(const RegisterReply& reply) {
     static constexpr std::pair<std::string_view, std::string_view> kFields[] = {
-        {"id", caption::kGaugeNumber},
-        {"date", caption::kDate},
-        {"temperature", caption::kTemperature},
-        {"uncertainty", caption::kUncertainty},
-        {"m", caption::kMeasured},
-        {"pitch_diameter", caption::kMeasured},
-        {"wire", caption::kWireDiameter},
-        {"inspector", caption::kInspector},
-        {"instrument", caption::kInstrument},
-        {"note", caption::kRemarks},
+        {"--id", caption::kGaugeNumber},
+        {"--date", caption::kDate},
+        {"--temperature", caption::kTemperature},
+        {"--uncertainty", caption::kUncertainty},
+        {"--m", caption::kMeasured},
+        {"--pitch-diameter", caption::kMeasured},
+        {"--wire", caption::kWireDiameter},
+        {"--inspector", caption::kInspector},
+        {"--instrument", caption::kInstrument},
+        {"--note", caption::kRemarks},
     };
-    for (const auto& [field, fieldCaption] : kFields) {
-        if (error.field() == field)
-            return qtText(fieldCaption) + qtText(caption::kColon) + QString::fromUtf8(error.what());
+    if (reply.option.isEmpty())
+        return reply.message;
+    for (const auto& [option, fieldCaption] : kFields) {
+        if (reply.option == qtText(option))
+            return qtText(fieldCaption) + qtText(caption::kColon) + reply.message;
     }
-    return QString::fromUtf8(error.what());
+    return reply.option + qtText(caption::kColon) + reply.message;
+}
+
+RegisterSaveOutcome refused(const QString& message) {
+    return {std::nullopt, 0, message};
+}
+
+// "--name=value" for a value that is given; nothing for an empty one, which the program takes as
+// not given.
+void addValue(QStringList& arguments, const char* name, const QString& value) {
+    if (!value.isEmpty())
+        arguments << QLatin1String(name) + QLatin1Char('=') + value;
 }
 
 } // namespace
@@ -71,75 +94,117 @@ bool askToAddGauge(QWidget* parent, const QString& text) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-RegisterSaveOutcome saveToRegister(const RegisterSaveRequest& request,
-                                   const threadregister::Location& location, QWidget* parent,
-                                   const AddGaugeQuestion& ask) {
-    RegisterSaveOutcome outcome;
-    const RecordFields& fields = request.record.fields;
-    const std::string id = fields.gaugeNumber.trimmed().toStdString();
-    if (id.empty()) {
-        outcome.message = qtText(caption::kEnterGaugeNumberToSave);
-        return outcome;
+RegisterSave::RegisterSave(QObject* parent) : QObject(parent), m_call(new RegisterCall(this)) {}
+
+bool RegisterSave::start(const RegisterSaveRequest& request, QWidget* parent, AddGaugeQuestion ask,
+                         Finished finished) {
+    if (isRunning())
+        return false;
+    m_request = request;
+    m_parent = parent;
+    m_ask = std::move(ask);
+    m_finished = std::move(finished);
+    m_id = request.record.fields.gaugeNumber.trimmed();
+    if (m_id.isEmpty()) {
+        finish(refused(qtText(caption::kEnterGaugeNumberToSave)));
+        return true;
     }
-    const std::string goReadings = joinedReadings(request.goReadings);
-    const std::string notGoReadings = joinedReadings(request.notGoReadings);
-    try {
-        const auto store = threadregister::Register::open(location);
-        auto gauge = store->gauge(id);
-        if (!gauge) {
-            // A new gauge is the one gauge the record measures.
-            if (goReadings.empty() == notGoReadings.empty()) {
-                outcome.message =
-                    goReadings.empty()
-                        ? qtText(caption::kNoReadingsToSave)
-                        : qtText(caption::kBothGaugesRead).arg(QString::fromStdString(id));
-                return outcome;
-            }
-            threadregister::NewGauge added;
-            added.id = id;
-            added.thread = {request.inputs.diameter, request.inputs.pitch, request.inputs.grade,
-                            std::string(positionText(request.inputs.position))};
-            const Gauge kind = goReadings.empty() ? Gauge::NotGo : Gauge::Go;
-            added.kind = std::string(threadregister::gaugeKindText(kind));
-            added.wire = std::string(trimBlanks(request.inputs.wire));
-            if (!ask(parent, qtText(caption::kAddGaugeQuestion)
-                                 .arg(QString::fromStdString(id), threadText(added.thread),
-                                      qtText(gaugeCaption(kind)))))
-                return outcome;
-            gauge = store->addGauge(added);
-        }
-        if (!sameThread(gauge->thread, request.inputs)) {
-            outcome.message = qtText(caption::kGaugeOfOtherThread)
-                                  .arg(QString::fromStdString(id), threadText(gauge->thread),
-                                       request.record.designation);
-            return outcome;
-        }
-        const bool isGo = gauge->kind == Gauge::Go;
-        const std::string& readings = isGo ? goReadings : notGoReadings;
-        if (readings.empty()) {
-            outcome.message =
-                qtText(caption::kNoReadingsOfGauge)
-                    .arg(QString::fromStdString(id), qtText(gaugeCaption(gauge->kind)));
-            return outcome;
-        }
-        threadregister::NewInspection inspection;
-        inspection.gaugeId = id;
-        inspection.date = fields.date.trimmed().isEmpty()
-                              ? threadregister::dateText(threadregister::today())
-                              : fields.date.trimmed().toStdString();
-        inspection.as = request.record.as(isGo ? Gauge::Go : Gauge::NotGo);
-        inspection.readings = readings;
-        inspection.wire = std::string(trimBlanks(request.inputs.wire));
-        inspection.uncertainty = fields.uncertainty.trimmed().toStdString();
-        inspection.inspector = fields.inspector.toStdString();
-        inspection.temperature = fields.temperature.trimmed().toStdString();
-        inspection.instrument = fields.instrument.toStdString();
-        inspection.note = fields.remarks.toStdString();
-        outcome.saved = store->addInspection(inspection);
-    } catch (const RegisterError& error) {
-        outcome.message = qtText(caption::kNotSavedToRegister) + fieldMessage(error);
+    m_goReadings = joinedReadings(request.goReadings);
+    m_notGoReadings = joinedReadings(request.notGoReadings);
+    m_call->start({}, {QStringLiteral("history"), QStringLiteral("--id=") + m_id},
+                  [this](const RegisterReply& reply) { gaugeLookedUp(reply); });
+    return true;
+}
+
+void RegisterSave::gaugeLookedUp(const RegisterReply& reply) {
+    if (reply.status == RegisterReply::Status::Answered) {
+        inspect(gaugeRowOf(reply.answer.object()));
+        return;
     }
-    return outcome;
+    if (reply.status != RegisterReply::Status::Failed ||
+        (reply.exitStatus != kUnknownGauge && !registerIsMissing(reply))) {
+        fail(reply);
+        return;
+    }
+    // A new gauge is the one gauge the record measures.
+    if (m_goReadings.isEmpty() == m_notGoReadings.isEmpty()) {
+        finish(refused(m_goReadings.isEmpty() ? qtText(caption::kNoReadingsToSave)
+                                              : qtText(caption::kBothGaugesRead).arg(m_id)));
+        return;
+    }
+    const ThreadInputs& inputs = m_request.inputs;
+    const threadregister::Thread thread{inputs.diameter, inputs.pitch, inputs.grade,
+                                        std::string(positionText(inputs.position))};
+    const Gauge kind = m_goReadings.isEmpty() ? Gauge::NotGo : Gauge::Go;
+    if (!m_ask(m_parent, qtText(caption::kAddGaugeQuestion)
+                             .arg(m_id, threadText(thread), qtText(gaugeCaption(kind))))) {
+        finish({});
+        return;
+    }
+    QStringList arguments{QStringLiteral("add")};
+    addValue(arguments, "--id", m_id);
+    addValue(arguments, "--diameter", QString::fromStdString(thread.diameter));
+    addValue(arguments, "--pitch", QString::fromStdString(thread.pitch));
+    addValue(arguments, "--grade", QString::fromStdString(thread.grade));
+    addValue(arguments, "--position", QString::fromStdString(thread.position));
+    addValue(arguments, "--gauge", qtText(threadregister::gaugeKindText(kind)));
+    addValue(arguments, "--wire", qtText(trimBlanks(inputs.wire)));
+    m_call->start({}, arguments, [this](const RegisterReply& added) {
+        if (added.status == RegisterReply::Status::Answered)
+            inspect(gaugeRowOf(added.answer.object()));
+        else
+            fail(added);
+    });
+}
+
+void RegisterSave::inspect(const GaugeRow& gauge) {
+    if (!sameThread(gauge.thread, m_request.inputs)) {
+        finish(refused(qtText(caption::kGaugeOfOtherThread)
+                           .arg(m_id, gauge.threadText, m_request.record.designation)));
+        return;
+    }
+    const bool isGo = gauge.kind == Gauge::Go;
+    const QString& readings = isGo ? m_goReadings : m_notGoReadings;
+    if (readings.isEmpty()) {
+        finish(refused(
+            qtText(caption::kNoReadingsOfGauge).arg(m_id, qtText(gaugeCaption(gauge.kind)))));
+        return;
+    }
+    const RecordFields& fields = m_request.record.fields;
+    const bool fromM = m_request.record.as(gauge.kind) == MeasuredAs::ThreeWire;
+    QStringList arguments{QStringLiteral("inspect")};
+    addValue(arguments, "--id", m_id);
+    addValue(arguments, "--date", fields.date.trimmed());
+    addValue(arguments, fromM ? "--m" : "--pitch-diameter", readings);
+    addValue(arguments, "--wire", qtText(trimBlanks(m_request.inputs.wire)));
+    addValue(arguments, "--uncertainty", fields.uncertainty.trimmed());
+    addValue(arguments, "--inspector", fields.inspector);
+    addValue(arguments, "--temperature", fields.temperature.trimmed());
+    addValue(arguments, "--instrument", fields.instrument);
+    addValue(arguments, "--note", fields.remarks);
+    m_call->start({}, arguments, [this](const RegisterReply& reply) {
+        if (reply.status != RegisterReply::Status::Answered) {
+            fail(reply);
+            return;
+        }
+        const threadregister::InspectionRecord record = inspectionOf(reply.answer.object());
+        finish({QString::fromStdString(record.gaugeId), record.number, {}});
+    });
+}
+
+void RegisterSave::fail(const RegisterReply& reply) {
+    if (reply.status == RegisterReply::Status::Cancelled)
+        finish({});
+    else
+        finish(refused(qtText(caption::kNotSavedToRegister) + fieldMessage(reply)));
+}
+
+void RegisterSave::finish(RegisterSaveOutcome outcome) {
+    Finished finished = std::move(m_finished);
+    m_finished = nullptr;
+    m_ask = nullptr;
+    if (finished)
+        finished(outcome);
 }
 
 } // namespace threadcalc::gui

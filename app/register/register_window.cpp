@@ -1,17 +1,19 @@
 #include "app/register/register_window.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
+#include "app/register/register_call.h"
 #include "app/register/wear_chart_view.h"
-#include "calc/captions.h"
-#include "register/error.h"
 #include "register/wear_chart.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -26,12 +28,6 @@ namespace threadcalc::gui {
 
 namespace {
 
-using threadregister::GaugeSummary;
-
-QString threadText(const threadregister::Thread& thread) {
-    return qtText(threadregister::designationOf(thread));
-}
-
 // The status filter's entries and what each lets through.
 enum class StatusFilter { All, InService, Retired, Overdue, DueSoon };
 constexpr std::pair<StatusFilter, std::string_view> kStatusFilters[] = {
@@ -40,20 +36,24 @@ constexpr std::pair<StatusFilter, std::string_view> kStatusFilters[] = {
     {StatusFilter::DueSoon, caption::kDueSoon},
 };
 
-bool passes(StatusFilter filter, const GaugeSummary& summary) {
+bool passes(StatusFilter filter, const GaugeRow& row) {
     switch (filter) {
     case StatusFilter::All:
         return true;
     case StatusFilter::InService:
-        return !summary.gauge.retirement;
+        return !row.retired;
     case StatusFilter::Retired:
-        return summary.gauge.retirement.has_value();
+        return row.retired;
     case StatusFilter::Overdue:
-        return summary.due == threadregister::kOverdue;
+        return row.due == qtText(threadregister::kOverdue);
     case StatusFilter::DueSoon:
-        return summary.due == threadregister::kDueSoon;
+        return row.due == qtText(threadregister::kDueSoon);
     }
     return true;
+}
+
+QString orDash(const QString& text) {
+    return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
 void setUpTable(QTableView* table, const char* name, const QString& accessibleName) {
@@ -95,20 +95,20 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QString& access
 
 } // namespace
 
-// The list of gauges: the window's summaries that pass the filters, each cell made when the view
-// asks for it, so that a register of ten thousand gauges is listed without ninety thousand items.
+// The list of gauges: the window's rows that pass the filters, each cell made when the view asks
+// for it, so that a register of ten thousand gauges is listed without ninety thousand items.
 class GaugeListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(std::vector<const GaugeSummary*> rows) {
+    void setRows(std::vector<const GaugeRow*> rows) {
         beginResetModel();
         m_rows = std::move(rows);
         endResetModel();
     }
-    const GaugeSummary& summary(int row) const { return *m_rows[static_cast<std::size_t>(row)]; }
+    const GaugeRow& row(int row) const { return *m_rows[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -125,49 +125,46 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
-        const GaugeSummary& row = summary(index.row());
+        const GaugeRow& gauge = row(index.row());
         if (role == Qt::BackgroundRole) {
-            if (row.due == threadregister::kOverdue || row.rejected)
+            if (gauge.due == qtText(threadregister::kOverdue) ||
+                gauge.status == qtText(threadregister::kRejected))
                 return RegisterWindow::overdueColour();
-            if (row.due == threadregister::kDueSoon)
+            if (gauge.due == qtText(threadregister::kDueSoon))
                 return RegisterWindow::dueSoonColour();
             return {};
         }
         if (role != Qt::DisplayRole)
             return {};
-        const threadregister::GaugeRecord& gauge = row.gauge;
-        const auto dateOrDash = [](const std::optional<threadregister::Date>& date) {
-            return date ? qtText(threadregister::dateText(*date)) : QStringLiteral("-");
-        };
         switch (index.column()) {
         case 0:
-            return qtText(gauge.id);
+            return gauge.id;
         case 1:
-            return threadText(gauge.thread);
+            return gauge.threadText;
         case 2:
             return qtText(threadcalc::gaugeCaption(gauge.kind));
         case 3:
-            return qtText(threadregister::statusText(row));
+            return gauge.status;
         case 4:
-            return row.lastInspection ? qtText(*row.lastInspection) : QStringLiteral("-");
+            return orDash(gauge.lastInspection);
         case 5:
-            return row.lastVerdict ? qtText(*row.lastVerdict) : QStringLiteral("-");
+            return orDash(gauge.lastVerdict);
         case 6:
-            return dateOrDash(row.nextDue);
+            return orDash(gauge.nextDue);
         case 7:
-            return row.due ? qtText(*row.due) : QString();
+            return gauge.due;
         case 8:
-            return dateOrDash(row.predictedWearDate);
+            return orDash(gauge.predictedWear);
         }
         return {};
     }
 
 private:
-    std::vector<const GaugeSummary*> m_rows;
+    std::vector<const GaugeRow*> m_rows;
 };
 
-RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_location(std::move(location)) {
+RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_registerText(std::move(registerText)) {
     setObjectName(QStringLiteral("registerWindow"));
     setWindowTitle(qtText(caption::kRegisterWindow));
     resize(900, 640);
@@ -183,6 +180,12 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     m_refresh = new QPushButton(qtText(caption::kRefresh), this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
     m_refresh->setAccessibleName(qtText(caption::kRefresh));
+    m_check = new QPushButton(qtText(caption::kCheckRegister), this);
+    m_check->setObjectName(QStringLiteral("checkRegister"));
+    m_check->setAccessibleName(qtText(caption::kCheckRegister));
+    m_backUp = new QPushButton(qtText(caption::kBackUpRegister), this);
+    m_backUp->setObjectName(QStringLiteral("backUpRegister"));
+    m_backUp->setAccessibleName(qtText(caption::kBackUpTitle));
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("registerMessage"));
     m_message->setAccessibleName(qtText(caption::kRegisterMessage));
@@ -204,6 +207,13 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
         historyHeaders << qtText(header);
     m_history = makeTable(this, "historyTable", qtText(caption::kRecordFrame), historyHeaders);
     m_chart = new WearChartView(this);
+    m_listCall = new RegisterCall(this);
+    m_historyCall = new RegisterCall(this);
+    m_toolCall = new RegisterCall(this);
+    m_wait = new RegisterWaitBar(this);
+    m_wait->watch(m_listCall);
+    m_wait->watch(m_historyCall);
+    m_wait->watch(m_toolCall);
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(qtText(caption::kStatus), this));
@@ -211,6 +221,8 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     filters->addWidget(new QLabel(qtText(caption::kThread), this));
     filters->addWidget(m_threadFilter, 1);
     filters->addWidget(m_refresh);
+    filters->addWidget(m_check);
+    filters->addWidget(m_backUp);
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(m_history);
     lower->addWidget(m_chart);
@@ -225,9 +237,16 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(split, 1);
+    layout->addWidget(m_wait);
     layout->addWidget(m_message);
 
     connect(m_refresh, &QPushButton::clicked, this, &RegisterWindow::refresh);
+    connect(m_check, &QPushButton::clicked, this, &RegisterWindow::checkRegister);
+    connect(m_backUp, &QPushButton::clicked, this, &RegisterWindow::backUpRegister);
+    connect(m_wait, &RegisterWaitBar::cancelled, this, [this] {
+        m_message->setText(qtText(caption::kRegisterReadCancelled));
+        m_message->setPalette(QPalette());
+    });
     connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
             [this] { fillGauges(chosenGauge()); });
     connect(m_threadFilter, &QComboBox::currentIndexChanged, this,
@@ -241,15 +260,42 @@ RegisterWindow::RegisterWindow(threadregister::Location location, QWidget* paren
 
 RegisterWindow::~RegisterWindow() = default;
 
-threadregister::Register* RegisterWindow::openRegister() {
-    if (m_register)
-        return m_register.get();
-    try {
-        m_register = threadregister::Register::open(m_location);
-    } catch (const threadregister::RegisterError& error) {
-        showFailure(qtText(error.what()));
+bool RegisterWindow::isReading() const {
+    return m_listCall->isRunning() || m_historyCall->isRunning() || m_toolCall->isRunning();
+}
+
+void RegisterWindow::showWords(const RegisterReply& reply) {
+    if (reply.status == RegisterReply::Status::Cancelled)
+        return;
+    if (reply.status != RegisterReply::Status::Answered) {
+        showFailure(reply.message);
+        return;
     }
-    return m_register.get();
+    m_message->setText(reply.text);
+    m_message->setPalette(QPalette());
+}
+
+void RegisterWindow::checkRegister() {
+    m_toolCall->start(
+        m_registerText, {QStringLiteral("check")},
+        [this](const RegisterReply& reply) { showWords(reply); }, RegisterCall::Answer::Words);
+}
+
+void RegisterWindow::backUpRegister() {
+    const QString suggested =
+        QDir(defaultSaveFolder())
+            .filePath(
+                qtText(caption::kBackupFileName).arg(QDate::currentDate().toString(Qt::ISODate)));
+    const QString path =
+        m_chooseBackupFile ? m_chooseBackupFile(this, suggested)
+                           : QFileDialog::getSaveFileName(this, qtText(caption::kBackUpTitle),
+                                                          suggested, qtText(caption::kBackupFiles));
+    if (path.isEmpty())
+        return;
+    // The program never writes over a file, and says so in its own words.
+    m_toolCall->start(
+        m_registerText, {QStringLiteral("backup"), QDir(path).absolutePath()},
+        [this](const RegisterReply& reply) { showWords(reply); }, RegisterCall::Answer::Words);
 }
 
 void RegisterWindow::showFailure(const QString& message) {
@@ -260,27 +306,29 @@ void RegisterWindow::showFailure(const QString& message) {
 }
 
 void RegisterWindow::refresh() {
-    auto* store = openRegister();
-    if (!store)
+    if (!m_listCall->isRunning())
+        m_wantedGauge = chosenGauge();
+    // The history is read again once the list is there.
+    m_historyCall->cancel();
+    m_listCall->start(m_registerText, {QStringLiteral("list")},
+                      [this](const RegisterReply& reply) { showList(reply); });
+}
+
+void RegisterWindow::showList(const RegisterReply& reply) {
+    const std::optional<QString> chosen = std::exchange(m_wantedGauge, std::nullopt);
+    if (reply.status == RegisterReply::Status::Cancelled)
         return;
-    std::vector<GaugeSummary> summaries;
-    try {
-        threadregister::GaugeQuery query;
-        query.today = threadregister::today();
-        summaries = store->gauges(query);
-    } catch (const threadregister::RegisterError& error) {
-        // A connection that failed is opened anew on the next refresh.
-        m_register.reset();
-        showFailure(qtText(error.what()));
+    if (reply.status != RegisterReply::Status::Answered) {
+        showFailure(reply.message);
         return;
     }
-    m_message->setText(qtText(caption::kGaugeCount).arg(summaries.size()));
+    std::vector<GaugeRow> rows = gaugeRowsOf(reply.answer);
+    m_message->setText(qtText(caption::kGaugeCount).arg(rows.size()));
     m_message->setPalette(QPalette());
-    // The list points into the summaries: it lets go of the old ones before they go.
-    const std::optional<QString> chosen = chosenGauge();
+    // The list points into the rows: it lets go of the old ones before they go.
     m_filling = true;
     m_gaugeList->setRows({});
-    m_summaries = std::move(summaries);
+    m_gaugeRows = std::move(rows);
     fillThreads();
     m_filling = false;
     fillGauges(chosen);
@@ -289,8 +337,8 @@ void RegisterWindow::refresh() {
 void RegisterWindow::fillThreads() {
     const QString chosen = m_threadFilter->currentData().toString();
     std::set<QString> threads;
-    for (const GaugeSummary& summary : m_summaries)
-        threads.insert(threadText(summary.gauge.thread));
+    for (const GaugeRow& row : m_gaugeRows)
+        threads.insert(row.threadText);
     const bool filling = std::exchange(m_filling, true);
     m_threadFilter->clear();
     m_threadFilter->addItem(qtText(caption::kAll), QString());
@@ -306,15 +354,14 @@ void RegisterWindow::fillGauges(const std::optional<QString>& chosen) {
         return;
     const auto status = static_cast<StatusFilter>(m_statusFilter->currentData().toInt());
     const QString thread = m_threadFilter->currentData().toString();
-    std::vector<const GaugeSummary*> shown;
+    std::vector<const GaugeRow*> shown;
     int chosenRow = -1;
-    for (const GaugeSummary& summary : m_summaries) {
-        if (!passes(status, summary) ||
-            (!thread.isEmpty() && threadText(summary.gauge.thread) != thread))
+    for (const GaugeRow& row : m_gaugeRows) {
+        if (!passes(status, row) || (!thread.isEmpty() && row.threadText != thread))
             continue;
-        if (chosen && *chosen == qtText(summary.gauge.id))
+        if (chosen && *chosen == row.id)
             chosenRow = static_cast<int>(shown.size());
-        shown.push_back(&summary);
+        shown.push_back(&row);
     }
     m_filling = true;
     m_gaugeList->setRows(std::move(shown));
@@ -329,12 +376,16 @@ std::optional<QString> RegisterWindow::chosenGauge() const {
     const auto rows = m_gauges->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return qtText(m_gaugeList->summary(rows.front().row()).gauge.id);
+    return m_gaugeList->row(rows.front().row()).id;
 }
 
 bool RegisterWindow::showGauge(const QString& id) {
+    if (m_listCall->isRunning()) {
+        m_wantedGauge = id;
+        return true;
+    }
     for (int row = 0; row < m_gaugeList->rowCount(); ++row) {
-        if (qtText(m_gaugeList->summary(row).gauge.id) == id) {
+        if (m_gaugeList->row(row).id == id) {
             m_gauges->selectRow(row);
             return true;
         }
@@ -344,24 +395,24 @@ bool RegisterWindow::showGauge(const QString& id) {
 
 void RegisterWindow::fillHistory() {
     m_history->setRowCount(0);
+    m_chart->setChart({});
     const auto id = chosenGauge();
     if (!id) {
-        m_chart->setChart({});
+        m_historyCall->cancel();
         return;
     }
-    auto* store = openRegister();
-    if (!store)
+    m_historyCall->start(m_registerText, {QStringLiteral("history"), QStringLiteral("--id=") + *id},
+                         [this, id = *id](const RegisterReply& reply) { showHistory(id, reply); });
+}
+
+void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) {
+    if (reply.status == RegisterReply::Status::Cancelled || chosenGauge() != id)
         return;
-    std::vector<threadregister::InspectionRecord> history;
-    try {
-        history = store->history(id->toStdString());
-    } catch (const threadregister::RegisterError& error) {
-        if (error.kind() == threadregister::ErrorKind::Database)
-            m_register.reset();
-        showFailure(qtText(error.what()));
-        m_chart->setChart({});
+    if (reply.status != RegisterReply::Status::Answered) {
+        showFailure(reply.message);
         return;
     }
+    const std::vector<threadregister::InspectionRecord> history = historyOf(reply.answer);
     for (const auto& record : history) {
         const int row = m_history->rowCount();
         m_history->insertRow(row);
@@ -398,16 +449,10 @@ void RegisterWindow::fillHistory() {
 
 RegisterWindow* openRegisterWindow(QWidget& owner) {
     auto* window = owner.findChild<RegisterWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window) {
-        try {
-            window = new RegisterWindow(threadregister::configuredLocation(std::nullopt), &owner);
-        } catch (const threadregister::RegisterError& error) {
-            QMessageBox::warning(&owner, qtText(caption::kRegisterWindow), qtText(error.what()));
-            return nullptr;
-        }
-    } else {
+    if (!window)
+        window = new RegisterWindow(QString(), &owner);
+    else
         window->refresh();
-    }
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,7 +1,7 @@
 #include "app/register/wear_chart_view.h"
 
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 #include "number_text/number_text.h"
 #include "register/dates.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/common/fonts.h"
 #include "app/common/qt_text.h"
+#include "app/common/window_captions.h"
 #include "app/common/window_icon.h"
 #include "app/inspection/inspection_window.h"
 #include "app/print/printing.h"
@@ -14,7 +15,6 @@
 #include "app/widgets/field_box.h"
 #include "app/widgets/zoom_area.h"
 #include "calc/calculate.h"
-#include "calc/captions.h"
 #include "calc/field_rules.h"
 #include "report/captions.h"
 #include "report/sheet_text.h"
@@ -375,14 +375,12 @@ QString MainWindow::titleOf(const ThreadInputs* run) {
     if (run == nullptr)
         return title;
     // The thread of the shown results and whether ISO 261 lists it, in the title, where it moves
-    // no control: "— M10×1.5 粗牙". The window manager draws the title, so its words live with
-    // the texts the window's own font does not carry.
+    // no control: "— M10×1.5 粗牙". The window manager draws the title, not the window's font.
     const std::string_view kind =
         threadreport::standardCaption(threadreport::standardOf(run->diameter, run->pitch));
-    return title + QStringLiteral(" — M%1×%2 %3")
-                       .arg(shortNumberText(qtText(run->diameter)),
-                            shortNumberText(qtText(run->pitch)),
-                            qtText(kind.empty() ? caption::kNotStandardShort : kind));
+    return qtText(caption::kTitleOfRun)
+        .arg(title, qtText(designationOf(*run, kTitleDesignation)),
+             qtText(kind.empty() ? caption::kNotStandardShort : kind));
 }
 
 void MainWindow::showWireWarning(const std::optional<QString>& warning) {

@@ -5,9 +5,11 @@
 
 #include <QString>
 
-namespace threadcalc::gui {
-
+namespace threadcalc {
 struct CompletedRun;
+}
+
+namespace threadcalc::gui {
 
 QString plainSheetText(const CompletedRun& run);
 

@@ -7,6 +7,7 @@
 #include "calc/captions.h"
 
 #include "report/captions.h"
+#include "report/html_table.h"
 #include "report/sheet_text.h"
 
 #include <QMimeData>
@@ -20,11 +21,11 @@ namespace {
 
 // An output's caption is what the window announces for its box: the caption of the label beside
 // it, or the longer name where that label alone says too little ("通规大径+EI").
-QString captionOf(Field field) {
+std::string_view captionOf(Field field) {
     const ControlSpec* spec = findControl(fieldName(field));
     if (spec == nullptr)
-        return qtText(fieldName(field));
-    return qtText(spec->accessibleName.empty() ? spec->caption : spec->accessibleName);
+        return fieldName(field);
+    return spec->accessibleName.empty() ? spec->caption : spec->accessibleName;
 }
 
 // The groups of the text sheet, with their outputs in its reading order: row by row, the GO
@@ -53,48 +54,43 @@ constexpr std::array kOutputGroups = {
     OutputGroup{caption::kGaugeFrame, kGauges},
 };
 
-void appendGroup(QString& html, std::string_view caption) {
-    html +=
-        QStringLiteral("<tr><th colspan=\"3\">%1</th></tr>\n").arg(qtText(caption).toHtmlEscaped());
+void appendGroup(threadreport::HtmlTable& table, std::string_view caption) {
+    table.addRow({{caption, 3, true}});
 }
 
-void appendRow(QString& html, const QString& caption, const QString& value, std::string_view unit) {
-    html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), qtText(unit));
+void appendRow(threadreport::HtmlTable& table, std::string_view caption, std::string_view value,
+               std::string_view unit) {
+    table.addRow({{caption}, {value}, {unit}});
 }
 
 // "粗牙", "细牙", or the text sheet's words for a thread that ISO 261 does not list.
-QString standardOf(const ThreadInputs& inputs) {
+std::string_view standardOf(const ThreadInputs& inputs) {
     const std::string_view kind =
         threadreport::standardCaption(threadreport::standardOf(inputs.diameter, inputs.pitch));
-    return qtText(kind.empty() ? caption::kNotStandard : kind);
+    return kind.empty() ? caption::kNotStandard : kind;
 }
 
 } // namespace
 
 QString sheetHtml(const CompletedRun& run) {
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
-    html += QStringLiteral("<tr><th colspan=\"2\">%1</th><th>%2</th></tr>\n")
-                .arg(designation(run.inputs).toHtmlEscaped(), qtText(caption::kUnit));
-    appendGroup(html, caption::kThreadFrame);
-    appendRow(html, qtText(caption::kDiameter), qtText(run.inputs.diameter), caption::kMillimetres);
-    appendRow(html, qtText(caption::kPitch), qtText(run.inputs.pitch), caption::kMillimetres);
-    appendRow(html, qtText(caption::kWire), qtText(run.inputs.wire), caption::kMillimetres);
-    appendGroup(html, caption::kGradeFrame);
-    appendRow(html, qtText(caption::kGrade), qtText(run.inputs.grade), {});
-    appendRow(html, qtText(caption::kPosition), qtText(positionText(run.inputs.position)), {});
-    appendRow(html, qtText(caption::kStandardThread), standardOf(run.inputs), {});
+    threadreport::HtmlTable table;
+    table.addRow({{designationOf(run.inputs), 2, true}, {caption::kUnit, 1, true}});
+    appendGroup(table, caption::kThreadFrame);
+    appendRow(table, caption::kDiameter, run.inputs.diameter, caption::kMillimetres);
+    appendRow(table, caption::kPitch, run.inputs.pitch, caption::kMillimetres);
+    appendRow(table, caption::kWire, run.inputs.wire, caption::kMillimetres);
+    appendGroup(table, caption::kGradeFrame);
+    appendRow(table, caption::kGrade, run.inputs.grade, {});
+    appendRow(table, caption::kPosition, positionText(run.inputs.position), {});
+    appendRow(table, caption::kStandardThread, standardOf(run.inputs), {});
     for (const OutputGroup& group : kOutputGroups) {
-        appendGroup(html, group.caption);
+        appendGroup(table, group.caption);
         for (Field field : group.fields)
-            appendRow(html, captionOf(field), QString::fromStdString(run.sheet.text(field)),
-                      caption::kMillimetres);
+            appendRow(table, captionOf(field), run.sheet.text(field), caption::kMillimetres);
     }
     for (Warning warning : run.outcome.warnings)
-        html += QStringLiteral("<tr><td>%1</td><td colspan=\"2\">%2</td></tr>\n")
-                    .arg(qtText(caption::kNote), qtText(warningText(warning)).toHtmlEscaped());
-    html += QStringLiteral("</table>\n</body></html>\n");
-    return html;
+        table.addRow({{caption::kNote}, {warningText(warning), 2}});
+    return QString::fromStdString(table.page());
 }
 
 std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run) {

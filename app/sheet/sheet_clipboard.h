@@ -12,9 +12,11 @@
 
 class QMimeData;
 
-namespace threadcalc::gui {
-
+namespace threadcalc {
 struct CompletedRun;
+}
+
+namespace threadcalc::gui {
 
 std::unique_ptr<QMimeData> sheetMimeData(const CompletedRun& run);
 

@@ -1,7 +1,7 @@
 #include "app/sheet/window_actions.h"
 
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <QAction>
 #include <QKeySequence>

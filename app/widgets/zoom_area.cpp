@@ -1,7 +1,7 @@
 #include "app/widgets/zoom_area.h"
 
 #include "app/common/qt_text.h"
-#include "calc/captions.h"
+#include "app/common/window_captions.h"
 
 #include <QAction>
 #include <QApplication>

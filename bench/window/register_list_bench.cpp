@@ -1,8 +1,10 @@
-// The register window's list: one refresh (read the register, fill the list of every gauge with
-// its due colour, show the chosen gauge's history and chart) and the repaint after it, on the
-// register that THREAD_CALC_REGISTER names, beside the reading of the register alone.
-// bench/register.sh runs it on its 10,000-gauge registers.
+// The register window's list: one refresh (the register's program reads the register and
+// answers in JSON, the window fills the list of every gauge with its due colour, shows the chosen
+// gauge's history and chart) and the repaint after it, on the register that THREAD_CALC_REGISTER
+// names, beside the reading of the register alone. bench/register.sh runs it on its 10,000-gauge
+// registers.
 
+#include "app/register/register_call.h"
 #include "app/register/register_window.h"
 #include "register/store.h"
 
@@ -21,6 +23,8 @@ threadcalc::gui::RegisterWindow* theWindow = nullptr;
 void refreshList(benchmark::State& state) {
     for (auto _ : state) {
         theWindow->refresh();
+        while (theWindow->isReading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
     }
     state.counters["gauges"] =
@@ -30,7 +34,7 @@ BENCHMARK(refreshList)->Unit(benchmark::kMillisecond);
 
 // What the refresh reads, without the window: the part of it that is the database's.
 void readGauges(benchmark::State& state) {
-    auto store = threadregister::Register::open(theWindow->location());
+    auto store = threadregister::Register::open(threadregister::configuredLocation(std::nullopt));
     threadregister::GaugeQuery query;
     query.today = threadregister::today();
     for (auto _ : state)
@@ -42,10 +46,11 @@ BENCHMARK(readGauges)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const auto location = threadregister::configuredLocation(std::nullopt);
-    auto window = std::make_unique<threadcalc::gui::RegisterWindow>(location);
+    threadcalc::gui::RegisterCall::setProgram(QStringLiteral(THREAD_SHEET_REGISTER));
+    auto window = std::make_unique<threadcalc::gui::RegisterWindow>(QString());
     window->show();
-    QApplication::processEvents();
+    while (window->isReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     theWindow = window.get();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -429,7 +429,7 @@ void InspectionWindowTest::showsTheCoresLimitsAndRule_data() {
                                                           << "0.0010"
                                                           << "中径"
                                                           << "9.0430"
-                                                          << "超上限"
+                                                          << "未能证实合格（接近上限）"
                                                           << "9.0430"
                                                           << "保护带判定 U=0.0010" << limits;
     QTest::newRow("guarded: inside by more than U") << "0.866"

@@ -146,6 +146,8 @@ private slots:
     void recordReportsMissingPrinter();
     void reportsFailedPrint();
     void hungPrintServerLeavesTheWindowAnswering();
+    void readsThePrintServerTimeout_data();
+    void readsThePrintServerTimeout();
     void readsThePrintServerAsCupsDoes_data();
     void readsThePrintServerAsCupsDoes();
     void savesPageAsPdf_data();
@@ -334,41 +336,80 @@ void PrintTest::reportsFailedPrint() {
 }
 
 // A print server that takes the connection and never answers: the window keeps handling its
-// events while it waits, and after the server's 3 s it names the server.
+// events while it waits, and after the time it gives the server (200 ms here, 3 s by default) it
+// names the server.
 void PrintTest::hungPrintServerLeavesTheWindowAnswering() {
+    constexpr qint64 kTimeoutMs = 200;
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost));
     const QString server = QString("127.0.0.1:%1").arg(listener.serverPort());
     qputenv("CUPS_SERVER", server.toUtf8());
-    const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+    qputenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS", QByteArray::number(kTimeoutMs));
+    const auto restore = qScopeGuard([] {
+        qunsetenv("CUPS_SERVER");
+        qunsetenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS");
+    });
 
-    // A probe through the event loop every 50 ms, timed from one answer to the next.
-    QElapsedTimer sinceLastAnswer;
-    qint64 longestWait = 0;
-    QTimer probe;
-    probe.setInterval(50);
-    QObject::connect(&probe, &QTimer::timeout,
-                     [&] { longestWait = std::max(longestWait, sinceLastAnswer.restart()); });
-    MessageBoxWatcher watcher;
+    // A probe through the event loop every 10 ms. A window that waited for the server on its own
+    // thread would answer no probe before the server's time is up.
     QElapsedTimer waited;
+    int answersWhileWaiting = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { answersWhileWaiting += waited.elapsed() < kTimeoutMs * 3 / 4; });
+    MessageBoxWatcher watcher;
     waited.start();
-    sinceLastAnswer.start();
     probe.start();
     clickControl(*m_window, "Command2");
     // A second click while the server is asked starts nothing more.
     clickControl(*m_window, "Command2");
     QTRY_VERIFY_WITH_TIMEOUT(!watcher.boxes().isEmpty(), 15000);
+    const qint64 elapsed = waited.elapsed();
     probe.stop();
-    QVERIFY2(longestWait < 500,
-             qPrintable(QString("the window did not answer for %1 ms").arg(longestWait)));
+    QVERIFY2(answersWhileWaiting >= 5,
+             qPrintable(QString("the window answered %1 times in the first %2 ms")
+                            .arg(answersWhileWaiting)
+                            .arg(kTimeoutMs * 3 / 4)));
     QVERIFY(listener.hasPendingConnections());
-    // The server had its time (timers may fire a few milliseconds early).
-    QVERIFY(waited.elapsed() >= kPrintServerTimeoutMs - 100);
-    QTest::qWait(200);
+    // The server had its time (timers may fire a few milliseconds early), and not the default.
+    QVERIFY2(elapsed >= kTimeoutMs - 10 && elapsed < 2500,
+             qPrintable(QString("the answer came after %1 ms").arg(elapsed)));
+    QTest::qWait(2 * kTimeoutMs);
     QCOMPARE(watcher.boxes().size(), 1);
     QCOMPARE(watcher.boxes()[0].text, "打印服务器 " + server + " 没有响应");
     QCOMPARE(watcher.boxes()[0].title, QString("米制普通内螺纹参数计算"));
     QVERIFY(!m_window->isPrinting());
+}
+
+// The time given to the server: 3 s unless the environment names a whole number of milliseconds
+// from 1 to 60000.
+void PrintTest::readsThePrintServerTimeout_data() {
+    QTest::addColumn<QByteArray>("configured"); // a null array: the variable is not set
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("not set") << QByteArray() << 3000;
+    QTest::newRow("200 ms") << QByteArray("200") << 200;
+    QTest::newRow("the smallest") << QByteArray("1") << 1;
+    QTest::newRow("the largest") << QByteArray("60000") << 60000;
+    QTest::newRow("empty") << QByteArray("") << 3000;
+    QTest::newRow("zero") << QByteArray("0") << 3000;
+    QTest::newRow("negative") << QByteArray("-5") << 3000;
+    QTest::newRow("above a minute") << QByteArray("60001") << 3000;
+    QTest::newRow("with a unit") << QByteArray("200ms") << 3000;
+    QTest::newRow("a blank before") << QByteArray(" 200") << 3000;
+    QTest::newRow("a fraction") << QByteArray("200.5") << 3000;
+    QTest::newRow("beyond int") << QByteArray("99999999999") << 3000;
+}
+
+void PrintTest::readsThePrintServerTimeout() {
+    QFETCH(QByteArray, configured);
+    QFETCH(int, timeoutMs);
+    const auto restore = qScopeGuard([] { qunsetenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS"); });
+    if (configured.isNull())
+        qunsetenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS");
+    else
+        qputenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS", configured);
+    QCOMPARE(printServerTimeoutMs(), timeoutMs);
 }
 
 void PrintTest::readsThePrintServerAsCupsDoes_data() {

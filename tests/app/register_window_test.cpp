@@ -2,16 +2,18 @@
 // server when THREAD_CALC_TEST_BACKEND=postgresql): the list with its due colours, the filters,
 // one gauge's history with its chart, what shows at the window's opening size, a refresh that shows
 // another station's records, a database that fails, and Ctrl+R and the context menu of the main
-// window.
+// window. The window reads through the register's program; each case waits for its answers.
 
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/register/register_call.h"
 #include "app/register/register_window.h"
 #include "app/register/wear_chart_view.h"
 #include "app/sheet/main_window.h"
 #include "register/error.h"
 #include "register/store.h"
+#include "tests/support/child_process.h"
 
 #include <libpq-fe.h>
 
@@ -84,6 +86,11 @@ void inspect(reg::Register& store, const std::string& id, const std::string& dat
     store.addInspection(inspection);
 }
 
+// The window once it has read the list, and the chosen gauge's history if one is chosen.
+[[nodiscard]] bool read(const RegisterWindow& window) {
+    return QTest::qWaitFor([&window] { return !window.isReading(); }, 15000);
+}
+
 template <typename Box> Box* byAccessibleName(QWidget& window, const QString& name) {
     for (Box* box : window.findChildren<Box*>()) {
         if (box->accessibleName() == name)
@@ -150,6 +157,8 @@ class RegisterWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { RegisterCall::setProgram(QStringLiteral(THREAD_SHEET_REGISTER)); }
+
     void init() {
         m_folder = std::make_unique<QTemporaryDir>();
         m_location = freshLocation(*m_folder);
@@ -171,7 +180,8 @@ private slots:
     }
 
     void listsGaugesWithDueColours() {
-        RegisterWindow window(m_location);
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
         auto* table = gaugeTable(window);
         QVERIFY(table);
         QCOMPARE(column(table, 0), (QStringList{"COARSE", "FINE", "GONE", "NEVER", "OVERDUE"}));
@@ -220,7 +230,8 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, thread);
         QFETCH(QStringList, ids);
-        RegisterWindow window(m_location);
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
         auto* statusFilter = window.findChild<QComboBox*>(QStringLiteral("statusFilter"));
         auto* threadFilter = window.findChild<QComboBox*>(QStringLiteral("threadFilter"));
         QVERIFY(statusFilter && threadFilter);
@@ -233,8 +244,10 @@ private slots:
     void showsHistoryAndChart() {
         inspect(*m_store, "OVERDUE", "2002-01-01", "9.0100");
         inspect(*m_store, "OVERDUE", "2002-01-01", "9.0390", 4); // corrects record 4
-        RegisterWindow window(m_location);
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
         QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
+        QVERIFY(read(window));
         auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
         QCOMPARE(column(history, 0), (QStringList{"1", "4", "5"}));
         QCOMPARE(column(history, 3), (QStringList{"9.0400", "9.0100", "9.0390"}));
@@ -258,11 +271,13 @@ private slots:
     void showsEverythingAtItsOpeningSize() {
         inspect(*m_store, "OVERDUE", "2002-01-01", "9.0100");
         inspect(*m_store, "OVERDUE", "2002-01-01", "9.0390", 4); // "已由记录 5 更正"
-        RegisterWindow window(m_location);
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(900, 640));
         QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
+        QVERIFY(read(window));
         QApplication::processEvents();
         checkColumnsShowWhole(window.findChild<QTableView*>(QStringLiteral("gaugeTable")));
         checkColumnsShowWhole(window.findChild<QTableWidget*>(QStringLiteral("historyTable")));
@@ -312,8 +327,10 @@ private slots:
     }
 
     void refreshShowsAnotherStationsRecords() {
-        RegisterWindow window(m_location);
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
         QVERIFY(window.showGauge(QStringLiteral("FINE")));
+        QVERIFY(read(window));
         auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
         QCOMPARE(history->rowCount(), 1);
         // Another station, with its own connection.
@@ -323,6 +340,7 @@ private slots:
         QCOMPARE(history->rowCount(), 1);
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("refreshButton")),
                           Qt::LeftButton);
+        QVERIFY(read(window));
         QCOMPARE(window.chosenGauge(), QStringLiteral("FINE"));
         QCOMPARE(history->rowCount(), 2);
         QCOMPARE(history->item(1, 3)->text(), QStringLiteral("9.0330"));
@@ -331,28 +349,115 @@ private slots:
 
     void showsDatabaseFailures() {
         // A folder is no register: the window says why and stays usable.
-        RegisterWindow broken({reg::Backend::Sqlite, m_folder->path().toStdString()});
+        RegisterWindow broken(m_folder->path());
+        QVERIFY(read(broken));
         auto* message = broken.findChild<QLabel*>(QStringLiteral("registerMessage"));
         QVERIFY2(message->text().contains(QStringLiteral("无法打开台账文件")),
                  qPrintable(message->text()));
         QCOMPARE(gaugeTable(broken)->model()->rowCount(), 0);
         broken.refresh();
+        QVERIFY(read(broken));
+        QVERIFY2(message->text().contains(QStringLiteral("无法打开台账文件")),
+                 qPrintable(message->text()));
         if (!onPostgresql())
             return;
-        // The server ends the window's session: the refresh fails with the cause, the next one
-        // connects again.
-        RegisterWindow window(m_location);
+        // The server ends every session on the register: the window holds none, and its next
+        // refresh reads the register as before.
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
         const std::string database = m_location.target.substr(14, m_location.target.find('?') - 14);
         postgresExecute("postgresql:///postgres?host=" + postgresHost(),
                         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
                             database + "' AND pid <> pg_backend_pid()");
         window.refresh();
-        QVERIFY2(window.findChild<QLabel*>(QStringLiteral("registerMessage"))
-                     ->text()
-                     .contains(QStringLiteral("读取台账失败")),
-                 qPrintable(window.findChild<QLabel*>(QStringLiteral("registerMessage"))->text()));
-        window.refresh();
+        QVERIFY(read(window));
         QCOMPARE(gaugeTable(window)->model()->rowCount(), 5);
+    }
+
+    // Every text the window shows has its glyphs in the windows' embedded font: the list, the
+    // history with its corrections, the chart, and the register's own words for a file that is
+    // no register.
+    void everyShownTextHasItsGlyphs_data() {
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("a gauge's history") << true;
+        QTest::newRow("a file that is no register") << false;
+    }
+    void everyShownTextHasItsGlyphs() {
+        QFETCH(bool, openable);
+        inspect(*m_store, "OVERDUE", "2002-01-01", "9.0100");
+        inspect(*m_store, "OVERDUE", "2002-01-01", "9.0390", 4); // "已由记录 5 更正"
+        const std::string notARegister =
+            m_folder->filePath(QStringLiteral("notes.txt")).toStdString();
+        std::ofstream(notARegister) << std::string(4096, 'x');
+        RegisterWindow window(QString::fromStdString(openable ? m_location.target : notARegister));
+        QVERIFY(read(window));
+        QCOMPARE(window.showGauge(QStringLiteral("OVERDUE")), openable);
+        QVERIFY(read(window));
+        const QString message =
+            window.findChild<QLabel*>(QStringLiteral("registerMessage"))->text();
+        QVERIFY2(openable || message.contains(QStringLiteral("不是 SQLite 数据库文件")),
+                 qPrintable(message));
+        const QStringList missing = test::textsMissingFromWindowFont(window);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    }
+
+    // 检查台账 and 备份台账… show what thread-sheet register check and backup say: a sound
+    // register, a copy (on PostgreSQL, the pointer to pg_dump), a copy that would write over a
+    // file, and a register whose guarding triggers are gone or disabled.
+    void checksAndBacksUp() {
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
+        auto* message = window.findChild<QLabel*>(QStringLiteral("registerMessage"));
+        // What the command line says, on standard output or after its head on standard error.
+        const auto commandSays = [this](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(), {"register", "--register", m_location.target});
+            const auto result = testsupport::runChild(THREAD_SHEET, arguments);
+            QString said = QString::fromStdString(result.out + result.err).trimmed();
+            said.replace(QStringLiteral("thread-sheet register: "), QString());
+            return said;
+        };
+        const auto click = [&window](const char* name) {
+            QTest::mouseClick(window.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+            return read(window);
+        };
+
+        QVERIFY(click("checkRegister"));
+        QCOMPARE(message->text(), commandSays({"check"}));
+
+        const QString copy = m_folder->filePath(QStringLiteral("copy.sqlite"));
+        QString suggested;
+        window.setBackupFileChooser([&](QWidget*, const QString& path) {
+            suggested = path;
+            return copy;
+        });
+        QVERIFY(click("backUpRegister"));
+        QVERIFY2(suggested.endsWith(QStringLiteral(".sqlite")), qPrintable(suggested));
+        const QString first = message->text();
+        if (onPostgresql()) {
+            QCOMPARE(first, commandSays({"backup", copy.toStdString()}));
+        } else {
+            QVERIFY2(first.contains(copy), qPrintable(first));
+            const auto copied = testsupport::runChild(
+                THREAD_SHEET, {"register", "--register", copy.toStdString(), "list"});
+            QVERIFY2(copied.exitStatus == 0 && copied.out.find("OVERDUE") != std::string::npos,
+                     copied.err.c_str());
+            // A second copy into the same file writes nothing over it.
+            QVERIFY(click("backUpRegister"));
+            QCOMPARE(message->text(), commandSays({"backup", copy.toStdString()}));
+        }
+
+        if (onPostgresql())
+            postgresExecute(m_location.target, "ALTER TABLE inspections DISABLE TRIGGER USER");
+        else
+            QCOMPARE(testsupport::runChild("/usr/bin/sqlite3",
+                                           {m_location.target, "DROP TRIGGER inspections_kept"})
+                         .exitStatus,
+                     0);
+        QVERIFY(click("checkRegister"));
+        const QString damaged = commandSays({"check"});
+        QVERIFY2(damaged.contains(QStringLiteral("台账的保护触发器缺失")), qPrintable(damaged));
+        QCOMPARE(message->text(), damaged);
+        QCOMPARE(message->palette().color(QPalette::WindowText), QColor(Qt::red));
     }
 
     void opensFromTheMainWindow() {
@@ -369,7 +474,7 @@ private slots:
         auto* window = main.findChild<RegisterWindow*>();
         QVERIFY(window);
         QVERIFY(window->isVisible());
-        QCOMPARE(window->location().target, m_location.target);
+        QVERIFY(read(*window));
         QCOMPARE(gaugeTable(*window)->model()->rowCount(), 5);
         // A second time shows the same window.
         action->trigger();
@@ -407,10 +512,18 @@ private slots:
         auto* save = inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister"));
         QVERIFY(save);
         QCOMPARE(save->text(), QStringLiteral("保存到台账"));
+        // A click, and the save and the register window's reading after it run to their end.
+        const auto clickSave = [&] {
+            QTest::mouseClick(save, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return !inspection->isSavingToRegister(); }, 15000))
+                return false;
+            auto* window = main.findChild<RegisterWindow*>();
+            return !window || read(*window);
+        };
 
         // A number the register does not know is added, after the question, as the measured
         // gauge of the run's thread; the register window shows the record at once.
-        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(clickSave());
         QCOMPARE(questions.size(), 1);
         QVERIFY2(questions[0].contains(QStringLiteral("G-100")) &&
                      questions[0].contains(QStringLiteral("M10×1.5-6H")) &&
@@ -436,7 +549,7 @@ private slots:
         qputenv("THREAD_CALC_REGISTER", m_folder->path().toUtf8());
         {
             test::MessageBoxWatcher watcher;
-            QTest::mouseClick(save, Qt::LeftButton);
+            QVERIFY(clickSave());
             QCOMPARE(watcher.boxes().size(), 1);
             QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("无法打开台账文件")),
                      qPrintable(watcher.boxes()[0].text));
@@ -447,7 +560,7 @@ private slots:
                  QStringLiteral("9.0400"));
         QCOMPARE(m_store->history("G-100").size(), std::size_t(1));
         qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
-        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(clickSave());
         QCOMPARE(questions.size(), 1); // the gauge is known now
         QCOMPARE(m_store->history("G-100").size(), std::size_t(2));
         QCOMPARE(historyTable->rowCount(), 2);
@@ -459,7 +572,7 @@ private slots:
         readings->setPlainText(QStringLiteral("9.0400;;9.0410"));
         {
             test::MessageBoxWatcher watcher;
-            QTest::mouseClick(save, Qt::LeftButton);
+            QVERIFY(clickSave());
             QCOMPARE(watcher.boxes().size(), 1);
             QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("请输入实测值")),
                      qPrintable(watcher.boxes()[0].text));
@@ -471,7 +584,7 @@ private slots:
         number->setText(QStringLiteral("COARSE"));
         {
             test::MessageBoxWatcher watcher;
-            QTest::mouseClick(save, Qt::LeftButton);
+            QVERIFY(clickSave());
             QCOMPARE(watcher.boxes().size(), 1);
             QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("M12×1.75-6H")),
                      qPrintable(watcher.boxes()[0].text));

@@ -2,13 +2,22 @@
 
 #include "tests/support/child_process.h"
 
+#include "app/inspection/zone_painter.h"
+#include "app/register/wear_chart_view.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <clocale>
 #include <locale>
@@ -111,6 +120,91 @@ void MessageBoxWatcher::answer() {
         seen.buttons << button->text();
     m_boxes << seen;
     box->buttons().constFirst()->click();
+}
+
+QStringList textMissingFromWindowFont(const QString& where, const QString& text) {
+    // The font as the program carries it, not a family that fontconfig might match elsewhere.
+    static const QRawFont font(QStringLiteral(":/fonts/threadcalc-song.ttf"), 12);
+    if (!font.isValid())
+        return {QStringLiteral("the program holds no window font")};
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            continue; // drawn with no glyph
+        default:
+            break;
+        }
+        if (!font.supportsCharacter(c))
+            return {QStringLiteral("%1: U+%2 %3 in \"%4\"")
+                        .arg(where)
+                        .arg(static_cast<uint>(c), 4, 16, QChar(u'0'))
+                        .arg(QString::fromUcs4(&c, 1), text)};
+    }
+    return {};
+}
+
+QStringList textsMissingFromWindowFont(const QWidget& window) {
+    QStringList missing;
+    QList<const QWidget*> widgets{&window};
+    for (const QWidget* child : window.findChildren<QWidget*>())
+        widgets << child;
+    for (const QWidget* widget : widgets) {
+        const QString where = QStringLiteral("%1 %2").arg(
+            QString::fromUtf8(widget->metaObject()->className()),
+            widget->objectName().isEmpty() ? widget->accessibleName() : widget->objectName());
+        const auto check = [&](const QString& text) {
+            missing << textMissingFromWindowFont(where, text);
+        };
+        check(widget->toolTip());
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            check(Qt::mightBeRichText(label->text())
+                      ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                      : label->text());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            check(button->text());
+        if (const auto* frame = qobject_cast<const QGroupBox*>(widget))
+            check(frame->title());
+        if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
+            check(box->text());
+            check(box->placeholderText());
+        }
+        if (const auto* box = qobject_cast<const QPlainTextEdit*>(widget)) {
+            check(box->toPlainText());
+            check(box->placeholderText());
+        }
+        if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < list->count(); ++i)
+                check(list->itemText(i));
+        }
+        if (const auto* table = qobject_cast<const QAbstractItemView*>(widget);
+            table != nullptr && table->model() != nullptr) {
+            const QAbstractItemModel& model = *table->model();
+            for (int column = 0; column < model.columnCount(); ++column)
+                check(model.headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < model.rowCount(); ++row) {
+                check(model.headerData(row, Qt::Vertical).toString());
+                for (int column = 0; column < model.columnCount(); ++column)
+                    check(model.index(row, column).data().toString());
+            }
+        }
+        if (const auto* picture = qobject_cast<const gui::ZoneDiagramView*>(widget);
+            picture != nullptr && picture->diagram()) {
+            for (const auto& label : picture->diagram()->labels)
+                check(QString::fromStdString(label.text));
+        }
+        if (const auto* chart = qobject_cast<const gui::WearChartView*>(widget)) {
+            for (const auto& label : chart->labels())
+                check(label.text);
+        }
+        for (const QAction* action : widget->actions())
+            check(action->text());
+    }
+    for (const QAction* action : window.findChildren<QAction*>())
+        missing << textMissingFromWindowFont(QStringLiteral("QAction"), action->text());
+    return missing;
 }
 
 bool makeActive(QWidget& window) {

@@ -59,6 +59,15 @@ struct SeenBox {
 // with status 0.
 QString programOutput(const QString& program, const QStringList& arguments);
 
+// The texts that `window` and its children draw with characters that the windows' embedded font
+// lacks, one line each naming the widget, the character and the text: the captions of labels,
+// buttons and frames, the texts and hints of boxes, the items of lists, the headings and cells of
+// tables, tooltips, the texts of actions, and the labels of the painted pictures. Empty when the
+// font holds every character.
+QStringList textsMissingFromWindowFont(const QWidget& window);
+// The same for one text, shown at `where`.
+QStringList textMissingFromWindowFont(const QString& where, const QString& text);
+
 // While it lives, answers every modal message box that opens by clicking its first button, and
 // records what the box showed.
 class MessageBoxWatcher {

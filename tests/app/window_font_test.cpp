@@ -11,6 +11,7 @@
 #include "window_driver.h"
 
 #include "app/common/fonts.h"
+#include "app/inspection/inspection_window.h"
 #include "app/sheet/main_window.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -121,6 +123,8 @@ private slots:
     void typedTextTheFontLacksFallsBackToInstalledFonts();
     void messageBoxesShowTheEmbeddedFont();
     void firstPictureNeedsNoSystemFont();
+    void everyShownTextHasItsGlyphs_data();
+    void everyShownTextHasItsGlyphs();
 };
 
 void WindowFontTest::rendersAlikeWithoutCjkFonts() {
@@ -235,6 +239,76 @@ void WindowFontTest::firstPictureNeedsNoSystemFont() {
     QCOMPARE(after.size(), before.size());
     const double difference = meanGreyDifference(before, after);
     QVERIFY2(difference < 0.5, qPrintable(QString("mean grey difference %1").arg(difference)));
+}
+
+// Every text that the main window and the inspection window show, in a few states that bring
+// their messages, verdicts and warnings, has its glyphs in the embedded font: a text that comes
+// from a catalogue that the font does not take shows in a fallback font, or as boxes.
+void WindowFontTest::everyShownTextHasItsGlyphs_data() {
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QString>("goReadings");
+    QTest::addColumn<QString>("notGoReadings");
+    QTest::addColumn<QString>("uncertainty");
+    QTest::newRow("verdicts") << "0.866"
+                              << "10.3400\n10.3430"
+                              << "10.5100; 10.5120"
+                              << "";
+    QTest::newRow("guard band") << "0.866"
+                                << "10.3400\n10.3500"
+                                << "10.4000"
+                                << "0.002";
+    QTest::newRow("refused reading") << "0.866"
+                                     << "10.34x"
+                                     << ""
+                                     << "";
+    QTest::newRow("refused uncertainty") << "0.866"
+                                         << "10.3400"
+                                         << ""
+                                         << "1";
+    QTest::newRow("wire unfit for the pitch") << "0.572"
+                                              << "10.3400"
+                                              << ""
+                                              << "";
+}
+
+void WindowFontTest::everyShownTextHasItsGlyphs() {
+    QFETCH(QString, wire);
+    QFETCH(QString, goReadings);
+    QFETCH(QString, notGoReadings);
+    QFETCH(QString, uncertainty);
+    const MessageBoxWatcher boxes;
+    const auto window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    typeInto(*window, "txta", "10");
+    typeInto(*window, "txtb", "1.5");
+    chooseFromList(*window->findChild<QComboBox*>("txtd02"), wire);
+    typeInto(*window, "m1", "1.5");
+    clickControl(*window, "Command1");
+    window->openInspection();
+    QWidget* inspection = window->inspectionWindow();
+    QVERIFY(inspection != nullptr);
+    const auto fill = [&](const QString& name, const QString& text) {
+        auto* box = inspection->findChild<QPlainTextEdit*>(name);
+        QVERIFY2(box != nullptr, qPrintable(name));
+        box->setPlainText(text);
+    };
+    fill("通规实测值", goReadings);
+    fill("止规实测值", notGoReadings);
+    auto* uncertaintyBox = inspection->findChild<QLineEdit*>("扩展不确定度");
+    QVERIFY(uncertaintyBox != nullptr);
+    uncertaintyBox->setText(uncertainty);
+    QApplication::processEvents();
+
+    QStringList missing =
+        textsMissingFromWindowFont(*window) + textsMissingFromWindowFont(*inspection);
+    for (const SeenBox& box : boxes.boxes()) {
+        missing << textMissingFromWindowFont("message box", box.text);
+        for (const QString& button : box.buttons)
+            missing << textMissingFromWindowFont("message box's button", button);
+    }
+    missing.removeDuplicates(); // the inspection window is among the main window's children
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
 }
 
 int main(int argc, char* argv[]) {

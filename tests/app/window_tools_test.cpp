@@ -48,7 +48,7 @@ namespace {
 
 // The outputs that the core's own sheet gives for d 12, P 1.75, grade 7, position G, wire 1.008.
 std::map<Field, QString> coreOutputs() {
-    const CalculatedSheet reference = calculateFresh({"12", "1.75", "7", Position::G, "1.008"});
+    const CompletedRun reference = calculateFresh({"12", "1.75", "7", Position::G, "1.008"});
     if (reference.outcome.message)
         return {};
     std::map<Field, QString> texts;

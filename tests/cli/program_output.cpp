@@ -1,6 +1,5 @@
 #include "program_output.h"
 
-#include "calc/fields.h"
 #include "tests/support/csv_records.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +13,15 @@ Arguments with(Arguments arguments, const Arguments& more) {
     return arguments;
 }
 
+// Written out rather than taken from the core's table of outputs, so that a change of that table
+// shows as a change of the program's columns.
 std::vector<std::string> outputNames() {
-    std::vector<std::string> names;
-    for (threadcalc::Field field : threadcalc::kOutputFields)
-        names.emplace_back(threadcalc::fieldName(field));
-    return names;
+    return {"EI",     "EI1",    "l",      "dd1",    "tl2",    "zl2",    "m6",     "m7",
+            "m9",     "m10",    "m11",    "m12",    "m13",    "m14",    "m15",    "m16",
+            "m17",    "m18",    "m19",    "m20",    "m21",    "m22",    "m23",    "m24",
+            "m25",    "m26",    "m27",    "m28",    "m29",    "m30",    "Text63", "Text62",
+            "Text61", "Text60", "Text59", "Text52", "Text53", "Text54", "Text55", "Text65",
+            "Text66", "Text67", "Text68", "Text64", "Text58", "Text57", "Text56"};
 }
 
 std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {

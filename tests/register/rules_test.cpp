@@ -29,10 +29,11 @@ TEST(Judge, ReadingsRuleAndRefusals) {
     EXPECT_EQ(judgement.decisionRule, "简单判定");
     EXPECT_EQ(judgement.limits.max, "9.0435");
 
-    // Under U = 0.001 the second reading counts as above the largest size.
+    // Under U = 0.001 the second reading lies inside, but its E + U passes the largest size: not
+    // proven conformant, which takes the gauge out of service.
     request.uncertainty = "0.001";
     judgement = judgeInspection(request);
-    EXPECT_EQ(judgement.verdict, "超上限");
+    EXPECT_EQ(judgement.verdict, "未能证实合格（接近上限）");
     EXPECT_TRUE(judgement.rejected);
     EXPECT_EQ(judgement.decisionRule, "保护带判定 U=0.0010");
 

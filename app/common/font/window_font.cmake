@@ -1,7 +1,7 @@
-# The window's own font: a subset of Noto Serif CJK SC Regular (fonts-noto-cjk) holding the glyphs
-# of every string literal of the window, its messages and the core's texts, renamed to
-# "ThreadCalc Song" and converted to TrueType outlines. Made at build time by make_window_font.py,
-# which fails the build when a literal uses a character that the font cannot show.
+# The windows' own font: a subset of Noto Serif CJK SC Regular (fonts-noto-cjk) holding the glyphs
+# of every text of the catalogues that the windows draw from, renamed to "ThreadCalc Song" and
+# converted to TrueType outlines. Made at build time by make_window_font.py, which fails the build
+# when a text of those catalogues uses a character that the font cannot show.
 # Defines window_font_file (the font) and window_font_licence (its licence text).
 
 include(GNUInstallDirs)
@@ -25,19 +25,22 @@ if(NOT WINDOW_FONT_COLLECTION OR NOT WINDOW_FONT_COPYRIGHT)
                       "(apt-get install fonts-noto-cjk)")
 endif()
 
-# Every source whose string literals the window may show; a new file is picked up by the glob.
-file(GLOB window_text_sources CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/app/*.cpp
-  ${PROJECT_SOURCE_DIR}/app/sheet/*.cpp ${PROJECT_SOURCE_DIR}/app/sheet/*.h
-  ${PROJECT_SOURCE_DIR}/app/inspection/*.cpp ${PROJECT_SOURCE_DIR}/app/inspection/*.h
-  ${PROJECT_SOURCE_DIR}/app/register/*.cpp ${PROJECT_SOURCE_DIR}/app/register/*.h
-  ${PROJECT_SOURCE_DIR}/app/print/*.cpp ${PROJECT_SOURCE_DIR}/app/print/*.h
-  ${PROJECT_SOURCE_DIR}/app/widgets/*.cpp ${PROJECT_SOURCE_DIR}/app/widgets/*.h
-  ${PROJECT_SOURCE_DIR}/app/common/*.cpp ${PROJECT_SOURCE_DIR}/app/common/*.h
-  ${PROJECT_SOURCE_DIR}/calc/*.cpp ${PROJECT_SOURCE_DIR}/calc/*.h
-  ${PROJECT_SOURCE_DIR}/tables/*.cpp ${PROJECT_SOURCE_DIR}/tables/*.h
-  # Why a file could not be saved, which the window's message says.
-  ${PROJECT_SOURCE_DIR}/report/file_messages.cpp)
+# The catalogues whose texts the windows draw, named one by one: the windows' own, the core's
+# captions and messages, the inspection's verdicts and refusals, the causes of a failed save, the
+# register's refusals and failures, which the register window and 保存到台账 show, and the main
+# window's design data, whose rows may hold their texts. A text moved between these files keeps
+# its glyphs. A text that the windows show from any other file has none: the GUI test of the
+# windows' texts (tests/app/window_font_test.cpp) finds it.
+set(window_text_sources
+  ${PROJECT_SOURCE_DIR}/app/common/window_captions.h
+  ${PROJECT_SOURCE_DIR}/app/sheet/window_layout.h
+  ${PROJECT_SOURCE_DIR}/app/sheet/window_layout.cpp
+  ${PROJECT_SOURCE_DIR}/calc/captions.h
+  ${PROJECT_SOURCE_DIR}/calc/messages.h
+  ${PROJECT_SOURCE_DIR}/calc/inspection_messages.h
+  ${PROJECT_SOURCE_DIR}/report/file_messages.cpp
+  ${PROJECT_SOURCE_DIR}/register/register_messages.h
+  ${PROJECT_SOURCE_DIR}/register/register_messages.cpp)
 
 # TrueType outlines draw the window's first picture faster than the original CFF ones (see
 # bench/window/run.sh); cff is kept for comparison.

@@ -1,0 +1,207 @@
+#pragma once
+
+// The windows' own texts: every caption, tooltip, message and fixed phrase that only the three
+// windows, their printed pages and their PDF show. Texts that the text outputs or the command
+// line show as well live in the core's catalogue ("calc/captions.h") and are written there once.
+// The windows' font is made from this catalogue, the core's and the other catalogues that the
+// windows draw from (app/common/font/window_font.cmake), so a text moved between them keeps its
+// glyphs.
+//
+// The namespace also sees the core's captions, so that the windows name every text they show
+// caption::kName, whichever of the two catalogues holds it.
+
+#include "calc/captions.h"
+
+#include <string_view>
+
+namespace threadcalc::gui::caption {
+
+using namespace threadcalc::caption;
+
+// The main window's frames.
+inline constexpr std::string_view kSheetFrame = "可输入任意参数计算--内螺纹及螺纹塞规尺寸";
+inline constexpr std::string_view kWireFrame = "三针直径计算";
+inline constexpr std::string_view kCommandsFrame = "命令";
+
+// The wire-size helper.
+inline constexpr std::string_view kEnterPitch = "输入螺距";
+inline constexpr std::string_view kPitchUnit = "mm/牙";
+inline constexpr std::string_view kTheoreticalWire = "计算理论三针";
+
+// The inputs.
+inline constexpr std::string_view kWireRule = "实际三针≥理论三针";
+inline constexpr std::string_view kWireTip = "选择的实际三针直径要≥理论三针直径";
+inline constexpr std::string_view kPositionH = "公差带位置H";
+inline constexpr std::string_view kPositionG = "公差带位置G";
+
+// The limits of the internal thread.
+inline constexpr std::string_view kPitchDiameterUpper = "中径D2上偏差";
+inline constexpr std::string_view kPitchDiameterLower = "中径D2下偏差";
+inline constexpr std::string_view kMinorUpper = "小径上偏差";
+inline constexpr std::string_view kMinorLower = "小径下偏差";
+
+// The command buttons.
+inline constexpr std::string_view kClear = "先清除";
+inline constexpr std::string_view kCalculate = "后计算";
+inline constexpr std::string_view kPrint = "再打印";
+
+// The gauges: the row captions shared by GO and NOT GO, and each box's own name.
+inline constexpr std::string_view kHandle = "手柄直径";
+inline constexpr std::string_view kGoEnd = "通端长度";
+inline constexpr std::string_view kNotGoEnd = "止端长度";
+inline constexpr std::string_view kGoMajor = "通规大径";
+inline constexpr std::string_view kGoMajorTolerance = "通规大径公差";
+inline constexpr std::string_view kGoPitchTolerance = "通规中径公差";
+inline constexpr std::string_view kGoThreeWire = "通规三针M值";
+inline constexpr std::string_view kGoWear = "通规磨损尺寸";
+inline constexpr std::string_view kGoMinor = "通规小径:≤";
+inline constexpr std::string_view kNotGoMajor = "止规大径";
+inline constexpr std::string_view kNotGoMajorTolerance = "止规大径公差";
+inline constexpr std::string_view kNotGoPitchTolerance = "止规中径公差";
+inline constexpr std::string_view kNotGoThreeWire = "止规三针M值";
+inline constexpr std::string_view kNotGoWear = "止规磨损尺寸";
+inline constexpr std::string_view kNotGoMinor = "止规小径:≤";
+inline constexpr std::string_view kSketch = "螺纹塞规简图";
+
+// The formula rows: each term box's own name.
+inline constexpr std::string_view kGoMajorEI = "通规大径+EI";
+inline constexpr std::string_view kGoMajorZPL = "通规大径+ZPL";
+inline constexpr std::string_view kGoMajorTPL = "通规大径+TPL";
+inline constexpr std::string_view kGoPitchEI = "通规中径+EI";
+inline constexpr std::string_view kGoPitchZPL = "通规中径+ZPL";
+inline constexpr std::string_view kGoPitchHalfTPL = "通规中径+0.5*TPL";
+inline constexpr std::string_view kNotGoMajorEI = "止规大径+EI";
+inline constexpr std::string_view kNotGoMajorTD2 = "止规大径+TD2";
+inline constexpr std::string_view kNotGoMajorOneAndHalfTPL = "止规大径+1.5*TPL";
+inline constexpr std::string_view kNotGoMajorTwoF1 = "止规大径+2*F1";
+inline constexpr std::string_view kNotGoPitchEI = "止规中径+EI";
+inline constexpr std::string_view kNotGoPitchTD2 = "止规中径+TD2";
+inline constexpr std::string_view kNotGoPitchTPL = "止规中径+TPL";
+
+// The main window's title after a run, where the window manager draws it: %1 the title, %2 the
+// thread's designation ("M10×1.5"), %3 whether ISO 261 lists the thread.
+inline constexpr std::string_view kTitleOfRun = "%1 — %2 %3";
+
+// The main window's commands beyond its buttons, and what it says about them.
+inline constexpr std::string_view kCopySheet = "复制计算结果";
+inline constexpr std::string_view kSavePdf = "另存为 PDF…";
+inline constexpr std::string_view kPrintAction = "打印";
+inline constexpr std::string_view kOpenRegister = "量规台账…";
+inline constexpr std::string_view kCopyTip = "复制最近一次完成的计算结果";
+inline constexpr std::string_view kNothingToCopyTip = "尚无完成的计算，没有可复制的结果";
+
+// The zoom of a window.
+inline constexpr std::string_view kZoomIn = "放大";
+inline constexpr std::string_view kZoomOut = "缩小";
+inline constexpr std::string_view kActualSize = "实际大小";
+
+// Printing and saving as PDF, in every window.
+inline constexpr std::string_view kSavePdfTitle = "另存为 PDF";
+inline constexpr std::string_view kPdfFiles = "PDF 文件 (*.pdf)";
+inline constexpr std::string_view kOk = "确定";
+inline constexpr std::string_view kSaveFailed = "保存失败";
+inline constexpr std::string_view kNoPrinter = "未找到可用的打印机";
+inline constexpr std::string_view kPrintFailed = "打印失败";
+inline constexpr std::string_view kPrintServerSilent = "打印服务器 %1 没有响应"; // %1: the server
+// Why a PDF was not saved, beside the causes of a failed write ("report/file_messages.h").
+inline constexpr std::string_view kCannotMakePdf = "无法生成 PDF";
+
+// The footer of the printed page.
+inline constexpr std::string_view kNotCalculated = "尚未计算";
+inline constexpr std::string_view kFooterWire = "三针";
+inline constexpr std::string_view kStaleResults = "（结果不是按当前输入计算的）";
+inline constexpr std::string_view kFooterWireWarning = "注意：三针直径不适合该螺距，三针M值不可用";
+
+// The inspection window, its record and the tolerance-zone picture.
+inline constexpr std::string_view kInspectionWindow = "螺纹塞规检验";
+inline constexpr std::string_view kInspectionAction = "螺纹塞规检验…";
+inline constexpr std::string_view kInspectButton = "检验…";
+inline constexpr std::string_view kInspectTip = "打开螺纹塞规检验窗口 (Ctrl+I)";
+inline constexpr std::string_view kRunInspected = "检验对象";
+inline constexpr std::string_view kCalculateFirst = "请先计算";
+inline constexpr std::string_view kMeasuredBy = "测量方式";
+inline constexpr std::string_view kReadingsHint = "每行一个读数，或用 ; 分隔";
+inline constexpr std::string_view kPitchUpperLimit = "中径上限";
+inline constexpr std::string_view kPitchLowerLimit = "中径下限";
+inline constexpr std::string_view kPitchWearLimit = "中径磨损极限";
+inline constexpr std::string_view kReadingPitchDiameters = "各读数中径";
+// One line of 各读数中径: %1 the reading as typed, %2 its pitch diameter E.
+inline constexpr std::string_view kReadingToPitchDiameter = "%1 → %2";
+inline constexpr std::string_view kMeanPitchDiameter = "平均中径";
+inline constexpr std::string_view kSmallestPitchDiameter = "最小中径";
+inline constexpr std::string_view kLargestPitchDiameter = "最大中径";
+inline constexpr std::string_view kJudgement = "判定";
+inline constexpr std::string_view kGaugeNumber = "量规编号";
+inline constexpr std::string_view kDate = "日期";
+inline constexpr std::string_view kTemperatureCaption = "温度 (°C)";
+inline constexpr std::string_view kInstrument = "测量仪器";
+inline constexpr std::string_view kUncertaintyCaption = "扩展不确定度 U (mm)";
+inline constexpr std::string_view kUncertaintyU = "扩展不确定度 U";
+inline constexpr std::string_view kUncertaintyHint = "空为简单判定";
+inline constexpr std::string_view kRemarks = "备注";
+inline constexpr std::string_view kZonePictureEmpty = "公差带图：请先计算";
+inline constexpr std::string_view kPrintRecord = "打印检验记录";
+inline constexpr std::string_view kCopyRecord = "复制检验记录";
+inline constexpr std::string_view kRecordTitle = "螺纹塞规检验记录";
+inline constexpr std::string_view kRecordFields = "记录";
+// The record's temperature and uncertainty with their units; %1 the value as typed.
+inline constexpr std::string_view kValueInDegreesCelsius = "%1 °C";
+inline constexpr std::string_view kValueInMillimetres = "%1 mm";
+inline constexpr std::string_view kIndex = "序号";
+inline constexpr std::string_view kMeasuredM = "实测M值";
+inline constexpr std::string_view kInspectorSignature = "检验员签字";
+inline constexpr std::string_view kReview = "审核";
+
+// 保存到台账, and what it says when it saves nothing. %1 is the gauge number; %2 a thread
+// designation, or the kind of gauge where the kind is said twice; %3 the other thread, or the
+// kind.
+inline constexpr std::string_view kSaveToRegister = "保存到台账";
+inline constexpr std::string_view kEnterGaugeNumberToSave = "请输入量规编号，以便保存到台账";
+inline constexpr std::string_view kNoReadingsToSave = "没有读数，没有可保存的检验";
+inline constexpr std::string_view kBothGaugesRead =
+    "台账中没有量规 %1；两个量规都有读数，请只填要加入台账的那个量规的读数";
+inline constexpr std::string_view kAddGaugeQuestion =
+    "台账中没有量规 %1。把它作为 %2 的%3加入台账，并保存本次检验？";
+inline constexpr std::string_view kGaugeOfOtherThread = "量规 %1 的螺纹为 %2，与本次检验的 %3 不同";
+inline constexpr std::string_view kNoReadingsOfGauge = "量规 %1 是%2，本次没有%2的读数";
+inline constexpr std::string_view kNotSavedToRegister = "没有保存到台账：";
+
+// The gauge register's window: its filters, the list's and the history table's captions, and
+// the chart's. The list's headings and a gauge's status and due state are the core's, which the
+// register's command line prints as well.
+inline constexpr std::string_view kRegisterWindow = "量规台账";
+inline constexpr std::string_view kAll = "全部";
+inline constexpr std::string_view kByStatus = "按状态筛选";
+inline constexpr std::string_view kByThread = "按螺纹筛选";
+inline constexpr std::string_view kRefresh = "刷新";
+inline constexpr std::string_view kRegisterMessage = "台账消息";
+inline constexpr std::string_view kGaugeList = "量规列表";
+inline constexpr std::string_view kReadings = "读数";
+inline constexpr std::string_view kCorrection = "更正";
+inline constexpr std::string_view kGaugeCount = "共 %1 个量规";      // %1: the number of gauges
+inline constexpr std::string_view kCorrects = "更正记录 %1";         // %1: the corrected record
+inline constexpr std::string_view kCorrectedBy = "已由记录 %1 更正"; // %1: the correcting record
+inline constexpr std::string_view kWearChart = "中径随时间的变化";
+
+// While the register's program reads or saves, and what the windows say when that program cannot
+// answer. Its own refusals and failures reach the user in its own words.
+inline constexpr std::string_view kReadingRegister = "正在读取台账…";
+// 检查台账 and 备份台账…, which the register's program does; %1 in the file name is today's date.
+inline constexpr std::string_view kCheckRegister = "检查台账";
+inline constexpr std::string_view kBackUpRegister = "备份台账…";
+inline constexpr std::string_view kBackUpTitle = "备份台账";
+inline constexpr std::string_view kBackupFileName = "台账备份-%1.sqlite";
+inline constexpr std::string_view kBackupFiles = "SQLite 台账 (*.sqlite)";
+inline constexpr std::string_view kSavingToRegister = "正在保存到台账…";
+inline constexpr std::string_view kCancel = "取消";
+inline constexpr std::string_view kRegisterReadCancelled = "已取消读取台账";
+// %1: why the program could not start, as the system says it.
+inline constexpr std::string_view kCannotStartRegister =
+    "无法启动台账程序 thread-sheet-register：%1";
+// %1: the exit status.
+inline constexpr std::string_view kRegisterEndedWithoutAnswer =
+    "台账程序没有回答就退出了（退出状态 %1）";
+inline constexpr std::string_view kRegisterCrashed = "台账程序意外终止";
+inline constexpr std::string_view kRegisterAnswerUnreadable = "台账程序的回答无法读取";
+
+} // namespace threadcalc::gui::caption
