@@ -59,8 +59,9 @@ std::string optionOf(const std::string& field) {
         return {};
     if (field == "register")
         return "--register";
-    // The file of import and backup is a positional argument, named by the message itself.
-    if (field == "file")
+    // The file of import and backup is a positional argument, and the header a line of it: the
+    // message names them itself.
+    if (field == "file" || field == "header")
         return {};
     std::string option = "--" + field;
     std::replace(option.begin(), option.end(), '_', '-');

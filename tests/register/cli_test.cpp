@@ -350,7 +350,8 @@ TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
         writeFile("bad.csv", "id,diameter,pitch,grade,position,gauge,colour\n");
     run = runRegister({"import", unknownColumn});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("未知的列 colour"), std::string::npos) << run.err;
+    // No option --header exists to name.
+    EXPECT_EQ(run.err, "thread-sheet register: 未知的列 colour\n");
 }
 
 // An import file that cannot be read is a failed read (status 4) that names the file, as the
