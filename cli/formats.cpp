@@ -195,6 +195,8 @@ std::string dumpJson(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
 }
 
+} // namespace
+
 void appendEchoedCsvCell(std::string& out, std::string_view text) {
     // A cell that a spreadsheet would take for a formula ("=HYPERLINK(...)", "@SUM(1+1)",
     // "+cmd|...") gets a leading apostrophe, which makes it text there. A number text such as
@@ -212,6 +214,8 @@ void appendEchoedCsvCell(std::string& out, std::string_view text) {
     else
         appendCsvCell(out, text);
 }
+
+namespace {
 
 // The row of the CSV layout, cell by cell as kCsvColumns lists them: the input cells, then the
 // results of the run, or for a row refused before any calculation (no run) empty results and the
