@@ -68,8 +68,10 @@ std::optional<LimitSet> limitSet(double max, double min, double wear) {
                     {*rMax.value, *rMin.value, *rWear.value}};
 }
 
-// The pitch and the wire that turn E into M and back, with the measuring-force correction A2:
-// M = M(E - A2) over the certified wire, E = E(M + A2).
+// The pitch and the wire that turn E into M and back, with the measuring-force correction A2 of
+// wires certified at zero force: under the force the wires sink by A2 into the flanks, so the M
+// read is the three-wire value of E less A2, and E is the pitch diameter whose three-wire value
+// is M + A2.
 struct Wires {
     double P;
     double w;

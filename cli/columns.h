@@ -146,6 +146,11 @@ inline constexpr std::array<EvaluationColumn, 10> kEvaluationColumns = {{
     {"e_minus_u", EvaluationContent::MinusU},
 }};
 
+// The number of evaluation columns: for each gauge the columns above, a line's column for each
+// line of the budget.
+inline constexpr std::size_t kEvaluationCsvColumnCount =
+    2 * (kEvaluationColumns.size() - 1 + threadcalc::kBudgetQuantities.size());
+
 // The gauges in the order of their columns and JSON keys.
 inline constexpr std::array<threadcalc::Gauge, 2> kGauges = {threadcalc::Gauge::Go,
                                                              threadcalc::Gauge::NotGo};

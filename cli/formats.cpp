@@ -195,6 +195,8 @@ std::string dumpJson(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
 }
 
+} // namespace
+
 void appendEchoedCsvCell(std::string& out, std::string_view text) {
     // A cell that a spreadsheet would take for a formula ("=HYPERLINK(...)", "@SUM(1+1)",
     // "+cmd|...") gets a leading apostrophe, which makes it text there. A number text such as
@@ -212,6 +214,8 @@ void appendEchoedCsvCell(std::string& out, std::string_view text) {
     else
         appendCsvCell(out, text);
 }
+
+namespace {
 
 // The row of the CSV layout, cell by cell as kCsvColumns lists them: the input cells, then the
 // results of the run, or for a row refused before any calculation (no run) empty results and the
@@ -251,22 +255,36 @@ std::string evaluationCell(const threadcalc::Inspection& inspection, EvaluationC
     return {};
 }
 
-// Calls f(name, gauge, content, line) for each evaluation column, in the order of the header.
-template <typename F> void forEachEvaluationColumn(F&& f) {
-    for (threadcalc::Gauge gauge : kGauges) {
-        const std::string prefix = gauge == threadcalc::Gauge::Go ? "go_" : "notgo_";
-        for (const EvaluationColumn& column : kEvaluationColumns) {
-            if (column.content != EvaluationContent::Line) {
-                f(prefix + std::string(column.suffix), gauge, column.content, 0);
-                continue;
+// One evaluation column of the CSV layout: its header name and what its cells hold.
+struct EvaluationCsvColumn {
+    std::string name;
+    threadcalc::Gauge gauge;
+    EvaluationContent content;
+    std::size_t line; // the budget line, for Line
+};
+
+// The evaluation columns in the order of the header, named once.
+const std::vector<EvaluationCsvColumn>& evaluationCsvColumns() {
+    static const std::vector<EvaluationCsvColumn> columns = [] {
+        std::vector<EvaluationCsvColumn> list;
+        for (threadcalc::Gauge gauge : kGauges) {
+            const std::string prefix = gauge == threadcalc::Gauge::Go ? "go_" : "notgo_";
+            for (const EvaluationColumn& column : kEvaluationColumns) {
+                if (column.content != EvaluationContent::Line) {
+                    list.push_back({prefix + std::string(column.suffix), gauge, column.content, 0});
+                    continue;
+                }
+                for (std::size_t line = 0; line < threadcalc::kBudgetQuantities.size(); ++line)
+                    list.push_back({prefix + "u_" +
+                                        std::string(threadcalc::budgetKey(
+                                            threadcalc::kBudgetQuantities[line])) +
+                                        "_um",
+                                    gauge, column.content, line});
             }
-            for (std::size_t line = 0; line < threadcalc::kBudgetQuantities.size(); ++line)
-                f(prefix + "u_" +
-                      std::string(threadcalc::budgetKey(threadcalc::kBudgetQuantities[line])) +
-                      "_um",
-                  gauge, column.content, line);
         }
-    }
+        return list;
+    }();
+    return columns;
 }
 
 void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
@@ -333,13 +351,12 @@ void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
         }
     }
     if (evaluated) {
-        forEachEvaluationColumn([&](const std::string&, threadcalc::Gauge gauge,
-                                    EvaluationContent content, std::size_t line) {
+        for (const EvaluationCsvColumn& column : evaluationCsvColumns()) {
             out += ',';
-            if (run && run->inspections[gaugeIndex(gauge)])
-                appendCsvCell(out,
-                              evaluationCell(*run->inspections[gaugeIndex(gauge)], content, line));
-        });
+            const auto* inspection = run ? &run->inspections[gaugeIndex(column.gauge)] : nullptr;
+            if (inspection && *inspection && (*inspection)->verdict)
+                appendCsvCell(out, evaluationCell(**inspection, column.content, column.line));
+        }
     }
     out += '\n';
 }
@@ -436,11 +453,10 @@ void appendCsvHeader(std::string& out, bool evaluated) {
         out += column.name;
     }
     if (evaluated) {
-        forEachEvaluationColumn(
-            [&out](const std::string& name, threadcalc::Gauge, EvaluationContent, std::size_t) {
-                out += ',';
-                out += name;
-            });
+        for (const EvaluationCsvColumn& column : evaluationCsvColumns()) {
+            out += ',';
+            out += column.name;
+        }
     }
     out += '\n';
 }

@@ -38,6 +38,10 @@ template <typename Table> std::vector<std::string> namesOf(const Table& table) {
 // The format named "text", "json" or "csv"; nothing for any other text.
 std::optional<OutputFormat> formatFromText(std::string_view text);
 
+// A CSV cell of echoed text, guarded from a spreadsheet's formulas and cleaned of terminal
+// controls as the header comment says.
+void appendEchoedCsvCell(std::string& out, std::string_view text);
+
 // The output of a single run in the format: the text sheet (with the block "螺纹规检验" after it
 // when a gauge was judged), one JSON object, or the CSV header and one row.
 void appendRun(std::string& out, OutputFormat format, const SheetRun& run);

@@ -212,7 +212,7 @@ void addOptions(CLI::App& app, Options& o) {
         app.add_option(threadcalc::inputName(input, threadcalc::InputNaming::Option),
                        o.setup[static_cast<std::size_t>(input)],
                        std::string(threadcalc::caption::setupInputMeaning(input)))
-            ->type_name("文字");
+            ->type_name(messages::kTextValue);
     app.add_flag("--fail-on-reject", o.failOnReject, messages::help::kFailOnReject);
     app.add_option("--diagram", o.diagram, messages::help::kDiagram)
         ->type_name(messages::kFileValue);

@@ -12,6 +12,7 @@
 #include "register/checks.h"
 #include "register/error.h"
 #include "register/import.h"
+#include "register/libpq.h"
 #include "register/register_messages.h"
 #include "register/store.h"
 #include "report/utf8.h"
@@ -290,6 +291,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
 
     auto* exportCommand = app.add_subcommand("export", help::kExport);
 
+    auto* initCommand = app.add_subcommand("init", help::kInit);
     auto* checkCommand = app.add_subcommand("check", help::kCheck);
     std::string backupFile;
     auto* backupCommand = app.add_subcommand("backup", help::kBackup);
@@ -365,8 +367,12 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         if (import->parsed())
             importFile = readImportFile(file);
 
-        const auto store = threadregister::Register::open(threadregister::configuredLocation(
-            registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt));
+        // Only add, import and init make a new register; the others need one that is there.
+        threadregister::OpenOptions openOptions;
+        openOptions.create = add->parsed() || import->parsed() || initCommand->parsed();
+        const auto location = threadregister::configuredLocation(
+            registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
+        const auto store = threadregister::Register::open(location, openOptions);
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
         // What a committed change says when its output cannot be written.
@@ -449,6 +455,12 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.today = threadregister::today();
             query.withinDays = withinDays;
             appendExport(text, outputFormat, store->gauges(query), store->allInspections());
+        } else if (initCommand->parsed()) {
+            text = registerMessages::registerReady(
+                       location.backend == threadregister::Backend::Postgresql
+                           ? threadregister::libpq::maskedUri(location.target)
+                           : location.target) +
+                   "\n";
         } else if (checkCommand->parsed()) {
             const auto problems = store->check();
             for (const std::string& problem : problems)

@@ -376,11 +376,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
         }
         gaugeRows.flush();
         if (!inspections.empty()) {
-            long long last = 0;
-            long long count = static_cast<long long>(inspections.size());
-            *m_session << "UPDATE counters SET value = value + :count WHERE name = 'inspection'"
-                          " RETURNING value",
-                soci::use(count), soci::into(last);
+            const long long count = static_cast<long long>(inspections.size());
+            const long long last = takeRecordNumbers(*m_session, m_backend, count);
             long long next = last - count;
             for (PlannedInspection& inspection : inspections)
                 inspection.record.number = ++next;

@@ -172,12 +172,24 @@ std::string missingTrigger(std::string_view name) {
     return joined({"台账的保护触发器缺失：", name});
 }
 
-std::string wrongVersion(long long version, int ours) {
+std::string wrongVersion(long long version, long long ours) {
     return joined({"台账的格式版本为 ", std::to_string(version), "，应为 ", std::to_string(ours)});
 }
 
 std::string backupExists(std::string_view path) {
     return joined({"文件 ", path, " 已存在，备份不会覆盖它"});
+}
+
+std::string noRegister(std::string_view path) {
+    return joined({"台账 ", path, " 不存在"});
+}
+
+std::string notARegister(std::string_view name) {
+    return joined({name, " 不是台账文件"});
+}
+
+std::string danglingLink(std::string_view path) {
+    return joined({"台账 ", path, " 是指向不存在文件的符号链接"});
 }
 
 std::string cannotMakeFolder(std::string_view folder, std::string_view cause) {
@@ -203,7 +215,7 @@ std::string cannotOpenFile(std::string_view path) {
     return joined({"无法打开台账文件 ", path});
 }
 
-std::string laterVersion(long long version, int ours) {
+std::string laterVersion(long long version, long long ours) {
     return joined({"台账的格式版本为 ", std::to_string(version), "，本程序只能读写版本 ",
                    std::to_string(ours), "，请换用新版程序"});
 }

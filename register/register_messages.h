@@ -78,12 +78,16 @@ std::string cannotLoadDriver(std::string_view backend, std::string_view cause,
                              std::string_view package);
 std::string cannotLoadLibpq(std::string_view library, std::string_view cause);
 
+std::string noRegister(std::string_view path);   // 台账 PATH 不存在
+std::string notARegister(std::string_view name); // PATH 不是台账文件
+std::string danglingLink(std::string_view path); // 台账 PATH 是指向不存在文件的符号链接
+
 // What failed when a database failed; the cause follows after "：".
 std::string cannotOpenFile(std::string_view path); // 无法打开台账文件 PATH
 inline constexpr std::string_view kCannotConnect = "无法连接台账数据库";
 inline constexpr std::string_view kReadingVersionFailed = "读取台账版本失败";
 inline constexpr std::string_view kCannotMigrate = "无法建立或升级台账";
-std::string laterVersion(long long version, int ours);
+std::string laterVersion(long long version, long long ours);
 inline constexpr std::string_view kReadingFailed = "读取台账失败";
 inline constexpr std::string_view kReadingRecordsFailed = "读取检验记录失败";
 inline constexpr std::string_view kSavingGaugeFailed = "保存量规失败";
@@ -100,7 +104,7 @@ inline constexpr std::string_view kCut = "…";
 
 // register check and register backup.
 std::string missingTrigger(std::string_view name); // 台账的保护触发器缺失：inspections_kept
-std::string wrongVersion(long long version, int ours);
+std::string wrongVersion(long long version, long long ours);
 inline constexpr std::string_view kCheckFailed = "检查台账失败";
 inline constexpr std::string_view kBackupFailed = "备份台账失败";
 std::string backupExists(std::string_view path); // 文件 PATH 已存在，备份不会覆盖它
@@ -113,5 +117,9 @@ inline constexpr std::string_view kInspectionNotDeleted = "检验记录不能删
 inline constexpr std::string_view kGaugeNotDeleted = "量规不能删除，请用停用";
 inline constexpr std::string_view kRetirementKept = "停用记录不能修改";
 inline constexpr std::string_view kRetirementNotDeleted = "停用记录不能删除";
+inline constexpr std::string_view kGaugeKept = "量规的登记不能修改，请停用后另行登记";
+inline constexpr std::string_view kCounterNotLowered = "检验记录的编号只能增加";
+inline constexpr std::string_view kStateFromRecords = "量规的状态须与其检验记录一致";
+inline constexpr std::string_view kStateNotDeleted = "量规的状态不能删除";
 
 } // namespace threadregister::messages

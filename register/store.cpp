@@ -303,6 +303,32 @@ RegisterError serverNotAnswering(const libpq::UriParts& parts) {
 
 } // namespace
 
+namespace {
+
+// A database that already holds tables but no register of ours is another program's: the
+// register adds nothing to it and changes none of its settings.
+void refuseForeignDatabase(soci::session& session, Backend backend, const std::string& name) {
+    long long tables = 0;
+    long long versions = 0;
+    if (backend == Backend::Sqlite) {
+        session << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", soci::into(tables);
+        session << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"
+                   " AND name = 'schema_version'",
+            soci::into(versions);
+    } else {
+        session << "SELECT COUNT(*) FROM information_schema.tables"
+                   " WHERE table_schema = current_schema()",
+            soci::into(tables);
+        session << "SELECT COUNT(*) FROM information_schema.tables"
+                   " WHERE table_schema = current_schema() AND table_name = 'schema_version'",
+            soci::into(versions);
+    }
+    if (tables > 0 && versions == 0)
+        throw RegisterError(ErrorKind::Database, messages::notARegister(name));
+}
+
+} // namespace
+
 Location parseLocation(std::string_view text) {
     if (!hasScheme(text, "postgresql://") && !hasScheme(text, "postgres://")) {
         if (text.empty())
@@ -343,7 +369,10 @@ Location configuredLocation(const std::optional<std::string>& given) {
         return parseLocation(fromEnvironment);
     const std::filesystem::path path = defaultRegisterPath();
     std::error_code error;
+    // Inspector names and notes are no other local user's business.
+    const mode_t before = umask(077);
     std::filesystem::create_directories(path.parent_path(), error);
+    umask(before);
     if (error)
         throw RegisterError(ErrorKind::Database, messages::cannotMakeFolder(
                                                      path.parent_path().string(), error.message()));
@@ -366,10 +395,28 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
                                     std::string(messages::kEqualsWithBlankOrQuote), "register");
             target = "db=\"" + target + "\"";
         }
+        struct stat file {};
+        const bool named = lstat(location.target.c_str(), &file) == 0;
+        const bool present = stat(location.target.c_str(), &file) == 0;
+        if (named && !present)
+            throw RegisterError(ErrorKind::Database, messages::danglingLink(location.target));
+        if (!present && !options.create)
+            throw RegisterError(ErrorKind::Database, messages::noRegister(location.target));
         guarded(messages::cannotOpenFile(location.target), [&] {
-            openBackendSession(*session, Backend::Sqlite, target);
+            // A new register, and its journal files, for its owner alone.
+            const mode_t before = present ? 0 : umask(077);
+            try {
+                openBackendSession(*session, Backend::Sqlite, target);
+            } catch (...) {
+                if (!present)
+                    umask(before);
+                throw;
+            }
+            if (!present)
+                umask(before);
             *session << "PRAGMA busy_timeout = " + std::to_string(options.busyTimeoutMs);
             *session << "PRAGMA foreign_keys = ON";
+            refuseForeignDatabase(*session, Backend::Sqlite, location.target);
             std::string mode;
             *session << "PRAGMA journal_mode = WAL", soci::into(mode);
         });
@@ -388,6 +435,7 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             // The server's notices (a table that already exists, and the like) are no concern
             // of the user's, and libpq would write them to standard error.
             *session << "SET client_min_messages = error";
+            refuseForeignDatabase(*session, Backend::Postgresql, libpq::maskedUri(location.target));
             // The register's texts are UTF-8 whatever the station's PGCLIENTENCODING says.
             *session << "SET client_encoding = 'UTF8'";
             // No statement and no lock waits forever, unless the station sets its own limit
@@ -405,9 +453,9 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
     return store;
 }
 
-int Register::schemaVersion() {
+long long Register::schemaVersion() {
     return guarded(messages::kReadingVersionFailed, [&] {
-        int version = 0;
+        long long version = 0;
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
         return version;
     });
@@ -416,7 +464,7 @@ int Register::schemaVersion() {
 void Register::migrate() {
     // The usual case, a register of this version, needs no write lock.
     try {
-        int version = 0;
+        long long version = 0;
         soci::indicator indicator = soci::i_null;
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version, indicator);
         if (indicator == soci::i_ok && version == kSchemaVersion)
@@ -431,7 +479,7 @@ void Register::migrate() {
         *m_session << "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
         long long rows = 0;
         *m_session << "SELECT COUNT(*) FROM schema_version", soci::into(rows);
-        int version = 0;
+        long long version = 0;
         if (rows == 0)
             *m_session << "INSERT INTO schema_version (version) VALUES (0)";
         else
@@ -444,7 +492,7 @@ void Register::migrate() {
                 continue;
             for (const std::string& statement : migration.statements)
                 *m_session << statement;
-            int next = migration.version;
+            long long next = migration.version;
             *m_session << "UPDATE schema_version SET version = :version", soci::use(next);
         }
         if (version < 4) {
@@ -636,9 +684,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
                 throw RegisterError(ErrorKind::Conflict, messages::alreadyCorrected(number, later),
                                     "supersedes");
         }
-        *m_session << "UPDATE counters SET value = value + 1 WHERE name = 'inspection'"
-                      " RETURNING value",
-            soci::into(record.number);
+        record.number = takeRecordNumbers(*m_session, m_backend, 1);
         double day = static_cast<double>(dayNumber(date));
         std::string measuredAs(measuredAsText(record.as));
         std::string readings = threadcalc::joinReadings(record.readings);
@@ -861,10 +907,6 @@ void Register::backup(const std::string& path) {
         }
         umask(before);
     });
-}
-
-void Register::executeForTest(const std::string& sql) {
-    guarded(messages::kReadingFailed, [&] { *m_session << sql; });
 }
 
 } // namespace threadregister

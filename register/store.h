@@ -22,7 +22,7 @@ namespace threadregister {
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr long long kSchemaVersion = 4;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -40,12 +40,15 @@ Location parseLocation(std::string_view text);
 std::string defaultRegisterPath();
 
 // The register to use: the given location (--register), else THREAD_CALC_REGISTER, else the
-// default file, whose folder is made on first use. Throws RegisterError.
+// default file, whose folder is made (0700) on first use. Throws RegisterError.
 Location configuredLocation(const std::optional<std::string>& given);
 
 struct OpenOptions {
     // How long a SQLite writer waits for another one before it gives up, in milliseconds.
     int busyTimeoutMs = 10000;
+    // Whether a missing SQLite file is made (0600) as a new register; a reader that finds none
+    // is refused instead.
+    bool create = true;
 };
 
 struct NewGauge {
@@ -103,8 +106,10 @@ struct ImportResult {
 
 class Register {
 public:
-    // Opens the register, creating the SQLite file and its folder on first use, and brings its
-    // schema up to kSchemaVersion. Throws RegisterError (Database) with the cause.
+    // Opens the register, creating the SQLite file on first use if asked, and brings its schema
+    // up to kSchemaVersion. A database that holds tables but no register, and a symbolic link
+    // to nothing, are refused: the register never adds its tables to another program's data.
+    // Throws RegisterError (Database) with the cause.
     static std::unique_ptr<Register> open(const Location& location,
                                           const OpenOptions& options = {});
     ~Register();
@@ -112,7 +117,7 @@ public:
     Register& operator=(const Register&) = delete;
 
     Backend backend() const { return m_backend; }
-    int schemaVersion();
+    long long schemaVersion(); // read as 64 bits: 4294967299 is no version 3
 
     // Each throws RegisterError: BadInput naming the field, UnknownGauge, Conflict or Database.
     GaugeRecord addGauge(const NewGauge& gauge);
@@ -139,9 +144,6 @@ public:
 
     // Imports the rows in one transaction. Without skipBad, any bad row imports nothing.
     ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad);
-
-    // For the tests of the triggers: runs one statement as it stands. Throws Database.
-    void executeForTest(const std::string& sql);
 
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);

@@ -7,6 +7,7 @@
 #include "report/text_table.h"
 
 #include <charconv>
+#include <system_error>
 #include <vector>
 
 namespace threadreport {
@@ -14,12 +15,28 @@ namespace threadreport {
 namespace caption = threadcalc::caption;
 using threadcalc::Pattern;
 
+namespace {
+
+// A value not below 0 with a fixed number of decimals, rounded to nearest. A batch writes some
+// thirty of these a row, so they take the short way of std::to_chars rather than the patterns of
+// the sheet's fields.
+std::string fixedText(double value, int decimals) {
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return {};
+    return std::string(text, end);
+}
+
+} // namespace
+
 std::string micrometreText(double mm) {
-    return threadcalc::applyPattern(mm * 1000.0, Pattern::TenThousands);
+    return fixedText(mm * 1000.0, 4);
 }
 
 std::string coverageFactorText(double k) {
-    return threadcalc::applyPattern(k, Pattern::Hundredths);
+    return fixedText(k, 2);
 }
 
 std::string dofText(const std::optional<std::int64_t>& dof) {

@@ -188,6 +188,12 @@ inline constexpr std::string_view kWearChart = "中径随时间的变化";
 // While the register's program reads or saves, and what the windows say when that program cannot
 // answer. Its own refusals and failures reach the user in its own words.
 inline constexpr std::string_view kReadingRegister = "正在读取台账…";
+// 检查台账 and 备份台账…, which the register's program does; %1 in the file name is today's date.
+inline constexpr std::string_view kCheckRegister = "检查台账";
+inline constexpr std::string_view kBackUpRegister = "备份台账…";
+inline constexpr std::string_view kBackUpTitle = "备份台账";
+inline constexpr std::string_view kBackupFileName = "台账备份-%1.sqlite";
+inline constexpr std::string_view kBackupFiles = "SQLite 台账 (*.sqlite)";
 inline constexpr std::string_view kSavingToRegister = "正在保存到台账…";
 inline constexpr std::string_view kCancel = "取消";
 inline constexpr std::string_view kRegisterReadCancelled = "已取消读取台账";

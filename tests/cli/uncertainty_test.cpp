@@ -3,6 +3,7 @@
 // output show. The numbers themselves are proven by the core's tests; here each case proves that
 // an input reaches the evaluation and the evaluation reaches the output.
 
+#include "cli/columns.h"
 #include "program_output.h"
 #include "run_program.h"
 
@@ -171,6 +172,7 @@ TEST(ThreadSheetUncertainty, BatchColumnsAndOptions) {
     EXPECT_EQ(cell(rows, 5, "go_verdict"), "新规合格");
     EXPECT_EQ(cell(rows, 5, "go_u_resolution_um"), "");
     EXPECT_EQ(cell(rows, 5, "decision_rule"), "简单判定");
+    EXPECT_EQ(rows[0].size(), csvHeader().size() + kEvaluationCsvColumnCount);
     EXPECT_EQ(rows[0].size(), rows[5].size());
     EXPECT_EQ(rows[0].size(), rows[2].size());
 }

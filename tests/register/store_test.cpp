@@ -294,6 +294,16 @@ TEST_P(Store, TriggersRefuseToRewriteHistory) {
         {"DELETE FROM gauges WHERE id = 'G-2'", "量规不能删除"},
         {"UPDATE retirements SET reason = '找到了'", "停用记录不能修改"},
         {"DELETE FROM retirements", "停用记录不能删除"},
+        // What the register derives cannot be set by hand to a false value.
+        {"UPDATE gauges SET pitch = '1.25' WHERE id = 'G-1'", "量规的登记不能修改"},
+        {"UPDATE gauge_states SET last_date = '2099-01-01'", "量规的状态须与其检验记录一致"},
+        {"UPDATE gauge_states SET last_verdict = '新规合格', limit_wear = '0'",
+         "量规的状态须与其检验记录一致"},
+        {"INSERT INTO gauge_states (gauge_id, last_number, last_date, last_verdict, limit_max,"
+         " limit_min, limit_wear) VALUES ('G-2', 1, '2025-01-01', '新规合格', '9', '9', '9')",
+         "量规的状态须与其检验记录一致"},
+        {"DELETE FROM gauge_states", "量规的状态不能删除"},
+        {"UPDATE counters SET value = 0", "检验记录的编号只能增加"},
     };
     if (store->backend() == Backend::Postgresql) {
         cases.push_back({"TRUNCATE inspections CASCADE", "检验记录不能删除"});
@@ -301,10 +311,13 @@ TEST_P(Store, TriggersRefuseToRewriteHistory) {
         cases.push_back({"TRUNCATE retirements", "停用记录不能删除"});
     }
     for (const Case& c : cases) {
-        const auto error = errorOf([&] { store->executeForTest(c.statement); });
-        EXPECT_EQ(error.kind(), ErrorKind::Database) << c.statement;
-        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-            << c.statement << ": " << error.what();
+        std::string refusal;
+        try {
+            executeOutside(location, c.statement);
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
+        }
+        EXPECT_NE(refusal.find(c.message), std::string::npos) << c.statement << ": " << refusal;
     }
     const auto history = store->history("G-1");
     ASSERT_EQ(history.size(), 1u);
@@ -605,11 +618,19 @@ TEST_P(Store, SchemaVersionAndReopening) {
     EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
     EXPECT_TRUE(store->gauge("G-1"));
     // A register written by a later program is not touched.
-    store->executeForTest("UPDATE schema_version SET version = 99");
-    store.reset();
-    const auto error = errorOf([&] { openRegister(); });
-    EXPECT_EQ(error.kind(), ErrorKind::Database);
-    EXPECT_NE(std::string(error.what()).find("版本为 99"), std::string::npos) << error.what();
+    // A version beyond 32 bits is no version 4 (PostgreSQL's INTEGER cannot hold one).
+    std::vector<const char*> versions{"99"};
+    if (backend() == Backend::Sqlite)
+        versions.push_back("4294967300");
+    for (const char* version : versions) {
+        executeOutside(location, std::string("UPDATE schema_version SET version = ") + version);
+        store.reset();
+        const auto error = errorOf([&] { openRegister(); });
+        EXPECT_EQ(error.kind(), ErrorKind::Database);
+        EXPECT_NE(std::string(error.what()).find(std::string("版本为 ") + version),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 // A register of each earlier version, made by taking back from a current one what the later
@@ -623,19 +644,39 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         "ALTER TABLE inspections DROP COLUMN m_limit_max",
         "ALTER TABLE inspections DROP COLUMN m_limit_min",
         "ALTER TABLE inspections DROP COLUMN m_limit_wear"};
-    // Version 3 kept running sums of the trend, here all 0: the date comes from the records.
-    const std::vector<std::string> withoutTrendDate = {
+    // Version 3 had no guards of its derived state, and kept running sums of the trend, here
+    // all 0: the date comes from the records.
+    std::vector<std::string> withoutGuards;
+    if (backend() == Backend::Sqlite) {
+        for (const char* trigger :
+             {"gauges_kept", "gauge_states_not_deleted", "counters_not_lowered",
+              "gauge_states_true", "gauge_states_true_on_insert"})
+            withoutGuards.push_back(std::string("DROP TRIGGER ") + trigger);
+    } else {
+        withoutGuards = {"DROP TRIGGER gauges_kept ON gauges",
+                         "DROP TRIGGER gauge_states_not_deleted ON gauge_states",
+                         "DROP TRIGGER counters_not_lowered ON counters",
+                         "DROP TRIGGER gauge_states_true ON gauge_states",
+                         "DROP FUNCTION counter_not_lowered",
+                         "DROP FUNCTION gauge_state_true"};
+    }
+    const std::vector<std::string> sumsInsteadOfDate = {
         "ALTER TABLE gauge_states DROP COLUMN predicted_wear_date",
         "ALTER TABLE gauge_states ADD COLUMN points BIGINT NOT NULL DEFAULT 0",
         "ALTER TABLE gauge_states ADD COLUMN sum_x DOUBLE PRECISION NOT NULL DEFAULT 0",
         "ALTER TABLE gauge_states ADD COLUMN sum_y DOUBLE PRECISION NOT NULL DEFAULT 0",
         "ALTER TABLE gauge_states ADD COLUMN sum_xx DOUBLE PRECISION NOT NULL DEFAULT 0",
         "ALTER TABLE gauge_states ADD COLUMN sum_xy DOUBLE PRECISION NOT NULL DEFAULT 0"};
-    std::vector<std::string> version2 = withoutTrendDate;
-    version2.insert(version2.end(), withoutMLimits.begin(), withoutMLimits.end());
-    std::vector<std::string> version1 = withoutMLimits;
-    version1.insert(version1.begin(), "DROP TABLE gauge_states");
-    const Case cases[] = {{1, version1}, {2, version2}, {3, withoutTrendDate}};
+    const auto joinedLists = [](std::initializer_list<std::vector<std::string>> lists) {
+        std::vector<std::string> all;
+        for (const auto& list : lists)
+            all.insert(all.end(), list.begin(), list.end());
+        return all;
+    };
+    const auto version3 = joinedLists({withoutGuards, sumsInsteadOfDate});
+    const auto version2 = joinedLists({version3, withoutMLimits});
+    const auto version1 = joinedLists({withoutGuards, {"DROP TABLE gauge_states"}, withoutMLimits});
+    const Case cases[] = {{1, version1}, {2, version2}, {3, version3}};
     static_assert(kSchemaVersion == 4, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
@@ -655,8 +696,9 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         m.readings = "10.3421";
         store->addInspection(m);
         for (const std::string& statement : c.takeBack)
-            store->executeForTest(statement);
-        store->executeForTest("UPDATE schema_version SET version = " + std::to_string(c.version));
+            executeOutside(location, statement);
+        executeOutside(location,
+                       "UPDATE schema_version SET version = " + std::to_string(c.version));
         store.reset();
 
         store = openRegister();
