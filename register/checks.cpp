@@ -125,4 +125,14 @@ void checkNumberOrEmpty(std::string_view field, std::string_view text, std::stri
         refuse(field, std::string(message));
 }
 
+void checkTemperature(std::string_view field, std::string_view text) {
+    if (text.empty())
+        return;
+    const std::optional<double> degrees = threadcalc::textToNumber(text);
+    if (!degrees)
+        refuse(field, messages::kTemperatureNumber);
+    if (*degrees < kLowestTemperature || *degrees > kHighestTemperature)
+        refuse(field, messages::kTemperatureRange);
+}
+
 } // namespace threadregister

@@ -32,6 +32,13 @@ Date checkedPastDate(std::string_view field, std::string_view text);
 // as their ASCII ones, so that X1, x1 and Ｘ１ are one number.
 std::string idKey(std::string_view id);
 
+// An optional temperature of the room, in °C: empty, or a number from kLowestTemperature to
+// kHighestTemperature. A gauge is measured near 20 °C; a value outside that span is a typing
+// error, not a room.
+inline constexpr double kLowestTemperature = -10;
+inline constexpr double kHighestTemperature = 50;
+void checkTemperature(std::string_view field, std::string_view text);
+
 int checkedInterval(std::string_view field, std::string_view text); // empty: the default
 // An optional number text, such as the temperature: empty, or a number.
 void checkNumberOrEmpty(std::string_view field, std::string_view text, std::string_view message);

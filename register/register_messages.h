@@ -22,6 +22,7 @@ inline constexpr std::string_view kDateTooEarly = "日期不能早于 1900-01-01
 inline constexpr std::string_view kDateInFuture = "日期不能晚于今天";
 inline constexpr std::string_view kIntervalRange = "检定周期应为 1 到 120 之间的整月数";
 inline constexpr std::string_view kTemperatureNumber = "温度应为数字，单位 °C";
+inline constexpr std::string_view kTemperatureRange = "温度应在 -10 到 50 °C 之间";
 inline constexpr std::string_view kGaugeKind = "量规种类应为 GO、NOT GO、通规 或 止规";
 inline constexpr std::string_view kPositionHOrG = "公差位置应为 H 或 G";
 inline constexpr std::string_view kNoThreadParameters = "螺纹无参数";

@@ -623,7 +623,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
           {input.as == MeasuredAs::ThreeWire ? "m" : "pitch_diameter", input.readings},
           {"uncertainty", input.uncertainty}})
         checkText(field, text);
-    checkNumberOrEmpty("temperature", input.temperature, messages::kTemperatureNumber);
+    checkTemperature("temperature", input.temperature);
 
     const auto gauge = this->gauge(id);
     if (!gauge)

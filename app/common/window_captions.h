@@ -151,6 +151,8 @@ inline constexpr std::string_view kIndex = "序号";
 inline constexpr std::string_view kMeasuredM = "实测M值";
 inline constexpr std::string_view kInspectorSignature = "检验员签字";
 inline constexpr std::string_view kReview = "审核";
+// Under each page of the record: %1 the page, %2 the number of pages.
+inline constexpr std::string_view kPageOfPages = "第 %1 页 共 %2 页";
 
 // 保存到台账, and what it says when it saves nothing. %1 is the gauge number; %2 a thread
 // designation, or the kind of gauge where the kind is said twice; %3 the other thread, or the
