@@ -329,7 +329,12 @@ void InspectionWindow::judge() {
             go.push_back(reading.pitchDiameter);
         for (const Reading& reading : m_judgement.notGo.readings)
             notGo.push_back(reading.pitchDiameter);
-        diagram = zoneDiagram(m_run->sheet, {go, notGo});
+        // The bars of ±U follow the rule each gauge was judged by.
+        const auto uOf = [](const GaugeJudgement& judgement) {
+            return judgement.verdict() ? judgement.inspection->rule.U : 0.0;
+        };
+        diagram =
+            zoneDiagram(m_run->sheet, {go, notGo, uOf(m_judgement.go), uOf(m_judgement.notGo)});
     }
     m_picture->setDiagram(std::move(diagram));
     applyLook();

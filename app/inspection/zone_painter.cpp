@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <cmath>
+
 namespace threadcalc::gui {
 
 namespace {
@@ -34,37 +36,47 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& tar
         p.setCapStyle(Qt::FlatCap);
         return p;
     };
-    for (double tick : d.ticksUm) {
-        painter.setPen(pen(tick == 0 ? colours::kAxis : colours::kGrid));
-        painter.drawLine(QPointF(d.axisX - 4, d.y(tick)), QPointF(d.width - 2, d.y(tick)));
+    for (const ZonePanel& panel : d.panels) {
+        for (double tick : panel.ticksUm) {
+            painter.setPen(pen(tick == 0 ? colours::kAxis : colours::kGrid));
+            painter.drawLine(QPointF(panel.gridLeft, panel.y(tick)),
+                             QPointF(panel.gridRight, panel.y(tick)));
+        }
+        painter.setPen(pen(colours::kAxis));
+        painter.drawLine(QPointF(panel.axisX, panel.plotTop),
+                         QPointF(panel.axisX, panel.plotBottom));
     }
-    painter.setPen(pen(colours::kAxis));
-    painter.drawLine(QPointF(d.axisX, d.plotTop), QPointF(d.axisX, d.plotBottom));
 
     for (const Zone& zone : d.zones) {
-        const double top = d.y(zone.upperUm);
         if (zone.kind == ZoneKind::WearLimit) {
             QPen dashed = pen(colours::kWearLine, 2);
             // Dashes of 4 and gaps of 2 picture units, as the SVG's stroke-dasharray.
             dashed.setDashPattern({2, 1});
             painter.setPen(dashed);
-            painter.drawLine(QPointF(zone.left, top), QPointF(zone.right, top));
+            painter.drawLine(QPointF(zone.left, zone.top), QPointF(zone.right, zone.top));
             continue;
         }
         const bool thread = zone.id == "D2";
         painter.setPen(pen(thread ? colours::kThreadEdge : colours::kGaugeEdge));
         painter.setBrush(qtColour(thread ? colours::kThreadFill : colours::kGaugeFill));
-        painter.drawRect(QRectF(zone.left, top, zone.right - zone.left, d.y(zone.lowerUm) - top));
+        painter.drawRect(
+            QRectF(zone.left, zone.top, zone.right - zone.left, zone.bottom - zone.top));
     }
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(qtColour(colours::kReading));
     for (const ReadingMark& mark : d.marks) {
-        const double y = d.y(mark.um);
+        if (mark.bar) {
+            // ±U: a vertical bar with short ends.
+            painter.setPen(pen(colours::kReading));
+            painter.drawLine(QPointF(mark.barX, mark.barTop), QPointF(mark.barX, mark.barBottom));
+            for (double end : {mark.barTop, mark.barBottom})
+                painter.drawLine(QPointF(mark.barX - 2, end), QPointF(mark.barX + 2, end));
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(qtColour(colours::kReading));
         QPainterPath triangle;
-        triangle.moveTo(mark.x, y);
-        triangle.lineTo(mark.x + d.markSize, y - d.markSize / 2);
-        triangle.lineTo(mark.x + d.markSize, y + d.markSize / 2);
+        triangle.moveTo(mark.x, mark.y);
+        triangle.lineTo(mark.x + d.markSize, mark.y - d.markSize / 2);
+        triangle.lineTo(mark.x + d.markSize, mark.y + d.markSize / 2);
         triangle.closeSubpath();
         painter.drawPath(triangle);
     }
@@ -78,11 +90,12 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& tar
     painter.setFont(font);
     for (const Label& label : d.labels) {
         const QRectF box(label.left, label.top, label.width, label.height);
-        if (label.role == LabelRole::Limit) {
+        if (label.hasLeader()) {
             painter.setPen(pen(colours::kLeader));
             painter.drawLine(QPointF(label.anchorX, label.anchorY),
-                             QPointF(label.left - 1, box.center().y()));
+                             QPointF(label.leaderEndX, box.center().y()));
         }
+        painter.fillRect(box, Qt::white);
         painter.setPen(qtColour(colours::kText));
         painter.drawText(box,
                          (label.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter |
@@ -94,15 +107,26 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& tar
 
 ZoneDiagramView::ZoneDiagramView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(qtText(caption::kZonePicture));
-    setMinimumSize(sizeHint());
+    setMinimumSize(minimumSizeHint());
 }
 
 void ZoneDiagramView::setDiagram(std::optional<ZoneDiagram> diagram) {
+    const QSize before = sizeHint();
     m_diagram = std::move(diagram);
+    if (sizeHint() != before)
+        updateGeometry();
     update();
 }
 
 QSize ZoneDiagramView::sizeHint() const {
+    // The picture at its own size; smaller, the window scales it down.
+    if (m_diagram)
+        return {static_cast<int>(std::ceil(m_diagram->width)),
+                static_cast<int>(std::ceil(m_diagram->height))};
+    return minimumSizeHint();
+}
+
+QSize ZoneDiagramView::minimumSizeHint() const {
     return {440, 300};
 }
 

@@ -20,6 +20,7 @@ namespace threadcalc::gui {
 void paintZoneDiagram(QPainter& painter, const ZoneDiagram& diagram, const QRectF& target);
 
 // The picture in a window: the last picture set, or a grey frame with a short note without one.
+// It asks for the picture's own size and takes less, down to that of the overview alone.
 class ZoneDiagramView final : public QWidget {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
     const std::optional<ZoneDiagram>& diagram() const { return m_diagram; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
