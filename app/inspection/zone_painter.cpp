@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTabBar>
 
 #include <cmath>
 
@@ -21,14 +22,22 @@ QColor qtColour(Rgb colour) {
 } // namespace
 
 void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& target) {
+    paintZoneDiagram(painter, d, target, 0, d.width);
+}
+
+void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& target, double left,
+                      double right) {
     namespace colours = zone_colours;
     painter.save();
-    const double scale = std::min(target.width() / d.width, target.height() / d.height);
-    painter.translate(target.left() + (target.width() - d.width * scale) / 2,
+    const double width = right - left;
+    const double scale = std::min(target.width() / width, target.height() / d.height);
+    painter.translate(target.left() + (target.width() - width * scale) / 2,
                       target.top() + (target.height() - d.height * scale) / 2);
     painter.scale(scale, scale);
+    painter.translate(-left, 0);
+    painter.setClipRect(QRectF(left, 0, width, d.height), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(0, 0, d.width, d.height), Qt::white);
+    painter.fillRect(QRectF(left, 0, width, d.height), Qt::white);
 
     // A cosmetic pen of one device pixel would vanish on paper: lines are one picture unit wide.
     const auto pen = [](Rgb colour, double width = 1.0) {
@@ -107,39 +116,68 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& tar
 
 ZoneDiagramView::ZoneDiagramView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(qtText(caption::kZonePicture));
+    m_parts = new QTabBar(this);
+    m_parts->setObjectName(QStringLiteral("zonePictureParts"));
+    m_parts->setAccessibleName(qtText(caption::kZonePicture));
+    m_parts->setDrawBase(false);
+    m_parts->addTab(qtText(caption::kZoneOverviewTab));
+    m_parts->addTab(qtText(caption::kZoneGaugesTab));
+    m_parts->setTabEnabled(1, false);
+    connect(m_parts, &QTabBar::currentChanged, this, [this] { update(); });
     setMinimumSize(minimumSizeHint());
 }
 
 void ZoneDiagramView::setDiagram(std::optional<ZoneDiagram> diagram) {
-    const QSize before = sizeHint();
+    const bool hadGauges = m_diagram && m_diagram->panels.size() > 1;
     m_diagram = std::move(diagram);
-    if (sizeHint() != before)
-        updateGeometry();
+    const bool hasGauges = m_diagram && m_diagram->panels.size() > 1;
+    m_parts->setTabEnabled(1, hasGauges);
+    if (hasGauges != hadGauges)
+        m_parts->setCurrentIndex(hasGauges ? 1 : 0);
     update();
 }
 
+int ZoneDiagramView::showing() const {
+    return m_parts->currentIndex();
+}
+
+void ZoneDiagramView::showPart(int part) {
+    m_parts->setCurrentIndex(part);
+}
+
+std::pair<double, double> ZoneDiagramView::shownRange() const {
+    const std::vector<ZonePanel>& panels = m_diagram->panels;
+    if (m_parts->currentIndex() == 1 && panels.size() > 1)
+        return {panels[1].left, panels.back().right};
+    return {panels.front().left, panels.front().right};
+}
+
 QSize ZoneDiagramView::sizeHint() const {
-    // The picture at its own size; smaller, the window scales it down.
-    if (m_diagram)
-        return {static_cast<int>(std::ceil(m_diagram->width)),
-                static_cast<int>(std::ceil(m_diagram->height))};
-    return minimumSizeHint();
+    // The overview at its own size under the tabs; the gauges' views, a little wider, are
+    // scaled down into it.
+    return {440, 300 + m_parts->sizeHint().height()};
 }
 
 QSize ZoneDiagramView::minimumSizeHint() const {
     return {440, 300};
 }
 
+void ZoneDiagramView::resizeEvent(QResizeEvent*) {
+    m_parts->setGeometry(0, 0, width(), m_parts->sizeHint().height());
+}
+
 void ZoneDiagramView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const QRect area = rect().adjusted(0, m_parts->height(), 0, 0);
     if (m_diagram) {
-        paintZoneDiagram(painter, *m_diagram, rect());
+        const auto [left, right] = shownRange();
+        paintZoneDiagram(painter, *m_diagram, area, left, right);
         return;
     }
     painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
     painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(rect(), Qt::AlignCenter, qtText(caption::kZonePictureEmpty));
+    painter.drawText(area, Qt::AlignCenter, qtText(caption::kZonePictureEmpty));
 }
 
 } // namespace threadcalc::gui

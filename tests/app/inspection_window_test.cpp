@@ -578,10 +578,19 @@ void InspectionWindowTest::markesTheReadingsInThePicture() {
     // With U each reading of the view gets its bar.
     typeInto(*window, "扩展不确定度", "0.0010");
     QVERIFY(picture->diagram()->marks[3].bar);
-    // The picture asks for room for both pictures and is painted, not left blank.
-    QCOMPARE(picture->sizeHint().width(), static_cast<int>(std::ceil(picture->diagram()->width)));
-    const QImage image = picture->grab().toImage();
-    QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::black));
+    // The gauges' views came up by themselves with the first reading, and the picture is
+    // painted, not left blank, in both tabs.
+    QCOMPARE(picture->showing(), 1);
+    for (int part : {1, 0}) {
+        picture->showPart(part);
+        const QImage image = picture->grab().toImage();
+        QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::black));
+    }
+    // Without readings only the overview is left.
+    picture->showPart(1);
+    typeReadings(*window, "止规", "");
+    QCOMPARE(picture->diagram()->panels.size(), std::size_t{1});
+    QCOMPARE(picture->showing(), 0);
 }
 
 // Each label of the painted picture, painted alone at twice the picture's size: its ink lies
