@@ -38,9 +38,10 @@ using threadcalc::kUsageError;
 
 constexpr const char* kVersionText = "thread-sheet " THREAD_CALC_VERSION;
 
-int usageError(const CLI::App& app, std::string_view problem) {
+int usageError(std::string_view problem) {
     messages::writeError(stderr, problem);
-    std::fprintf(stderr, "\n%s", app.help().c_str());
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(messages::kSeeHelp.size()),
+                 messages::kSeeHelp.data());
     return kUsageError;
 }
 
@@ -281,7 +282,7 @@ std::optional<std::string> readMeasurements(const CLI::App& app, const Options& 
 int printLegend(const CLI::App& app) {
     for (const CLI::Option* other : app.get_options()) {
         if (other->get_name() != "--fields" && other->count() > 0)
-            return usageError(app, messages::notWithFields(other->get_name()));
+            return usageError(messages::notWithFields(other->get_name()));
     }
     std::string legend;
     threadsheet::appendLegend(legend);
@@ -298,17 +299,17 @@ int runSeriesMode(const CLI::App& app, const Options& o) {
     if (given(app, "--min")) {
         const auto minD = threadcalc::textToNumber(o.minText);
         if (!minD)
-            return usageError(app, messages::notANumber("--min", o.minText));
+            return usageError(messages::notANumber("--min", o.minText));
         request.minD = *minD;
     }
     if (given(app, "--max")) {
         const auto maxD = threadcalc::textToNumber(o.maxText);
         if (!maxD)
-            return usageError(app, messages::notANumber("--max", o.maxText));
+            return usageError(messages::notANumber("--max", o.maxText));
         request.maxD = *maxD;
     }
     if (given(app, "--min") && given(app, "--max") && request.minD > request.maxD)
-        return usageError(app, messages::emptyRange(o.minText, o.maxText));
+        return usageError(messages::emptyRange(o.minText, o.maxText));
     request.grade = o.grade;
     request.position = *threadcalc::positionFromText(o.position);
     request.wire = o.wire;
@@ -318,7 +319,7 @@ int runSeriesMode(const CLI::App& app, const Options& o) {
 
 int runBatchMode(const CLI::App& app, const Options& o, const threadcalc::DecisionRule& rule) {
     if (o.batch.empty())
-        return usageError(app, messages::kBatchNeedsFile);
+        return usageError(messages::kBatchNeedsFile);
     return runBatchFile(o.batch, {o.wire, given(app, "--wire"), rule, o.failOnReject});
 }
 
@@ -326,18 +327,18 @@ int runSingle(const CLI::App& app, const Options& o,
               const threadsheet::GaugeMeasurements& measurements,
               const threadcalc::DecisionRule& rule) {
     if (!given(app, "--diameter") || !given(app, "--pitch"))
-        return usageError(app, messages::kDiameterAndPitchRequired);
+        return usageError(messages::kDiameterAndPitchRequired);
     // M means nothing without the wires it was taken over; the opening wire is no such statement.
     for (const auto& measurement : measurements) {
         if (measurement && measurement->as == threadcalc::MeasuredAs::ThreeWire &&
             !given(app, "--wire"))
-            return usageError(app, messages::kWireForThreeWire);
+            return usageError(messages::kWireForThreeWire);
     }
     const bool diagram = given(app, "--diagram");
     if (diagram && given(app, "--format"))
-        return usageError(app, messages::notWithDiagram("--format"));
+        return usageError(messages::notWithDiagram("--format"));
     if (diagram && o.diagram.empty())
-        return usageError(app, messages::kDiagramNeedsFile);
+        return usageError(messages::kDiagramNeedsFile);
 
     threadsheet::SheetRun run;
     threadsheet::runSheet(
@@ -361,11 +362,11 @@ int runSingle(const CLI::App& app, const Options& o,
 std::optional<int> parse(CLI::App& app, int argc, char** argv) {
     if (const auto flag =
             threadsheet::flagWithValue({&app}, std::vector<std::string>(argv + 1, argv + argc)))
-        return usageError(app, messages::flagWithValue(*flag));
+        return usageError(messages::flagWithValue(*flag));
     try {
         std::vector<std::string> arguments = splitEmptyValues(argc, argv);
         if (const auto option = threadsheet::optionWithoutValue({&app}, arguments))
-            return usageError(app, messages::missingValue(*option));
+            return usageError(messages::missingValue(*option));
         // The parser takes its arguments from the back.
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);
@@ -380,7 +381,7 @@ std::optional<int> parse(CLI::App& app, int argc, char** argv) {
         std::string problem = err.str();
         while (!problem.empty() && problem.back() == '\n')
             problem.pop_back();
-        return usageError(app, problem);
+        return usageError(problem);
     }
     return std::nullopt;
 }
@@ -428,14 +429,14 @@ int main(int argc, char** argv) {
         return printLegend(app);
     threadsheet::GaugeMeasurements measurements;
     if (auto problem = readMeasurements(app, options, measurements))
-        return usageError(app, *problem);
+        return usageError(*problem);
     if (auto problem = modeProblem(app, mode, options))
-        return usageError(app, *problem);
+        return usageError(*problem);
     threadcalc::DecisionRule rule;
     if (given(app, "--uncertainty")) {
         const auto given = threadcalc::decisionRuleFromText(options.uncertainty);
         if (!given)
-            return usageError(app, threadcalc::kUncertaintyOutOfRange);
+            return usageError(threadcalc::uncertaintyRefusal(options.uncertainty));
         rule = *given;
     }
     switch (mode) {
