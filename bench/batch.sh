@@ -11,17 +11,25 @@
 #   BASELINE=old/thread-sheet bench/batch.sh   times that program too, in the same run, and gives
 #                                              the ratio of the medians (this one / baseline)
 #   INPUT=pipe bench/batch.sh      feeds the file through a pipe (cat FILE | thread-sheet --batch -)
+# Every run also times bench/csv-reference on the same file: a bare C++ CSV reader and writer that
+# writes as many cells per row, with no calculation (bench/csv_reference.cpp), and gives the ratio
+# of the batch's median to its median (target: at most 1.4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${BUILD_DIR:-build}
 program=$(realpath "$build_dir/cli/thread-sheet")
+reference=$(realpath "$build_dir/bench/csv-reference")
 rows=${ROWS:-100000}
 runs=${RUNS:-20}
 cpu=${CPU:-0}
 
 if [ ! -x "$program" ]; then
   echo "no $program; build it first: cmake --build $build_dir --target thread-sheet" >&2
+  exit 2
+fi
+if [ ! -x "$reference" ]; then
+  echo "no $reference; build it first: cmake --build $build_dir --target csv-reference" >&2
   exit 2
 fi
 baseline=
@@ -77,7 +85,14 @@ command_for() {
     echo "${pin[*]} $1 --batch $input"
   fi
 }
-commands=("$(command_for "$program")")
+reference_command() {
+  if [ "$input_mode" = pipe ]; then
+    echo "cat $input | ${pin[*]} $reference /dev/stdin"
+  else
+    echo "${pin[*]} $reference $input"
+  fi
+}
+commands=("$(command_for "$program")" "$(reference_command)")
 [ -n "$baseline" ] && commands+=("$(command_for "$baseline")")
 shell_option=(-N)
 [ "$input_mode" = pipe ] && shell_option=()
@@ -88,10 +103,12 @@ python3 - "$work/times.json" "$rows" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 rows = int(sys.argv[2])
-names = ["this build: ", "baseline: "] if len(results) == 2 else [""]
+names = ["this build: ", "csv-reference: ", "baseline: "]
 for name, r in zip(names, results):
     print(f"{name}median {r['median'] * 1000:.1f} ms, {rows / r['median']:.0f} rows/s "
           f"(min {r['min'] * 1000:.1f} ms, max {r['max'] * 1000:.1f} ms)")
-if len(results) == 2:
-    print(f"ratio of the medians, this build / baseline: {results[0]['median'] / results[1]['median']:.3f}")
+print(f"ratio of the medians, this build / csv-reference: {results[0]['median'] / results[1]['median']:.3f} (target: at most 1.4)")
+if len(results) == 3:
+    print(f"ratio of the medians, baseline / csv-reference: {results[2]['median'] / results[1]['median']:.3f}")
+    print(f"ratio of the medians, this build / baseline: {results[0]['median'] / results[2]['median']:.3f}")
 PY

@@ -22,9 +22,8 @@ namespace threadcalc {
 
 namespace {
 
-// A positive number text, or nothing.
-std::optional<double> positiveNumber(std::string_view text) {
-    const auto value = textToNumber(text);
+// The value of a positive number text, or nothing.
+std::optional<double> positiveNumber(std::optional<double> value) {
     if (!value || !(*value > 0.0))
         return std::nullopt;
     return value;
@@ -93,7 +92,7 @@ void Run::write(Field field, double value) {
 void Run::writeAs(Field field, double value, std::optional<Pattern> pattern) {
     if (pattern && std::fabs(value) <= 1e307) {
         PatternNumber shown = patternNumber(value, *pattern);
-        m_sheet.setNumberText(field, shown.text, shown.value);
+        m_sheet.setNumberText(field, std::move(shown.text), shown.value);
         return;
     }
     std::string text = numberToText(value);
@@ -262,17 +261,17 @@ bool representableRun(ResultSheet& scratch) {
 } // namespace
 
 CalcOutcome calculate(ResultSheet& sheet) {
-    const auto d = positiveNumber(sheet.text(Field::txta));
+    const auto d = positiveNumber(sheet.number(Field::txta));
     if (!d)
         return stopped(Message::EnterDiameter);
-    const auto P = positiveNumber(sheet.text(Field::txtb));
+    const auto P = positiveNumber(sheet.number(Field::txtb));
     if (!P)
         return stopped(Message::EnterPitch);
     // A pitch this coarse leaves the basic profile no room: its flanks meet at or beyond the axis,
     // and every diameter from the minor one down would come out as 0 or less.
     if (!(minorDiameter(*d, *P) > 0.0))
         return stopped(Message::NoThread);
-    const auto wire = positiveNumber(sheet.text(Field::txtd02));
+    const auto wire = positiveNumber(sheet.number(Field::txtd02));
     if (!wire)
         return stopped(Message::EnterWire);
     if (std::max({*d, *P, *wire}) > kSafeInputMagnitude) {

@@ -104,6 +104,9 @@ inline constexpr std::string_view kInService = "在用";
 inline constexpr std::string_view kRetired = "停用";
 inline constexpr std::string_view kOverdue = "超期";
 inline constexpr std::string_view kDueSoon = "到期";
+// A gauge whose latest record in force rejects it, until it is retired or passes again.
+inline constexpr std::string_view kRejectedStatus = "不合格";
+inline constexpr std::string_view kRejectedDue = "不合格，待处理";
 inline constexpr std::string_view kStatus = "状态";
 inline constexpr std::string_view kGaugeId = "编号";
 inline constexpr std::string_view kGauge = "量规";

@@ -1,7 +1,10 @@
 #include "calc/contact_deformation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace threadcalc {
@@ -21,13 +24,59 @@ double kMinusEOverM(double m, const EllipticIntegrals& integrals) {
     return (integrals.K - integrals.E) / m;
 }
 
-// ((1 / (1 - m)) E - K) / (K - E): B / A for the parameter m; 1 at m = 0, rising without bound
-// as m tends to 1. For very small m from its series 1 + 3 m / 4, whose next term is below 1e-12.
-double curvatureRatio(double m) {
+// ((1 / (1 - m)) E - K) / (K - E): B / A for the parameter m, with its derivative in m; 1 at
+// m = 0, rising without bound as m tends to 1. For very small m from its series 1 + 3 m / 4,
+// whose next term is below 1e-12.
+struct Ratio {
+    double value;
+    double slope;
+};
+
+Ratio curvatureRatio(double m) {
     if (m < 1e-6)
-        return 1.0 + 0.75 * m;
-    const EllipticIntegrals integrals = completeEllipticIntegrals(m);
-    return (integrals.E / (1.0 - m) - integrals.K) / (integrals.K - integrals.E);
+        return {1.0 + 0.75 * m, 0.75};
+    const auto [K, E] = completeEllipticIntegrals(m);
+    // dK/dm = (E - (1 - m) K) / (2 m (1 - m)), dE/dm = (E - K) / (2 m).
+    const double dK = (E - (1.0 - m) * K) / (2.0 * m * (1.0 - m));
+    const double dE = (E - K) / (2.0 * m);
+    const double numerator = E / (1.0 - m) - K;
+    const double denominator = K - E;
+    const double dNumerator = dE / (1.0 - m) + E / ((1.0 - m) * (1.0 - m)) - dK;
+    const double dDenominator = dK - dE;
+    return {numerator / denominator,
+            (dNumerator * denominator - numerator * dDenominator) / (denominator * denominator)};
+}
+
+// The parameter m = e² of the contact ellipse for the ratio B / A >= 1. Newton steps in
+// x = ln(1 - m) = 2 ln(b / a), in which ln(B / A) is nearly a straight line, on the exact equation;
+// a step that leaves the bracket of the root bisects it instead, so that the root is found
+// whatever the start. The start b / a = (A / B)^(2 / pi) only saves steps.
+double eccentricityOf(double ratio) {
+    if (ratio == 1.0)
+        return 0.0;
+    const double target = std::log(ratio);
+    double lo = -800.0; // x of m just below 1
+    double hi = 0.0;    // x of m = 0
+    double x = 4.0 / std::numbers::pi * std::log(1.0 / ratio);
+    for (int step = 0; step < 200; ++step) {
+        const double m = -std::expm1(x);
+        const Ratio r = curvatureRatio(m);
+        const double g = std::log(r.value) - target;
+        // ln R rises as m rises, so it falls as x rises.
+        if (g < 0.0)
+            hi = x;
+        else
+            lo = x;
+        const double slope = -r.slope / r.value * (1.0 - m);
+        double next = x - g / slope;
+        if (!(next > lo && next < hi))
+            next = (lo + hi) / 2.0;
+        const double change = std::fabs(next - x);
+        x = next;
+        if (change <= 1e-14 * std::max(1.0, std::fabs(x)))
+            break;
+    }
+    return -std::expm1(x);
 }
 
 } // namespace
@@ -38,7 +87,7 @@ EllipticIntegrals completeEllipticIntegrals(double m) {
     double b = std::sqrt(1.0 - m);
     double sum = m / 2.0;
     double power = 0.5;
-    for (int step = 0; step < 40 && std::fabs(a - b) > 1e-16 * a; ++step) {
+    for (int step = 0; step < 40 && std::fabs(a - b) > 1e-15 * a; ++step) {
         const double c = (a - b) / 2.0;
         const double mean = (a + b) / 2.0;
         b = std::sqrt(a * b);
@@ -55,18 +104,7 @@ HertzContact hertzContact(double A, double B, double N, double contactModulus) {
     const bool swapped = A > B;
     if (swapped)
         std::swap(A, B);
-    const double ratio = B / A;
-    // m = e² from the ratio by bisection: the ratio rises with m.
-    double lo = 0.0;
-    double hi = 1.0;
-    for (int step = 0; step < 200 && hi - lo > 1e-17; ++step) {
-        const double mid = (lo + hi) / 2.0;
-        if (curvatureRatio(mid) < ratio)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    const double m = ratio == 1.0 ? 0.0 : (lo + hi) / 2.0;
+    const double m = eccentricityOf(B / A);
     const EllipticIntegrals integrals = completeEllipticIntegrals(m);
     const double a = std::cbrt(3.0 * N * kMinusEOverM(m, integrals) /
                                (2.0 * std::numbers::pi * contactModulus * A));
@@ -76,13 +114,27 @@ HertzContact hertzContact(double A, double B, double N, double contactModulus) {
 }
 
 double measuringForceCorrection(const ForceCorrectionInputs& inputs) {
+    // Both gauges of a run, and the rows of a batch, ask for the same wires again and again.
+    thread_local std::optional<std::pair<ForceCorrectionInputs, double>> last;
+    if (last && last->first == inputs)
+        return last->second;
+    const double A2 = solvedCorrection(inputs);
+    last.emplace(inputs, A2);
+    return A2;
+}
+
+double solvedCorrection(const ForceCorrectionInputs& inputs) {
     const double D2 = inputs.d - kPitchDiameterFactor * inputs.P;
     const double A = 1.0 / (2.0 * D2);
     const double B = 1.0 / inputs.w;
     const double modulus = contactModulus(inputs.wire, inputs.gauge);
     const double N1 = inputs.force / (2.0 * kSin30);
     const double N2 = inputs.force / (4.0 * kSin30);
-    return (hertzContact(A, B, N1, modulus).delta + hertzContact(A, B, N2, modulus).delta) / kSin30;
+    // The shape of the ellipse does not depend on the force, and the approach grows with N^(2/3):
+    // one solution serves both contacts.
+    const double delta1 = hertzContact(A, B, N1, modulus).delta;
+    const double delta2 = delta1 * std::cbrt((N2 / N1) * (N2 / N1));
+    return (delta1 + delta2) / kSin30;
 }
 
 } // namespace threadcalc

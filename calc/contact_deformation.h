@@ -38,6 +38,7 @@ struct ForceCorrectionInputs {
     double force; // measuring force F
     Material wire = Material::Steel;
     Material gauge = Material::Steel;
+    friend bool operator==(const ForceCorrectionInputs&, const ForceCorrectionInputs&) = default;
 };
 
 // A2 = [delta(N1) + delta(N2)] / sin 30°: the single wire presses each of its two flanks with
@@ -47,5 +48,7 @@ struct ForceCorrectionInputs {
 // diameter D2 = d - 0.649519 P: a gap of x² / (2 D2) + y² / w. The anvil contacts, about
 // 0.01 micrometre, are left out.
 double measuringForceCorrection(const ForceCorrectionInputs& inputs);
+// The same, solved afresh: measuringForceCorrection keeps the last result for the same inputs.
+double solvedCorrection(const ForceCorrectionInputs& inputs);
 
 } // namespace threadcalc

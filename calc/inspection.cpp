@@ -61,17 +61,19 @@ struct LimitSet {
 };
 
 std::optional<LimitSet> limitSet(double max, double min, double wear) {
-    const auto rMax = rounded(max);
-    const auto rMin = rounded(min);
-    const auto rWear = rounded(wear);
-    if (!rMax || !rMin || !rWear)
+    PatternNumber rMax = patternNumber(max, Pattern::TenThousands);
+    PatternNumber rMin = patternNumber(min, Pattern::TenThousands);
+    PatternNumber rWear = patternNumber(wear, Pattern::TenThousands);
+    if (!rMax.value || !rMin.value || !rWear.value)
         return std::nullopt;
-    return LimitSet{{fourDecimals(max), fourDecimals(min), fourDecimals(wear)},
-                    {*rMax, *rMin, *rWear}};
+    return LimitSet{{std::move(rMax.text), std::move(rMin.text), std::move(rWear.text)},
+                    {*rMax.value, *rMin.value, *rWear.value}};
 }
 
-// The pitch and the wire that turn E into M and back, with the measuring-force correction A2:
-// M = M(E - A2) over the certified wire, E = E(M + A2).
+// The pitch and the wire that turn E into M and back, with the measuring-force correction A2 of
+// wires certified at zero force: under the force the wires sink by A2 into the flanks, so the M
+// read is the three-wire value of E less A2, and E is the pitch diameter whose three-wire value
+// is M + A2.
 struct Wires {
     double P;
     double w;
@@ -124,6 +126,28 @@ std::optional<LimitSet> sheetLimits(const ResultSheet& sheet, Gauge gauge) {
     return limitSet(*max, *max + *tolerance, *max + *wear);
 }
 
+// The same as values only, where nobody reads the E limits' texts.
+std::optional<LimitValues> sheetLimitValues(const ResultSheet& sheet, Gauge gauge) {
+    const GaugeFields fields = fieldsOf(gauge);
+    const auto max = number(sheet, fields.max);
+    const auto tolerance = number(sheet, fields.tolerance);
+    const auto wear = number(sheet, fields.wear);
+    if (!max || !tolerance || !wear)
+        return std::nullopt;
+    const auto rMax = rounded(*max);
+    const auto rMin = rounded(*max + *tolerance);
+    const auto rWear = rounded(*max + *wear);
+    if (!rMax || !rMin || !rWear)
+        return std::nullopt;
+    return LimitValues{*rMax, *rMin, *rWear};
+}
+
+// The M limits over the wires, each from its E limit as it is shown.
+std::optional<LimitSet> threeWireSet(const Wires& wires, const LimitValues& shown) {
+    const auto M = [&wires](double L) { return mOf(L, wires); };
+    return limitSet(M(shown.max), M(shown.min), M(shown.wear));
+}
+
 // Both sets of limits of a gauge, with the pitch and wire they were made for: in E always, in M
 // where the run's wire can measure.
 struct Limits {
@@ -140,13 +164,8 @@ std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outc
     if (!E)
         return std::nullopt;
     Limits limits{std::move(*E), std::nullopt, wiresOf(sheet, certificate)};
-    if (wireCanMeasure(outcome, limits.wires, limits.E.values)) {
-        // Each M limit from the E limit as it is shown.
-        const Wires& wires = *limits.wires;
-        const auto M = [&wires](double L) { return mOf(L, wires); };
-        const LimitValues& shown = limits.E.values;
-        limits.M = limitSet(M(shown.max), M(shown.min), M(shown.wear));
-    }
+    if (wireCanMeasure(outcome, limits.wires, limits.E.values))
+        limits.M = threeWireSet(*limits.wires, limits.E.values);
     return limits;
 }
 
@@ -303,6 +322,22 @@ std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutco
     if (!limits)
         return std::nullopt;
     return textsOf(std::move(*limits));
+}
+
+std::optional<LimitTexts> threeWireLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                          Gauge gauge, const WireCertificate& wire) {
+    if (outcome.message)
+        return std::nullopt;
+    const auto E = sheetLimitValues(sheet, gauge);
+    if (!E)
+        return std::nullopt;
+    const std::optional<Wires> wires = wiresOf(sheet, wire);
+    if (!wireCanMeasure(outcome, wires, *E))
+        return std::nullopt;
+    auto M = threeWireSet(*wires, *E);
+    if (!M)
+        return std::nullopt;
+    return std::move(M->texts);
 }
 
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,

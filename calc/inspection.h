@@ -2,11 +2,14 @@
 
 // Inspection of measured thread plug gauges against the limits of a completed sheet.
 //
-// A gauge is measured one way: over three wires (M, over the wires of the sheet's txtd02) or
-// directly as its pitch diameter E. It may be measured several times; each reading gives its E,
-// by the three-wire formula with the lead-angle correction for M ("calc/three_wire.h"). The
-// limits of a gauge are the largest new size, the smallest new size and the wear limit, in E from
-// the sheet's fields and in M over the sheet's wire. Every value is rounded to 0.0001 mm like the
+// A gauge is measured one way: over three wires (M, over the wires of the sheet's txtd02, or over
+// their certified size where the measurement setup gives one) or directly as its pitch diameter
+// E. It may be measured several times; each reading gives its E, by the three-wire formula with
+// the lead-angle correction for M ("calc/three_wire.h") and, for wires certified at zero force,
+// the measuring-force correction A2 ("calc/contact_deformation.h"). The limits of a gauge are the
+// largest new size, the smallest new size and the wear limit, in E from the sheet's fields and in
+// M over the same wires. The decision rule and the uncertainty budget are those of the setup
+// ("calc/measurement_setup.h", "calc/uncertainty.h"). Every value is rounded to 0.0001 mm like the
 // pattern "0.0000" before it is compared, so that a verdict agrees with the four-decimal texts an
 // inspector reads: an E reading is compared with the E limits, an M reading with the M limits, and
 // a reading equal to a shown limit lies on it, inside. An M reading is rounded before it becomes E,
@@ -147,6 +150,11 @@ std::optional<LimitTexts> pitchDiameterLimits(const ResultSheet& sheet, Gauge ga
 // the measuring-force correction A2: the comparator is set with the wires in hand.
 std::optional<GaugeLimits> gaugeLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        Gauge gauge, const WireCertificate& wire = {});
+
+// The M limits alone, as gaugeLimits gives them in threeWire, without writing the E limits' texts:
+// for a gauge that was not measured, whose E limits the sheet itself shows.
+std::optional<LimitTexts> threeWireLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                          Gauge gauge, const WireCertificate& wire = {});
 
 // What was measured of one gauge.
 struct Measurement {

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,29 @@ constexpr std::string_view verdictText(Verdict verdict) {
         return "有条件合格（接近磨损极限）";
     }
     return {};
+}
+
+// Every verdict, worst first.
+inline constexpr Verdict kVerdicts[] = {
+    Verdict::Oversize,
+    Verdict::WornOut,
+    Verdict::ConditionalFailUpper,
+    Verdict::ConditionalFailWear,
+    Verdict::NotProvenUpper,
+    Verdict::NotProvenWear,
+    Verdict::ConditionalPassUpper,
+    Verdict::ConditionalPassWear,
+    Verdict::WornUsable,
+    Verdict::New,
+};
+
+// The verdict whose text this is, such as a stored record holds; nothing for any other text.
+constexpr std::optional<Verdict> verdictFromText(std::string_view text) {
+    for (Verdict verdict : kVerdicts) {
+        if (verdictText(verdict) == text)
+            return verdict;
+    }
+    return std::nullopt;
 }
 
 // The code of a verdict, for what is stored or exchanged: it never changes with a caption.

@@ -15,7 +15,6 @@ enum class InputKind { Number, DecisionChoice, ConventionChoice, MaterialChoice 
 // One input: its name, its kind, and for a number its range as written in the messages.
 struct InputRule {
     SetupInput input;
-    std::string_view name;
     InputKind kind;
     std::string_view minText = {};
     double min = 0.0;
@@ -27,21 +26,21 @@ struct InputRule {
 
 // clang-format off
 constexpr std::array<InputRule, kSetupInputCount> kInputRules = {{
-    {SetupInput::Decision,       "decision",        InputKind::DecisionChoice},
-    {SetupInput::WireDiameter,   "wire_diameter",   InputKind::Number, "0", 0.0, false, "10",   10.0, message::kMillimetres},
-    {SetupInput::WireU,          "wire_u",          InputKind::Number, "0", 0.0, true,  "0.01", 0.01, message::kMillimetres},
-    {SetupInput::WireConvention, "wire_convention", InputKind::ConventionChoice},
-    {SetupInput::Force,          "force",           InputKind::Number, "0", 0.0, false, "50",   50.0, message::kNewtons},
-    {SetupInput::WireMaterial,   "wire_material",   InputKind::MaterialChoice},
-    {SetupInput::GaugeMaterial,  "gauge_material",  InputKind::MaterialChoice},
-    {SetupInput::InstrumentU,    "instrument_u",    InputKind::Number, "0", 0.0, false, "0.1",  0.1,  message::kMillimetres},
-    {SetupInput::InstrumentK,    "instrument_k",    InputKind::Number, "1", 1.0, true,  "10",   10.0, {}},
-    {SetupInput::Resolution,     "resolution",      InputKind::Number, "0", 0.0, true,  "0.01", 0.01, message::kMillimetres},
-    {SetupInput::Repeatability,  "repeatability",   InputKind::Number, "0", 0.0, true,  "0.1",  0.1,  message::kMillimetres},
-    {SetupInput::PitchU,         "pitch_u",         InputKind::Number, "0", 0.0, true,  "0.1",  0.1,  message::kMillimetres},
-    {SetupInput::HalfAngleU,     "half_angle_u",    InputKind::Number, "0", 0.0, true,  "60",   60.0, message::kArcminutes},
-    {SetupInput::Temperature,    "temperature",     InputKind::Number, "0", 0.0, true,  "50",   50.0, message::kDegreesCelsius},
-    {SetupInput::TemperatureU,   "temperature_u",   InputKind::Number, "0", 0.0, true,  "10",   10.0, message::kKelvins},
+    {SetupInput::Decision,       InputKind::DecisionChoice},
+    {SetupInput::WireDiameter,   InputKind::Number, "0", 0.0, false, "10",   10.0, message::kMillimetres},
+    {SetupInput::WireU,          InputKind::Number, "0", 0.0, true,  "0.01", 0.01, message::kMillimetres},
+    {SetupInput::WireConvention, InputKind::ConventionChoice},
+    {SetupInput::Force,          InputKind::Number, "0", 0.0, false, "50",   50.0, message::kNewtons},
+    {SetupInput::WireMaterial,   InputKind::MaterialChoice},
+    {SetupInput::GaugeMaterial,  InputKind::MaterialChoice},
+    {SetupInput::InstrumentU,    InputKind::Number, "0", 0.0, false, "0.1",  0.1,  message::kMillimetres},
+    {SetupInput::InstrumentK,    InputKind::Number, "1", 1.0, true,  "10",   10.0, {}},
+    {SetupInput::Resolution,     InputKind::Number, "0", 0.0, true,  "0.01", 0.01, message::kMillimetres},
+    {SetupInput::Repeatability,  InputKind::Number, "0", 0.0, true,  "0.1",  0.1,  message::kMillimetres},
+    {SetupInput::PitchU,         InputKind::Number, "0", 0.0, true,  "0.1",  0.1,  message::kMillimetres},
+    {SetupInput::HalfAngleU,     InputKind::Number, "0", 0.0, true,  "60",   60.0, message::kArcminutes},
+    {SetupInput::Temperature,    InputKind::Number, "0", 0.0, true,  "50",   50.0, message::kDegreesCelsius},
+    {SetupInput::TemperatureU,   InputKind::Number, "0", 0.0, true,  "10",   10.0, message::kKelvins},
 }};
 // clang-format on
 
@@ -68,12 +67,6 @@ std::optional<WireConvention> conventionFromName(std::string_view name) {
         return WireConvention::ZeroForce;
     return std::nullopt;
 }
-
-// The inputs that only the budget uses.
-constexpr std::array<SetupInput, 8> kBudgetInputs = {
-    SetupInput::WireU,  SetupInput::InstrumentK, SetupInput::Resolution,  SetupInput::Repeatability,
-    SetupInput::PitchU, SetupInput::HalfAngleU,  SetupInput::Temperature, SetupInput::TemperatureU,
-};
 
 // The texts of the choices of an input, for its message.
 std::vector<std::string_view> choicesOf(InputKind kind) {
@@ -102,10 +95,6 @@ std::optional<Decision> decisionFromName(std::string_view name) {
             return static_cast<Decision>(i);
     }
     return std::nullopt;
-}
-
-std::string_view setupInputName(SetupInput input) {
-    return ruleOf(input).name;
 }
 
 std::string inputName(SetupInput input, InputNaming naming) {
@@ -192,7 +181,7 @@ std::variant<MeasurementSetup, SetupProblem> readSetup(const SetupTexts& texts,
         budget.temperatureU = number(SetupInput::TemperatureU).value_or(0.0);
         setup.budget = budget;
     } else {
-        for (SetupInput input : kBudgetInputs) {
+        for (SetupInput input : kBudgetOnlyInputs) {
             if (isGiven(input))
                 return SetupProblem{SetupProblemKind::BudgetNeedsInstrument, input};
         }

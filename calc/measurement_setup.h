@@ -74,8 +74,31 @@ enum class SetupInput {
 };
 inline constexpr std::size_t kSetupInputCount = 15;
 
+inline constexpr std::array<SetupInput, kSetupInputCount> kSetupInputs = {
+    SetupInput::Decision,       SetupInput::WireDiameter,  SetupInput::WireU,
+    SetupInput::WireConvention, SetupInput::Force,         SetupInput::WireMaterial,
+    SetupInput::GaugeMaterial,  SetupInput::InstrumentU,   SetupInput::InstrumentK,
+    SetupInput::Resolution,     SetupInput::Repeatability, SetupInput::PitchU,
+    SetupInput::HalfAngleU,     SetupInput::Temperature,   SetupInput::TemperatureU,
+};
+
+// The inputs that only the budget uses: given without the instrument's uncertainty they are
+// refused.
+inline constexpr std::array<SetupInput, 8> kBudgetOnlyInputs = {
+    SetupInput::WireU,  SetupInput::InstrumentK, SetupInput::Resolution,  SetupInput::Repeatability,
+    SetupInput::PitchU, SetupInput::HalfAngleU,  SetupInput::Temperature, SetupInput::TemperatureU,
+};
+
 // The name of an input in snake case, as a batch column names it.
-std::string_view setupInputName(SetupInput input);
+inline constexpr std::array<std::string_view, kSetupInputCount> kSetupInputNames = {
+    "decision",      "wire_diameter",  "wire_u",       "wire_convention", "force",
+    "wire_material", "gauge_material", "instrument_u", "instrument_k",    "resolution",
+    "repeatability", "pitch_u",        "half_angle_u", "temperature",     "temperature_u",
+};
+
+constexpr std::string_view setupInputName(SetupInput input) {
+    return kSetupInputNames[static_cast<std::size_t>(input)];
+}
 inline constexpr std::string_view kUncertaintyName = "uncertainty";
 
 // The given texts by SetupInput; nothing (or a text of blanks) for an input not given.

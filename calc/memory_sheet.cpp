@@ -2,6 +2,8 @@
 
 #include "calc/field_rules.h"
 
+#include <utility>
+
 namespace threadcalc {
 
 void MemorySheet::reset() {
@@ -22,19 +24,30 @@ void MemorySheet::setText(Field field, std::string_view text) {
     applyFieldRule(*this, field);
 }
 
-void MemorySheet::setNumberText(Field field, std::string_view text, std::optional<double> value) {
-    setText(field, text);
-    // A field's change rule may have rewritten the text; the value then is no longer its value.
-    if (m_texts[index(field)] == text) {
-        m_numbers[index(field)] = value;
-        m_numberKept[index(field)] = true;
+void MemorySheet::setNumberText(Field field, std::string text, std::optional<double> value) {
+    const std::size_t i = index(field);
+    std::string& current = m_texts[i];
+    if (current != text) {
+        current = std::move(text);
+        const int changes = ++m_changes[i];
+        applyFieldRule(*this, field);
+        // The field's change rule rewrote the text, whose value this then is not.
+        if (m_changes[i] != changes) {
+            m_numberKept[i] = false;
+            return;
+        }
     }
+    m_numbers[i] = value;
+    m_numberKept[i] = true;
 }
 
 std::optional<double> MemorySheet::number(Field field) const {
-    if (m_numberKept[index(field)])
-        return m_numbers[index(field)];
-    return ResultSheet::number(field);
+    const std::size_t i = index(field);
+    if (!m_numberKept[i]) {
+        m_numbers[i] = textToNumber(m_texts[i]);
+        m_numberKept[i] = true;
+    }
+    return m_numbers[i];
 }
 
 } // namespace threadcalc

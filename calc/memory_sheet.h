@@ -14,7 +14,8 @@ public:
     std::string text(Field field) const override { return m_texts[index(field)]; }
     const std::string& textRef(Field field) const { return m_texts[index(field)]; }
     void setText(Field field, std::string_view text) override;
-    void setNumberText(Field field, std::string_view text, std::optional<double> value) override;
+    void setNumberText(Field field, std::string text, std::optional<double> value) override;
+    // Reads a text once: its value is kept until the text changes.
     std::optional<double> number(Field field) const override;
 
     Position position() const override { return m_position; }
@@ -29,9 +30,10 @@ public:
 private:
     std::array<std::string, kFieldCount> m_texts{};
     std::array<int, kFieldCount> m_changes{};
-    // The value of a field's text where setNumberText gave it and the text has not changed since.
-    std::array<std::optional<double>, kFieldCount> m_numbers{};
-    std::array<bool, kFieldCount> m_numberKept{};
+    // The value of a field's text where setNumberText gave it or number read it, and the text
+    // has not changed since.
+    mutable std::array<std::optional<double>, kFieldCount> m_numbers{};
+    mutable std::array<bool, kFieldCount> m_numberKept{};
     Position m_position = Position::H;
 };
 

@@ -26,7 +26,7 @@ public:
     // Stores a number's text together with its value as textToNumber reads that text, so that a
     // sheet that keeps values can give it back without reading the text again. Otherwise the same
     // as setText.
-    virtual void setNumberText(Field field, std::string_view text, std::optional<double> value) {
+    virtual void setNumberText(Field field, std::string text, std::optional<double> value) {
         (void)value;
         setText(field, text);
     }

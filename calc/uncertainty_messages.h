@@ -5,6 +5,7 @@
 // inputs of a budget or a wire certificate are refused. Codes stay in the core; these turn them
 // into what a person reads.
 
+#include "calc/measurement_setup.h"
 #include "calc/uncertainty.h"
 
 #include <string_view>
@@ -37,7 +38,6 @@ constexpr std::string_view budgetCaption(BudgetQuantity quantity) {
 
 // The text output's table of the budget and its rows.
 inline constexpr std::string_view kUncertaintyEvaluation = "不确定度评定";
-inline constexpr std::string_view kBudgetQuantity = "分量";
 inline constexpr std::string_view kBudgetContribution = "贡献/µm";
 inline constexpr std::string_view kBudgetDof = "自由度";
 inline constexpr std::string_view kInfiniteDof = "∞";
@@ -47,6 +47,7 @@ inline constexpr std::string_view kCoverageFactor = "包含因子 k";
 inline constexpr std::string_view kExpandedUncertainty = "扩展不确定度 U/mm";
 inline constexpr std::string_view kUserGivenU = "U 由用户给出";
 inline constexpr std::string_view kCertifiedWire = "三针检定直径/mm";
+inline constexpr std::string_view kCertifiedWireLimits = "M值上限/下限/磨损极限";
 inline constexpr std::string_view kLeadAngleCorrection = "导程角修正/µm";
 inline constexpr std::string_view kDeformationCorrection = "测力修正 A2/µm";
 inline constexpr std::string_view kPitchDiameterPlusU = "E+U（对上限）";
@@ -82,3 +83,47 @@ inline constexpr std::string_view kBudgetNeedsInstrument = " 属于不确定度�
 inline constexpr std::string_view kCertifiedWireFar = " 与三针直径相差应不超过 0.01 毫米";
 
 } // namespace threadcalc::message
+
+namespace threadcalc::caption {
+
+// What each input of the measurement setup means, for the help of options and the legend of
+// batch columns.
+constexpr std::string_view setupInputMeaning(SetupInput input) {
+    switch (input) {
+    case SetupInput::Decision:
+        return "判定规则：simple（简单判定）、guarded（保护带判定）或 non-binary（非二元判定）；"
+               "缺省时有不确定度为保护带判定，否则为简单判定";
+    case SetupInput::WireDiameter:
+        return "三针的检定直径，单位 mm，与三针直径相差不超过 0.01；缺省为三针直径";
+    case SetupInput::WireU:
+        return "三针检定直径的扩展不确定度（k=2），单位 mm，0 到 0.01";
+    case SetupInput::WireConvention:
+        return "三针的检定方式：functional（在测量力下检定，缺省）或 zero-force（零测力检定，"
+               "按测量力修正接触变形）";
+    case SetupInput::Force:
+        return "测量力，单位 N，大于 0 且不超过 50；零测力三针必须给出";
+    case SetupInput::WireMaterial:
+        return "三针材料：steel（钢，缺省）或 carbide（硬质合金）";
+    case SetupInput::GaugeMaterial:
+        return "螺纹塞规材料：steel（钢，缺省）或 carbide（硬质合金）";
+    case SetupInput::InstrumentU:
+        return "测量仪器的扩展不确定度，单位 mm，大于 0 且不超过 0.1；给出时评定不确定度";
+    case SetupInput::InstrumentK:
+        return "测量仪器证书的包含因子，1 到 10，缺省 2";
+    case SetupInput::Resolution:
+        return "测量仪器的分辨力，单位 mm，0 到 0.01";
+    case SetupInput::Repeatability:
+        return "以往研究得到的重复性标准差，单位 mm，0 到 0.1；缺省由各读数求得";
+    case SetupInput::PitchU:
+        return "螺距的标准不确定度，单位 mm，0 到 0.1";
+    case SetupInput::HalfAngleU:
+        return "牙型半角的标准不确定度，单位角分，0 到 60";
+    case SetupInput::Temperature:
+        return "螺纹塞规的温度，单位 °C，0 到 50，缺省 20";
+    case SetupInput::TemperatureU:
+        return "螺纹塞规与仪器温度差的标准不确定度，单位 K，0 到 10";
+    }
+    return {};
+}
+
+} // namespace threadcalc::caption

@@ -9,6 +9,7 @@
 // (m7, such as 9.026), rounded to 0.1 µm. The picture has a fixed size in picture units; a
 // painter scales it as a whole. A vertical position is linear in its micrometres.
 
+#include "calc/colour.h"
 #include "calc/inspection.h"
 #include "calc/result_sheet.h"
 
@@ -83,24 +84,19 @@ struct ZoneDiagram {
     double y(double um) const;
 };
 
-// The colours every painter uses, as red, green, blue.
-struct ZoneColour {
-    int red;
-    int green;
-    int blue;
-};
+// The colours every painter uses.
 
 namespace zone_colours {
-inline constexpr ZoneColour kThreadFill{214, 228, 245};
-inline constexpr ZoneColour kThreadEdge{50, 90, 150};
-inline constexpr ZoneColour kGaugeFill{200, 235, 200};
-inline constexpr ZoneColour kGaugeEdge{30, 120, 30};
-inline constexpr ZoneColour kWearLine{190, 110, 0}; // drawn dashed
-inline constexpr ZoneColour kReading{200, 0, 0};
-inline constexpr ZoneColour kAxis{0, 0, 0};
-inline constexpr ZoneColour kGrid{225, 225, 225};
-inline constexpr ZoneColour kLeader{128, 128, 128};
-inline constexpr ZoneColour kText{0, 0, 0};
+inline constexpr Rgb kThreadFill{214, 228, 245};
+inline constexpr Rgb kThreadEdge{50, 90, 150};
+inline constexpr Rgb kGaugeFill{200, 235, 200};
+inline constexpr Rgb kGaugeEdge{30, 120, 30};
+inline constexpr Rgb kWearLine{190, 110, 0}; // drawn dashed
+inline constexpr Rgb kReading{200, 0, 0};
+inline constexpr Rgb kAxis{0, 0, 0};
+inline constexpr Rgb kGrid{225, 225, 225};
+inline constexpr Rgb kLeader{128, 128, 128};
+inline constexpr Rgb kText{0, 0, 0};
 } // namespace zone_colours
 
 // The pitch diameters E of the readings of both gauges, as four-decimal number texts in mm.

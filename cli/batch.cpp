@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include "calc/exit_status.h"
+#include "calc/measurement_setup.h"
 #include "calc/output_table.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
+#include <variant>
 
 namespace threadsheet {
 
@@ -28,7 +31,8 @@ enum Column : std::size_t {
     Wire,
     kFirstMeasurement,
     Uncertainty = kFirstMeasurement + kMeasurementColumns.size(),
-    kColumnCount
+    kFirstSetupInput,
+    kColumnCount = kFirstSetupInput + threadcalc::kSetupInputCount
 };
 
 constexpr std::array<std::string_view, kColumnCount> columnNames() {
@@ -38,6 +42,9 @@ constexpr std::array<std::string_view, kColumnCount> columnNames() {
     for (std::size_t i = 0; i < kMeasurementColumns.size(); ++i)
         names[kFirstMeasurement + i] = kMeasurementColumns[i].spec.name;
     names[Uncertainty] = kUncertaintyColumn.name;
+    for (threadcalc::SetupInput input : threadcalc::kSetupInputs)
+        names[kFirstSetupInput + static_cast<std::size_t>(input)] =
+            threadcalc::setupInputName(input);
     return names;
 }
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = columnNames();
@@ -83,7 +90,8 @@ class Batch {
 public:
     Batch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options)
         : m_reader(in), m_out(out), m_err(err), m_defaultWire(options.defaultWire),
-          m_defaultWireGiven(options.defaultWireGiven), m_defaultRule(options.defaultRule) {
+          m_defaultWireGiven(options.defaultWireGiven), m_defaultRule(options.defaultRule),
+          m_uncertaintyGiven(options.uncertaintyGiven), m_defaultSetup(options.defaultSetup) {
         m_columns.fill(kAbsent);
         m_outcome.failOnReject = options.failOnReject;
     }
@@ -92,6 +100,9 @@ public:
 
 private:
     void readHeader();
+    // The output's header, once, before the first row: with the evaluation columns when the
+    // options or the input's header give a measurement setup.
+    void writeHeader();
     void processRecord();
     std::string_view input(Column column, std::string_view absent) const;
     InputCells inputCells() const;
@@ -101,6 +112,12 @@ private:
     bool statesWire() const;
     // The row's rule; nothing when its uncertainty cell is no uncertainty.
     std::optional<threadcalc::DecisionRule> decisionRule() const;
+    // The row's setup under the U the user gave for it, or the problem in words.
+    std::variant<threadcalc::MeasurementSetup, std::string>
+    setup(const threadcalc::DecisionRule& rule);
+    // The setup, or the problem of its certified wire against the row's wire.
+    std::variant<threadcalc::MeasurementSetup, std::string>
+    withCheckedWire(const threadcalc::MeasurementSetup& setup) const;
 
     // A remark about the input that is no row's result: on the error stream only.
     void remark(const std::string& message);
@@ -114,6 +131,8 @@ private:
     std::string_view m_defaultWire;
     bool m_defaultWireGiven;
     threadcalc::DecisionRule m_defaultRule;
+    bool m_uncertaintyGiven;
+    threadcalc::SetupTexts m_defaultSetup;
 
     std::array<std::size_t, kColumnCount> m_columns{}; // cell index of each column, or kAbsent
     bool m_headerless = false;
@@ -124,7 +143,23 @@ private:
     GaugeMeasurements m_measurements;
     ThreadInputs m_inputs; // reused from row to row, as the run is
     SheetRun m_run;
+    bool m_evaluated = false;
+    bool m_headerWritten = false;
+    // The setup of rows without setup cells of their own, read once, with the U it was read for.
+    std::optional<threadcalc::MeasurementSetup> m_sharedSetup;
+    std::optional<double> m_sharedU;
 };
+
+void Batch::writeHeader() {
+    if (m_headerWritten)
+        return;
+    m_headerWritten = true;
+    m_evaluated =
+        std::ranges::any_of(m_defaultSetup, [](const auto& text) { return text.has_value(); });
+    for (std::size_t i = 0; i < threadcalc::kSetupInputCount; ++i)
+        m_evaluated = m_evaluated || m_columns[kFirstSetupInput + i] != kAbsent;
+    appendCsvHeader(m_out.data(), m_evaluated);
+}
 
 void Batch::remark(const std::string& message) {
     messages::writeError(m_err, message);
@@ -134,7 +169,7 @@ void Batch::refuse(const InputCells& cells, std::string_view what) {
     const std::string message = messages::atLine(m_reader.line(), what);
     m_outcome.stopped = true;
     messages::writeError(m_err, message);
-    appendRefusedCsvRow(m_out.data(), cells, message);
+    appendRefusedCsvRow(m_out.data(), cells, message, m_evaluated);
 }
 
 void Batch::readHeader() {
@@ -153,6 +188,7 @@ void Batch::readHeader() {
         for (std::size_t i = 0; i < kMostCells; ++i)
             m_columns[i] = i;
         remark(messages::atLine(line, messages::noHeader()));
+        writeHeader();
         processRecord();
         return;
     }
@@ -227,6 +263,50 @@ std::optional<threadcalc::DecisionRule> Batch::decisionRule() const {
     return threadcalc::decisionRuleFromText(text);
 }
 
+std::variant<threadcalc::MeasurementSetup, std::string>
+Batch::setup(const threadcalc::DecisionRule& rule) {
+    threadcalc::SetupTexts texts = m_defaultSetup;
+    std::array<bool, threadcalc::kSetupInputCount> own{};
+    for (std::size_t i = 0; i < threadcalc::kSetupInputCount; ++i) {
+        const std::string_view cell = input(static_cast<Column>(kFirstSetupInput + i), "");
+        own[i] = !trimBlanks(cell).empty();
+        if (own[i])
+            texts[i] = cell;
+    }
+    // Budget options serve the rows that have an instrument uncertainty; a row without one
+    // simply has no budget, unless it gives budget cells of its own.
+    constexpr auto instrument = static_cast<std::size_t>(threadcalc::SetupInput::InstrumentU);
+    if (!texts[instrument]) {
+        for (threadcalc::SetupInput budgetInput : threadcalc::kBudgetOnlyInputs) {
+            const auto i = static_cast<std::size_t>(budgetInput);
+            if (!own[i])
+                texts[i].reset();
+        }
+    }
+    const bool userU = m_uncertaintyGiven || !trimBlanks(input(Uncertainty, "")).empty();
+    const std::optional<double> givenU = userU ? std::optional(rule.U) : std::nullopt;
+    // Rows that give no setup of their own share the one read from the options.
+    const bool ownSetup = std::ranges::any_of(own, [](bool given) { return given; });
+    if (!ownSetup && m_sharedSetup && m_sharedU == givenU)
+        return withCheckedWire(*m_sharedSetup);
+    auto setup = threadcalc::readSetup(texts, givenU);
+    if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&setup))
+        return threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Column);
+    auto& read = std::get<threadcalc::MeasurementSetup>(setup);
+    if (!ownSetup) {
+        m_sharedSetup = read;
+        m_sharedU = givenU;
+    }
+    return withCheckedWire(read);
+}
+
+std::variant<threadcalc::MeasurementSetup, std::string>
+Batch::withCheckedWire(const threadcalc::MeasurementSetup& setup) const {
+    if (const auto problem = certifiedWireProblem(m_inputs, setup))
+        return threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Column);
+    return setup;
+}
+
 void Batch::processRecord() {
     const std::size_t cells = m_reader.size();
     // Cells that were cut or are no UTF-8 text are not echoed at all: the row shows empty inputs.
@@ -267,22 +347,29 @@ void Batch::processRecord() {
     m_inputs.grade = given[Grade];
     m_inputs.position = *position;
     m_inputs.wire = given[Wire];
-    runSheet(m_run, m_inputs, m_measurements, *rule);
+    auto setup = this->setup(*rule);
+    if (const auto* problem = std::get_if<std::string>(&setup))
+        return refuse(given, *problem);
+    runSheet(m_run, m_inputs, m_measurements, std::get<threadcalc::MeasurementSetup>(setup));
     m_outcome.stopped = m_outcome.stopped || m_run.stopped();
     m_outcome.gaugeRejected = m_outcome.gaugeRejected || m_run.gaugeRejected();
-    appendCsvRow(m_out.data(), m_run);
+    appendCsvRow(m_out.data(), m_run, m_evaluated);
 }
 
 int Batch::run() {
     // Rows read from a slow pipe go out as soon as they are made, not when a block has gathered.
-    m_reader.setBeforeWait([this] { m_out.flush(); });
-    appendCsvHeader(m_out.data());
+    // The header waits for the input's header, which may name setup columns.
+    m_reader.setBeforeWait([this] {
+        if (m_headerWritten)
+            m_out.flush();
+    });
     bool found = false;
     while (!found && m_reader.next())
         found = !m_reader.blank();
     bool writing = true;
     if (found) {
         readHeader();
+        writeHeader();
         while (writing && m_reader.next()) {
             if (m_reader.blank())
                 continue;
@@ -290,6 +377,7 @@ int Batch::run() {
             writing = m_out.flushIfFull();
         }
     }
+    writeHeader();
     if (writing)
         writing = m_out.flush();
     if (!writing) {

@@ -19,8 +19,12 @@ struct BatchOptions {
     bool defaultWireGiven = false;
     // The decision rule of a row without an uncertainty cell, or with a blank one.
     threadcalc::DecisionRule defaultRule;
-    // A gauge judged oversize or worn out makes the batch end with kGaugeRejected.
+    // A gauge with a rejecting verdict makes the batch end with kGaugeRejected.
     bool failOnReject = false;
+    // --uncertainty was given: its U is the user's U of rows without an uncertainty cell.
+    bool uncertaintyGiven = false;
+    // The setup texts of rows whose cell of that input is missing or blank, by SetupInput.
+    threadcalc::SetupTexts defaultSetup{};
 };
 
 // Runs the batch: reads the input CSV, writes the result CSV, and reports problems with the
@@ -35,7 +39,10 @@ struct BatchOptions {
 // empty cell means the gauge was not measured; a cell may hold several readings separated by ';'.
 // A row is refused when it gives M and the pitch diameter for the same gauge, when it gives M
 // without a wire (no wire cell or a blank one, and no stated default wire), or when its
-// uncertainty cell is no uncertainty.
+// uncertainty cell is no uncertainty. The columns of the measurement setup (decision,
+// wire_diameter, ... as setupInputName names them) give a row's rule, wire certificate and budget,
+// each blank cell taking the option of the same name; a row whose setup is refused carries the
+// reason, naming the column.
 int runBatch(std::FILE* in, std::FILE* out, std::FILE* err, const BatchOptions& options = {});
 
 } // namespace threadsheet

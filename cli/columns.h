@@ -111,6 +111,46 @@ inline constexpr ColumnSpec kUncertaintyColumn = {
     "uncertainty", "不确定度U", "实测中径E的扩展不确定度（可选，0到0.1；给出时按保护带判定）",
     "mm"};
 
+// What a cell of the uncertainty evaluation of a gauge holds.
+enum class EvaluationContent {
+    U,            // the U of the rule, mm
+    K,            // the coverage factor of the budget
+    NuEff,        // its effective degrees of freedom, empty for infinitely many
+    Uc,           // its combined standard uncertainty, micrometres
+    Line,         // one line of the budget, micrometres, by its place in kBudgetQuantities
+    LeadAngle,    // the lead-angle correction in E, micrometres
+    Deformation,  // the measuring-force correction A2, micrometres
+    WireDiameter, // the wire of the M readings, mm
+    PlusU,        // the largest E plus U, under a guard
+    MinusU,       // the smallest E minus U, under a guard
+};
+
+struct EvaluationColumn {
+    // After "go_" or "notgo_"; for Line, "u_", the line's key, "_um" (go_u_pitch_um).
+    std::string_view suffix;
+    EvaluationContent content;
+};
+
+// After the trailing columns, for the GO gauge and then for the NOT GO gauge, only where a
+// measurement setup was given.
+inline constexpr std::array<EvaluationColumn, 10> kEvaluationColumns = {{
+    {"U", EvaluationContent::U},
+    {"k", EvaluationContent::K},
+    {"nu_eff", EvaluationContent::NuEff},
+    {"u_c_um", EvaluationContent::Uc},
+    {"", EvaluationContent::Line},
+    {"lead_angle_um", EvaluationContent::LeadAngle},
+    {"deformation_um", EvaluationContent::Deformation},
+    {"wire_diameter", EvaluationContent::WireDiameter},
+    {"e_plus_u", EvaluationContent::PlusU},
+    {"e_minus_u", EvaluationContent::MinusU},
+}};
+
+// The number of evaluation columns: for each gauge the columns above, a line's column for each
+// line of the budget.
+inline constexpr std::size_t kEvaluationCsvColumnCount =
+    2 * (kEvaluationColumns.size() - 1 + threadcalc::kBudgetQuantities.size());
+
 // The gauges in the order of their columns and JSON keys.
 inline constexpr std::array<threadcalc::Gauge, 2> kGauges = {threadcalc::Gauge::Go,
                                                              threadcalc::Gauge::NotGo};

@@ -9,6 +9,7 @@
 #include "report/inspection_text.h"
 #include "report/sheet_text.h"
 #include "report/text_table.h"
+#include "report/uncertainty_text.h"
 #include "report/utf8.h"
 #include "tables/iso261_series.h"
 
@@ -59,6 +60,51 @@ nlohmann::ordered_json textsJson(const std::vector<std::string>& texts) {
     return array;
 }
 
+nlohmann::ordered_json budgetJson(const threadcalc::Inspection& inspection) {
+    nlohmann::ordered_json json;
+    json["U"] = threadcalc::applyPattern(inspection.rule.U, threadcalc::Pattern::TenThousands);
+    const auto& budget = inspection.budget;
+    json["k"] = budget ? nlohmann::ordered_json(threadreport::coverageFactorText(budget->k))
+                       : nlohmann::ordered_json();
+    json["nu_eff"] =
+        budget && budget->nuEff ? nlohmann::ordered_json(*budget->nuEff) : nlohmann::ordered_json();
+    json["u_c_um"] = budget ? nlohmann::ordered_json(threadreport::micrometreText(budget->uc))
+                            : nlohmann::ordered_json();
+    json["user_given"] = inspection.userU;
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    if (budget) {
+        for (const threadcalc::BudgetLine& line : budget->lines) {
+            nlohmann::ordered_json entry;
+            entry["quantity"] = threadcalc::budgetKey(line.quantity);
+            entry["contribution_um"] = threadreport::micrometreText(line.contribution);
+            entry["dof"] = line.dof ? nlohmann::ordered_json(*line.dof) : nlohmann::ordered_json();
+            lines.push_back(std::move(entry));
+        }
+    }
+    json["budget"] = std::move(lines);
+    return json;
+}
+
+// The evaluation of a judged gauge under a measurement setup: the wire and the corrections of
+// M readings, the uncertainty with its budget, and under a guard what the verdict compared.
+void addEvaluationJson(nlohmann::ordered_json& json, const threadcalc::Inspection& inspection) {
+    const bool fromM = !inspection.wireDiameter.empty();
+    json["wire_diameter"] = nullOr(inspection.wireDiameter);
+    nlohmann::ordered_json corrections;
+    corrections["lead_angle_um"] =
+        fromM ? nlohmann::ordered_json(threadreport::micrometreText(inspection.leadAngleCorrection))
+              : nlohmann::ordered_json();
+    corrections["deformation_um"] =
+        fromM
+            ? nlohmann::ordered_json(threadreport::micrometreText(inspection.deformationCorrection))
+            : nlohmann::ordered_json();
+    json["corrections"] = std::move(corrections);
+    json["uncertainty"] = inspection.rule.guarded() || inspection.budget ? budgetJson(inspection)
+                                                                         : nlohmann::ordered_json();
+    json["e_plus_u"] = nullOr(inspection.pitchDiameterPlusU);
+    json["e_minus_u"] = nullOr(inspection.pitchDiameterMinusU);
+}
+
 nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection) {
     const bool judged = inspection.verdict.has_value();
     std::vector<std::string> readings;
@@ -85,6 +131,8 @@ nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection) 
         json["verdict"] = nullptr;
     json["decision_rule"] = judged ? nlohmann::ordered_json(decisionRuleText(inspection.rule))
                                    : nlohmann::ordered_json();
+    if (judged && inspection.evaluated)
+        addEvaluationJson(json, inspection);
     // A gauge that could not be judged ends with the reason.
     if (inspection.refusal)
         json["message"] = inspection.message();
@@ -149,6 +197,8 @@ std::string dumpJson(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
 }
 
+} // namespace
+
 void appendEchoedCsvCell(std::string& out, std::string_view text) {
     // A cell that a spreadsheet would take for a formula ("=HYPERLINK(...)", "@SUM(1+1)",
     // "+cmd|...") gets a leading apostrophe, which makes it text there. A number text such as
@@ -167,12 +217,80 @@ void appendEchoedCsvCell(std::string& out, std::string_view text) {
         appendCsvCell(out, text);
 }
 
+namespace {
+
 // The row of the CSV layout, cell by cell as kCsvColumns lists them: the input cells, then the
 // results of the run, or for a row refused before any calculation (no run) empty results and the
 // refusal as its message. The echoed cells and the refusal, which hold what the input gave, are
 // kept from being run as formulas; the core's own texts are written as they are.
+// The evaluation cell of one gauge; empty where the gauge has no such number.
+std::string evaluationCell(const threadcalc::Inspection& inspection, EvaluationContent content,
+                           std::size_t line) {
+    if (!inspection.verdict)
+        return {};
+    const auto& budget = inspection.budget;
+    const bool fromM = !inspection.wireDiameter.empty();
+    const bool U = inspection.rule.guarded() || budget;
+    switch (content) {
+    case EvaluationContent::U:
+        return U ? threadcalc::applyPattern(inspection.rule.U, threadcalc::Pattern::TenThousands)
+                 : "";
+    case EvaluationContent::K:
+        return budget ? threadreport::coverageFactorText(budget->k) : "";
+    case EvaluationContent::NuEff:
+        return budget ? threadreport::dofText(budget->nuEff) : "";
+    case EvaluationContent::Uc:
+        return budget ? threadreport::micrometreText(budget->uc) : "";
+    case EvaluationContent::Line:
+        return budget ? threadreport::micrometreText(budget->lines[line].contribution) : "";
+    case EvaluationContent::LeadAngle:
+        return fromM ? threadreport::micrometreText(inspection.leadAngleCorrection) : "";
+    case EvaluationContent::Deformation:
+        return fromM ? threadreport::micrometreText(inspection.deformationCorrection) : "";
+    case EvaluationContent::WireDiameter:
+        return inspection.wireDiameter;
+    case EvaluationContent::PlusU:
+        return inspection.pitchDiameterPlusU;
+    case EvaluationContent::MinusU:
+        return inspection.pitchDiameterMinusU;
+    }
+    return {};
+}
+
+// One evaluation column of the CSV layout: its header name and what its cells hold.
+struct EvaluationCsvColumn {
+    std::string name;
+    threadcalc::Gauge gauge;
+    EvaluationContent content;
+    std::size_t line; // the budget line, for Line
+};
+
+// The evaluation columns in the order of the header, named once.
+const std::vector<EvaluationCsvColumn>& evaluationCsvColumns() {
+    static const std::vector<EvaluationCsvColumn> columns = [] {
+        std::vector<EvaluationCsvColumn> list;
+        for (threadcalc::Gauge gauge : kGauges) {
+            const std::string prefix = gauge == threadcalc::Gauge::Go ? "go_" : "notgo_";
+            for (const EvaluationColumn& column : kEvaluationColumns) {
+                if (column.content != EvaluationContent::Line) {
+                    list.push_back({prefix + std::string(column.suffix), gauge, column.content, 0});
+                    continue;
+                }
+                for (std::size_t line = 0; line < threadcalc::kBudgetQuantities.size(); ++line)
+                    list.push_back({prefix + "u_" +
+                                        std::string(threadcalc::budgetKey(
+                                            threadcalc::kBudgetQuantities[line])) +
+                                        "_um",
+                                    gauge, column.content, line});
+            }
+        }
+        return list;
+    }();
+    return columns;
+}
+
 void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
-               std::string_view refusal) {
+               std::string_view refusal, bool evaluated) {
     for (const CsvColumn& column : kCsvColumns) {
         if (&column != &kCsvColumns.front())
             out += ',';
@@ -234,6 +352,14 @@ void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
             break;
         }
     }
+    if (evaluated) {
+        for (const EvaluationCsvColumn& column : evaluationCsvColumns()) {
+            out += ',';
+            const auto* inspection = run ? &run->inspections[gaugeIndex(column.gauge)] : nullptr;
+            if (inspection && *inspection && (*inspection)->verdict)
+                appendCsvCell(out, evaluationCell(**inspection, column.content, column.line));
+        }
+    }
     out += '\n';
 }
 
@@ -253,13 +379,14 @@ void appendRun(std::string& out, OutputFormat format, const SheetRun& run) {
         threadreport::appendTextSheet(out, run.inputs, run.sheet, run.messageText(),
                                       run.warnings());
         threadreport::appendInspectionText(out, run.inspections);
+        threadreport::appendUncertaintyText(out, run.inspections);
         break;
     case OutputFormat::Json:
         appendJson(out, run);
         break;
     case OutputFormat::Csv:
-        appendCsvHeader(out);
-        appendCsvRow(out, run);
+        appendCsvHeader(out, run.evaluated);
+        appendCsvRow(out, run, run.evaluated);
         break;
     }
 }
@@ -321,11 +448,17 @@ void SummaryTable::appendTo(std::string& out) const {
     }
 }
 
-void appendCsvHeader(std::string& out) {
+void appendCsvHeader(std::string& out, bool evaluated) {
     for (const CsvColumn& column : kCsvColumns) {
         if (&column != &kCsvColumns.front())
             out += ',';
         out += column.name;
+    }
+    if (evaluated) {
+        for (const EvaluationCsvColumn& column : evaluationCsvColumns()) {
+            out += ',';
+            out += column.name;
+        }
     }
     out += '\n';
 }
@@ -335,12 +468,13 @@ InputCells cellsOf(const ThreadInputs& inputs) {
             inputs.wire};
 }
 
-void appendCsvRow(std::string& out, const SheetRun& run) {
-    appendRow(out, cellsOf(run.inputs), &run, {});
+void appendCsvRow(std::string& out, const SheetRun& run, bool evaluated) {
+    appendRow(out, cellsOf(run.inputs), &run, {}, evaluated);
 }
 
-void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message) {
-    appendRow(out, cells, nullptr, message);
+void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message,
+                         bool evaluated) {
+    appendRow(out, cells, nullptr, message, evaluated);
 }
 
 } // namespace threadsheet

@@ -38,6 +38,10 @@ template <typename Table> std::vector<std::string> namesOf(const Table& table) {
 // The format named "text", "json" or "csv"; nothing for any other text.
 std::optional<OutputFormat> formatFromText(std::string_view text);
 
+// A CSV cell of echoed text, guarded from a spreadsheet's formulas and cleaned of terminal
+// controls as the header comment says.
+void appendEchoedCsvCell(std::string& out, std::string_view text);
+
 // The output of a single run in the format: the text sheet (with the block "螺纹规检验" after it
 // when a gauge was judged), one JSON object, or the CSV header and one row.
 void appendRun(std::string& out, OutputFormat format, const SheetRun& run);
@@ -48,7 +52,10 @@ void appendRun(std::string& out, OutputFormat format, const SheetRun& run);
 // measured gauge: "measured", "pitch_diameter" (null without a verdict), "max", "min",
 // "wear_limit" and "verdict" (null when the measurement is no number), then "message" only for a
 // measurement that is no number and "warnings" only for a verdict from M over wires that cannot
-// measure the thread.
+// measure the thread. With a measurement setup, a judged gauge also has "wire_diameter",
+// "corrections" {"lead_angle_um", "deformation_um"}, "uncertainty" {"U", "k", "nu_eff" (null for
+// infinitely many), "u_c_um", "user_given", "budget": [{"quantity", "contribution_um", "dof"}]},
+// "e_plus_u" and "e_minus_u" (null without a guard).
 void appendJson(std::string& out, const SheetRun& run);
 
 // A JSON array of the objects of appendJson, written one object at a time, laid out as a JSON
@@ -84,11 +91,14 @@ InputCells cellsOf(const ThreadInputs& inputs);
 // The batch layout: the five inputs, the standard kind, the 47 outputs in output order, the
 // message, the warning, and the pitch diameter and verdict of the GO and the NOT GO gauge
 // ("cli/columns.h").
-void appendCsvHeader(std::string& out);
+// With `evaluated` (a measurement setup was given), the columns of the uncertainty evaluation of
+// each gauge follow (kEvaluationColumns).
+void appendCsvHeader(std::string& out, bool evaluated = false);
 // The row of a run; the standard cell comes from the diameter and pitch texts.
-void appendCsvRow(std::string& out, const SheetRun& run);
+void appendCsvRow(std::string& out, const SheetRun& run, bool evaluated = false);
 // The row of a batch row refused before any calculation: its inputs, empty outputs, the message,
 // nothing after it.
-void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message);
+void appendRefusedCsvRow(std::string& out, const InputCells& cells, std::string_view message,
+                         bool evaluated = false);
 
 } // namespace threadsheet

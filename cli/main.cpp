@@ -2,6 +2,8 @@
 // CSV file, or for every standard thread of a range, and prints the sheets as text, JSON or CSV.
 
 #include "calc/exit_status.h"
+#include "calc/measurement_setup.h"
+#include "calc/uncertainty_messages.h"
 #include "cli/argument_checks.h"
 #include "cli/batch.h"
 #include "cli/columns.h"
@@ -29,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -113,6 +116,8 @@ struct Options {
     // By the columns of kMeasurementColumns; each option may be given several times.
     std::array<std::vector<std::string>, threadsheet::kMeasurementColumns.size()> measurements;
     std::string uncertainty;
+    // By SetupInput: the decision rule, the wire certificate and the inputs of the budget.
+    std::array<std::string, threadcalc::kSetupInputCount> setup;
     bool failOnReject = false;
 };
 
@@ -132,6 +137,8 @@ enum class Refusal {
 
 // Stands for each of the measurement options, in the order of kMeasurementColumns.
 constexpr std::string_view kEachMeasurement = "--go-m, --notgo-m, --go-pitch, --notgo-pitch";
+// Stands for each option of the measurement setup, in the order of SetupInput.
+constexpr std::string_view kEachSetupInput = "--decision, --wire-diameter, ...";
 
 struct ModeRule {
     Mode mode;
@@ -145,6 +152,7 @@ struct ModeRule {
 constexpr ModeRule kModeRules[] = {
     {Mode::Series, kEachMeasurement, Refusal::NotWithSeriesRun},
     {Mode::Series, "--uncertainty", Refusal::NotWithSeriesRun},
+    {Mode::Series, kEachSetupInput, Refusal::NotWithSeriesRun},
     {Mode::Series, "--fail-on-reject", Refusal::NotWithSeriesRun},
     {Mode::Series, "--diameter", Refusal::NotWithSeries},
     {Mode::Series, "--pitch", Refusal::NotWithSeries},
@@ -201,6 +209,11 @@ void addOptions(CLI::App& app, Options& o) {
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
     app.add_option("--uncertainty", o.uncertainty, messages::help::kUncertainty)->type_name("U");
+    for (threadcalc::SetupInput input : threadcalc::kSetupInputs)
+        app.add_option(threadcalc::inputName(input, threadcalc::InputNaming::Option),
+                       o.setup[static_cast<std::size_t>(input)],
+                       std::string(threadcalc::caption::setupInputMeaning(input)))
+            ->type_name(messages::kTextValue);
     app.add_flag("--fail-on-reject", o.failOnReject, messages::help::kFailOnReject);
     app.add_option("--diagram", o.diagram, messages::help::kDiagram)
         ->type_name(messages::kFileValue);
@@ -248,6 +261,9 @@ std::optional<std::string> modeProblem(const CLI::App& app, Mode mode, const Opt
         if (rule.option == kEachMeasurement) {
             for (const auto& column : threadsheet::kMeasurementColumns)
                 names.push_back(measurementOption(column));
+        } else if (rule.option == kEachSetupInput) {
+            for (threadcalc::SetupInput input : threadcalc::kSetupInputs)
+                names.push_back(threadcalc::inputName(input, threadcalc::InputNaming::Option));
         } else {
             names.emplace_back(rule.option);
         }
@@ -317,15 +333,29 @@ int runSeriesMode(const CLI::App& app, const Options& o) {
     return threadsheet::runSeries(request, stdout, stderr);
 }
 
+// The setup options as given; nothing for one left out.
+threadcalc::SetupTexts setupTexts(const CLI::App& app, const Options& o) {
+    threadcalc::SetupTexts texts{};
+    for (threadcalc::SetupInput input : threadcalc::kSetupInputs) {
+        const std::size_t i = static_cast<std::size_t>(input);
+        if (given(app, threadcalc::inputName(input, threadcalc::InputNaming::Option)))
+            texts[i] = o.setup[i];
+    }
+    return texts;
+}
+
 int runBatchMode(const CLI::App& app, const Options& o, const threadcalc::DecisionRule& rule) {
     if (o.batch.empty())
         return usageError(messages::kBatchNeedsFile);
-    return runBatchFile(o.batch, {o.wire, given(app, "--wire"), rule, o.failOnReject});
+    threadsheet::BatchOptions options{o.wire, given(app, "--wire"), rule, o.failOnReject};
+    options.uncertaintyGiven = given(app, "--uncertainty");
+    options.defaultSetup = setupTexts(app, o);
+    return runBatchFile(o.batch, options);
 }
 
 int runSingle(const CLI::App& app, const Options& o,
               const threadsheet::GaugeMeasurements& measurements,
-              const threadcalc::DecisionRule& rule) {
+              const threadcalc::MeasurementSetup& setup) {
     if (!given(app, "--diameter") || !given(app, "--pitch"))
         return usageError(messages::kDiameterAndPitchRequired);
     // M means nothing without the wires it was taken over; the opening wire is no such statement.
@@ -340,10 +370,12 @@ int runSingle(const CLI::App& app, const Options& o,
     if (diagram && o.diagram.empty())
         return usageError(messages::kDiagramNeedsFile);
 
+    const threadsheet::ThreadInputs inputs{o.diameter, o.pitch, o.grade,
+                                           *threadcalc::positionFromText(o.position), o.wire};
+    if (const auto problem = threadsheet::certifiedWireProblem(inputs, setup))
+        return usageError(threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
     threadsheet::SheetRun run;
-    threadsheet::runSheet(
-        run, {o.diameter, o.pitch, o.grade, *threadcalc::positionFromText(o.position), o.wire},
-        measurements, rule);
+    threadsheet::runSheet(run, inputs, measurements, setup);
     threadcalc::ProgramOutcome outcome;
     if (diagram) {
         outcome = threadsheet::writeDiagram(run, o.diagram, stdout, stderr);
@@ -439,6 +471,16 @@ int main(int argc, char** argv) {
             return usageError(threadcalc::uncertaintyRefusal(options.uncertainty));
         rule = *given;
     }
+    // A batch row may complete the setup its options begin, so only each option's own range is
+    // checked here; a single run is checked as a whole below.
+    if (mode == Mode::Batch) {
+        const auto defaults = threadcalc::readSetup(setupTexts(app, options), std::nullopt);
+        const auto* problem = std::get_if<threadcalc::SetupProblem>(&defaults);
+        if (problem && (problem->kind == threadcalc::SetupProblemKind::OutOfRange ||
+                        problem->kind == threadcalc::SetupProblemKind::UnknownChoice))
+            return usageError(
+                threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+    }
     switch (mode) {
     case Mode::Series:
         return runSeriesMode(app, options);
@@ -448,5 +490,10 @@ int main(int argc, char** argv) {
     case Mode::Single:
         break;
     }
-    return runSingle(app, options, measurements, rule);
+    const auto setup =
+        threadcalc::readSetup(setupTexts(app, options),
+                              given(app, "--uncertainty") ? std::optional(rule.U) : std::nullopt);
+    if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&setup))
+        return usageError(threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+    return runSingle(app, options, measurements, std::get<threadcalc::MeasurementSetup>(setup));
 }

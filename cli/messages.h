@@ -137,11 +137,18 @@ inline constexpr const char* kFooter =
     "100 个读数。批量文件可用 go_m、notgo_m、go_pitch、notgo_pitch 和 uncertainty 列，空单元格为"
     "未测。由 M 求中径用含导程角修正的三针公式 E = M - 3w + (√3/2)P - (3/4)w(P/(πE))²；M 读数与"
     "四位小数的三针M值极限比较，E 读数与中径极限比较，等于极限的读数在极限之内。量规的结论取各读数"
-    "中最差的：超上限、磨损报废、磨损可用、新规合格。给出 --uncertainty U 时为保护带判定（E+U 对上"
-    "限，E-U 对下限和磨损极限），否则为简单判定。由 M 检验时须用 --wire 给出所用三针；三针不适合"
-    "该螺距时不由 M 判定。--fields 列出每一列的名称、标题、含义和单位。\n\n"
+    "中最差的。给出 --uncertainty U 或 --instrument-u 时缺省为保护带判定：超出上限为超上限，低于磨"
+    "损极限为磨损报废；在极限之内但 E+U 超出上限或 E-U 低于磨损极限为未能证实合格（接近上限或接近"
+    "磨损极限）；否则 E-U 不低于下限为新规合格，其余为磨损可用。--decision non-binary "
+    "为非二元判定："
+    "超出极限不多于 U 为有条件不合格，在极限之内而距极限不足 U 为有条件合格。--instrument-u 等选项"
+    "（批量时为同名的列）给出不确定度评定：九个分量、合成标准不确定度 u_c、有效自由度、包含因子 k "
+    "和向上取整到 0.0001 的 U；--uncertainty 给出的 U 优先。--wire-diameter 给出三针检定直径，"
+    "--wire-convention zero-force 与 --force 按测量力修正接触变形 A2。由 M 检验时须用 --wire 给出所"
+    "用三针；三针不适合该螺距时不由 M 判定。--fields 列出每一列的名称、标题、含义和单位。\n\n"
     "退出状态：全部计算都完成为 0（无论检验结论如何），有计算因提示而停止或有量规不能判定为 1，用法"
-    "错误为 2，给出 --fail-on-reject 且有螺纹规为超上限或磨损报废时为 3，读取或写入失败为 4。"
+    "错误为 2，给出 --fail-on-reject 且有螺纹规被判拒收（超上限、磨损报废、未能证实合格或有条件不合"
+    "格）时为 3，读取或写入失败为 4。"
     "几种情况同时出现时取 4、2、1、3 中最先的一个。";
 inline constexpr const char* kHelp = "显示本帮助并退出";
 inline constexpr const char* kVersion = "显示版本并退出";
@@ -168,7 +175,8 @@ inline constexpr const char* kNotGoPitch =
 inline constexpr const char* kUncertainty =
     "实测中径 E 的扩展不确定度 U，单位 mm，0 到 0.1：保护带判定；批量时为没有 uncertainty 单元格的"
     "行所用";
-inline constexpr const char* kFailOnReject = "有螺纹规为超上限或磨损报废时以状态 3 退出";
+inline constexpr const char* kFailOnReject =
+    "有螺纹规被判拒收（超上限、磨损报废、未能证实合格或有条件不合格）时以状态 3 退出";
 inline constexpr const char* kDiagram =
     "把公差带图（内螺纹中径公差带、通规和止规的新规范围与磨损极限、各读数）写成 SVG 文件，"
     "- 表示标准输出；只写图，不写计算表";

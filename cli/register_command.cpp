@@ -12,6 +12,7 @@
 #include "register/checks.h"
 #include "register/error.h"
 #include "register/import.h"
+#include "register/libpq.h"
 #include "register/register_messages.h"
 #include "register/store.h"
 #include "report/utf8.h"
@@ -58,6 +59,9 @@ std::string optionOf(const std::string& field) {
         return {};
     if (field == "register")
         return "--register";
+    // The file of import and backup is a positional argument, named by the message itself.
+    if (field == "file")
+        return {};
     std::string option = "--" + field;
     std::replace(option.begin(), option.end(), '_', '-');
     return option;
@@ -271,7 +275,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     auto* statusOption = list->add_option("--status", status, help::kStatus)
                              ->type_name(help::kTextLabel)
                              ->check(CLI::IsMember({std::string(threadregister::kInService),
-                                                    std::string(threadregister::kRetired)}));
+                                                    std::string(threadregister::kRetired),
+                                                    std::string(threadregister::kRejected)}));
     auto* listWithin = list->add_option("--within", within, help::kWithin);
 
     auto* due = app.add_subcommand("due", help::kDue);
@@ -285,6 +290,14 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     import->add_flag("--skip-bad", skipBad, help::kSkipBad);
 
     auto* exportCommand = app.add_subcommand("export", help::kExport);
+
+    auto* initCommand = app.add_subcommand("init", help::kInit);
+    auto* checkCommand = app.add_subcommand("check", help::kCheck);
+    std::string backupFile;
+    auto* backupCommand = app.add_subcommand("backup", help::kBackup);
+    backupCommand->add_option("file", backupFile, help::kBackupFile)
+        ->type_name(help::kFileLabel)
+        ->required();
 
     for (CLI::App* subcommand : app.get_subcommands({})) {
         subcommand->group(help::kSubcommandLabel);
@@ -325,6 +338,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         return kUsageError;
     }
     const OutputFormat outputFormat = *formatFromText(format);
+    // A number is stored without blanks around it, and found so.
+    id = std::string(threadcalc::trimBlanks(id));
     (void)formatOption;
 
     try {
@@ -352,8 +367,12 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         if (import->parsed())
             importFile = readImportFile(file);
 
-        const auto store = threadregister::Register::open(threadregister::configuredLocation(
-            registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt));
+        // Only add, import and init make a new register; the others need one that is there.
+        threadregister::OpenOptions openOptions;
+        openOptions.create = add->parsed() || import->parsed() || initCommand->parsed();
+        const auto location = threadregister::configuredLocation(
+            registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
+        const auto store = threadregister::Register::open(location, openOptions);
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
         // What a committed change says when its output cannot be written.
@@ -380,9 +399,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             const auto record = store->addInspection(inspection);
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
-            const bool rejected =
-                record.verdict == threadcalc::verdictText(threadcalc::Verdict::Oversize) ||
-                record.verdict == threadcalc::verdictText(threadcalc::Verdict::WornOut);
+            const auto verdict = threadcalc::verdictFromText(record.verdict);
+            const bool rejected = verdict && threadcalc::isReject(*verdict);
             outcome.gaugeRejected = rejected;
         } else if (retire->parsed()) {
             store->retire(id, retireDate->count() > 0 ? date : todayText, reason);
@@ -396,8 +414,11 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                 query.status = status;
             query.dueOnly = due->parsed();
             auto gauges = store->gauges(query);
+            // Rejected gauges first, which have no due date, then by the date they are due.
             if (query.dueOnly)
-                std::ranges::stable_sort(gauges, {}, [](const auto& g) { return *g.nextDue; });
+                std::ranges::stable_sort(gauges, {}, [](const auto& g) {
+                    return std::pair(!g.rejected, g.nextDue.value_or(threadregister::Date{}));
+                });
             appendGauges(text, outputFormat, gauges);
         } else if (history->parsed()) {
             const auto records = store->history(id);
@@ -434,6 +455,22 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.today = threadregister::today();
             query.withinDays = withinDays;
             appendExport(text, outputFormat, store->gauges(query), store->allInspections());
+        } else if (initCommand->parsed()) {
+            text = registerMessages::registerReady(
+                       location.backend == threadregister::Backend::Postgresql
+                           ? threadregister::libpq::maskedUri(location.target)
+                           : location.target) +
+                   "\n";
+        } else if (checkCommand->parsed()) {
+            const auto problems = store->check();
+            for (const std::string& problem : problems)
+                writeErrorLine(err, problem);
+            if (!problems.empty())
+                return kIoFailure;
+            text = std::string(registerMessages::kRegisterSound) + "\n";
+        } else if (backupCommand->parsed()) {
+            store->backup(backupFile);
+            text = registerMessages::backedUp(backupFile) + "\n";
         }
         if (!committed.empty() && !writeFully(out, text)) {
             writeErrorLine(err, committed);

@@ -10,7 +10,7 @@ namespace threadsheet::registerMessages {
 namespace {
 
 constexpr std::string_view kSubcommands =
-    "add、inspect、retire、list、due、history、import 或 export";
+    "add、inspect、retire、list、due、history、import、export、init、check 或 backup";
 
 std::string joined(std::initializer_list<std::string_view> parts) {
     std::string out;
@@ -83,6 +83,14 @@ std::string retiredButNotShown(std::string_view id) {
 
 std::string importedButNotShown() {
     return "导入已完成，但写入输出失败";
+}
+
+std::string registerReady(std::string_view where) {
+    return joined({"台账已就绪：", where});
+}
+
+std::string backedUp(std::string_view path) {
+    return joined({"已备份到 ", path});
 }
 
 std::string correctedBy(long long number) {

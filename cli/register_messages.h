@@ -45,6 +45,11 @@ std::string gaugeAddedButNotShown(std::string_view id);
 std::string retiredButNotShown(std::string_view id);
 std::string importedButNotShown();
 
+// register check and register backup.
+inline constexpr std::string_view kRegisterSound = "台账完好";
+std::string backedUp(std::string_view path);       // "已备份到 PATH"
+std::string registerReady(std::string_view where); // "台账已就绪：PATH"
+
 // Captions of an inspection's text that the window does not show.
 inline constexpr std::string_view kInstrument = "仪器";
 inline constexpr std::string_view kNote = "附注";
@@ -70,7 +75,7 @@ inline constexpr const char* kRegister =
 inline constexpr const char* kAdd = "把量规加入台账";
 inline constexpr const char* kId = "量规编号";
 inline constexpr const char* kNewId = "量规编号，最多 64 个字符";
-inline constexpr const char* kGauge = "GO 或 \"NOT GO\"";
+inline constexpr const char* kGauge = "GO、\"NOT GO\"、通规 或 止规（字母大小写不限）";
 inline constexpr const char* kUsualWire = "常用三针直径，单位 mm";
 inline constexpr const char* kInterval = "检定周期，整月，默认 12";
 inline constexpr const char* kNote = "附注";
@@ -88,14 +93,21 @@ inline constexpr const char* kRetire = "停用量规（作为一条记录）";
 inline constexpr const char* kReason = "停用原因";
 inline constexpr const char* kRetirementDate = "停用日期 YYYY-MM-DD，默认今天";
 inline constexpr const char* kList = "列出台账中的量规";
-inline constexpr const char* kStatus = "在用 或 停用";
+inline constexpr const char* kStatus = "在用、停用 或 不合格";
 inline constexpr const char* kWithin = "到期提前天数，默认 30";
 inline constexpr const char* kDue = "列出超期和到期的量规";
 inline constexpr const char* kHistory = "一个量规的全部检验记录";
 inline constexpr const char* kImport = "从 CSV 文件导入量规和检验记录";
 inline constexpr const char* kImportFile = "CSV 文件，- 表示标准输入";
 inline constexpr const char* kSkipBad = "跳过有误的行，导入其余各行";
-inline constexpr const char* kExport = "导出整个台账（JSON 或 CSV）";
+inline constexpr const char* kExport =
+    "导出整个台账（JSON 或 CSV）；导出文件供导入用，不是电子表格";
+inline constexpr const char* kInit =
+    "建立台账（SQLite 文件或 PostgreSQL 数据库中的表），或升级已有的台账";
+inline constexpr const char* kCheck =
+    "检查台账：SQLite 文件的完整性，以及格式版本和保护触发器；完好时状态为 0，否则为 4";
+inline constexpr const char* kBackup = "把 SQLite 台账完整地复制为新文件，其他站点可同时使用台账";
+inline constexpr const char* kBackupFile = "备份文件，不能已经存在";
 } // namespace help
 
 } // namespace threadsheet::registerMessages

@@ -42,7 +42,7 @@ Json gaugeJson(const GaugeSummary& summary) {
     object["gauge"] = threadregister::gaugeKindText(gauge.kind);
     object["wire"] = gauge.wire;
     object["interval_months"] = gauge.intervalMonths;
-    object["status"] = statusText(gauge);
+    object["status"] = statusText(summary);
     object["last_inspection"] = orNull(summary.lastInspection);
     object["last_verdict"] = orNull(summary.lastVerdict);
     object["next_due"] = dateOrNull(summary.nextDue);
@@ -103,11 +103,19 @@ std::vector<std::string_view> exportColumns() {
     return columns;
 }
 
-void appendCsvLine(std::string& out, const std::vector<std::string>& cells) {
+// How the cells of CSV are written: byte for byte in an export, which is for import; guarded
+// from a spreadsheet's formulas and cleaned of terminal controls in list, due and history, which
+// are for people and their spreadsheets.
+enum class CsvUse { Exchange, Reading };
+
+void appendCsvLine(std::string& out, const std::vector<std::string>& cells, CsvUse use) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out += ',';
-        appendCsvCell(out, cells[i]);
+        if (use == CsvUse::Reading)
+            appendEchoedCsvCell(out, cells[i]);
+        else
+            appendCsvCell(out, cells[i]);
     }
     out += '\n';
 }
@@ -156,9 +164,9 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record) {
 }
 
 void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
-                   const std::vector<InspectionRecord>& inspections) {
+                   const std::vector<InspectionRecord>& inspections, CsvUse use) {
     const auto columns = exportColumns();
-    appendCsvLine(out, std::vector<std::string>(columns.begin(), columns.end()));
+    appendCsvLine(out, std::vector<std::string>(columns.begin(), columns.end()), use);
     std::map<std::string, const GaugeRecord*> byId;
     for (const GaugeSummary& summary : gauges)
         byId.emplace(summary.gauge.id, &summary.gauge);
@@ -171,7 +179,7 @@ void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
         std::vector<std::string> cells = gaugeCells(*gauge->second);
         const auto more = inspectionCells(&record);
         cells.insert(cells.end(), more.begin(), more.end());
-        appendCsvLine(out, cells);
+        appendCsvLine(out, cells, use);
     }
     for (const GaugeSummary& summary : gauges) {
         if (inspected.contains(summary.gauge.id))
@@ -179,7 +187,7 @@ void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
         std::vector<std::string> cells = gaugeCells(summary.gauge);
         const auto more = inspectionCells(nullptr);
         cells.insert(cells.end(), more.begin(), more.end());
-        appendCsvLine(out, cells);
+        appendCsvLine(out, cells, use);
     }
 }
 
@@ -190,8 +198,8 @@ void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges)
         const GaugeRecord& gauge = summary.gauge;
         rows.push_back(
             {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
-             std::string(threadcalc::gaugeCaption(gauge.kind)), std::string(statusText(gauge)),
-             summary.lastInspection.value_or("-"), summary.lastVerdict.value_or("-"),
+             std::string(threadcalc::gaugeCaption(gauge.kind)), std::string(statusText(summary)),
+             shown(summary.lastInspection.value_or("-")), shown(summary.lastVerdict.value_or("-")),
              summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
              summary.due ? std::string(*summary.due) : "",
              summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
@@ -205,25 +213,28 @@ void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges)
 
 void appendInspectionText(std::string& out, const InspectionRecord& record) {
     out += std::string(caption::kRecordFrame) + " " + std::to_string(record.number) + "  " +
-           record.date + "  " + std::string(caption::kGauge) + " " + shown(record.gaugeId) + "\n";
+           shown(record.date) + "  " + std::string(caption::kGauge) + " " + shown(record.gaugeId) +
+           "\n";
     std::vector<std::vector<std::string>> rows;
     const bool fromM = record.as == threadregister::MeasuredAs::ThreeWire;
     for (std::size_t i = 0; i < record.readings.size(); ++i)
         rows.push_back({std::string(fromM ? caption::kThreeWire : caption::kMeasuredE),
                         shown(record.readings[i]), std::string(caption::kHistoryPitchDiameters),
-                        i < record.pitchDiameters.size() ? record.pitchDiameters[i] : ""});
+                        i < record.pitchDiameters.size() ? shown(record.pitchDiameters[i]) : ""});
     if (fromM)
         rows.push_back({std::string(caption::kWireDiameter), shown(record.wire)});
-    rows.push_back({std::string(caption::kUpperLimit), record.limits.max,
-                    std::string(caption::kLowerLimit), record.limits.min});
-    rows.push_back({std::string(caption::kWearLimit), record.limits.wear});
+    rows.push_back({std::string(caption::kUpperLimit), shown(record.limits.max),
+                    std::string(caption::kLowerLimit), shown(record.limits.min)});
+    rows.push_back({std::string(caption::kWearLimit), shown(record.limits.wear)});
     if (!record.threeWireLimits.max.empty()) {
-        rows.push_back({std::string(caption::kThreeWireUpperLimit), record.threeWireLimits.max,
-                        std::string(caption::kThreeWireLowerLimit), record.threeWireLimits.min});
-        rows.push_back({std::string(caption::kThreeWireWearLimit), record.threeWireLimits.wear});
+        rows.push_back(
+            {std::string(caption::kThreeWireUpperLimit), shown(record.threeWireLimits.max),
+             std::string(caption::kThreeWireLowerLimit), shown(record.threeWireLimits.min)});
+        rows.push_back(
+            {std::string(caption::kThreeWireWearLimit), shown(record.threeWireLimits.wear)});
     }
-    rows.push_back({std::string(caption::kVerdict), record.verdict,
-                    std::string(caption::kDecisionRule), record.decisionRule});
+    rows.push_back({std::string(caption::kVerdict), shown(record.verdict),
+                    std::string(caption::kDecisionRule), shown(record.decisionRule)});
     if (!record.inspector.empty())
         rows.push_back({std::string(caption::kInspector), shown(record.inspector)});
     if (!record.temperature.empty())
@@ -257,7 +268,7 @@ void appendGauges(std::string& out, OutputFormat format, const std::vector<Gauge
         return;
     }
     case OutputFormat::Csv:
-        appendCsvRows(out, gauges, {});
+        appendCsvRows(out, gauges, {}, CsvUse::Reading);
         return;
     case OutputFormat::Text:
         appendGaugeTable(out, gauges);
@@ -281,7 +292,7 @@ void appendInspection(std::string& out, OutputFormat format, const GaugeRecord& 
     case OutputFormat::Csv: {
         GaugeSummary summary;
         summary.gauge = gauge;
-        appendCsvRows(out, {summary}, {inspection});
+        appendCsvRows(out, {summary}, {inspection}, CsvUse::Reading);
     }
         return;
     case OutputFormat::Text:
@@ -303,7 +314,7 @@ void appendHistory(std::string& out, OutputFormat format, const GaugeSummary& ga
         return;
     }
     case OutputFormat::Csv:
-        appendCsvRows(out, {gauge}, inspections);
+        appendCsvRows(out, {gauge}, inspections, CsvUse::Reading);
         return;
     case OutputFormat::Text:
         appendGaugeTable(out, {gauge});
@@ -329,7 +340,7 @@ void appendExport(std::string& out, OutputFormat format, const std::vector<Gauge
         appendJsonText(out, Json{{"gauges", gaugeArray}, {"inspections", inspectionArray}});
         return;
     }
-    appendCsvRows(out, gauges, inspections);
+    appendCsvRows(out, gauges, inspections, CsvUse::Exchange);
 }
 
 } // namespace threadsheet

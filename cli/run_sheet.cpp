@@ -44,11 +44,31 @@ bool SheetRun::gaugeRejected() const {
 
 void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements,
               const threadcalc::DecisionRule& rule) {
+    threadcalc::MeasurementSetup setup;
+    setup.decision = rule.decision;
+    if (rule.guarded())
+        setup.givenU = rule.U;
+    runSheet(run, inputs, measurements, setup);
+}
+
+std::optional<threadcalc::SetupProblem>
+certifiedWireProblem(const ThreadInputs& inputs, const threadcalc::MeasurementSetup& setup) {
+    if (!setup.wire.diameter)
+        return std::nullopt;
+    const auto nominal = threadcalc::textToNumber(chosenWire(inputs.wire, inputs.pitch));
+    if (!nominal)
+        return std::nullopt;
+    return threadcalc::checkCertifiedWire(setup, *nominal);
+}
+
+void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements,
+              const threadcalc::MeasurementSetup& setup) {
     if (&run.inputs != &inputs)
         run.inputs = inputs;
     if (const std::string_view wire = chosenWire(inputs.wire, inputs.pitch); wire != inputs.wire)
         run.inputs.wire = wire;
     run.outcome = threadcalc::calculateFresh(run.inputs, run.sheet);
+    run.evaluated = setup.evaluated;
     for (threadcalc::Gauge gauge : kGauges) {
         const std::size_t i = gaugeIndex(gauge);
         auto& inspection = run.inspections[i];
@@ -56,14 +76,12 @@ void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements
         // A measured gauge's inspection carries its limits, so they are worked out once. A
         // stopped run has no limits, so its gauges get no inspection at all.
         if (measurements[i]) {
-            inspection = threadcalc::inspectGauge(run.sheet, run.outcome, *measurements[i], rule);
+            inspection = threadcalc::inspectGauge(run.sheet, run.outcome, *measurements[i], setup);
             wireLimits =
                 inspection ? inspection->limits.threeWire : std::optional<threadcalc::LimitTexts>();
         } else {
             inspection.reset();
-            auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, gauge);
-            wireLimits =
-                limits ? std::move(limits->threeWire) : std::optional<threadcalc::LimitTexts>();
+            wireLimits = threadcalc::threeWireLimits(run.sheet, run.outcome, gauge, setup.wire);
         }
     }
 }

@@ -68,6 +68,8 @@ struct SheetRun : threadcalc::CompletedRun {
     // By gaugeIndex: the M limits over the run's wire, for a completed run whose wire can measure
     // the thread and whose gauges have tolerances; measured or not.
     std::array<std::optional<threadcalc::LimitTexts>, 2> wireLimits;
+    // The setup gave inputs of its own: the outputs show the uncertainty evaluation.
+    bool evaluated = false;
 
     const std::optional<threadcalc::Message>& message() const { return outcome.message; }
     const std::vector<threadcalc::Warning>& warnings() const { return outcome.warnings; }
@@ -79,7 +81,8 @@ struct SheetRun : threadcalc::CompletedRun {
     bool hasWireLimits() const { return wireLimits[0].has_value(); }
     // A measured gauge got no verdict: a reading was no number, or the run cannot judge it.
     bool measurementRefused() const;
-    // A gauge was judged oversize or worn out.
+    // A gauge got a rejecting verdict: oversize, worn out, conformity not proven, or a
+    // conditional fail.
     bool gaugeRejected() const;
     // The run stopped, or a measurement was refused: both end the program with kStopped.
     bool stopped() const { return outcome.message || measurementRefused(); }
@@ -87,8 +90,17 @@ struct SheetRun : threadcalc::CompletedRun {
 
 // Calculates the inputs on a fresh sheet in the window's opening state. The texts go in unchanged,
 // except that the wire text "auto" becomes the wire chosen for the pitch. When the run completes,
-// each measured gauge is judged against the sheet's limits under the decision rule.
+// each measured gauge is judged against the sheet's limits under the setup: its decision rule,
+// its certified wire and its budget.
+void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements,
+              const threadcalc::MeasurementSetup& setup);
 void runSheet(SheetRun& run, const ThreadInputs& inputs, const GaugeMeasurements& measurements = {},
               const threadcalc::DecisionRule& rule = {});
+
+// The certified wire of the setup against the nominal wire of the inputs (after the automatic
+// choice); nothing where either is fine or the nominal wire is no number, which the calculation
+// refuses itself.
+std::optional<threadcalc::SetupProblem>
+certifiedWireProblem(const ThreadInputs& inputs, const threadcalc::MeasurementSetup& setup);
 
 } // namespace threadsheet

@@ -33,19 +33,12 @@ constexpr std::size_t kMessageCell = csvColumnIndex("message");
 constexpr std::size_t kOutputCells = threadsheet::kCsvColumnCount;
 constexpr std::size_t kVerdictCells[] = {csvColumnIndex("go_verdict"),
                                          csvColumnIndex("notgo_verdict")};
-constexpr threadcalc::Verdict kVerdicts[] = {
-    threadcalc::Verdict::Oversize, threadcalc::Verdict::WornOut, threadcalc::Verdict::WornUsable,
-    threadcalc::Verdict::New};
+// With a measurement setup (setup columns in the header) the evaluation columns follow.
+constexpr std::size_t kEvaluatedCells = kOutputCells + threadsheet::kEvaluationCsvColumnCount;
 
 // A verdict cell that holds neither a verdict nor nothing holds the reason for none.
 bool refusedGauge(const std::string& cell) {
-    if (cell.empty())
-        return false;
-    for (threadcalc::Verdict verdict : kVerdicts) {
-        if (cell == threadcalc::verdictText(verdict))
-            return false;
-    }
-    return true;
+    return !cell.empty() && !threadcalc::verdictFromText(cell);
 }
 constexpr std::size_t kKeptCells = 1024;
 constexpr std::size_t kKeptBytes = 4096;
@@ -232,12 +225,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto records = readOutput(output);
     require(!records.empty(), "the output has its header", output);
-    require(records.front().size() == kOutputCells, "the header has every column", output);
+    const std::size_t headerCells = records.front().size();
+    require(headerCells == kOutputCells || headerCells == kEvaluatedCells,
+            "the header has every column", output);
 
     bool anyMessage = false;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const auto& row = records[r];
-        require(row.size() == kOutputCells, "each row has the header's number of cells", output);
+        require(row.size() == headerCells, "each row has the header's number of cells", output);
         for (std::size_t k = 0; k < kInputCells; ++k) {
             const std::string& cell = row[k];
             const bool formulaStart =
@@ -250,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t k : kVerdictCells)
             anyMessage = anyMessage || refusedGauge(row[k]);
         if (message.rfind("第 ", 0) == 0) {
-            for (std::size_t k = kInputCells + 1; k < kOutputCells; ++k)
+            for (std::size_t k = kInputCells + 1; k < headerCells; ++k)
                 require(k == kMessageCell || row[k].empty(), "a refused row has empty outputs",
                         output);
         }

@@ -532,31 +532,32 @@ std::optional<std::uint64_t> quickUnits(double magnitude, int decimals) {
     const double scaled = magnitude * kExactPowersOfTen[static_cast<std::size_t>(decimals)];
     if (!(scaled < 1e8))
         return std::nullopt;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole; // exact
+    // Below 10^8 the conversion cuts off the fraction exactly, as floor would.
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole); // exact
     if (std::fabs(fraction - 0.5) <= 1e-6)
         return std::nullopt;
-    return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return whole + (fraction > 0.5 ? 1 : 0);
 }
 
 // The pattern's text of a whole number of units of its last decimal place.
 std::string unitsText(std::uint64_t units, int decimals, bool negative, Pattern pattern) {
-    std::array<char, 32> buffer{};
+    // Written from the back: the decimals, the point, the whole part (at least "0"), the sign.
+    std::array<char, 32> buffer;
     char* const end = buffer.data() + buffer.size();
-    // The digits go at the back, with room in front for zeros, the point and the sign.
-    std::array<char, 20> digits{};
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), units).ptr;
-    auto count = static_cast<std::size_t>(written - digits.data());
     char* p = end;
-    for (int place = 0; place < decimals; ++place)
-        *--p = count > 0 ? digits[--count] : '0';
+    const bool zero = units == 0;
+    for (int place = 0; place < decimals; ++place) {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
     if (decimals > 0)
         *--p = '.';
-    if (count == 0)
-        *--p = '0';
-    while (count > 0)
-        *--p = digits[--count];
-    if (negative && units != 0)
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (negative && !zero)
         *--p = '-';
     else if (pattern == Pattern::SignedThousandths)
         *--p = '+';

@@ -8,7 +8,7 @@ english=$1 chinese=$2
 
 names() {
   # roff escapes of the minus sign and hyphen are plain ones here.
-  sed 's/\\-/-/g' "$1" | grep -oE -- '--[a-z][a-z-]*|Ctrl\+[A-Za-z0-9+=-]+|\b[A-Z]+_[A-Z_]+\b|^\.B (add|inspect|retire|list|due|history|import|export)\b' |
+  sed 's/\\-/-/g' "$1" | grep -oE -- '--[a-z][a-z-]*|Ctrl\+[A-Za-z0-9+=-]+|\b[A-Z]+_[A-Z_]+\b|^\.B (add|inspect|retire|list|due|history|import|export|check|backup)\b' |
     sed 's/^\.B //' | sort -u
 }
 

@@ -16,6 +16,31 @@ namespace {
     throw RegisterError(ErrorKind::BadInput, std::string(message), std::string(field));
 }
 
+constexpr int kFirstYear = 1900;
+
+// Characters that show nothing, or change how the rest shows: controls (C0 and C1), the soft
+// hyphen, the format characters (zero-width spaces and joiners, bidi marks, embeddings,
+// overrides and isolates, the word joiner and invisible operators, the byte order mark), the
+// line and paragraph separators, interlinear annotation marks and tag characters.
+bool isHidden(char32_t code) {
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0xad || code == 0x61c ||
+           code == 0x180e || (code >= 0x200b && code <= 0x200f) ||
+           (code >= 0x2028 && code <= 0x202e) || (code >= 0x2060 && code <= 0x206f) ||
+           code == 0xfeff || (code >= 0xfff9 && code <= 0xfffb) ||
+           (code >= 0xe0000 && code <= 0xe007f);
+}
+
+// YYYY-MM-DD in digits, whatever day it names.
+bool hasDateForm(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void checkText(std::string_view field, std::string_view text) {
@@ -27,28 +52,61 @@ void checkText(std::string_view field, std::string_view text) {
         refuse(field, messages::kTextTooLong);
 }
 
-void checkId(std::string_view id) {
+std::string checkedId(std::string_view given) {
+    if (!threadreport::isValidUtf8(given))
+        refuse("id", messages::kNotUtf8);
+    const std::string_view id = threadcalc::trimBlanks(given);
     if (id.empty())
         refuse("id", messages::kEnterId);
-    if (!threadreport::isValidUtf8(id))
-        refuse("id", messages::kNotUtf8);
     std::size_t characters = 0;
     for (std::string_view rest = id; !rest.empty();) {
         const threadreport::Utf8Step step = threadreport::decodeUtf8(rest);
-        if (step.code < 0x20 || step.code == 0x7f)
+        if (isHidden(step.code))
             refuse("id", messages::kControlInId);
         ++characters;
         rest.remove_prefix(step.length);
     }
     if (characters > kMaxIdCharacters)
         refuse("id", messages::kIdTooLong);
+    return std::string(id);
+}
+
+std::string idKey(std::string_view id) {
+    std::string key;
+    for (std::string_view rest = id; !rest.empty();) {
+        const threadreport::Utf8Step step = threadreport::decodeUtf8(rest);
+        char32_t code = step.code;
+        if (code >= 0xff01 && code <= 0xff5e) // full-width ASCII
+            code -= 0xfee0;
+        else if (code == 0x3000) // the ideographic space
+            code = ' ';
+        if (code >= 'A' && code <= 'Z')
+            code += 'a' - 'A';
+        if (code < 0x80)
+            key += static_cast<char>(code);
+        else
+            key.append(rest.substr(0, step.length));
+        rest.remove_prefix(step.length);
+    }
+    return key;
 }
 
 Date checkedDate(std::string_view field, std::string_view text) {
+    if (!hasDateForm(text))
+        refuse(field, messages::kDateForm);
     const auto date = parseDate(text);
     if (!date)
-        refuse(field, messages::kDateForm);
+        refuse(field, messages::notADate(text));
+    if (date->year < kFirstYear)
+        refuse(field, messages::kDateTooEarly);
     return *date;
+}
+
+Date checkedPastDate(std::string_view field, std::string_view text) {
+    const Date date = checkedDate(field, text);
+    if (date > today())
+        refuse(field, messages::kDateInFuture);
+    return date;
 }
 
 int checkedInterval(std::string_view field, std::string_view text) {
@@ -65,6 +123,16 @@ int checkedInterval(std::string_view field, std::string_view text) {
 void checkNumberOrEmpty(std::string_view field, std::string_view text, std::string_view message) {
     if (!text.empty() && !threadcalc::textToNumber(text))
         refuse(field, std::string(message));
+}
+
+void checkTemperature(std::string_view field, std::string_view text) {
+    if (text.empty())
+        return;
+    const std::optional<double> degrees = threadcalc::textToNumber(text);
+    if (!degrees)
+        refuse(field, messages::kTemperatureNumber);
+    if (*degrees < kLowestTemperature || *degrees > kHighestTemperature)
+        refuse(field, messages::kTemperatureRange);
 }
 
 } // namespace threadregister

@@ -86,11 +86,16 @@ void checkImportHeader(const std::vector<std::string_view>& names) {
 }
 
 ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipBad) {
+    refuseWithoutGuards();
     ImportResult result;
     std::map<std::string, GaugeRecord> existing;
     for (GaugeRecord& gauge : allGauges())
         existing.emplace(gauge.id, std::move(gauge));
 
+    // The numbers taken, in the register or earlier in the file, by idKey.
+    std::map<std::string, std::string> keys;
+    for (const auto& [id, gauge] : existing)
+        keys.emplace(idKey(id), id);
     std::map<std::string, PlannedGauge> planned; // by id, the gauges of the file
     std::vector<std::string> newGaugeOrder;
     std::vector<PlannedInspection> inspections;
@@ -112,8 +117,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
         const Cells cells(row);
         try {
             GaugeRecord gauge;
-            gauge.id = cells["id"];
-            checkId(gauge.id);
+            gauge.id = checkedId(cells["id"]);
             for (std::string_view field :
                  {"diameter", "pitch", "grade", "position", "wire", "gauge_note", "retired_reason",
                   "inspector", "instrument", "note", "m", "pitch_diameter", "inspection_wire",
@@ -136,7 +140,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             std::optional<Retirement> retirement;
             if (status == kRetired) {
                 retirement =
-                    Retirement{dateText(checkedDate("retired_date", cells["retired_date"])),
+                    Retirement{dateText(checkedPastDate("retired_date", cells["retired_date"])),
                                cells["retired_reason"]};
                 if (retirement->reason.empty())
                     throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterReason),
@@ -160,6 +164,12 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                     throw RegisterError(ErrorKind::Conflict, messages::idTakenDifferently(gauge.id),
                                         "id");
             } else {
+                // A number that differs from one already taken only in case or width.
+                const auto similar = keys.find(idKey(gauge.id));
+                if (similar != keys.end())
+                    throw RegisterError(existing.contains(similar->second) ? ErrorKind::Conflict
+                                                                           : ErrorKind::BadInput,
+                                        messages::idTakenAs(gauge.id, similar->second), "id");
                 checkedLimits(gauge.thread, gauge.kind, gauge.wire);
                 isNew = true;
             }
@@ -187,7 +197,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             const std::string& pitchDiameter = cells["pitch_diameter"];
             bool alreadyPresent = false;
             if (!cells["date"].empty() || !m.empty() || !pitchDiameter.empty()) {
-                const Date date = checkedDate("date", cells["date"]);
+                const Date date = checkedPastDate("date", cells["date"]);
                 if (retirement && dateText(date) > retirement->date)
                     throw RegisterError(
                         ErrorKind::BadInput,
@@ -291,6 +301,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
 
             // The row is good: take it into the plan.
             if (isNew) {
+                keys.emplace(idKey(gauge.id), gauge.id);
                 planned.emplace(gauge.id, PlannedGauge{gauge, row.line, true});
                 newGaugeOrder.push_back(gauge.id);
             } else if (!planned.contains(gauge.id)) {
@@ -366,11 +377,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
         }
         gaugeRows.flush();
         if (!inspections.empty()) {
-            long long last = 0;
-            long long count = static_cast<long long>(inspections.size());
-            *m_session << "UPDATE counters SET value = value + :count WHERE name = 'inspection'"
-                          " RETURNING value",
-                soci::use(count), soci::into(last);
+            const long long count = static_cast<long long>(inspections.size());
+            const long long last = takeRecordNumbers(*m_session, m_backend, count);
             long long next = last - count;
             for (PlannedInspection& inspection : inspections)
                 inspection.record.number = ++next;

@@ -1,5 +1,6 @@
 #include "register/records.h"
 
+#include "calc/inspection.h"
 #include "calc/thread_inputs.h"
 
 namespace threadregister {
@@ -12,15 +13,33 @@ std::string_view statusText(const GaugeRecord& gauge) {
     return gauge.retirement ? kRetired : kInService;
 }
 
+std::string_view statusText(const GaugeSummary& summary) {
+    return summary.rejected ? kRejected : statusText(summary.gauge);
+}
+
+bool isRejecting(std::string_view verdict) {
+    using threadcalc::Verdict;
+    for (const Verdict known :
+         {Verdict::Oversize, Verdict::WornOut, Verdict::WornUsable, Verdict::New}) {
+        if (threadcalc::verdictText(known) == verdict)
+            return threadcalc::isReject(known);
+    }
+    return false;
+}
+
 std::string_view gaugeKindText(Gauge kind) {
     return kind == Gauge::Go ? "GO" : "NOT GO";
 }
 
 std::optional<Gauge> gaugeKindFromText(std::string_view text) {
-    if (text == "GO")
-        return Gauge::Go;
-    if (text == "NOT GO")
-        return Gauge::NotGo;
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    for (const Gauge kind : {Gauge::Go, Gauge::NotGo}) {
+        if (upper == gaugeKindText(kind) || text == threadcalc::gaugeCaption(kind))
+            return kind;
+    }
     return std::nullopt;
 }
 

@@ -17,7 +17,8 @@ namespace threadregister {
 using threadcalc::Gauge;
 using threadcalc::MeasuredAs;
 
-// "GO" or "NOT GO", as the command line and the exports name a kind.
+// "GO" or "NOT GO", as the command line and the exports name a kind. The kind of a text takes
+// these in any case, and the captions 通规 and 止规 too.
 std::string_view gaugeKindText(Gauge kind);
 std::optional<Gauge> gaugeKindFromText(std::string_view text);
 
@@ -33,6 +34,11 @@ inline constexpr std::string_view kInService = threadcalc::caption::kInService;
 inline constexpr std::string_view kRetired = threadcalc::caption::kRetired;
 inline constexpr std::string_view kOverdue = threadcalc::caption::kOverdue;
 inline constexpr std::string_view kDueSoon = threadcalc::caption::kDueSoon;
+inline constexpr std::string_view kRejected = threadcalc::caption::kRejectedStatus;
+inline constexpr std::string_view kRejectedDue = threadcalc::caption::kRejectedDue;
+
+// Whether a stored verdict rejects the gauge, by the core's rule (threadcalc::isReject).
+bool isRejecting(std::string_view verdict);
 
 struct Thread {
     std::string diameter; // d in mm, as typed
@@ -92,10 +98,16 @@ struct GaugeSummary {
     GaugeRecord gauge;
     std::optional<std::string> lastInspection; // date of the latest record in force
     std::optional<std::string> lastVerdict;
-    std::optional<Date> nextDue;         // none for a retired gauge
-    std::optional<std::string_view> due; // kOverdue, kDueSoon or none
+    // Its latest record in force rejects it, and it is not retired: 不合格 until it is retired or a
+    // later passing record or a correction clears it.
+    bool rejected = false;
+    std::optional<Date> nextDue;         // none for a retired or a rejected gauge
+    std::optional<std::string_view> due; // kRejectedDue, kOverdue, kDueSoon or none
     std::optional<Date> predictedWearDate;
     std::optional<threadcalc::LimitTexts> limits; // of the latest record in force
 };
+
+// 在用, 停用, or 不合格 for a gauge in service whose latest record in force rejects it.
+std::string_view statusText(const GaugeSummary& summary);
 
 } // namespace threadregister

@@ -86,6 +86,14 @@ std::string idTaken(std::string_view id) {
     return joined({"量规编号 ", id, " 已在台账中"});
 }
 
+std::string idTakenAs(std::string_view id, std::string_view taken) {
+    return joined({"编号 ", id, " 已存在（", taken, "）"});
+}
+
+std::string notADate(std::string_view text) {
+    return joined({text, " 不是有效日期"});
+}
+
 std::string retiredOn(std::string_view id, std::string_view date) {
     return joined({"量规 ", id, " 已于 ", date, " 停用"});
 }
@@ -160,6 +168,30 @@ std::string inspectedAfterRetirement(std::string_view date, std::string_view ret
     return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
 }
 
+std::string missingTrigger(std::string_view name) {
+    return joined({"台账的保护触发器缺失：", name});
+}
+
+std::string wrongVersion(long long version, long long ours) {
+    return joined({"台账的格式版本为 ", std::to_string(version), "，应为 ", std::to_string(ours)});
+}
+
+std::string backupExists(std::string_view path) {
+    return joined({"文件 ", path, " 已存在，备份不会覆盖它"});
+}
+
+std::string noRegister(std::string_view path) {
+    return joined({"台账 ", path, " 不存在"});
+}
+
+std::string notARegister(std::string_view name) {
+    return joined({name, " 不是台账文件"});
+}
+
+std::string danglingLink(std::string_view path) {
+    return joined({"台账 ", path, " 是指向不存在文件的符号链接"});
+}
+
 std::string cannotMakeFolder(std::string_view folder, std::string_view cause) {
     return joined({"无法建立台账文件夹 ", folder, kCauseSeparator, cause});
 }
@@ -183,7 +215,7 @@ std::string cannotOpenFile(std::string_view path) {
     return joined({"无法打开台账文件 ", path});
 }
 
-std::string laterVersion(long long version, int ours) {
+std::string laterVersion(long long version, long long ours) {
     return joined({"台账的格式版本为 ", std::to_string(version), "，本程序只能读写版本 ",
                    std::to_string(ours), "，请换用新版程序"});
 }

@@ -14,12 +14,16 @@ inline constexpr std::string_view kNotUtf8 = "不是有效的 UTF-8 文本";
 inline constexpr std::string_view kNulInText = "文字中不能有 NUL 字符";
 inline constexpr std::string_view kTextTooLong = "文字最长 65536 字节";
 inline constexpr std::string_view kEnterId = "请输入量规编号";
-inline constexpr std::string_view kControlInId = "量规编号中不能有控制字符";
+inline constexpr std::string_view kControlInId = "量规编号中不能有控制字符、格式字符或不可见字符";
 inline constexpr std::string_view kIdTooLong = "量规编号最多 64 个字符";
 inline constexpr std::string_view kDateForm = "日期应为 YYYY-MM-DD，例如 2026-12-24";
+std::string notADate(std::string_view text); // "2027-02-30 不是有效日期"
+inline constexpr std::string_view kDateTooEarly = "日期不能早于 1900-01-01";
+inline constexpr std::string_view kDateInFuture = "日期不能晚于今天";
 inline constexpr std::string_view kIntervalRange = "检定周期应为 1 到 120 之间的整月数";
 inline constexpr std::string_view kTemperatureNumber = "温度应为数字，单位 °C";
-inline constexpr std::string_view kGaugeKind = "量规种类应为 GO 或 NOT GO";
+inline constexpr std::string_view kTemperatureRange = "温度应在 -10 到 50 °C 之间";
+inline constexpr std::string_view kGaugeKind = "量规种类应为 GO、NOT GO、通规 或 止规";
 inline constexpr std::string_view kPositionHOrG = "公差位置应为 H 或 G";
 inline constexpr std::string_view kNoThreadParameters = "螺纹无参数";
 inline constexpr std::string_view kWireForThreeWire = "由三针M值检验时请给出所用三针直径";
@@ -29,6 +33,8 @@ inline constexpr std::string_view kEnterReason = "请给出停用原因";
 // The gauges and their records.
 std::string unknownGauge(std::string_view id); // 台账中没有量规 G-1
 std::string idTaken(std::string_view id);      // 量规编号 G-1 已在台账中
+// A number that differs from a taken one only in case or width: "编号 x1 已存在（X1）".
+std::string idTakenAs(std::string_view id, std::string_view taken);
 std::string retiredOn(std::string_view id, std::string_view date); // 量规 G-1 已于 … 停用
 std::string retired(std::string_view id);                          // 量规 G-1 已停用
 std::string noSuchRecord(long long number); // 没有编号为 7 的检验记录
@@ -72,12 +78,16 @@ std::string cannotLoadDriver(std::string_view backend, std::string_view cause,
                              std::string_view package);
 std::string cannotLoadLibpq(std::string_view library, std::string_view cause);
 
+std::string noRegister(std::string_view path);   // 台账 PATH 不存在
+std::string notARegister(std::string_view name); // PATH 不是台账文件
+std::string danglingLink(std::string_view path); // 台账 PATH 是指向不存在文件的符号链接
+
 // What failed when a database failed; the cause follows after "：".
 std::string cannotOpenFile(std::string_view path); // 无法打开台账文件 PATH
 inline constexpr std::string_view kCannotConnect = "无法连接台账数据库";
 inline constexpr std::string_view kReadingVersionFailed = "读取台账版本失败";
 inline constexpr std::string_view kCannotMigrate = "无法建立或升级台账";
-std::string laterVersion(long long version, int ours);
+std::string laterVersion(long long version, long long ours);
 inline constexpr std::string_view kReadingFailed = "读取台账失败";
 inline constexpr std::string_view kReadingRecordsFailed = "读取检验记录失败";
 inline constexpr std::string_view kSavingGaugeFailed = "保存量规失败";
@@ -92,11 +102,24 @@ std::string databaseCause(std::string_view engineText);
 std::string serverNotAnswering(std::string_view host, std::string_view port);
 inline constexpr std::string_view kCut = "…";
 
+// register check and register backup.
+std::string missingTrigger(std::string_view name); // 台账的保护触发器缺失：inspections_kept
+std::string wrongVersion(long long version, long long ours);
+inline constexpr std::string_view kCheckFailed = "检查台账失败";
+inline constexpr std::string_view kBackupFailed = "备份台账失败";
+std::string backupExists(std::string_view path); // 文件 PATH 已存在，备份不会覆盖它
+inline constexpr std::string_view kBackupWithPgDump =
+    "PostgreSQL 台账请用 pg_dump 备份，例如 pg_dump -Fc -f 台账.dump 数据库名";
+
 // What the register's triggers say when a change of history is refused.
 inline constexpr std::string_view kInspectionKept = "检验记录只能追加，不能修改";
 inline constexpr std::string_view kInspectionNotDeleted = "检验记录不能删除";
 inline constexpr std::string_view kGaugeNotDeleted = "量规不能删除，请用停用";
 inline constexpr std::string_view kRetirementKept = "停用记录不能修改";
 inline constexpr std::string_view kRetirementNotDeleted = "停用记录不能删除";
+inline constexpr std::string_view kGaugeKept = "量规的登记不能修改，请停用后另行登记";
+inline constexpr std::string_view kCounterNotLowered = "检验记录的编号只能增加";
+inline constexpr std::string_view kStateFromRecords = "量规的状态须与其检验记录一致";
+inline constexpr std::string_view kStateNotDeleted = "量规的状态不能删除";
 
 } // namespace threadregister::messages

@@ -150,7 +150,56 @@ constexpr std::string_view kTrendFromRecordsV4[] = {
     "ALTER TABLE gauge_states ADD COLUMN predicted_wear_date TEXT",
 };
 
+// Version 4 also guards what it derives: a gauge's registration is never changed (no program of
+// the register changes it), the counter of the record numbers never goes back, and a gauge's
+// stored state must be what its records say, whoever writes it, and is never deleted.
+constexpr Guard kGuardsV4[] = {
+    {"gauges_kept", "UPDATE", "gauges", messages::kGaugeKept},
+    {"gauge_states_not_deleted", "DELETE", "gauge_states", messages::kStateNotDeleted},
+};
+constexpr const char* kCounterGuardV4 = "counters_not_lowered";
+constexpr const char* kStateGuardV4 = "gauge_states_true";
+// Whether a state's latest record, its date, verdict and limits differ from the records in
+// force. `same` is the comparison that takes two NULLs as equal: IS in SQLite, IS NOT DISTINCT
+// FROM in PostgreSQL.
+std::string stateDiffers(std::string_view same) {
+    std::string condition =
+        "NOT EXISTS (SELECT 1 FROM (SELECT i.number, i.date, i.verdict, i.limit_max, i.limit_min,"
+        " i.limit_wear FROM inspections i WHERE i.gauge_id = NEW.gauge_id AND NOT EXISTS"
+        " (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)"
+        " ORDER BY i.date DESC, i.number DESC LIMIT 1) l WHERE";
+    const std::pair<std::string_view, std::string_view> columns[] = {
+        {"number", "last_number"},  {"date", "last_date"},      {"verdict", "last_verdict"},
+        {"limit_max", "limit_max"}, {"limit_min", "limit_min"}, {"limit_wear", "limit_wear"}};
+    for (const auto& [record, state] : columns) {
+        if (record != "number")
+            condition += " AND";
+        condition += joined({" l.", record, " ", same, " NEW.", state});
+    }
+    return condition + ")";
+}
+
 } // namespace
+
+std::vector<std::string> guardTriggers(Backend backend) {
+    std::vector<std::string> names;
+    for (const Guard& guard : kGuardsV1)
+        names.emplace_back(guard.name);
+    for (const Guard& guard : kGuardsV4)
+        names.emplace_back(guard.name);
+    names.emplace_back(kCounterGuardV4);
+    if (backend == Backend::Sqlite) {
+        names.emplace_back(kStateGuardV4);
+        names.emplace_back(std::string(kStateGuardV4) + "_on_insert");
+    } else {
+        names.emplace_back(kStateGuardV4);
+    }
+    if (backend == Backend::Postgresql) {
+        for (const Guard& guard : kPostgresqlTruncateGuardsV1)
+            names.emplace_back(guard.name);
+    }
+    return names;
+}
 
 std::vector<Migration> migrations(Backend backend) {
     Migration first{1, {std::begin(kTablesV1), std::end(kTablesV1)}};
@@ -167,6 +216,39 @@ std::vector<Migration> migrations(Backend backend) {
     Migration second{2, {std::begin(kGaugeStatesV2), std::end(kGaugeStatesV2)}};
     Migration third{3, {std::begin(kThreeWireLimitsV3), std::end(kThreeWireLimitsV3)}};
     Migration fourth{4, {std::begin(kTrendFromRecordsV4), std::end(kTrendFromRecordsV4)}};
+    for (const Guard& guard : kGuardsV4)
+        fourth.statements.push_back(backend == Backend::Sqlite ? sqliteTrigger(guard)
+                                                               : postgresqlTrigger(guard));
+    if (backend == Backend::Sqlite) {
+        fourth.statements.push_back(joined({"CREATE TRIGGER ", kCounterGuardV4,
+                                            " BEFORE UPDATE ON counters WHEN NEW.value <"
+                                            " OLD.value BEGIN SELECT RAISE(ABORT, '",
+                                            messages::kCounterNotLowered, "'); END"}));
+        for (std::string_view event : {"UPDATE", "INSERT"})
+            fourth.statements.push_back(
+                joined({"CREATE TRIGGER ", kStateGuardV4, event == "INSERT" ? "_on_insert" : "",
+                        " BEFORE ", event, " ON gauge_states WHEN ", stateDiffers("IS"),
+                        " BEGIN SELECT RAISE(ABORT, '", messages::kStateFromRecords, "'); END"}));
+    } else {
+        fourth.statements.push_back(joined(
+            {"CREATE FUNCTION counter_not_lowered() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+             " IF NEW.value < OLD.value THEN RAISE EXCEPTION '%', TG_ARGV[0]; END IF;"
+             " RETURN NEW; END $$"}));
+        fourth.statements.push_back(joined({"CREATE TRIGGER ", kCounterGuardV4,
+                                            " BEFORE UPDATE ON counters FOR EACH ROW"
+                                            " EXECUTE FUNCTION counter_not_lowered('",
+                                            messages::kCounterNotLowered, "')"}));
+        fourth.statements.push_back(
+            joined({"CREATE FUNCTION gauge_state_true() RETURNS trigger LANGUAGE plpgsql AS $$"
+                    " BEGIN IF ",
+                    stateDiffers("IS NOT DISTINCT FROM"),
+                    " THEN RAISE EXCEPTION '%', TG_ARGV[0];"
+                    " END IF; RETURN NEW; END $$"}));
+        fourth.statements.push_back(joined({"CREATE TRIGGER ", kStateGuardV4,
+                                            " BEFORE INSERT OR UPDATE ON gauge_states"
+                                            " FOR EACH ROW EXECUTE FUNCTION gauge_state_true('",
+                                            messages::kStateFromRecords, "')"}));
+    }
     return {first, second, third, fourth};
 }
 

@@ -19,4 +19,7 @@ struct Migration {
 // The migrations in order, for the given database.
 std::vector<Migration> migrations(Backend backend);
 
+// The triggers that keep the register's history, by name, as the migrations make them.
+std::vector<std::string> guardTriggers(Backend backend);
+
 } // namespace threadregister

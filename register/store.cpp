@@ -303,6 +303,32 @@ RegisterError serverNotAnswering(const libpq::UriParts& parts) {
 
 } // namespace
 
+namespace {
+
+// A database that already holds tables but no register of ours is another program's: the
+// register adds nothing to it and changes none of its settings.
+void refuseForeignDatabase(soci::session& session, Backend backend, const std::string& name) {
+    long long tables = 0;
+    long long versions = 0;
+    if (backend == Backend::Sqlite) {
+        session << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", soci::into(tables);
+        session << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"
+                   " AND name = 'schema_version'",
+            soci::into(versions);
+    } else {
+        session << "SELECT COUNT(*) FROM information_schema.tables"
+                   " WHERE table_schema = current_schema()",
+            soci::into(tables);
+        session << "SELECT COUNT(*) FROM information_schema.tables"
+                   " WHERE table_schema = current_schema() AND table_name = 'schema_version'",
+            soci::into(versions);
+    }
+    if (tables > 0 && versions == 0)
+        throw RegisterError(ErrorKind::Database, messages::notARegister(name));
+}
+
+} // namespace
+
 Location parseLocation(std::string_view text) {
     if (!hasScheme(text, "postgresql://") && !hasScheme(text, "postgres://")) {
         if (text.empty())
@@ -343,7 +369,10 @@ Location configuredLocation(const std::optional<std::string>& given) {
         return parseLocation(fromEnvironment);
     const std::filesystem::path path = defaultRegisterPath();
     std::error_code error;
+    // Inspector names and notes are no other local user's business.
+    const mode_t before = umask(077);
     std::filesystem::create_directories(path.parent_path(), error);
+    umask(before);
     if (error)
         throw RegisterError(ErrorKind::Database, messages::cannotMakeFolder(
                                                      path.parent_path().string(), error.message()));
@@ -366,10 +395,28 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
                                     std::string(messages::kEqualsWithBlankOrQuote), "register");
             target = "db=\"" + target + "\"";
         }
+        struct stat file {};
+        const bool named = lstat(location.target.c_str(), &file) == 0;
+        const bool present = stat(location.target.c_str(), &file) == 0;
+        if (named && !present)
+            throw RegisterError(ErrorKind::Database, messages::danglingLink(location.target));
+        if (!present && !options.create)
+            throw RegisterError(ErrorKind::Database, messages::noRegister(location.target));
         guarded(messages::cannotOpenFile(location.target), [&] {
-            openBackendSession(*session, Backend::Sqlite, target);
+            // A new register, and its journal files, for its owner alone.
+            const mode_t before = present ? 0 : umask(077);
+            try {
+                openBackendSession(*session, Backend::Sqlite, target);
+            } catch (...) {
+                if (!present)
+                    umask(before);
+                throw;
+            }
+            if (!present)
+                umask(before);
             *session << "PRAGMA busy_timeout = " + std::to_string(options.busyTimeoutMs);
             *session << "PRAGMA foreign_keys = ON";
+            refuseForeignDatabase(*session, Backend::Sqlite, location.target);
             std::string mode;
             *session << "PRAGMA journal_mode = WAL", soci::into(mode);
         });
@@ -388,6 +435,7 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             // The server's notices (a table that already exists, and the like) are no concern
             // of the user's, and libpq would write them to standard error.
             *session << "SET client_min_messages = error";
+            refuseForeignDatabase(*session, Backend::Postgresql, libpq::maskedUri(location.target));
             // The register's texts are UTF-8 whatever the station's PGCLIENTENCODING says.
             *session << "SET client_encoding = 'UTF8'";
             // No statement and no lock waits forever, unless the station sets its own limit
@@ -402,12 +450,14 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
     }
     std::unique_ptr<Register> store(new Register(location.backend, std::move(session)));
     store->migrate();
+    store->m_missingGuards =
+        guarded(messages::kReadingFailed, [&] { return store->missingGuards(); });
     return store;
 }
 
-int Register::schemaVersion() {
+long long Register::schemaVersion() {
     return guarded(messages::kReadingVersionFailed, [&] {
-        int version = 0;
+        long long version = 0;
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
         return version;
     });
@@ -416,7 +466,7 @@ int Register::schemaVersion() {
 void Register::migrate() {
     // The usual case, a register of this version, needs no write lock.
     try {
-        int version = 0;
+        long long version = 0;
         soci::indicator indicator = soci::i_null;
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version, indicator);
         if (indicator == soci::i_ok && version == kSchemaVersion)
@@ -431,7 +481,7 @@ void Register::migrate() {
         *m_session << "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
         long long rows = 0;
         *m_session << "SELECT COUNT(*) FROM schema_version", soci::into(rows);
-        int version = 0;
+        long long version = 0;
         if (rows == 0)
             *m_session << "INSERT INTO schema_version (version) VALUES (0)";
         else
@@ -444,7 +494,7 @@ void Register::migrate() {
                 continue;
             for (const std::string& statement : migration.statements)
                 *m_session << statement;
-            int next = migration.version;
+            long long next = migration.version;
             *m_session << "UPDATE schema_version SET version = :version", soci::use(next);
         }
         if (version < 4) {
@@ -461,7 +511,9 @@ void Register::migrate() {
     });
 }
 
-std::optional<GaugeRecord> Register::gauge(const std::string& id) {
+std::optional<GaugeRecord> Register::gauge(const std::string& given) {
+    // The number as add stored it, without blanks around it.
+    const std::string id(threadcalc::trimBlanks(given));
     return guarded(messages::kReadingFailed, [&]() -> std::optional<GaugeRecord> {
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kGaugeColumns +
@@ -475,7 +527,8 @@ std::optional<GaugeRecord> Register::gauge(const std::string& id) {
 }
 
 GaugeRecord Register::addGauge(const NewGauge& input) {
-    checkId(input.id);
+    refuseWithoutGuards();
+    const std::string id = checkedId(input.id);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"diameter", input.thread.diameter},
           {"pitch", input.thread.pitch},
@@ -485,7 +538,7 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
           {"note", input.note}})
         checkText(field, text);
     GaugeRecord gauge;
-    gauge.id = input.id;
+    gauge.id = id;
     gauge.thread = input.thread;
     const auto kind = gaugeKindFromText(input.kind);
     if (!kind)
@@ -504,13 +557,25 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
     // The thread must calculate, so that every inspection of the gauge can be judged.
     checkedLimits(gauge.thread, gauge.kind, gauge.wire);
 
-    const auto exists = [&] {
-        long long count = 0;
-        *m_session << "SELECT COUNT(*) FROM gauges WHERE id = :id", soci::use(gauge.id),
-            soci::into(count);
-        return count > 0;
+    // The number it is taken as: the same, or one that differs only in case or width.
+    const auto takenAs = [&]() -> std::optional<std::string> {
+        const std::string key = idKey(gauge.id);
+        std::optional<std::string> found;
+        soci::rowset<soci::row> rows = (m_session->prepare << "SELECT id FROM gauges");
+        for (const soci::row& row : rows) {
+            std::string other = stringAt(row, 0);
+            if (other == gauge.id)
+                return other;
+            if (!found && idKey(other) == key)
+                found = std::move(other);
+        }
+        return found;
     };
+    const auto exists = [&] { return takenAs().has_value(); };
     const auto taken = [&] {
+        const auto other = takenAs();
+        if (other && *other != gauge.id)
+            return RegisterError(ErrorKind::Conflict, messages::idTakenAs(gauge.id, *other), "id");
         return RegisterError(ErrorKind::Conflict, messages::idTaken(gauge.id), "id");
     };
     try {
@@ -546,8 +611,9 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
 }
 
 InspectionRecord Register::addInspection(const NewInspection& input) {
-    checkId(input.gaugeId);
-    const Date date = checkedDate("date", input.date);
+    refuseWithoutGuards();
+    const std::string id = checkedId(input.gaugeId);
+    const Date date = checkedPastDate("date", input.date);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"wire", input.wire},
           {"inspector", input.inspector},
@@ -557,11 +623,11 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
           {input.as == MeasuredAs::ThreeWire ? "m" : "pitch_diameter", input.readings},
           {"uncertainty", input.uncertainty}})
         checkText(field, text);
-    checkNumberOrEmpty("temperature", input.temperature, messages::kTemperatureNumber);
+    checkTemperature("temperature", input.temperature);
 
-    const auto gauge = this->gauge(input.gaugeId);
+    const auto gauge = this->gauge(id);
     if (!gauge)
-        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(input.gaugeId), "id");
+        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
     if (gauge->retirement)
         throw RegisterError(ErrorKind::Conflict,
                             messages::retiredOn(gauge->id, gauge->retirement->date), "id");
@@ -622,9 +688,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
                 throw RegisterError(ErrorKind::Conflict, messages::alreadyCorrected(number, later),
                                     "supersedes");
         }
-        *m_session << "UPDATE counters SET value = value + 1 WHERE name = 'inspection'"
-                      " RETURNING value",
-            soci::into(record.number);
+        record.number = takeRecordNumbers(*m_session, m_backend, 1);
         double day = static_cast<double>(dayNumber(date));
         std::string measuredAs(measuredAsText(record.as));
         std::string readings = threadcalc::joinReadings(record.readings);
@@ -657,10 +721,12 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
     return record;
 }
 
-Retirement Register::retire(const std::string& id, const std::string& date,
+Retirement Register::retire(const std::string& givenId, const std::string& date,
                             const std::string& reason) {
-    checkId(id);
-    Retirement retirement{dateText(checkedDate("date", date)), reason};
+    refuseWithoutGuards();
+    const std::string gaugeId = checkedId(givenId);
+    const std::string& id = gaugeId;
+    Retirement retirement{dateText(checkedPastDate("date", date)), reason};
     checkText("reason", reason);
     if (reason.empty())
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterReason), "reason");
@@ -717,16 +783,20 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
             if (query.thread && summary.gauge.thread != *query.thread)
                 continue;
             const bool retired = summary.gauge.retirement.has_value();
-            if (query.status && *query.status != (retired ? kRetired : kInService))
-                continue;
             summary.lastInspection = textAt(row, 11);
             summary.lastVerdict = textAt(row, 12);
+            summary.rejected = !retired && summary.lastVerdict && isRejecting(*summary.lastVerdict);
+            if (query.status && *query.status != statusText(summary))
+                continue;
             if (summary.lastInspection)
                 summary.limits =
                     threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
             if (const auto predicted = textAt(row, 16))
                 summary.predictedWearDate = parseDate(*predicted);
-            if (!retired) {
+            if (summary.rejected) {
+                // Due at once, to be dealt with, with no date of its next inspection.
+                summary.due = kRejectedDue;
+            } else if (!retired) {
                 const auto last =
                     summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
                 // A gauge never inspected is due now.
@@ -768,7 +838,8 @@ std::vector<InspectionRecord> Register::readInspections(const std::string& where
     return records;
 }
 
-std::vector<InspectionRecord> Register::history(const std::string& id) {
+std::vector<InspectionRecord> Register::history(const std::string& given) {
+    const std::string id(threadcalc::trimBlanks(given));
     if (!gauge(id))
         throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
     return guarded(messages::kReadingRecordsFailed,
@@ -793,8 +864,66 @@ std::vector<InspectionRecord> Register::allInspections() {
     return guarded(messages::kReadingRecordsFailed, [&] { return readInspections("", nullptr); });
 }
 
-void Register::executeForTest(const std::string& sql) {
-    guarded(messages::kReadingFailed, [&] { *m_session << sql; });
+std::vector<std::string> Register::missingGuards() {
+    std::vector<std::string> present;
+    soci::rowset<soci::row> triggers =
+        (m_session->prepare << (m_backend == Backend::Sqlite
+                                    ? "SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                    : "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"
+                                      " AND tgenabled <> 'D'"));
+    for (const soci::row& row : triggers)
+        present.push_back(stringAt(row, 0));
+    std::vector<std::string> missing;
+    for (const std::string& name : guardTriggers(m_backend)) {
+        if (std::ranges::find(present, name) == present.end())
+            missing.push_back(name);
+    }
+    return missing;
+}
+
+void Register::refuseWithoutGuards() const {
+    if (!m_missingGuards.empty())
+        throw RegisterError(ErrorKind::Database, messages::missingTrigger(m_missingGuards.front()));
+}
+
+std::vector<std::string> Register::check() {
+    return guarded(messages::kCheckFailed, [&] {
+        std::vector<std::string> problems;
+        if (m_backend == Backend::Sqlite) {
+            soci::rowset<soci::row> rows = (m_session->prepare << "PRAGMA integrity_check");
+            for (const soci::row& row : rows) {
+                std::string line = stringAt(row, 0);
+                if (line != "ok")
+                    problems.push_back(messages::databaseCause(line));
+            }
+        }
+        long long version = 0;
+        *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
+        if (version != kSchemaVersion)
+            problems.push_back(messages::wrongVersion(version, kSchemaVersion));
+        for (const std::string& name : missingGuards())
+            problems.push_back(messages::missingTrigger(name));
+        return problems;
+    });
+}
+
+void Register::backup(const std::string& path) {
+    if (m_backend == Backend::Postgresql)
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kBackupWithPgDump), "file");
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        throw RegisterError(ErrorKind::BadInput, messages::backupExists(path), "file");
+    guarded(messages::kBackupFailed, [&] {
+        // The copy is made by SQLite from one read transaction: whole, whatever others write.
+        const mode_t before = umask(077);
+        try {
+            *m_session << "VACUUM INTO :path", soci::use(path);
+        } catch (...) {
+            umask(before);
+            throw;
+        }
+        umask(before);
+    });
 }
 
 } // namespace threadregister

@@ -22,7 +22,7 @@ namespace threadregister {
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr long long kSchemaVersion = 4;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -40,12 +40,15 @@ Location parseLocation(std::string_view text);
 std::string defaultRegisterPath();
 
 // The register to use: the given location (--register), else THREAD_CALC_REGISTER, else the
-// default file, whose folder is made on first use. Throws RegisterError.
+// default file, whose folder is made (0700) on first use. Throws RegisterError.
 Location configuredLocation(const std::optional<std::string>& given);
 
 struct OpenOptions {
     // How long a SQLite writer waits for another one before it gives up, in milliseconds.
     int busyTimeoutMs = 10000;
+    // Whether a missing SQLite file is made (0600) as a new register; a reader that finds none
+    // is refused instead.
+    bool create = true;
 };
 
 struct NewGauge {
@@ -77,7 +80,7 @@ struct GaugeQuery {
     std::optional<std::string> status; // kInService or kRetired
     std::optional<Thread> thread;      // only gauges of this thread
     bool dueOnly = false;              // only gauges that are 超期 or 到期
-    std::optional<std::string> id;     // only this gauge
+    std::optional<std::string> id;     // only this gauge, by the number as add stored it
 };
 
 // One row of an import: the line it came from and its cells by column name.
@@ -103,8 +106,10 @@ struct ImportResult {
 
 class Register {
 public:
-    // Opens the register, creating the SQLite file and its folder on first use, and brings its
-    // schema up to kSchemaVersion. Throws RegisterError (Database) with the cause.
+    // Opens the register, creating the SQLite file on first use if asked, and brings its schema
+    // up to kSchemaVersion. A database that holds tables but no register, and a symbolic link
+    // to nothing, are refused: the register never adds its tables to another program's data.
+    // Throws RegisterError (Database) with the cause.
     static std::unique_ptr<Register> open(const Location& location,
                                           const OpenOptions& options = {});
     ~Register();
@@ -112,7 +117,7 @@ public:
     Register& operator=(const Register&) = delete;
 
     Backend backend() const { return m_backend; }
-    int schemaVersion();
+    long long schemaVersion(); // read as 64 bits: 4294967299 is no version 3
 
     // Each throws RegisterError: BadInput naming the field, UnknownGauge, Conflict or Database.
     GaugeRecord addGauge(const NewGauge& gauge);
@@ -127,20 +132,33 @@ public:
     std::vector<GaugeRecord> allGauges();
     std::vector<InspectionRecord> allInspections();
 
+    // What is wrong with the register: SQLite's integrity check, and on both databases the
+    // schema version and the triggers that keep history. Empty when it is sound. Throws
+    // RegisterError (Database) when it cannot be read at all.
+    std::vector<std::string> check();
+
+    // A consistent copy of a SQLite register as a new file (0600), made while others may work on
+    // it. Throws RegisterError: BadInput (field "file") when the file exists or the register is
+    // on PostgreSQL, whose copies pg_dump makes; Database when the copy fails.
+    void backup(const std::string& path);
+
     // Imports the rows in one transaction. Without skipBad, any bad row imports nothing.
     ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad);
-
-    // For the tests of the triggers: runs one statement as it stands. Throws Database.
-    void executeForTest(const std::string& sql);
 
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
     void migrate();
+    // The triggers of history that the database lacks, or that PostgreSQL has disabled.
+    std::vector<std::string> missingGuards();
+    // Throws RegisterError (Database) when a trigger of history is missing: a register that
+    // cannot guard its history takes no change.
+    void refuseWithoutGuards() const;
     std::vector<InspectionRecord> readInspections(const std::string& where,
                                                   const std::string* gaugeId);
 
     Backend m_backend;
     std::unique_ptr<soci::session> m_session;
+    std::vector<std::string> m_missingGuards; // found when the register was opened
 };
 
 } // namespace threadregister

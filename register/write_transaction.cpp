@@ -143,6 +143,16 @@ void BatchInsert::flush() {
     stopIfAsked(kStopInTransaction);
 }
 
+long long takeRecordNumbers(soci::session& session, Backend backend, long long count) {
+    long long last = 0;
+    session << std::string("UPDATE counters SET value = ") +
+                   (backend == Backend::Sqlite ? "MAX" : "GREATEST") +
+                   "(value, (SELECT COALESCE(MAX(number), 0) FROM inspections)) + :count"
+                   " WHERE name = 'inspection' RETURNING value",
+        soci::use(count), soci::into(last);
+    return last;
+}
+
 std::string nowText() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};

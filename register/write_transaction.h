@@ -78,6 +78,10 @@ private:
     std::unique_ptr<soci::statement> m_full; // prepared once, run for every full batch
 };
 
+// Takes `count` new record numbers inside the writing transaction and gives the last of them.
+// The counter never falls behind the records: a number already taken is never given again.
+long long takeRecordNumbers(soci::session& session, Backend backend, long long count);
+
 // The time of a change in UTC, as YYYY-MM-DDTHH:MM:SSZ.
 std::string nowText();
 

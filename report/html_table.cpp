@@ -1,33 +1,11 @@
 #include "report/html_table.h"
 
+#include "report/markup.h"
+
 #include <array>
 #include <charconv>
 
 namespace threadreport {
-
-std::string htmlEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 void HtmlTable::addRow(std::initializer_list<HtmlCell> cells) {
     m_rows += "<tr>";
@@ -44,7 +22,7 @@ void HtmlTable::addRow(std::initializer_list<HtmlCell> cells) {
             m_rows += '"';
         }
         m_rows += '>';
-        m_rows += htmlEscaped(cell.text);
+        m_rows += markupEscaped(cell.text);
         m_rows += "</";
         m_rows += tag;
         m_rows += '>';

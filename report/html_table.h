@@ -27,7 +27,4 @@ private:
     std::string m_rows;
 };
 
-// The text with &, <, > and " written as entities, as a cell holds it.
-std::string htmlEscaped(std::string_view text);
-
 } // namespace threadreport

@@ -1,6 +1,7 @@
 #include "report/zone_svg.h"
 
 #include "number_text/number_text.h"
+#include "report/markup.h"
 #include "report/utf8.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ namespace threadreport {
 
 namespace {
 
-using threadcalc::ZoneColour;
+using threadcalc::Rgb;
 namespace colours = threadcalc::zone_colours;
 
 // A coordinate to a hundredth of a unit, far below what a renderer shows.
@@ -17,35 +18,16 @@ std::string coordinate(double value) {
     return threadcalc::numberToText(std::round(value * 100.0) / 100.0);
 }
 
-std::string colour(ZoneColour rgb) {
+std::string colour(Rgb rgb) {
     return "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," +
            std::to_string(rgb.blue) + ")";
 }
 
 std::string escaped(std::string_view text) {
-    std::string out;
-    for (char c : shownText(text)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return markupEscaped(shownText(text));
 }
 
-void line(std::string& out, double x1, double y1, double x2, double y2, ZoneColour stroke,
+void line(std::string& out, double x1, double y1, double x2, double y2, Rgb stroke,
           std::string_view extra = {}) {
     out += "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" +
            coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\" stroke=\"" + colour(stroke) + "\"";

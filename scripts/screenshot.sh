@@ -2,9 +2,11 @@
 # Makes docs/window.png and docs/window-zoom.png: the window under Xvfb with the worked example
 # calculated (diameter 10, pitch 1.5, grade 6, position H, wire 0.866; the wire helper at pitch
 # 1.5), at 100 % and at 150 %, and docs/inspection.png: the inspection window opened after the
-# first, with two readings for each gauge. Builds the helper first when the build directory
+# first, with two readings for each gauge, and docs/record.png: the first page of that window's
+# record, saved as PDF and turned into a picture by pdftoppm. Builds the helper first when the build directory
 # lacks it.
-# Usage: scripts/screenshot.sh [OUT [ZOOM [INSPECTION_OUT]]]   (ZOOM in per cent, default 100)
+# Usage: scripts/screenshot.sh [OUT [ZOOM [INSPECTION_OUT [RECORD_PDF]]]]   (ZOOM in per cent,
+# default 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +39,8 @@ shot() {
 if [ $# -gt 0 ]; then
   shot "$1" "${2:-100}" "${@:3}"
 else
-  shot docs/window.png 100 docs/inspection.png
+  shot docs/window.png 100 docs/inspection.png "$runtime/record.pdf"
+  pdftoppm -png -r 60 -singlefile -f 1 -l 1 "$runtime/record.pdf" docs/record
+  echo "wrote docs/record.png"
   shot docs/window-zoom.png 150
 fi

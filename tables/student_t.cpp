@@ -1,6 +1,8 @@
 #include "tables/student_t.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace threadcalc {
@@ -91,7 +93,14 @@ double studentTQuantile(double probability, long long nu) {
 double coverageFactor(long long nu) {
     if (nu >= kExpansionFrom)
         return expandedQuantile(kInfiniteDofCoverageFactor, nu);
-    return studentTQuantile(kTwoSigmaCoverage, nu);
+    // Below the expansion each k is solved once, on first use, for every later budget.
+    static const std::array<double, kExpansionFrom> exact = [] {
+        std::array<double, kExpansionFrom> factors{};
+        for (int n = 1; n < kExpansionFrom; ++n)
+            factors[static_cast<std::size_t>(n)] = studentTQuantile(kTwoSigmaCoverage, n);
+        return factors;
+    }();
+    return exact[static_cast<std::size_t>(nu < 1 ? 1 : nu)];
 }
 
 } // namespace threadcalc

@@ -161,6 +161,8 @@ TEST(Inspection, LimitsInEAndM) {
         EXPECT_EQ(limits->pitchDiameter, c.E);
         ASSERT_TRUE(limits->threeWire.has_value());
         EXPECT_EQ(*limits->threeWire, c.M);
+        // The M limits alone, as a gauge that was not measured gets them.
+        EXPECT_EQ(threeWireLimits(run.sheet, run.outcome, c.gauge), c.M);
     }
 }
 
@@ -171,6 +173,7 @@ TEST(Inspection, NoMLimitsWhereTheWireOrTheGaugeToleranceFails) {
         const auto limits = gaugeLimits(run->sheet, run->outcome, GO);
         ASSERT_TRUE(limits.has_value());
         EXPECT_FALSE(limits->threeWire.has_value());
+        EXPECT_EQ(threeWireLimits(run->sheet, run->outcome, GO), std::nullopt);
     }
     EXPECT_EQ(gaugeLimits(untolerated.sheet, untolerated.outcome, NOTGO)->pitchDiameter.max,
               untolerated.sheet.text(Field::m25));
@@ -182,6 +185,8 @@ TEST(Inspection, NoMLimitsWhereTheWireOrTheGaugeToleranceFails) {
     CompletedRun cleared = m10(H);
     clearSheet(cleared.sheet);
     EXPECT_EQ(gaugeLimits(cleared.sheet, cleared.outcome, GO), std::nullopt);
+    EXPECT_EQ(threeWireLimits(stopped.sheet, stopped.outcome, GO), std::nullopt);
+    EXPECT_EQ(threeWireLimits(cleared.sheet, cleared.outcome, GO), std::nullopt);
     EXPECT_EQ(inspect(cleared, GO, E, {"9.04"}), std::nullopt);
     EXPECT_EQ(inspect(stopped, GO, E, {"9.04"}), std::nullopt);
 }

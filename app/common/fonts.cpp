@@ -20,8 +20,8 @@ namespace threadcalc::gui {
 
 namespace {
 
-QByteArray embeddedFontData() {
-    const QResource resource(QStringLiteral(":/fonts/threadcalc-song.ttf"));
+QByteArray embeddedFontData(const QString& path = QStringLiteral(":/fonts/threadcalc-song.ttf")) {
+    const QResource resource(path);
     if (!resource.isValid())
         return {};
     // Stored uncompressed, the font is used where the program holds it, with no copy.
@@ -64,15 +64,21 @@ void startWithoutSystemFonts() {
     FcConfigDestroy(empty);
 }
 
+// The installed Song-style CJK fonts, in order of preference; Qt takes the first one that is
+// installed.
+const QStringList& songStyleFamilies() {
+    static const QStringList families = {
+        QStringLiteral("Noto Serif CJK SC"),   QStringLiteral("Source Han Serif SC"),
+        QStringLiteral("Source Han Serif CN"), QStringLiteral("Noto Serif CJK TC"),
+        QStringLiteral("Noto Serif CJK JP"),   QStringLiteral("AR PL UMing CN"),
+        QStringLiteral("AR PL SungtiL GB"),    QStringLiteral("AR PL New Sung"),
+    };
+    return families;
+}
+
 bool embeddedFontLoaded() {
     static const bool loaded = [] {
-        // In order of preference; Qt takes the first one that is installed.
-        const QStringList songStyle = {
-            QStringLiteral("Noto Serif CJK SC"),   QStringLiteral("Source Han Serif SC"),
-            QStringLiteral("Source Han Serif CN"), QStringLiteral("Noto Serif CJK TC"),
-            QStringLiteral("Noto Serif CJK JP"),   QStringLiteral("AR PL UMing CN"),
-            QStringLiteral("AR PL SungtiL GB"),    QStringLiteral("AR PL New Sung"),
-        };
+        const QStringList& songStyle = songStyleFamilies();
         startWithoutSystemFonts();
         const bool ok = loadEmbeddedFont();
         // Without it the window's texts need the system's fonts from the first picture on.
@@ -156,6 +162,27 @@ void loadSystemFontsAfterFirstPaint(QWidget& window) {
 
 qreal emPixels(const QWidget& widget) {
     return QFontInfo(widget.font()).pointSizeF() * widget.logicalDpiY() / 72.0;
+}
+
+QFont typedTextFont(QFont font) {
+    static const bool textFontLoaded = [] {
+        embeddedFontLoaded();
+        // After the system's fonts, whose loading makes Qt list its fonts again.
+        loadSystemFonts();
+        const QByteArray data =
+            embeddedFontData(QStringLiteral(":/fonts/threadcalc-song-text.ttf"));
+        if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) == -1) {
+            qWarning("thread-calc: the embedded font of shared glyphs cannot be loaded");
+            return false;
+        }
+        return true;
+    }();
+    QStringList families{windowFontFamily()};
+    if (textFontLoaded)
+        families << kTextFontFamily;
+    families << songStyleFamilies();
+    font.setFamilies(families);
+    return font;
 }
 
 QString windowFontFamily() {

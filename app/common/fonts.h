@@ -5,6 +5,7 @@
 // family "ThreadCalc Song". It looks the same on every machine and loads much faster than a whole
 // CJK font. The design's font "宋体" (SimSun), which Linux systems do not have, maps to it.
 
+#include <QFont>
 #include <QString>
 
 class QWidget;
@@ -32,6 +33,17 @@ void registerSongStyleFonts();
 // loadSystemFontsAfterFirstPaint does so right after the window's first paint.
 void loadSystemFonts();
 void loadSystemFontsAfterFirstPaint(QWidget& window);
+
+// The family of the embedded font for typed characters whose glyph the Song face shares with
+// another character (a Kangxi radical and its ideograph), each on a glyph of its own.
+inline const QString kTextFontFamily = QStringLiteral("ThreadCalc Song Text");
+
+// `font` with the families for typed text, which may hold any character: the embedded font, the
+// font of shared glyphs, then the installed Song-style CJK fonts. Typed text thus shows in the
+// same Song face as the captions, and a PDF names every character as it was typed, since each
+// glyph drawn is the glyph of one character only. Loads the system's fonts and the font of
+// shared glyphs first, once.
+QFont typedTextFont(QFont font);
 
 // CJK fonts draw their ideographs in an em box whose top is 0.88 em above the baseline.
 inline constexpr qreal kEmBoxAscent = 0.88;

@@ -151,6 +151,8 @@ inline constexpr std::string_view kIndex = "序号";
 inline constexpr std::string_view kMeasuredM = "实测M值";
 inline constexpr std::string_view kInspectorSignature = "检验员签字";
 inline constexpr std::string_view kReview = "审核";
+// Under each page of the record: %1 the page, %2 the number of pages.
+inline constexpr std::string_view kPageOfPages = "第 %1 页 共 %2 页";
 
 // 保存到台账, and what it says when it saves nothing. %1 is the gauge number; %2 a thread
 // designation, or the kind of gauge where the kind is said twice; %3 the other thread, or the
@@ -186,6 +188,12 @@ inline constexpr std::string_view kWearChart = "中径随时间的变化";
 // While the register's program reads or saves, and what the windows say when that program cannot
 // answer. Its own refusals and failures reach the user in its own words.
 inline constexpr std::string_view kReadingRegister = "正在读取台账…";
+// 检查台账 and 备份台账…, which the register's program does; %1 in the file name is today's date.
+inline constexpr std::string_view kCheckRegister = "检查台账";
+inline constexpr std::string_view kBackUpRegister = "备份台账…";
+inline constexpr std::string_view kBackUpTitle = "备份台账";
+inline constexpr std::string_view kBackupFileName = "台账备份-%1.sqlite";
+inline constexpr std::string_view kBackupFiles = "SQLite 台账 (*.sqlite)";
 inline constexpr std::string_view kSavingToRegister = "正在保存到台账…";
 inline constexpr std::string_view kCancel = "取消";
 inline constexpr std::string_view kRegisterReadCancelled = "已取消读取台账";

@@ -30,9 +30,14 @@ struct GaugeJudgement {
         return inspection ? inspection->verdict : std::nullopt;
     }
     // The mean, the smallest and the largest E; empty without a verdict.
-    std::string_view mean() const { return inspection ? inspection->pitchDiameter : ""; }
-    std::string_view smallest() const { return inspection ? inspection->pitchDiameterMin : ""; }
-    std::string_view largest() const { return inspection ? inspection->pitchDiameterMax : ""; }
+    std::string_view mean() const { return textOf(&Inspection::pitchDiameter); }
+    std::string_view smallest() const { return textOf(&Inspection::pitchDiameterMin); }
+    std::string_view largest() const { return textOf(&Inspection::pitchDiameterMax); }
+
+private:
+    std::string_view textOf(std::string Inspection::*text) const {
+        return inspection ? std::string_view((*inspection).*text) : std::string_view();
+    }
 };
 
 // The values of a readings box: its lines that are not blank, each of which may hold several

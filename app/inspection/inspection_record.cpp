@@ -8,6 +8,8 @@
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/pdf_export.h"
+#include "register/checks.h"
+#include "register/error.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -16,6 +18,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -110,10 +114,13 @@ QString readingCaption(MeasuredAs as) {
     return as == MeasuredAs::ThreeWire ? qtText(caption::kMeasuredM) : qtText(caption::kMeasuredE);
 }
 
-// The page in logical units of 1/96 inch: A4 is 794 wide; the height follows the content, and
-// the whole is scaled down onto the page where it is taller than the printable area.
+// The page in logical units of 1/96 inch: A4 is 794 wide. The record runs down the page and on to
+// the next where it does not fit, with "第 i 页 共 n 页" under each page.
 constexpr double kPageWidth = 794 - 2 * 48;
 constexpr double kLine = 20;
+// The footer line under the record's part of each page, and the gap above it.
+constexpr double kFooterGap = 8;
+constexpr double kFooterHeight = kFooterGap + kLine;
 
 QFont recordFont(double points, bool bold = false) {
     QFont font(windowFontFamily());
@@ -126,8 +133,8 @@ QFont recordFont(double points, bool bold = false) {
 }
 
 // A paint device of 96 dpi, on which the page's texts are measured before any device paints them.
-const QPaintDevice& widthReference() {
-    static const QImage reference = [] {
+QPaintDevice& widthReference() {
+    static QImage reference = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
         image.setDotsPerMeterX(qRound(96 / 0.0254));
         image.setDotsPerMeterY(qRound(96 / 0.0254));
@@ -136,9 +143,32 @@ const QPaintDevice& widthReference() {
     return reference;
 }
 
-// Lays out the record from the top; paints it when `painter` is given. Gives the height.
-double layOutRecord(QPainter* painter, const RecordPage& record) {
+// The lines a text takes in a column `width` wide: broken between words, and inside a word that
+// is wider than the column, so that no text runs out of its column.
+QStringList wrappedLines(const QString& text, const QFont& font, double width) {
+    if (text.isEmpty())
+        return {QString()};
+    QTextLayout layout(text, font, &widthReference());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Lays out the record from the top of the first page, page by page, each `pageHeight` high
+// (without its footer); paints it when `painter` is given, turning the device's pages. Gives the
+// number of pages. `pages` is the number the footers name.
+int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight, int pages,
+                 const RecordPage& record) {
     double y = 0;
+    int page = 1;
     const auto text = [&](const QRectF& box, const QString& value, const QFont& font,
                           int flags = Qt::AlignLeft | Qt::AlignVCenter) {
         if (painter) {
@@ -152,35 +182,68 @@ double layOutRecord(QPainter* painter, const RecordPage& record) {
     };
     const QFont body = recordFont(10.5);
     const QFont heading = recordFont(11, true);
+    // Typed texts may hold any character; the record's own texts are the window's.
+    const QFont typed = typedTextFont(body);
+    // Drawn first on each page, so that the page's text starts with it.
+    const auto footer = [&] {
+        text(QRectF(0, pageHeight + kFooterGap, kPageWidth, kLine),
+             qtText(caption::kPageOfPages).arg(page).arg(pages), body, Qt::AlignCenter);
+    };
+    // Goes on to the next page unless `height` fits below y; a page that holds nothing yet takes
+    // anything.
+    const auto keep = [&](double height) {
+        if (y == 0 || y + height <= pageHeight)
+            return;
+        if (painter)
+            device->newPage();
+        ++page;
+        y = 0;
+        footer();
+    };
     // Widths in the page's units of 1/96 inch, whatever device paints it.
-    const QFontMetricsF bodyMetrics(body, &widthReference());
+    const QFontMetricsF typedMetrics(typed, &widthReference());
 
+    footer();
     text(QRectF(0, y, kPageWidth, 36), kRecordTitle, recordFont(16, true), Qt::AlignCenter);
     y += 44;
     for (const RecordSection& section : sectionsOf(record)) {
+        // The heading stays with the first line under it.
+        keep(2 * kLine + 2);
         text(QRectF(0, y, kPageWidth, kLine), section.title, heading);
         y += kLine + 2;
         rule(0, kPageWidth, y - 3);
         // Two caption and value pairs to a line; a value too wide for half the line, such as the
-        // wire's warning, takes a line of its own.
+        // wire's warning or a long note, takes the whole width, on as many lines as it needs.
         constexpr double kCaptionWidth = 110;
         constexpr double kPairWidth = kPageWidth / 2;
         constexpr double kGap = 8;
         bool rightHalf = false;
         for (const RecordRow& row : section.rows) {
             const bool wide =
-                bodyMetrics.horizontalAdvance(row.value) > kPairWidth - kCaptionWidth - kGap;
+                typedMetrics.horizontalAdvance(row.value) > kPairWidth - kCaptionWidth - kGap;
             if (wide && rightHalf) {
                 y += kLine;
                 rightHalf = false;
             }
+            if (!rightHalf)
+                keep(kLine);
             const double x = rightHalf ? kPairWidth : 0;
             const double width = (wide ? kPageWidth : kPairWidth) - kCaptionWidth;
             text(QRectF(x, y, kCaptionWidth, kLine), row.caption + qtText(caption::kColon), body);
-            text(QRectF(x + kCaptionWidth, y, width, kLine), row.value, body);
-            if (wide || rightHalf)
+            if (!wide) {
+                text(QRectF(x + kCaptionWidth, y, width, kLine), row.value, typed);
+                if (rightHalf)
+                    y += kLine;
+                rightHalf = !rightHalf;
+                continue;
+            }
+            const QStringList lines = wrappedLines(row.value, typed, width - kGap);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    keep(kLine);
+                text(QRectF(x + kCaptionWidth, y, width, kLine), lines[i], typed);
                 y += kLine;
-            rightHalf = !wide && !rightHalf;
+            }
         }
         if (rightHalf)
             y += kLine;
@@ -189,8 +252,9 @@ double layOutRecord(QPainter* painter, const RecordPage& record) {
             constexpr std::size_t kColumns = 3;
             constexpr double kColumnWidth = kPageWidth / kColumns;
             const std::size_t rows = (section.readings.size() + kColumns - 1) / kColumns;
-            // Headings over the columns that hold readings only.
+            // Headings over the columns that hold readings only, kept with the first row.
             const std::size_t used = (section.readings.size() + rows - 1) / rows;
+            keep(2 * kLine);
             for (std::size_t c = 0; c < used; ++c) {
                 const double x = static_cast<double>(c) * kColumnWidth;
                 text(QRectF(x, y, 40, kLine), qtText(caption::kIndex), body);
@@ -198,28 +262,32 @@ double layOutRecord(QPainter* painter, const RecordPage& record) {
                 text(QRectF(x + 130, y, 90, kLine), qtText(caption::kPitchDiameterE), body);
             }
             y += kLine;
-            for (std::size_t i = 0; i < section.readings.size(); ++i) {
-                const double x = static_cast<double>(i / rows) * kColumnWidth;
-                const double at = y + static_cast<double>(i % rows) * kLine;
-                const Reading& reading = section.readings[i];
-                text(QRectF(x, at, 40, kLine), QString::number(i + 1), body);
-                text(QRectF(x + 40, at, 90, kLine), qtText(reading.text), body);
-                text(QRectF(x + 130, at, 90, kLine), qtText(reading.pitchDiameter), body);
+            for (std::size_t r = 0; r < rows; ++r) {
+                keep(kLine);
+                for (std::size_t i = r; i < section.readings.size(); i += rows) {
+                    const double x = static_cast<double>(i / rows) * kColumnWidth;
+                    const Reading& reading = section.readings[i];
+                    text(QRectF(x, y, 40, kLine), QString::number(i + 1), body);
+                    text(QRectF(x + 40, y, 90, kLine), qtText(reading.text), typed);
+                    text(QRectF(x + 130, y, 90, kLine), qtText(reading.pitchDiameter), body);
+                }
+                y += kLine;
             }
-            y += static_cast<double>(rows) * kLine;
         }
         y += 8;
     }
     if (record.diagram) {
-        text(QRectF(0, y, kPageWidth, kLine), qtText(caption::kZonePicture), heading);
-        y += kLine + 2;
         const double width = record.diagram->width * 1.25;
         const double height = record.diagram->height * 1.25;
+        keep(kLine + 2 + height);
+        text(QRectF(0, y, kPageWidth, kLine), qtText(caption::kZonePicture), heading);
+        y += kLine + 2;
         if (painter)
             paintZoneDiagram(*painter, *record.diagram,
                              QRectF((kPageWidth - width) / 2, y, width, height));
         y += height + 12;
     }
+    keep(24 + kLine);
     y += 24;
     const double third = kPageWidth / 3;
     const QStringList signatures = {qtText(caption::kInspectorSignature), qtText(caption::kReview),
@@ -229,8 +297,7 @@ double layOutRecord(QPainter* painter, const RecordPage& record) {
         text(QRectF(x, y, 80, kLine), signatures[i] + qtText(caption::kColon), body);
         rule(x + 80, x + third - 16, y + kLine - 2);
     }
-    y += kLine;
-    return y;
+    return page;
 }
 
 } // namespace
@@ -253,19 +320,40 @@ std::vector<Gauge> measuredGauges(const RecordPage& record) {
     return gauges;
 }
 
+std::optional<QString> recordFieldFault(const RecordFields& fields) {
+    // The register's own checks, so that the window and the register refuse the same texts
+    // with the same words.
+    const auto fault = [](std::string_view caption, const auto& check) -> std::optional<QString> {
+        try {
+            check();
+        } catch (const threadregister::RegisterError& error) {
+            return qtText(caption) + qtText(caption::kColon) + QString::fromStdString(error.what());
+        }
+        return std::nullopt;
+    };
+    const std::string date = fields.date.trimmed().toStdString();
+    const std::string temperature = fields.temperature.trimmed().toStdString();
+    if (auto message =
+            fault(caption::kDate, [&] { threadregister::checkedPastDate("date", date); }))
+        return message;
+    return fault(caption::kTemperature,
+                 [&] { threadregister::checkTemperature("temperature", temperature); });
+}
+
 bool paintRecord(QPagedPaintDevice& device, const RecordPage& record) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const QRect page = painter.viewport();
-    const double height = layOutRecord(nullptr, record);
     // Logical units are 1/96 inch; the device may have any resolution.
     const double unit = device.logicalDpiX() / 96.0;
-    const double scale = std::min({unit, page.width() / kPageWidth, page.height() / height});
+    const double scale = std::min(unit, page.width() / kPageWidth);
+    const double pageHeight = page.height() / scale - kFooterHeight;
+    const int pages = layOutRecord(nullptr, nullptr, pageHeight, 0, record);
     painter.translate(page.left() + (page.width() - kPageWidth * scale) / 2, page.top());
     painter.scale(scale, scale);
     painter.setPen(Qt::black);
-    layOutRecord(&painter, record);
+    layOutRecord(&painter, &device, pageHeight, pages, record);
     return painter.end();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
-// The record of an inspection, "螺纹塞规检验记录": one A4 page with the thread, the wire, each
+// The record of an inspection, "螺纹塞规检验记录": A4 pages with the thread, the wire, each
 // judged gauge with its readings, limits, verdict and decision rule, the record's fields, the
-// tolerance-zone picture and the lines to sign. The page is painted with QPainter as text and
-// lines, so that the PDF keeps its text selectable; the same record is copied as text and HTML.
+// tolerance-zone picture and the lines to sign, and "第 i 页 共 n 页" under each page. Long
+// texts wrap inside their column, and a record that does not fit one page goes on to the next.
+// The pages are painted with QPainter as text and lines, so that the PDF keeps its text
+// selectable, and typed texts in the Song face of the captions; the same record is copied as
+// text and HTML.
 
 #include "app/common/window_captions.h"
 #include "app/inspection/gauge_judgement.h"
@@ -58,7 +61,13 @@ QString gaugeText(Gauge gauge);
 // The gauges with readings, in order.
 std::vector<Gauge> measuredGauges(const RecordPage& record);
 
-// Paints the record on one page of a device whose painting has not begun. False when the device
+// The first field of the record that the register would refuse, as "日期：<the register's
+// message>": the date must be a real day of the form YYYY-MM-DD and not after today, and the
+// temperature, when given, a number from -10 to 50 °C. Nothing when every field may be printed
+// and stored. The window checks it before it prints, saves a PDF or saves to the register.
+std::optional<QString> recordFieldFault(const RecordFields& fields);
+
+// Paints the record on the pages of a device whose painting has not begun. False when the device
 // cannot start or finish the page.
 bool paintRecord(QPagedPaintDevice& device, const RecordPage& record);
 
@@ -68,7 +77,7 @@ PrintOutcome printRecord(const RecordPage& record);
 // "M10x1.5-6H-通规-G001.pdf": the run's file name, the measured gauges and the gauge number, with
 // any character that a file name cannot hold replaced by "_", at most kMaxPdfFileNameBytes.
 QString recordFileName(const RecordPage& record);
-// Writes the record as a vector PDF of one A4 page, whole or not at all, as the window's page is
+// Writes the record as a vector PDF of A4 pages, whole or not at all, as the window's page is
 // saved. Gives the message of a failure, "保存失败：<路径>：<原因>", or nothing.
 std::optional<QString> saveRecordPdf(const RecordPage& record, const QString& path);
 

@@ -49,6 +49,8 @@ QLineEdit* inputBox(const QString& accessibleName) {
     box->setObjectName(accessibleName);
     box->setAccessibleName(accessibleName);
     box->setMaxLength(1000);
+    // Typed text may hold any character, shown in the Song face of the captions.
+    box->setFont(typedTextFont(QFont()));
     return box;
 }
 
@@ -197,6 +199,7 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.readings->setPlaceholderText(qtText(caption::kReadingsHint));
     panel.readings->setTabChangesFocus(true);
     panel.readings->setFixedHeight(64);
+    panel.readings->setFont(typedTextFont(QFont()));
 
     panel.eMax = valueBox(name + qtText(caption::kPitchUpperLimit));
     panel.eMin = valueBox(name + qtText(caption::kPitchLowerLimit));
@@ -258,6 +261,8 @@ QWidget* InspectionWindow::buildRecordFields() {
     m_uncertainty = inputBox(qtText(caption::kUncertainty));
     m_uncertainty->setPlaceholderText(qtText(caption::kUncertaintyHint));
     m_remarks = inputBox(qtText(caption::kRemarks));
+    // A note may run to pages; the register takes up to 64 KiB.
+    m_remarks->setMaxLength(20000);
     const auto add = [form](int row, int column, const QString& caption, QWidget* widget,
                             int span = 1) {
         form->addWidget(new QLabel(caption), row, column);
@@ -403,9 +408,14 @@ void InspectionWindow::printRecordClicked() {
         showMessage(qtText(caption::kCalculateFirst));
         return;
     }
-    // The record as it stands when the print server has answered.
+    RecordPage current = record();
+    if (const std::optional<QString> fault = recordFieldFault(current.fields)) {
+        showMessage(*fault);
+        return;
+    }
+    // The record as it was checked, once the print server has answered.
     printAfterServerCheck(
-        *this, m_serverCheck, [this] { return printRecord(record()); },
+        *this, m_serverCheck, [current = std::move(current)] { return printRecord(current); },
         [this](const QString& text) { showMessage(text); });
 }
 
@@ -415,6 +425,10 @@ void InspectionWindow::saveRecordClicked() {
         return;
     }
     const RecordPage current = record();
+    if (const std::optional<QString> fault = recordFieldFault(current.fields)) {
+        showMessage(*fault);
+        return;
+    }
     const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
     const QString path = m_chooseSaveFile(this, QDir(folder).filePath(recordFileName(current)));
     if (path.isEmpty())
@@ -440,6 +454,10 @@ void InspectionWindow::showMessage(const QString& text) {
 bool InspectionWindow::saveToRegister() {
     if (!m_run) {
         showMessage(qtText(caption::kCalculateFirst));
+        return false;
+    }
+    if (const std::optional<QString> fault = recordFieldFault(record().fields)) {
+        showMessage(qtText(caption::kNotSavedToRegister) + *fault);
         return false;
     }
     const RegisterSaveRequest request{m_run->inputs, record(), m_go.readings->toPlainText(),

@@ -12,7 +12,7 @@ namespace threadcalc::gui {
 
 namespace {
 
-QColor qtColour(ZoneColour colour) {
+QColor qtColour(Rgb colour) {
     return {colour.red, colour.green, colour.blue};
 }
 
@@ -29,7 +29,7 @@ void paintZoneDiagram(QPainter& painter, const ZoneDiagram& d, const QRectF& tar
     painter.fillRect(QRectF(0, 0, d.width, d.height), Qt::white);
 
     // A cosmetic pen of one device pixel would vanish on paper: lines are one picture unit wide.
-    const auto pen = [](ZoneColour colour, double width = 1.0) {
+    const auto pen = [](Rgb colour, double width = 1.0) {
         QPen p(qtColour(colour), width);
         p.setCapStyle(Qt::FlatCap);
         return p;

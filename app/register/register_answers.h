@@ -19,7 +19,7 @@ struct GaugeRow {
     threadregister::Thread thread;
     QString threadText; // "M10×1.5-6H"
     Gauge kind = Gauge::Go;
-    QString status; // 在用 or 停用
+    QString status; // 在用, 停用, or 不合格 for a gauge whose latest record in force rejects it
     bool retired = false;
     QString lastInspection; // the dates and the verdict; empty when there is none
     QString lastVerdict;

@@ -77,14 +77,17 @@ void RegisterCall::setProgram(const QString& path) {
     overriddenProgram() = path;
 }
 
-void RegisterCall::start(const QString& registerText, const QStringList& arguments, Done done) {
+void RegisterCall::start(const QString& registerText, const QStringList& arguments, Done done,
+                         Answer answer) {
     const bool wasRunning = isRunning();
     drop();
     QStringList all;
     // "--name=value" throughout, so that a value that starts with a dash stays a value.
     if (!registerText.isEmpty())
         all << QStringLiteral("--register=") + registerText;
-    all << QStringLiteral("--format=json") << arguments;
+    if (answer == Answer::Json)
+        all << QStringLiteral("--format=json");
+    all << arguments;
     m_done = std::move(done);
     m_process = new QProcess(this);
     m_process->setProgram(program());
@@ -92,7 +95,7 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
     m_process->setStandardInputFile(QProcess::nullDevice());
     QProcess* process = m_process;
     connect(process, &QProcess::finished, this,
-            [this, process](int status, QProcess::ExitStatus how) {
+            [this, process, answer](int status, QProcess::ExitStatus how) {
                 if (process != m_process)
                     return;
                 RegisterReply reply;
@@ -101,6 +104,11 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
                 readRefusal(process->readAllStandardError(), reply);
                 if (how == QProcess::CrashExit) {
                     reply.message = qtText(caption::kRegisterCrashed);
+                } else if (status == 0 && answer == Answer::Words) {
+                    reply.status = RegisterReply::Status::Answered;
+                    reply.text = QString::fromUtf8(output).trimmed();
+                    reply.option.clear();
+                    reply.message.clear();
                 } else if (status == 0) {
                     QJsonParseError error;
                     reply.answer = QJsonDocument::fromJson(output, &error);
@@ -119,12 +127,15 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (process != m_process || error != QProcess::FailedToStart)
             return;
+        // The cause in the words every program of ours gives for a file it cannot use.
+        const QFileInfo file(process->program());
+        const int errorNumber = !file.exists() ? ENOENT : !file.isExecutable() ? EACCES : 0;
         RegisterReply reply;
-        const bool missing = !QFileInfo::exists(process->program());
-        reply.message = qtText(caption::kCannotStartRegister)
-                            .arg(missing ? qtText(threadreport::fileErrorCause(
-                                               ENOENT, threadreport::FileAccess::Read))
-                                         : process->errorString());
+        reply.message =
+            qtText(caption::kCannotStartRegister)
+                .arg(errorNumber != 0 ? qtText(threadreport::fileErrorCause(
+                                            errorNumber, threadreport::FileAccess::Read))
+                                      : process->errorString());
         finish(std::move(reply));
     });
     m_process->start();

@@ -29,6 +29,7 @@ struct RegisterReply {
     Status status = Status::Failed;
     int exitStatus = 0;   // the program's exit status, when it ended by itself
     QJsonDocument answer; // Answered: the command's JSON
+    QString text;         // Answered, by a command that answers in words: what it said
     QString option;       // Failed: the option that the refusal names ("--temperature")
     QString message;      // Failed: the refusal or failure in the program's words
 };
@@ -41,11 +42,14 @@ public:
     ~RegisterCall() override;
 
     using Done = std::function<void(const RegisterReply&)>;
+    // How the command answers: in JSON (--format=json), or in words for the user (check, backup).
+    enum class Answer { Json, Words };
     // Runs "thread-sheet-register [--register=REGISTER] --format=json ARGUMENTS…" and calls
     // `done` from the event loop when it ends. An empty register leaves the choice to the
     // program: THREAD_CALC_REGISTER, else the default file. A call still running is dropped
     // first, without calling its `done`.
-    void start(const QString& registerText, const QStringList& arguments, Done done);
+    void start(const QString& registerText, const QStringList& arguments, Done done,
+               Answer answer = Answer::Json);
     bool isRunning() const { return m_process != nullptr; }
     // Kills the running child, and calls its `done` with Cancelled.
     void cancel();

@@ -6,6 +6,7 @@
 #include "app/register/register_answers.h"
 #include "app/register/register_call.h"
 #include "number_text/number_text.h"
+#include "register/register_messages.h"
 #include "report/captions.h"
 
 #include <QMessageBox>
@@ -22,6 +23,18 @@ constexpr int kUnknownGauge = 1;
 QString joinedReadings(const QString& typed) {
     const std::string text = typed.toStdString();
     return QString::fromStdString(joinReadings(readingLines(text)));
+}
+
+// The register does not exist yet: the lookup is a read, which makes no register, so the first
+// save finds no gauge, and adding it makes the register. Told by the register's own words for a
+// missing register, around the path that they name.
+bool registerIsMissing(const RegisterReply& reply) {
+    const std::string marker = "\x01";
+    const std::string words = threadregister::messages::noRegister(marker);
+    const std::size_t at = words.find(marker);
+    const QString head = qtText(std::string_view(words).substr(0, at));
+    const QString tail = qtText(std::string_view(words).substr(at + marker.size()));
+    return reply.message.contains(head) && reply.message.endsWith(tail);
 }
 
 bool sameNumber(const std::string& a, const std::string& b) {
@@ -108,7 +121,8 @@ void RegisterSave::gaugeLookedUp(const RegisterReply& reply) {
         inspect(gaugeRowOf(reply.answer.object()));
         return;
     }
-    if (reply.status != RegisterReply::Status::Failed || reply.exitStatus != kUnknownGauge) {
+    if (reply.status != RegisterReply::Status::Failed ||
+        (reply.exitStatus != kUnknownGauge && !registerIsMissing(reply))) {
         fail(reply);
         return;
     }

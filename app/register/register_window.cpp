@@ -8,6 +8,9 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -124,7 +127,8 @@ public:
             return {};
         const GaugeRow& gauge = row(index.row());
         if (role == Qt::BackgroundRole) {
-            if (gauge.due == qtText(threadregister::kOverdue))
+            if (gauge.due == qtText(threadregister::kOverdue) ||
+                gauge.status == qtText(threadregister::kRejected))
                 return RegisterWindow::overdueColour();
             if (gauge.due == qtText(threadregister::kDueSoon))
                 return RegisterWindow::dueSoonColour();
@@ -176,6 +180,12 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     m_refresh = new QPushButton(qtText(caption::kRefresh), this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
     m_refresh->setAccessibleName(qtText(caption::kRefresh));
+    m_check = new QPushButton(qtText(caption::kCheckRegister), this);
+    m_check->setObjectName(QStringLiteral("checkRegister"));
+    m_check->setAccessibleName(qtText(caption::kCheckRegister));
+    m_backUp = new QPushButton(qtText(caption::kBackUpRegister), this);
+    m_backUp->setObjectName(QStringLiteral("backUpRegister"));
+    m_backUp->setAccessibleName(qtText(caption::kBackUpTitle));
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("registerMessage"));
     m_message->setAccessibleName(qtText(caption::kRegisterMessage));
@@ -199,9 +209,11 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     m_chart = new WearChartView(this);
     m_listCall = new RegisterCall(this);
     m_historyCall = new RegisterCall(this);
+    m_toolCall = new RegisterCall(this);
     m_wait = new RegisterWaitBar(this);
     m_wait->watch(m_listCall);
     m_wait->watch(m_historyCall);
+    m_wait->watch(m_toolCall);
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(qtText(caption::kStatus), this));
@@ -209,6 +221,8 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     filters->addWidget(new QLabel(qtText(caption::kThread), this));
     filters->addWidget(m_threadFilter, 1);
     filters->addWidget(m_refresh);
+    filters->addWidget(m_check);
+    filters->addWidget(m_backUp);
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(m_history);
     lower->addWidget(m_chart);
@@ -227,6 +241,8 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     layout->addWidget(m_message);
 
     connect(m_refresh, &QPushButton::clicked, this, &RegisterWindow::refresh);
+    connect(m_check, &QPushButton::clicked, this, &RegisterWindow::checkRegister);
+    connect(m_backUp, &QPushButton::clicked, this, &RegisterWindow::backUpRegister);
     connect(m_wait, &RegisterWaitBar::cancelled, this, [this] {
         m_message->setText(qtText(caption::kRegisterReadCancelled));
         m_message->setPalette(QPalette());
@@ -245,7 +261,41 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
 RegisterWindow::~RegisterWindow() = default;
 
 bool RegisterWindow::isReading() const {
-    return m_listCall->isRunning() || m_historyCall->isRunning();
+    return m_listCall->isRunning() || m_historyCall->isRunning() || m_toolCall->isRunning();
+}
+
+void RegisterWindow::showWords(const RegisterReply& reply) {
+    if (reply.status == RegisterReply::Status::Cancelled)
+        return;
+    if (reply.status != RegisterReply::Status::Answered) {
+        showFailure(reply.message);
+        return;
+    }
+    m_message->setText(reply.text);
+    m_message->setPalette(QPalette());
+}
+
+void RegisterWindow::checkRegister() {
+    m_toolCall->start(
+        m_registerText, {QStringLiteral("check")},
+        [this](const RegisterReply& reply) { showWords(reply); }, RegisterCall::Answer::Words);
+}
+
+void RegisterWindow::backUpRegister() {
+    const QString suggested =
+        QDir(defaultSaveFolder())
+            .filePath(
+                qtText(caption::kBackupFileName).arg(QDate::currentDate().toString(Qt::ISODate)));
+    const QString path =
+        m_chooseBackupFile ? m_chooseBackupFile(this, suggested)
+                           : QFileDialog::getSaveFileName(this, qtText(caption::kBackUpTitle),
+                                                          suggested, qtText(caption::kBackupFiles));
+    if (path.isEmpty())
+        return;
+    // The program never writes over a file, and says so in its own words.
+    m_toolCall->start(
+        m_registerText, {QStringLiteral("backup"), QDir(path).absolutePath()},
+        [this](const RegisterReply& reply) { showWords(reply); }, RegisterCall::Answer::Words);
 }
 
 void RegisterWindow::showFailure(const QString& message) {

@@ -8,6 +8,7 @@
 // a child process (register_call.h): the window answers while it reads, shows 正在读取台账…, and
 // 取消 stops the reading.
 
+#include "app/print/pdf_export.h"
 #include "app/register/register_answers.h"
 
 #include <QWidget>
@@ -50,6 +51,14 @@ public:
 
     const QString& registerText() const { return m_registerText; }
 
+    // 检查台账: the register's program checks the register (SQLite's integrity check, the schema
+    // and its triggers); the window shows what it says.
+    void checkRegister();
+    // 备份台账…: a consistent copy into the file the user chooses, made by the register's program.
+    void backUpRegister();
+    // The file dialog for the copy; the system's unless replaced.
+    void setBackupFileChooser(SaveFileChooser chooser) { m_chooseBackupFile = std::move(chooser); }
+
     // The colours of the due states in the list.
     static QColor overdueColour() { return QColor(255, 170, 170); }
     static QColor dueSoonColour() { return QColor(255, 215, 130); }
@@ -62,16 +71,21 @@ private:
     void fillHistory();
     void showHistory(const QString& id, const RegisterReply& reply);
     void showFailure(const QString& text);
+    void showWords(const RegisterReply& reply);
 
     QString m_registerText;
     std::vector<GaugeRow> m_gaugeRows;
     std::optional<QString> m_wantedGauge; // to choose when the list being read comes
     RegisterCall* m_listCall = nullptr;
     RegisterCall* m_historyCall = nullptr;
+    RegisterCall* m_toolCall = nullptr; // check and backup
+    SaveFileChooser m_chooseBackupFile;
     RegisterWaitBar* m_wait = nullptr;
     QComboBox* m_statusFilter = nullptr;
     QComboBox* m_threadFilter = nullptr;
     QPushButton* m_refresh = nullptr;
+    QPushButton* m_check = nullptr;
+    QPushButton* m_backUp = nullptr;
     GaugeListModel* m_gaugeList = nullptr;
     QTableView* m_gauges = nullptr;
     QTableWidget* m_history = nullptr;

@@ -1,9 +1,10 @@
-// thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png]]: opens the calculator's window on the
-// current display at ZOOM per cent (default 100), fills in the worked example (diameter 10, pitch
-// 1.5, grade 6, position H, wire 0.866 picked from the list), clicks "后计算" and saves what the
-// screen shows of the window's client area. With a third argument it then opens the inspection
-// window by its action (Ctrl+I), types two readings over the wires for each gauge and the record's
-// fields, and saves that window too.
+// thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png [RECORD.pdf]]]: opens the calculator's
+// window on the current display at ZOOM per cent (default 100), fills in the worked example
+// (diameter 10, pitch 1.5, grade 6, position H, wire 0.866 picked from the list), clicks "后计算"
+// and saves what the screen shows of the window's client area. With a third argument it then opens
+// the inspection window by its action (Ctrl+I), types two readings over the wires for each gauge
+// and the record's fields, and saves that window too. With a fourth it saves that window's record
+// as PDF.
 
 #include "app/inspection/inspection_window.h"
 #include "app/sheet/main_window.h"
@@ -48,8 +49,9 @@ void waitFor(int milliseconds) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const int zoom = argc >= 3 ? std::atoi(argv[2]) : 100;
-    if (argc < 2 || argc > 4 || zoom < 75 || zoom > 200) {
-        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png]]\n");
+    if (argc < 2 || argc > 5 || zoom < 75 || zoom > 200) {
+        std::fprintf(
+            stderr, "usage: thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png [RECORD.pdf]]]\n");
         return 2;
     }
     threadcalc::gui::MainWindow window;
@@ -105,6 +107,13 @@ int main(int argc, char* argv[]) {
     const QPixmap inspectionShot = inspection->screen()->grabWindow(inspection->winId());
     if (inspectionShot.isNull() || !inspectionShot.save(QString::fromLocal8Bit(argv[3]))) {
         std::fprintf(stderr, "could not save %s\n", argv[3]);
+        return 1;
+    }
+    if (argc < 5)
+        return 0;
+    if (const auto failure =
+            threadcalc::gui::saveRecordPdf(inspection->record(), QString::fromLocal8Bit(argv[4]))) {
+        std::fprintf(stderr, "%s\n", qPrintable(*failure));
         return 1;
     }
     return 0;

@@ -5,6 +5,7 @@
 // the gauge sketch. Containers come before the controls inside them.
 
 #include "app/common/window_captions.h"
+#include "calc/colour.h"
 
 #include <array>
 #include <cmath>
@@ -15,12 +16,6 @@
 namespace threadcalc::gui {
 
 enum class ControlKind { Frame, Label, TextBox, ComboBox, OptionButton, CommandButton };
-
-struct Rgb {
-    int red;
-    int green;
-    int blue;
-};
 
 struct ControlSpec {
     std::string_view name; // the design name, used as objectName

@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDate>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +21,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -85,27 +89,53 @@ void measureBy(QWidget& window, const QString& gauge, const QString& method) {
     box->setCurrentIndex(box->findText(method));
 }
 
-// The words on a PDF's page whose boxes overlap, as "a | b": text drawn over other text.
-QStringList overlappingWords(const QString& path) {
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<std::pair<QRectF, QString>> words;
-    for (auto it = word.globalMatch(programOutput("pdftotext", {"-bbox", path, "-"}));
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+// The words of a PDF with their pages and boxes, in points, as pdftotext finds them.
+QList<PdfWord> pdfWords(const QString& path) {
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<PdfWord> words;
+    int page = 0;
+    for (auto it = item.globalMatch(programOutput("pdftotext", {"-bbox", path, "-"}));
          it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == "<page ") {
+            ++page;
+            continue;
+        }
         const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-        // A line's box reaches a hair into the next line's: only a real overlap counts.
-        words.append({box.adjusted(0.5, 1.5, -0.5, -1.5), m.captured(5)});
+        words.append({page, box, m.captured(5)});
     }
+    return words;
+}
+
+// The words on a PDF's pages whose boxes overlap, as "a | b": text drawn over other text.
+QStringList overlappingWords(const QString& path) {
+    const QList<PdfWord> words = pdfWords(path);
     QStringList overlaps;
     for (qsizetype i = 0; i < words.size(); ++i) {
         for (qsizetype j = i + 1; j < words.size(); ++j) {
-            if (words[i].first.intersects(words[j].first))
-                overlaps << words[i].second + " | " + words[j].second;
+            // A line's box reaches a hair into the next line's: only a real overlap counts.
+            if (words[i].page == words[j].page &&
+                words[i]
+                    .box.adjusted(0.5, 1.5, -0.5, -1.5)
+                    .intersects(words[j].box.adjusted(0.5, 1.5, -0.5, -1.5)))
+                overlaps << words[i].text + " | " + words[j].text;
         }
     }
     return overlaps;
+}
+
+QLineEdit* lineEdit(QWidget& window, const QString& name) {
+    auto* box = qobject_cast<QLineEdit*>(byAccessibleName(window, name));
+    QTEST_ASSERT(box);
+    return box;
 }
 
 } // namespace
@@ -132,6 +162,10 @@ private slots:
     void savesTheRecordAsPdf();
     void suggestsANameInTheFolderLastUsed();
     void aRecordThatCannotBeSavedSaysWhy();
+    void typedTextReadsBackAsTyped_data();
+    void typedTextReadsBackAsTyped();
+    void refusesABadFieldBeforeItPrintsOrSaves_data();
+    void refusesABadFieldBeforeItPrintsOrSaves();
 
 private:
     // M10×1.5-6H over `wire`, calculated in the main window.
@@ -668,10 +702,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     QVERIFY2(programOutput("pdfimages", {"-list", path}).count('\n') <= 2,
              "the page holds an image");
 
-    // The embedded font maps some ideographs and their Kangxi radicals (止, ⽌) to one glyph, and
-    // the PDF may name the radical; compatibility normalisation gives back the ideograph.
-    const QString text = programOutput("pdftotext", {"-layout", path, "-"})
-                             .normalized(QString::NormalizationForm_KC);
+    const QString text = programOutput("pdftotext", {"-layout", path, "-"});
     QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
                          "超上限", "保护带判定 U=0.0005", "G001", "Wang", "20.5 °C", "ULM-600",
                          "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",
@@ -680,8 +711,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
                          "9.0435", "9.0325", "9.0205", "9.2170", "9.2060", "9.2000"};
     parts += alsoOnThePage;
     for (const QString& part : parts) {
-        QVERIFY2(text.contains(part.normalized(QString::NormalizationForm_KC)),
-                 qPrintable(part + " in\n" + text));
+        QVERIFY2(text.contains(part), qPrintable(part + " in\n" + text));
     }
     const QStringList overlaps = overlappingWords(path);
     QVERIFY2(overlaps.isEmpty(), qPrintable("text over text: " + overlaps.join(", ")));
@@ -725,6 +755,165 @@ void InspectionWindowTest::aRecordThatCannotBeSavedSaysWhy() {
     QCOMPARE(watcher.boxes().size(), 1);
     QCOMPARE(watcher.boxes()[0].text, "保存失败：" + path + "：目录不存在");
     QCOMPARE(watcher.boxes()[0].title, QString("螺纹塞规检验"));
+}
+
+// What was typed comes back from the PDF character by character, in the Song face on screen and on
+// paper: characters whose glyph the face shares with a Kangxi radical or a radical of the
+// supplement, the radicals themselves, a compatibility ideograph, and a note long enough to wrap
+// over two pages.
+void InspectionWindowTest::typedTextReadsBackAsTyped_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("ideographs that share a glyph with a radical")
+        << "检验员" << QString("测力至长门见立龙飞马鸟黄") << 1;
+    QTest::newRow("the radicals themselves")
+        << "测量仪器" << QString("⼒⾄⻓⻔⻅⽴⻰⻜⻢⻦⻩") << 1;
+    QTest::newRow("one glyph, three characters") << "备注" << QString("力\uF98A⼒") << 1;
+    QString note;
+    const QString pattern("测力长门见ULM600黄马⻩鸟龙飞立至，");
+    while (note.size() < 2000)
+        note += pattern;
+    note.truncate(2000);
+    QTest::newRow("a note of 2,000 characters") << "备注" << note << 2;
+}
+
+void InspectionWindowTest::typedTextReadsBackAsTyped() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, pages);
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    typeReadings(*window, "通规", "10.3400");
+    // Typed keys are ASCII only in QTest; the text is set as an input method would.
+    QLineEdit* box = lineEdit(*window, field);
+    box->setText(typed);
+    QCOMPARE(box->text(), typed);
+
+    // On screen: every character drawn, in Song faces only.
+    QTextLayout layout(typed, box->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QString family = run.rawFont().familyName();
+        QVERIFY2(family.startsWith("ThreadCalc Song") || family.contains("Serif CJK"),
+                 qPrintable(family));
+        for (quint32 glyph : run.glyphIndexes())
+            QVERIFY2(glyph != 0, qPrintable(family + " draws a character as a box"));
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("record.pdf");
+    window->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
+    window->savePdfAction()->trigger();
+    const QString info = programOutput("pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression(QString("Pages: +%1\\n").arg(pages))),
+             qPrintable(info));
+    // Every page says which it is; without those lines and the blanks where lines wrap, the
+    // text holds what was typed, whole.
+    const QStringList pageTexts =
+        programOutput("pdftotext", {"-raw", path, "-"}).split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(pageTexts.size(), pages);
+    QString joined;
+    for (int i = 0; i < pages; ++i) {
+        QString page = pageTexts[i];
+        const QString footer = QString("第 %1 页 共 %2 页").arg(i + 1).arg(pages);
+        QVERIFY2(page.contains(footer), qPrintable(footer + " in\n" + page));
+        joined += page.remove(footer);
+    }
+    joined.remove(QRegularExpression("\\s"));
+    QVERIFY2(joined.contains(typed), qPrintable(typed + " in\n" + joined));
+
+    // Embedded Song faces only, no sans face standing in for typed characters.
+    const QString fonts = programOutput("pdffonts", {path});
+    QVERIFY2(!fonts.contains("Sans"), qPrintable(fonts));
+    const QStringList overlaps = overlappingWords(path);
+    QVERIFY2(overlaps.isEmpty(), qPrintable("text over text: " + overlaps.join(", ")));
+    // Wrapped lines stay inside the page's margins of 28 points on A4 (595 points wide).
+    for (const PdfWord& word : pdfWords(path))
+        QVERIFY2(word.box.left() >= 27 && word.box.right() <= 595 - 27,
+                 qPrintable(QString("%1 at %2 to %3")
+                                .arg(word.text)
+                                .arg(word.box.left())
+                                .arg(word.box.right())));
+}
+
+// A field the register would refuse stops print, save as PDF and 保存到台账 before anything is
+// made, with the register's words; the bounds themselves are taken.
+void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("temperature not a number") << "温度"
+                                              << "abc"
+                                              << "温度：温度应为数字，单位 °C";
+    QTest::newRow("temperature above 50") << "温度"
+                                          << "50.1"
+                                          << "温度：温度应在 -10 到 50 °C 之间";
+    QTest::newRow("temperature below -10") << "温度"
+                                           << "-10.5"
+                                           << "温度：温度应在 -10 到 50 °C 之间";
+    QTest::newRow("date with slashes") << "日期"
+                                       << "2027/1/2"
+                                       << "日期：日期应为 YYYY-MM-DD，例如 2026-12-24";
+    QTest::newRow("no such day") << "日期"
+                                 << "2026-02-30"
+                                 << "日期：2026-02-30 不是有效日期";
+    QTest::newRow("date tomorrow")
+        << "日期" << QDate::currentDate().addDays(1).toString("yyyy-MM-dd")
+        << "日期：日期不能晚于今天";
+    QTest::newRow("no date") << "日期"
+                             << ""
+                             << "日期：日期应为 YYYY-MM-DD，例如 2026-12-24";
+    QTest::newRow("temperature -10") << "温度"
+                                     << "-10"
+                                     << "";
+    QTest::newRow("temperature 50") << "温度"
+                                    << " 50 "
+                                    << "";
+    QTest::newRow("no temperature") << "温度"
+                                    << ""
+                                    << "";
+}
+
+void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    typeReadings(*window, "通规", "10.3400");
+    lineEdit(*window, "量规编号")->setText("G001");
+    lineEdit(*window, field)->setText(typed);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("record.pdf");
+    int asked = 0;
+    window->setSaveFileChooser([&](QWidget*, const QString&) {
+        ++asked;
+        return path;
+    });
+    MessageBoxWatcher watcher;
+    window->savePdfAction()->trigger();
+    if (message.isEmpty()) {
+        QCOMPARE(watcher.boxes().size(), 0);
+        QVERIFY(QFileInfo::exists(path));
+        return;
+    }
+    window->printAction()->trigger();
+    QVERIFY(!window->saveToRegister());
+    QCOMPARE(asked, 0);
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!window->isSavingToRegister());
+    QCOMPARE(watcher.boxes().size(), 3);
+    QCOMPARE(watcher.boxes()[0].text, message);
+    QCOMPARE(watcher.boxes()[1].text, message);
+    QCOMPARE(watcher.boxes()[2].text, "没有保存到台账：" + message);
+    // Nothing typed was changed.
+    QCOMPARE(lineEdit(*window, field)->text(), typed);
 }
 
 QTEST_MAIN(InspectionWindowTest)

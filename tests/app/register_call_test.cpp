@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -182,6 +183,13 @@ void RegisterCallTest::fileDialogAndAnotherProgramLeaveTheRegisterWhole() {
     QVERIFY2(added.exitStatus == 0, added.err.c_str());
 
     QCOMPARE(save(QStringLiteral("G-1"), QStringLiteral("9.0390")).size(), 0);
+    // The register window shows both gauges and the gauge's two records. A connection of the
+    // window's own, whose locks the reads dropped, would read here through the deleted log and
+    // fail with "disk I/O error".
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("registerMessage"))->text(),
+             QStringLiteral("共 2 个量规"));
+    QCOMPARE(window->chosenGauge(), QStringLiteral("G-1"));
+    QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("historyTable"))->rowCount(), 2);
 
     const auto integrity = testsupport::runChild(
         "/usr/bin/sqlite3", {m_register.toStdString(), "PRAGMA integrity_check"});

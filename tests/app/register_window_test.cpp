@@ -13,6 +13,7 @@
 #include "app/sheet/main_window.h"
 #include "register/error.h"
 #include "register/store.h"
+#include "tests/support/child_process.h"
 
 #include <libpq-fe.h>
 
@@ -398,6 +399,65 @@ private slots:
                  qPrintable(message));
         const QStringList missing = test::textsMissingFromWindowFont(window);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    }
+
+    // 检查台账 and 备份台账… show what thread-sheet register check and backup say: a sound
+    // register, a copy (on PostgreSQL, the pointer to pg_dump), a copy that would write over a
+    // file, and a register whose guarding triggers are gone or disabled.
+    void checksAndBacksUp() {
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
+        auto* message = window.findChild<QLabel*>(QStringLiteral("registerMessage"));
+        // What the command line says, on standard output or after its head on standard error.
+        const auto commandSays = [this](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(), {"register", "--register", m_location.target});
+            const auto result = testsupport::runChild(THREAD_SHEET, arguments);
+            QString said = QString::fromStdString(result.out + result.err).trimmed();
+            said.replace(QStringLiteral("thread-sheet register: "), QString());
+            return said;
+        };
+        const auto click = [&window](const char* name) {
+            QTest::mouseClick(window.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+            return read(window);
+        };
+
+        QVERIFY(click("checkRegister"));
+        QCOMPARE(message->text(), commandSays({"check"}));
+
+        const QString copy = m_folder->filePath(QStringLiteral("copy.sqlite"));
+        QString suggested;
+        window.setBackupFileChooser([&](QWidget*, const QString& path) {
+            suggested = path;
+            return copy;
+        });
+        QVERIFY(click("backUpRegister"));
+        QVERIFY2(suggested.endsWith(QStringLiteral(".sqlite")), qPrintable(suggested));
+        const QString first = message->text();
+        if (onPostgresql()) {
+            QCOMPARE(first, commandSays({"backup", copy.toStdString()}));
+        } else {
+            QVERIFY2(first.contains(copy), qPrintable(first));
+            const auto copied = testsupport::runChild(
+                THREAD_SHEET, {"register", "--register", copy.toStdString(), "list"});
+            QVERIFY2(copied.exitStatus == 0 && copied.out.find("OVERDUE") != std::string::npos,
+                     copied.err.c_str());
+            // A second copy into the same file writes nothing over it.
+            QVERIFY(click("backUpRegister"));
+            QCOMPARE(message->text(), commandSays({"backup", copy.toStdString()}));
+        }
+
+        if (onPostgresql())
+            postgresExecute(m_location.target, "ALTER TABLE inspections DISABLE TRIGGER USER");
+        else
+            QCOMPARE(testsupport::runChild("/usr/bin/sqlite3",
+                                           {m_location.target, "DROP TRIGGER inspections_kept"})
+                         .exitStatus,
+                     0);
+        QVERIFY(click("checkRegister"));
+        const QString damaged = commandSays({"check"});
+        QVERIFY2(damaged.contains(QStringLiteral("台账的保护触发器缺失")), qPrintable(damaged));
+        QCOMPARE(message->text(), damaged);
+        QCOMPARE(message->palette().color(QPalette::WindowText), QColor(Qt::red));
     }
 
     void opensFromTheMainWindow() {

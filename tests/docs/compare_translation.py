@@ -49,13 +49,20 @@ def quoted_texts(text):
 
 def broken_quotes(text):
     """Quoted Chinese texts broken across two lines: Markdown shows the break as a blank inside
-    the program's text."""
+    the program's text. Straight quotes outside code pair up in order within a paragraph."""
     prose = re.sub(r"^```.*?^```", "", text, flags=re.S | re.M)
+    spans = []
+    for paragraph in re.split(r"\n\s*\n", prose):
+        paragraph = re.sub(r"`[^`]*`", "", paragraph)  # quotes inside code are the code's
+        marks = [m.start() for m in re.finditer('"', paragraph)]
+        spans += [paragraph[a + 1 : b] for a, b in zip(marks[0::2], marks[1::2])]
+        spans += re.findall(r"“([^”]*)”", paragraph)
     found = []
-    for match in re.finditer(r'"([^"\n]*)\n\s*([^"\n]*)"|“([^”\n]*)\n\s*([^”\n]*)”', prose):
-        parts = [p for p in match.groups() if p is not None]
-        if CJK.search(parts[0][-1:] + parts[1][:1]):
-            found.append(" / ".join(parts))
+    for span in spans:
+        for before, after in re.findall(r"(.)\n\s*(.)", span):
+            if CJK.search(before + after):
+                found.append(span.replace("\n", " / "))
+                break
     return found
 
 

@@ -18,7 +18,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -288,6 +290,27 @@ TEST(CommandLineHostile, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
         EXPECT_EQ(run.exitStatus, 4);
         EXPECT_EQ(run.err, "thread-sheet: 写入输出失败\n");
     }
+}
+
+// A picture that cannot be written whole leaves the old one as it was and no part of the new one.
+TEST(CommandLineHostile, APictureBeyondTheFileSizeLimitKeepsTheOldOne) {
+    TempDir dir;
+    const std::string svg = dir.file("zones.svg");
+    writeFile(svg, "old");
+    ChildOptions options;
+    options.fileSizeLimitBytes = 512;
+    const ChildResult run =
+        threadSheet({"--diameter", "10", "--pitch", "1.5", "--diagram", svg}, options);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 4);
+    EXPECT_EQ(run.err, "thread-sheet: 无法写入文件 " + svg + "：文件过大\n");
+    std::ifstream in(svg, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    // Nothing else in the folder: the temporary file is gone.
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("")))
+        entries += entry.path().filename() == "zones.svg" ? 0 : 1;
+    EXPECT_EQ(entries, 0u);
 }
 
 // A non-blocking standard output that is full for the moment is waited for, not a failed write:

@@ -103,6 +103,10 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
          {"inspect", "--id", "G-001", "--m", "10.3421", "--temperature", "warm"},
          2,
          "--temperature："},
+        {"temperature-out-of-range",
+         {"inspect", "--id", "G-001", "--m", "10.3421", "--temperature", "50.1"},
+         2,
+         "--temperature：温度应在 -10 到 50 °C 之间"},
         {"accepted-with-fail-on-reject",
          {"inspect", "--id", "G-001", "--m", "10.3421", "--fail-on-reject"},
          0,
@@ -303,6 +307,27 @@ TEST_P(Cli, JsonKeys) {
     EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
 }
 
+// A rejected gauge shows 不合格 in list and heads due as 不合格，待处理, with no due date.
+TEST_P(Cli, RejectedGaugeInListAndDue) {
+    addGo("G-001");
+    addGo("G-002");
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.0100"}).status, 0);
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-002", "--pitch-diameter", "9.0400"}).status, 0);
+    auto run = runRegister({"due", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json due = Json::parse(run.out);
+    ASSERT_EQ(due.size(), 1u) << run.out;
+    EXPECT_EQ(due[0]["id"], "G-001");
+    EXPECT_EQ(due[0]["status"], "不合格");
+    EXPECT_EQ(due[0]["due"], "不合格，待处理");
+    EXPECT_EQ(due[0]["next_due"], nullptr);
+    run = runRegister({"list", "--status", "不合格"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("G-001"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("G-002"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("不合格，待处理"), std::string::npos) << run.out;
+}
+
 TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     const std::string path =
         writeFile("in.csv", "id,diameter,pitch,grade,position,gauge,wire,interval,date,m\n"
@@ -481,6 +506,100 @@ TEST_P(Cli, ImportRespectsRetirements) {
     EXPECT_TRUE(store->allGauges().empty());
 }
 
+// register check finds a missing or a disabled trigger of history; register backup copies a
+// SQLite register whole into a new file that only its owner reads, and points to pg_dump for
+// PostgreSQL.
+TEST_P(Cli, CheckAndBackup) {
+    addGo("G-001");
+    auto run = runRegister({"check"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "台账完好\n");
+
+    const std::string copy = folder.path() + "/copy.sqlite";
+    run = runRegister({"backup", copy});
+    if (backend() == Backend::Sqlite) {
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "已备份到 " + copy + "\n");
+        EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const auto listed = runThreadSheet({"register", "list", "--register", copy});
+        EXPECT_NE(listed.out.find("G-001"), std::string::npos) << listed.err;
+        run = runRegister({"backup", copy});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "thread-sheet register: 文件 " + copy + " 已存在，备份不会覆盖它\n");
+    } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("pg_dump"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(copy));
+    }
+
+    std::vector<std::string> breakings = {"DROP TRIGGER inspections_kept"};
+    if (backend() == Backend::Postgresql)
+        breakings = {"ALTER TABLE inspections DISABLE TRIGGER inspections_kept",
+                     "DROP TRIGGER inspections_kept ON inspections"};
+    for (const std::string& breaking : breakings) {
+        executeOutside(location, breaking);
+        run = runRegister({"check"});
+        EXPECT_EQ(run.status, 4) << breaking;
+        EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
+            << breaking;
+        // Nor does it take a change while the trigger is missing; reading goes on.
+        run = runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.04"});
+        EXPECT_EQ(run.status, 4) << breaking;
+        EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
+            << breaking;
+        EXPECT_EQ(runRegister({"list"}).status, 0) << breaking;
+    }
+    EXPECT_TRUE(store->history("G-001").empty());
+}
+
+// What list, due and history show in CSV is guarded from a spreadsheet's formulas as the batch
+// guards its cells; the export, which is for import, keeps every byte. Text read back from the
+// database reaches a terminal without its controls, whoever wrote it there.
+TEST_P(Cli, SafeEchoes) {
+    ASSERT_EQ(runRegister({"add", "--id", "+G1", "--diameter", "10", "--pitch", "1.5", "--gauge",
+                           "GO", "--wire", "0.866", "--note", "=HYPERLINK(\"http://x\")"})
+                  .status,
+              0);
+    ASSERT_EQ(runRegister({"inspect", "--id", "+G1", "--pitch-diameter", "9.04", "--inspector",
+                           "@SUM(1+1)", "--date", "2026-12-01"})
+                  .status,
+              0);
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"list"},
+                                                    {"due", "--within", "400"},
+                                                    {"history", "--id", "+G1"}}) {
+        std::vector<std::string> arguments = command;
+        arguments.insert(arguments.end(), {"--format", "csv"});
+        const auto run = runRegister(arguments);
+        ASSERT_EQ(run.status, 0) << command[0] << ": " << run.err;
+        EXPECT_NE(run.out.find("\n'+G1,"), std::string::npos) << command[0] << ": " << run.out;
+        EXPECT_NE(run.out.find("\"'=HYPERLINK(\"\"http://x\"\")\""), std::string::npos)
+            << command[0] << ": " << run.out;
+        if (command[0] == "history") {
+            EXPECT_NE(run.out.find(",'@SUM(1+1),"), std::string::npos) << run.out;
+        }
+    }
+    const auto exported = runRegister({"export", "--format", "csv"});
+    EXPECT_NE(exported.out.find("\n+G1,"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find(",@SUM(1+1),"), std::string::npos) << exported.out;
+
+    // A record written by another tool, with terminal controls in what the register itself
+    // would have written.
+    executeOutside(location,
+                   "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
+                   " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
+                   " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
+                   " instrument, note, recorded_at) VALUES (99, '+G1', '2026-12-02\x1b[2J',"
+                   " 20789, 'pitch', '9.04', '', '9.0400\x08', 9.04, '\x1b]0;pwned\x07超上限',"
+                   " '\x1b[31m', '', '9.0435', '9.0325', '9.0205\x1b[0m', '', '', '', '',"
+                   " '2026-12-02T00:00:00Z')");
+    const auto shown = runRegister({"history", "--id", "+G1"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("超上限"), std::string::npos) << shown.out;
+    for (const char control : {'\x1b', '\x07', '\x08'})
+        EXPECT_EQ(shown.out.find(control), std::string::npos) << shown.out;
+}
+
 TEST_P(Cli, ExportRoundTrip) {
     addGo("G-001");
     addGo("G-002");
@@ -534,15 +653,25 @@ TEST_P(Cli, DefaultRegisterIsMadeInTheDataFolder) {
     const auto run = runThreadSheet(
         {"register", "add", "--id", "G-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(std::filesystem::exists(data.path() + "/thread-calc/register.sqlite"));
-    // THREAD_CALC_REGISTER names another one, and --register outweighs it.
-    setenv("THREAD_CALC_REGISTER", (data.path() + "/env.sqlite").c_str(), 1);
-    EXPECT_EQ(runThreadSheet({"register", "list"}).out.find("G-1"), std::string::npos);
-    EXPECT_NE(runThreadSheet(
-                  {"register", "list", "--register", data.path() + "/thread-calc/register.sqlite"})
-                  .out.find("G-1"),
+    // For its owner alone: the file 0600 in a folder 0700.
+    namespace fs = std::filesystem;
+    const std::string made = data.path() + "/thread-calc/register.sqlite";
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(data.path() + "/thread-calc").permissions() & fs::perms::all,
+              fs::perms::owner_all);
+    // THREAD_CALC_REGISTER names another one, and --register outweighs it. A read makes no
+    // register where there is none.
+    const std::string other = data.path() + "/env.sqlite";
+    setenv("THREAD_CALC_REGISTER", other.c_str(), 1);
+    const auto listed = runThreadSheet({"register", "list"});
+    EXPECT_EQ(listed.status, 4);
+    EXPECT_EQ(listed.err, "thread-sheet register: 台账 " + other + " 不存在\n");
+    EXPECT_NE(runThreadSheet({"register", "list", "--register", made}).out.find("G-1"),
               std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(data.path() + "/env.sqlite"));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(runThreadSheet({"register", "init"}).out, "台账已就绪：" + other + "\n");
+    EXPECT_TRUE(fs::exists(other));
     unsetenv("THREAD_CALC_REGISTER");
     unsetenv("XDG_DATA_HOME");
 }

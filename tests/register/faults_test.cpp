@@ -245,8 +245,8 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
 
     // Another program holds the write lock longer than this one waits.
     {
-        auto holder = Register::open(location);
-        holder->executeForTest("BEGIN EXCLUSIVE");
+        OutsideSession holder(location);
+        holder.run("BEGIN EXCLUSIVE");
         OpenOptions impatient;
         impatient.busyTimeoutMs = 200;
         auto waiter = Register::open(location, impatient);
@@ -256,7 +256,7 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
                       .find("：台账正被其他程序写入，等待超时（database is locked）"),
                   std::string::npos)
             << error.what();
-        holder->executeForTest("ROLLBACK");
+        holder.run("ROLLBACK");
         EXPECT_NO_THROW(addTestGauge(*waiter, "G-2"));
     }
 
@@ -264,7 +264,8 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
         const char* name;
         std::string path;
         std::string content;
-        const char* cause; // the Chinese cause, with the engine's words in brackets
+        const char* cause;           // the Chinese cause, with the engine's words in brackets
+        const char* shown = nullptr; // what the program says, when that is not the cause
     };
     const Case cases[] = {
         {"not-a-database", folder.path() + "/text.sqlite", std::string(8192, 'x'),
@@ -273,7 +274,8 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
          std::string("SQLite format 3\0", 16) + std::string(100, '\xff'),
          "：不是 SQLite 数据库文件（file is not a database）"},
         {"a-folder", folder.path(), "", "：无法打开该文件（"},
-        {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", "", "：无法打开该文件（"},
+        {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", "", "：无法打开该文件（",
+         " 不存在"},
     };
     for (const Case& c : cases) {
         if (!c.content.empty())
@@ -284,7 +286,8 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
             << c.name << ": " << error.what();
         const auto run = runThreadSheet({"register", "list", "--register", c.path});
         EXPECT_EQ(run.status, 4) << c.name << ": " << run.err;
-        EXPECT_NE(run.err.find(c.path + c.cause), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.path + (c.shown ? c.shown : c.cause)), std::string::npos)
+            << c.name << ": " << run.err;
     }
 
     // A file system mounted read-only.
@@ -303,6 +306,64 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
     umount(mountPoint.c_str());
     EXPECT_EQ(run.status, 4) << run.err;
     EXPECT_NE(run.err.find("r.sqlite"), std::string::npos) << run.err;
+}
+
+// The register adds nothing to a database that holds another program's tables, and changes none
+// of its settings; a symbolic link is followed only to a register that is there.
+TEST_P(Faults, ForeignDatabasesAndLinks) {
+    TemporaryFolder other;
+    Location foreign = freshRegister(other, backend());
+    if (backend() == Backend::Sqlite) {
+        // A register's file made into another program's: no version, its own journal.
+        Register::open(foreign);
+        OutsideSession made(foreign);
+        made.run("PRAGMA journal_mode = DELETE");
+        made.run("DROP TABLE schema_version");
+        made.run("CREATE TABLE orders (number INTEGER)");
+    } else {
+        postgresExecute(foreign.target, "CREATE TABLE orders (number INTEGER)");
+    }
+    for (const char* command : {"list", "add"}) {
+        std::vector<std::string> arguments{"register", command, "--register", foreign.target};
+        if (std::string_view(command) == "add")
+            arguments.insert(arguments.end(), {"--id", "G-1", "--diameter", "10", "--pitch", "1.5",
+                                               "--gauge", "GO"});
+        const auto run = runThreadSheet(arguments);
+        EXPECT_EQ(run.status, 4) << command << ": " << run.err;
+        EXPECT_EQ(run.err, "thread-sheet register: " + foreign.target + " 不是台账文件\n")
+            << command;
+    }
+    if (backend() == Backend::Sqlite) {
+        // Still in its own journal mode (byte 18 of the header: 1 rollback, 2 WAL), no tables
+        // added.
+        std::ifstream file(foreign.target, std::ios::binary);
+        std::string header(100, '\0');
+        file.read(header.data(), 100);
+        EXPECT_EQ(header[18], 1);
+        EXPECT_FALSE(std::filesystem::exists(foreign.target + "-wal"));
+    } else {
+        // No table was added: creating one of the register's names again succeeds.
+        EXPECT_NO_THROW(postgresExecute(foreign.target, "CREATE TABLE gauges (id TEXT)"));
+    }
+}
+
+TEST_P(Faults, LinksToARegisterOnly) {
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "links are files' matter";
+    addTestGauge(*store, "G-1");
+    const std::string good = folder.path() + "/good.sqlite";
+    const std::string dangling = folder.path() + "/dangling.sqlite";
+    std::filesystem::create_symlink(location.target, good);
+    std::filesystem::create_symlink(folder.path() + "/nothing.sqlite", dangling);
+    const auto listed = runThreadSheet({"register", "list", "--register", good});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("G-1"), std::string::npos);
+    const auto added = runThreadSheet({"register", "add", "--id", "G-2", "--diameter", "10",
+                                       "--pitch", "1.5", "--gauge", "GO", "--register", dangling});
+    EXPECT_EQ(added.status, 4);
+    EXPECT_EQ(added.err,
+              "thread-sheet register: 台账 " + dangling + " 是指向不存在文件的符号链接\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/nothing.sqlite"));
 }
 
 TEST_P(Faults, ServerThatIsNotThereOrGoesAway) {

@@ -3,6 +3,7 @@
 #include "tests/support/child_process.h"
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -85,6 +86,61 @@ void postgresExecute(const std::string& uri, const std::string& sql) {
     PQfinish(connection);
     if (!ok)
         throw std::runtime_error(sql + ": " + cause);
+}
+
+OutsideSession::OutsideSession(const Location& location) : m_backend(location.backend) {
+    if (m_backend == Backend::Sqlite) {
+        sqlite3* database = nullptr;
+        if (sqlite3_open_v2(location.target.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK) {
+            const std::string cause = database ? sqlite3_errmsg(database) : "out of memory";
+            sqlite3_close(database);
+            throw std::runtime_error("cannot open " + location.target + ": " + cause);
+        }
+        sqlite3_busy_timeout(database, 10000);
+        m_connection = database;
+        return;
+    }
+    PGconn* connection = PQconnectdb(location.target.c_str());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const std::string cause = PQerrorMessage(connection);
+        PQfinish(connection);
+        throw std::runtime_error("cannot connect to " + location.target + ": " + cause);
+    }
+    PQclear(PQexec(connection, "SET client_min_messages = error"));
+    m_connection = connection;
+}
+
+OutsideSession::~OutsideSession() {
+    if (m_backend == Backend::Sqlite)
+        sqlite3_close(static_cast<sqlite3*>(m_connection));
+    else
+        PQfinish(static_cast<PGconn*>(m_connection));
+}
+
+void OutsideSession::run(const std::string& sql) {
+    if (m_backend == Backend::Sqlite) {
+        char* error = nullptr;
+        if (sqlite3_exec(static_cast<sqlite3*>(m_connection), sql.c_str(), nullptr, nullptr,
+                         &error) != SQLITE_OK) {
+            const std::string cause = error ? error : "";
+            sqlite3_free(error);
+            throw std::runtime_error(sql + ": " + cause);
+        }
+        return;
+    }
+    PGconn* connection = static_cast<PGconn*>(m_connection);
+    PGresult* result = PQexec(connection, sql.c_str());
+    const bool ok =
+        PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    const std::string cause = PQerrorMessage(connection);
+    PQclear(result);
+    if (!ok)
+        throw std::runtime_error(sql + ": " + cause);
+}
+
+void executeOutside(const Location& location, const std::string& sql) {
+    OutsideSession(location).run(sql);
 }
 
 Location freshRegister(const TemporaryFolder& folder, Backend backend) {

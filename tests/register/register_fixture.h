@@ -40,6 +40,25 @@ std::string postgresHost();
 // Runs one statement on a PostgreSQL database as the server's superuser, outside the register.
 void postgresExecute(const std::string& uri, const std::string& sql);
 
+// A connection of its own to a register's database, beside the register, as another program
+// would have one: for the statements that the register itself never runs. Each run throws
+// std::runtime_error with the database's message when the statement fails.
+class OutsideSession {
+public:
+    explicit OutsideSession(const Location& location);
+    ~OutsideSession();
+    OutsideSession(const OutsideSession&) = delete;
+    OutsideSession& operator=(const OutsideSession&) = delete;
+    void run(const std::string& sql);
+
+private:
+    Backend m_backend;
+    void* m_connection = nullptr; // sqlite3* or PGconn*
+};
+
+// Runs one statement through an OutsideSession of its own.
+void executeOutside(const Location& location, const std::string& sql);
+
 struct ProgramRun {
     int status = -1; // exit status, or -1 when the program did not exit normally
     int signal = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace threadregister::test {
 namespace {
@@ -97,6 +98,67 @@ TEST_P(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     retiredOnly.status = std::string(kRetired);
     ASSERT_EQ(store->gauges(retiredOnly).size(), 1u);
     EXPECT_EQ(store->gauges(retiredOnly)[0].gauge.id, "old");
+}
+
+// A gauge whose latest record in force rejects it is 不合格 and due at once, with no date,
+// until a later passing record, a correction or its retirement clears it.
+TEST_P(Store, RejectedGaugeStaysFlagged) {
+    const Date today = day("2026-12-24");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> after; // what follows the rejecting record
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"worn-out", [](const std::string&) {}, true},
+        {"oversize-not-go", nullptr, true},
+        {"a-later-pass-clears-it",
+         [&](const std::string& id) { inspectOn(*store, id, "2026-12-01", "9.0400"); }, false},
+        {"a-correction-clears-it",
+         [&](const std::string& id) {
+             inspectOn(*store, id, "2026-11-01", "9.0400", store->history(id).back().number);
+         },
+         false},
+        {"an-earlier-pass-does-not",
+         [&](const std::string& id) { inspectOn(*store, id, "2026-10-01", "9.0400"); }, true},
+        {"retired", [&](const std::string& id) { store->retire(id, "2026-12-02", "磨损报废"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.after) {
+            addTestGauge(*store, c.name);
+            inspectOn(*store, c.name, "2026-11-01", "9.0100"); // below the wear limit 9.0205
+            c.after(c.name);
+        } else {
+            addTestGauge(*store, c.name, "NOT GO");
+            inspectOn(*store, c.name, "2026-11-01", "9.3000"); // above the largest size
+        }
+        const auto summary = summaryOf(*store, c.name, today);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->rejected, c.rejected);
+        if (c.rejected) {
+            EXPECT_EQ(statusText(*summary), kRejected);
+            EXPECT_EQ(summary->due, kRejectedDue);
+            EXPECT_FALSE(summary->nextDue);
+        } else {
+            EXPECT_NE(summary->due, kRejectedDue);
+        }
+    }
+    // due lists the rejected gauges, not the ones cleared in time; the status filter finds them.
+    GaugeQuery due;
+    due.today = today;
+    due.dueOnly = true;
+    due.withinDays = 0;
+    std::vector<std::string> listed;
+    for (const auto& summary : store->gauges(due))
+        listed.push_back(summary.gauge.id);
+    EXPECT_EQ(listed, (std::vector<std::string>{"an-earlier-pass-does-not", "oversize-not-go",
+                                                "worn-out"}));
+    GaugeQuery rejected;
+    rejected.today = today;
+    rejected.status = std::string(kRejected);
+    EXPECT_EQ(store->gauges(rejected).size(), 3u);
 }
 
 TEST_P(Store, WearTrend) {
@@ -236,6 +298,16 @@ TEST_P(Store, TriggersRefuseToRewriteHistory) {
         {"DELETE FROM gauges WHERE id = 'G-2'", "量规不能删除"},
         {"UPDATE retirements SET reason = '找到了'", "停用记录不能修改"},
         {"DELETE FROM retirements", "停用记录不能删除"},
+        // What the register derives cannot be set by hand to a false value.
+        {"UPDATE gauges SET pitch = '1.25' WHERE id = 'G-1'", "量规的登记不能修改"},
+        {"UPDATE gauge_states SET last_date = '2099-01-01'", "量规的状态须与其检验记录一致"},
+        {"UPDATE gauge_states SET last_verdict = '新规合格', limit_wear = '0'",
+         "量规的状态须与其检验记录一致"},
+        {"INSERT INTO gauge_states (gauge_id, last_number, last_date, last_verdict, limit_max,"
+         " limit_min, limit_wear) VALUES ('G-2', 1, '2025-01-01', '新规合格', '9', '9', '9')",
+         "量规的状态须与其检验记录一致"},
+        {"DELETE FROM gauge_states", "量规的状态不能删除"},
+        {"UPDATE counters SET value = 0", "检验记录的编号只能增加"},
     };
     if (store->backend() == Backend::Postgresql) {
         cases.push_back({"TRUNCATE inspections CASCADE", "检验记录不能删除"});
@@ -243,10 +315,13 @@ TEST_P(Store, TriggersRefuseToRewriteHistory) {
         cases.push_back({"TRUNCATE retirements", "停用记录不能删除"});
     }
     for (const Case& c : cases) {
-        const auto error = errorOf([&] { store->executeForTest(c.statement); });
-        EXPECT_EQ(error.kind(), ErrorKind::Database) << c.statement;
-        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-            << c.statement << ": " << error.what();
+        std::string refusal;
+        try {
+            executeOutside(location, c.statement);
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
+        }
+        EXPECT_NE(refusal.find(c.message), std::string::npos) << c.statement << ": " << refusal;
     }
     const auto history = store->history("G-1");
     ASSERT_EQ(history.size(), 1u);
@@ -454,6 +529,63 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
     EXPECT_EQ(store->allGauges().size(), 2u);
 }
 
+// Numbers, dates and kinds go through one check for add, inspect, retire and import.
+TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
+    addTestGauge(*store, "X1");
+    addTestGauge(*store, "  X3 ");
+    EXPECT_TRUE(store->gauge("X3"));
+    EXPECT_EQ(inspectOn(*store, "X3", "2025-01-01", "9.04").gaugeId, "X3");
+    const std::string tomorrow = dateText(dateOfDayNumber(dayNumber(today()) + 1));
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        ErrorKind kind;
+        const char* field;
+        std::string message;
+    };
+    const auto add = [&](std::string id) { return [&, id] { addTestGauge(*store, id); }; };
+    const auto inspectAt = [&](std::string date) {
+        return [&, date] { inspectOn(*store, "X1", date, "9.04"); };
+    };
+    const Case cases[] = {
+        {"blank-number", add(" "), ErrorKind::BadInput, "id", "请输入量规编号"},
+        {"other-case", add("x1"), ErrorKind::Conflict, "id", "编号 x1 已存在（X1）"},
+        {"full-width", add("Ｘ１"), ErrorKind::Conflict, "id", "编号 Ｘ１ 已存在（X1）"},
+        {"zero-width-space", add("G-\u200bSP"), ErrorKind::BadInput, "id", ""},
+        {"byte-order-mark", add("\ufeffG-SP"), ErrorKind::BadInput, "id", ""},
+        {"bidi-override", add("G\u202eRTL"), ErrorKind::BadInput, "id", ""},
+        {"c1-control", add("G\u0085SP"), ErrorKind::BadInput, "id", ""},
+        {"no-such-day", inspectAt("2027-02-30"), ErrorKind::BadInput, "date",
+         "2027-02-30 不是有效日期"},
+        {"before-1900", inspectAt("1899-12-31"), ErrorKind::BadInput, "date",
+         "日期不能早于 1900-01-01"},
+        {"year-one", inspectAt("0001-01-01"), ErrorKind::BadInput, "date", ""},
+        {"tomorrow", inspectAt(tomorrow), ErrorKind::BadInput, "date", "日期不能晚于今天"},
+        {"last-day-of-the-calendar", inspectAt("9999-12-31"), ErrorKind::BadInput, "date", ""},
+        {"retired-tomorrow", [&] { store->retire("X1", tomorrow, "丢失"); }, ErrorKind::BadInput,
+         "date", "日期不能晚于今天"},
+        {"not-a-date-form", inspectAt("2025-1-1"), ErrorKind::BadInput, "date",
+         "日期应为 YYYY-MM-DD，例如 2026-12-24"},
+    };
+    for (const Case& c : cases) {
+        const auto error = errorOf(c.work);
+        EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+        EXPECT_EQ(error.field(), c.field) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(error.what(), c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(store->allGauges().size(), 2u);
+    EXPECT_EQ(store->allInspections().size(), 1u);
+    // The kind in any case, or as its caption.
+    int n = 0;
+    for (const char* kind : {"go", "Not Go", "通规", "止规"}) {
+        const auto gauge = store->addGauge(
+            {"K" + std::to_string(n++), {"10", "1.5", "6", "H"}, kind, "0.866", "", ""});
+        EXPECT_EQ(gauge.kind, n % 2 == 1 ? Gauge::Go : Gauge::NotGo) << kind;
+    }
+}
+
 TEST_P(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     addTestGauge(*store, "GO-1", "GO");
     addTestGauge(*store, "NG-1", "NOT GO");
@@ -490,11 +622,19 @@ TEST_P(Store, SchemaVersionAndReopening) {
     EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
     EXPECT_TRUE(store->gauge("G-1"));
     // A register written by a later program is not touched.
-    store->executeForTest("UPDATE schema_version SET version = 99");
-    store.reset();
-    const auto error = errorOf([&] { openRegister(); });
-    EXPECT_EQ(error.kind(), ErrorKind::Database);
-    EXPECT_NE(std::string(error.what()).find("版本为 99"), std::string::npos) << error.what();
+    // A version beyond 32 bits is no version 4 (PostgreSQL's INTEGER cannot hold one).
+    std::vector<const char*> versions{"99"};
+    if (backend() == Backend::Sqlite)
+        versions.push_back("4294967300");
+    for (const char* version : versions) {
+        executeOutside(location, std::string("UPDATE schema_version SET version = ") + version);
+        store.reset();
+        const auto error = errorOf([&] { openRegister(); });
+        EXPECT_EQ(error.kind(), ErrorKind::Database);
+        EXPECT_NE(std::string(error.what()).find(std::string("版本为 ") + version),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 // A register of each earlier version, made by taking back from a current one what the later
@@ -508,19 +648,39 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         "ALTER TABLE inspections DROP COLUMN m_limit_max",
         "ALTER TABLE inspections DROP COLUMN m_limit_min",
         "ALTER TABLE inspections DROP COLUMN m_limit_wear"};
-    // Version 3 kept running sums of the trend, here all 0: the date comes from the records.
-    const std::vector<std::string> withoutTrendDate = {
+    // Version 3 had no guards of its derived state, and kept running sums of the trend, here
+    // all 0: the date comes from the records.
+    std::vector<std::string> withoutGuards;
+    if (backend() == Backend::Sqlite) {
+        for (const char* trigger :
+             {"gauges_kept", "gauge_states_not_deleted", "counters_not_lowered",
+              "gauge_states_true", "gauge_states_true_on_insert"})
+            withoutGuards.push_back(std::string("DROP TRIGGER ") + trigger);
+    } else {
+        withoutGuards = {"DROP TRIGGER gauges_kept ON gauges",
+                         "DROP TRIGGER gauge_states_not_deleted ON gauge_states",
+                         "DROP TRIGGER counters_not_lowered ON counters",
+                         "DROP TRIGGER gauge_states_true ON gauge_states",
+                         "DROP FUNCTION counter_not_lowered",
+                         "DROP FUNCTION gauge_state_true"};
+    }
+    const std::vector<std::string> sumsInsteadOfDate = {
         "ALTER TABLE gauge_states DROP COLUMN predicted_wear_date",
         "ALTER TABLE gauge_states ADD COLUMN points BIGINT NOT NULL DEFAULT 0",
         "ALTER TABLE gauge_states ADD COLUMN sum_x DOUBLE PRECISION NOT NULL DEFAULT 0",
         "ALTER TABLE gauge_states ADD COLUMN sum_y DOUBLE PRECISION NOT NULL DEFAULT 0",
         "ALTER TABLE gauge_states ADD COLUMN sum_xx DOUBLE PRECISION NOT NULL DEFAULT 0",
         "ALTER TABLE gauge_states ADD COLUMN sum_xy DOUBLE PRECISION NOT NULL DEFAULT 0"};
-    std::vector<std::string> version2 = withoutTrendDate;
-    version2.insert(version2.end(), withoutMLimits.begin(), withoutMLimits.end());
-    std::vector<std::string> version1 = withoutMLimits;
-    version1.insert(version1.begin(), "DROP TABLE gauge_states");
-    const Case cases[] = {{1, version1}, {2, version2}, {3, withoutTrendDate}};
+    const auto joinedLists = [](std::initializer_list<std::vector<std::string>> lists) {
+        std::vector<std::string> all;
+        for (const auto& list : lists)
+            all.insert(all.end(), list.begin(), list.end());
+        return all;
+    };
+    const auto version3 = joinedLists({withoutGuards, sumsInsteadOfDate});
+    const auto version2 = joinedLists({version3, withoutMLimits});
+    const auto version1 = joinedLists({withoutGuards, {"DROP TABLE gauge_states"}, withoutMLimits});
+    const Case cases[] = {{1, version1}, {2, version2}, {3, version3}};
     static_assert(kSchemaVersion == 4, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
@@ -540,8 +700,9 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         m.readings = "10.3421";
         store->addInspection(m);
         for (const std::string& statement : c.takeBack)
-            store->executeForTest(statement);
-        store->executeForTest("UPDATE schema_version SET version = " + std::to_string(c.version));
+            executeOutside(location, statement);
+        executeOutside(location,
+                       "UPDATE schema_version SET version = " + std::to_string(c.version));
         store.reset();
 
         store = openRegister();

@@ -63,3 +63,18 @@ add_custom_command(
   DEPENDS ${window_font_script} ${window_text_sources} ${WINDOW_FONT_COLLECTION}
   COMMENT "Making the window's font from the texts it shows"
   VERBATIM)
+
+# The font of typed text whose glyph Noto Serif CJK SC shares between characters (a Kangxi
+# radical and its ideograph, 力 and ⼒), each on a glyph of its own, so that a PDF names the
+# character that was typed. Defines text_font_file.
+set(text_font_file ${CMAKE_CURRENT_BINARY_DIR}/font/threadcalc-song-text.ttf)
+set(text_font_script ${CMAKE_CURRENT_SOURCE_DIR}/common/font/make_text_font.py)
+add_custom_command(
+  OUTPUT ${text_font_file}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/font
+  COMMAND ${WINDOW_FONT_PYTHON} ${text_font_script}
+          --collection ${WINDOW_FONT_COLLECTION} --face "Noto Serif CJK SC"
+          --family "ThreadCalc Song Text" --output ${text_font_file}
+  DEPENDS ${text_font_script} ${window_font_script} ${WINDOW_FONT_COLLECTION}
+  COMMENT "Making the font of typed characters that share a glyph"
+  VERBATIM)
