@@ -80,4 +80,12 @@ TypedNumber readTyped(std::string_view text) {
     return typed;
 }
 
+std::optional<std::string> typedNumberText(std::string_view text) {
+    const std::string ascii = asciiFromTyped(text);
+    const std::string_view trimmed = trimBlanks(ascii);
+    if (!isNumberText(trimmed))
+        return std::nullopt;
+    return std::string(trimmed);
+}
+
 } // namespace threadcalc

@@ -32,4 +32,8 @@ struct TypedNumber {
 // "毫米" (a blank before the unit allowed), read as a number text.
 TypedNumber readTyped(std::string_view text);
 
+// A value with no unit to leave off, such as a temperature in °C: its ASCII form without the
+// blanks around it when that is a number text; nothing for any other text.
+std::optional<std::string> typedNumberText(std::string_view text);
+
 } // namespace threadcalc
