@@ -69,5 +69,6 @@ results = json.load(open(sys.argv[1]))["results"]
 rows = int(sys.argv[2])
 for name, r in zip(["with the budget: ", "without a setup: "], results):
     print(f"{name}median {r['median'] * 1000:.1f} ms, {rows / r['median']:.0f} rows/s "
-          f"(min {r['min'] * 1000:.1f} ms, max {r['max'] * 1000:.1f} ms)")
+          f"(min {r['min'] * 1000:.1f} ms, max {r['max'] * 1000:.1f} ms); "
+          f"by CPU time {rows / (r['user'] + r['system']):.0f} rows/s")
 PY

@@ -86,6 +86,7 @@ void checkImportHeader(const std::vector<std::string_view>& names) {
 }
 
 ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipBad) {
+    refuseWithoutGuards();
     ImportResult result;
     std::map<std::string, GaugeRecord> existing;
     for (GaugeRecord& gauge : allGauges())

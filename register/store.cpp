@@ -450,6 +450,8 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
     }
     std::unique_ptr<Register> store(new Register(location.backend, std::move(session)));
     store->migrate();
+    store->m_missingGuards =
+        guarded(messages::kReadingFailed, [&] { return store->missingGuards(); });
     return store;
 }
 
@@ -525,6 +527,7 @@ std::optional<GaugeRecord> Register::gauge(const std::string& given) {
 }
 
 GaugeRecord Register::addGauge(const NewGauge& input) {
+    refuseWithoutGuards();
     const std::string id = checkedId(input.id);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"diameter", input.thread.diameter},
@@ -608,6 +611,7 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
 }
 
 InspectionRecord Register::addInspection(const NewInspection& input) {
+    refuseWithoutGuards();
     const std::string id = checkedId(input.gaugeId);
     const Date date = checkedPastDate("date", input.date);
     for (const auto& [field, text] :
@@ -719,6 +723,7 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
 
 Retirement Register::retire(const std::string& givenId, const std::string& date,
                             const std::string& reason) {
+    refuseWithoutGuards();
     const std::string gaugeId = checkedId(givenId);
     const std::string& id = gaugeId;
     Retirement retirement{dateText(checkedPastDate("date", date)), reason};
@@ -859,6 +864,28 @@ std::vector<InspectionRecord> Register::allInspections() {
     return guarded(messages::kReadingRecordsFailed, [&] { return readInspections("", nullptr); });
 }
 
+std::vector<std::string> Register::missingGuards() {
+    std::vector<std::string> present;
+    soci::rowset<soci::row> triggers =
+        (m_session->prepare << (m_backend == Backend::Sqlite
+                                    ? "SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                    : "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"
+                                      " AND tgenabled <> 'D'"));
+    for (const soci::row& row : triggers)
+        present.push_back(stringAt(row, 0));
+    std::vector<std::string> missing;
+    for (const std::string& name : guardTriggers(m_backend)) {
+        if (std::ranges::find(present, name) == present.end())
+            missing.push_back(name);
+    }
+    return missing;
+}
+
+void Register::refuseWithoutGuards() const {
+    if (!m_missingGuards.empty())
+        throw RegisterError(ErrorKind::Database, messages::missingTrigger(m_missingGuards.front()));
+}
+
 std::vector<std::string> Register::check() {
     return guarded(messages::kCheckFailed, [&] {
         std::vector<std::string> problems;
@@ -874,18 +901,8 @@ std::vector<std::string> Register::check() {
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
         if (version != kSchemaVersion)
             problems.push_back(messages::wrongVersion(version, kSchemaVersion));
-        std::vector<std::string> present;
-        soci::rowset<soci::row> triggers =
-            (m_session->prepare << (m_backend == Backend::Sqlite
-                                        ? "SELECT name FROM sqlite_master WHERE type = 'trigger'"
-                                        : "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"
-                                          " AND tgenabled <> 'D'"));
-        for (const soci::row& row : triggers)
-            present.push_back(stringAt(row, 0));
-        for (const std::string& name : guardTriggers(m_backend)) {
-            if (std::ranges::find(present, name) == present.end())
-                problems.push_back(messages::missingTrigger(name));
-        }
+        for (const std::string& name : missingGuards())
+            problems.push_back(messages::missingTrigger(name));
         return problems;
     });
 }

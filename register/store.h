@@ -148,11 +148,17 @@ public:
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
     void migrate();
+    // The triggers of history that the database lacks, or that PostgreSQL has disabled.
+    std::vector<std::string> missingGuards();
+    // Throws RegisterError (Database) when a trigger of history is missing: a register that
+    // cannot guard its history takes no change.
+    void refuseWithoutGuards() const;
     std::vector<InspectionRecord> readInspections(const std::string& where,
                                                   const std::string* gaugeId);
 
     Backend m_backend;
     std::unique_ptr<soci::session> m_session;
+    std::vector<std::string> m_missingGuards; // found when the register was opened
 };
 
 } // namespace threadregister
