@@ -61,6 +61,12 @@ std::string fieldOf(threadcalc::Refusal refusal, const std::string& readingsFiel
 
 } // namespace
 
+bool wireCanMeasure(const Thread& thread, std::string_view wire) {
+    if (threadcalc::trimBlanks(wire).empty())
+        return true;
+    return !calculateThread(thread, wire).outcome.warns(threadcalc::Warning::WireOutOfRange);
+}
+
 threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire) {
     const threadcalc::CompletedRun run = calculateThread(thread, wire);
     const auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, kind);
