@@ -776,6 +776,8 @@ void InspectionWindowTest::typedTextReadsBackAsTyped_data() {
         note += pattern;
     note.truncate(2000);
     QTest::newRow("a note of 2,000 characters") << "备注" << note << 2;
+    QTest::newRow("a reading longer than its column")
+        << "通规实测值" << QString("10.34000000000000000000000000000001") << 1;
 }
 
 void InspectionWindowTest::typedTextReadsBackAsTyped() {
@@ -787,9 +789,12 @@ void InspectionWindowTest::typedTextReadsBackAsTyped() {
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
     // Typed keys are ASCII only in QTest; the text is set as an input method would.
-    QLineEdit* box = lineEdit(*window, field);
-    box->setText(typed);
-    QCOMPARE(box->text(), typed);
+    QWidget* box = byAccessibleName(*window, field);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        lines->setPlainText(typed);
+    else
+        lineEdit(*window, field)->setText(typed);
+    QCOMPARE(valueOf(*window, field), typed);
 
     // On screen: every character drawn, in Song faces only.
     QTextLayout layout(typed, box->font());
