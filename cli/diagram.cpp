@@ -44,6 +44,19 @@ std::optional<std::string> diagramSvg(const SheetRun& run) {
 
 threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& path,
                                         std::FILE* out, std::FILE* err) {
+    // A reading that cannot be judged stops the picture: standard error says why, and no file is
+    // written that would leave the reading out.
+    if (!run.message() && run.measurementRefused()) {
+        for (const auto& inspection : run.inspections) {
+            if (inspection && inspection->refusal)
+                messages::writeError(
+                    err, messages::gaugeNotJudged(inspection->gauge == threadcalc::Gauge::Go
+                                                      ? threadcalc::caption::kGoGauge
+                                                      : threadcalc::caption::kNotGoGauge,
+                                                  inspection->message()));
+        }
+        return {.stopped = true};
+    }
     const auto svg = diagramSvg(run);
     if (!svg) {
         messages::writeError(err, run.message() ? run.messageText() : messages::kNoDiagram);
@@ -60,16 +73,7 @@ threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& 
             return {.ioFailed = true};
         }
     }
-    // The picture is written all the same; standard error says which readings it leaves out.
-    for (const auto& inspection : run.inspections) {
-        if (inspection && inspection->refusal)
-            messages::writeError(err,
-                                 messages::gaugeNotJudged(inspection->gauge == threadcalc::Gauge::Go
-                                                              ? threadcalc::caption::kGoGauge
-                                                              : threadcalc::caption::kNotGoGauge,
-                                                          inspection->message()));
-    }
-    return {.stopped = run.measurementRefused()};
+    return {};
 }
 
 } // namespace threadsheet

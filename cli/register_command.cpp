@@ -12,6 +12,7 @@
 #include "register/checks.h"
 #include "register/error.h"
 #include "register/import.h"
+#include "register/judge.h"
 #include "register/libpq.h"
 #include "register/register_messages.h"
 #include "register/store.h"
@@ -59,8 +60,9 @@ std::string optionOf(const std::string& field) {
         return {};
     if (field == "register")
         return "--register";
-    // The file of import and backup is a positional argument, named by the message itself.
-    if (field == "file")
+    // The file of import and backup is a positional argument, and the header a line of it: the
+    // message names them itself.
+    if (field == "file" || field == "header")
         return {};
     std::string option = "--" + field;
     std::replace(option.begin(), option.end(), '_', '-');
@@ -381,6 +383,9 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             const auto added = store->addGauge(
                 {id, {diameter, pitch, grade, position}, gauge, wire, interval, note});
             committed = registerMessages::gaugeAddedButNotShown(added.id);
+            // Taken, since a gauge may be inspected by its pitch diameter, but said.
+            if (!threadregister::wireCanMeasure(added.thread, added.wire))
+                writeErrorLine(err, registerMessages::wireCannotMeasure(added.wire));
             appendGauge(text, outputFormat, summaryOf(*store, added.id, withinDays));
         } else if (inspect->parsed()) {
             threadregister::NewInspection inspection;

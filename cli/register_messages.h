@@ -39,6 +39,9 @@ std::string badRowsNothingImported(std::size_t rows);
 std::string imported(long gauges, long inspections, long retirements, std::size_t skipped,
                      long alreadyPresent);
 
+// add with a usual wire that cannot measure the thread: a warning, the gauge is added.
+std::string wireCannotMeasure(std::string_view wire);
+
 // A committed change whose output could not be written: "检验记录 7 已保存，但写入输出失败".
 std::string inspectionSavedButNotShown(long long number);
 std::string gaugeAddedButNotShown(std::string_view id);

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QGlyphRun>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,6 +57,20 @@ QColor textColour(QWidget& window, const QString& name) {
     return byAccessibleName(window, name)->palette().color(QPalette::Active, QPalette::Text);
 }
 
+// Types the text key by key; what no key of an ASCII keyboard types comes as an input method
+// commits it (full-width digits, "；").
+void typeAsAnInputMethod(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(box, QString(c));
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QCoreApplication::sendEvent(box, &event);
+        }
+    }
+}
+
 // Types the readings into the gauge's box key by key, Return for a new line.
 void typeReadings(QWidget& window, const QString& gauge, const QString& text) {
     auto* box = qobject_cast<QPlainTextEdit*>(byAccessibleName(window, gauge + "实测值"));
@@ -66,7 +81,7 @@ void typeReadings(QWidget& window, const QString& gauge, const QString& text) {
     for (const QString& line : text.split('\n')) {
         if (line.data() != text.data() || !box->toPlainText().isEmpty())
             QTest::keyClick(box, Qt::Key_Return);
-        QTest::keyClicks(box, line);
+        typeAsAnInputMethod(box, line);
     }
 }
 
@@ -391,10 +406,31 @@ void InspectionWindowTest::judgesAsItIsTyped_data() {
     QTest::newRow("one bad among good") << "通规"
                                         << "中径"
                                         << "9.0410;abc"
-                                        << "请输入实测值"
+                                        << "第 2 个读数：请输入实测值"
                                         << ""
                                         << ""
                                         << "" << QColor();
+    QTest::newRow("as a Chinese keyboard types") << "止规"
+                                                 << "中径"
+                                                 << "９．２１１０；9.2120mm"
+                                                 << "新规合格"
+                                                 << "9.2115"
+                                                 << "9.2110"
+                                                 << "9.2120" << green;
+    QTest::newRow("a decimal comma") << "通规"
+                                     << "三针M值"
+                                     << "10,3430"
+                                     << "小数点请用“.”"
+                                     << ""
+                                     << ""
+                                     << "" << QColor();
+    QTest::newRow("a reading of another thread") << "通规"
+                                                 << "三针M值"
+                                                 << "22.0500"
+                                                 << "读数与 M10×1.5-6H 不符，请检查螺纹或读数"
+                                                 << ""
+                                                 << ""
+                                                 << "" << QColor();
     QTest::newRow("nothing typed") << "通规"
                                    << "三针M值"
                                    << ""
@@ -419,6 +455,9 @@ void InspectionWindowTest::judgesAsItIsTyped() {
     typeReadings(*window, gauge, readings);
     // No button: the verdict is there as soon as the text is.
     QCOMPARE(valueOf(*window, gauge + "判定"), verdict);
+    // A bad reading among good ones leaves the good ones their E.
+    if (verdict.startsWith("第 2 个"))
+        QCOMPARE(valueOf(*window, gauge + "各读数中径"), QString("9.0410 → 9.0410"));
     QCOMPARE(valueOf(*window, gauge + "中径"), mean);
     QCOMPARE(valueOf(*window, gauge + "最小中径"), smallest);
     QCOMPARE(valueOf(*window, gauge + "最大中径"), largest);
@@ -551,7 +590,8 @@ void InspectionWindowTest::followsTheMainWindow() {
     clickControl(*m_window, "Command1");
     QCOMPARE(note->text(), QString());
     QCOMPARE(valueOf(*window, "检验对象"), QString("M12×1.5-6H  三针 0.866"));
-    QCOMPARE(valueOf(*window, "通规判定"), QString("磨损报废"));
+    QCOMPARE(valueOf(*window, "通规判定"), QString("读数与 M12×1.5-6H 不符，请检查螺纹或读数"));
+    QCOMPARE(valueOf(*window, "通规中径"), QString());
     clickControl(*m_window, "Command5");
     QCOMPARE(valueOf(*window, "检验对象"), QString("请先计算"));
     QCOMPARE(valueOf(*window, "通规判定"), QString());
@@ -818,6 +858,8 @@ void InspectionWindowTest::typedTextReadsBackAsTyped_data() {
         note += pattern;
     note.truncate(2000);
     QTest::newRow("a note of 2,000 characters") << "备注" << note << 2;
+    QTest::newRow("a reading longer than its column")
+        << "通规实测值" << QString("10.34000000000000000000000000000001") << 1;
 }
 
 void InspectionWindowTest::typedTextReadsBackAsTyped() {
@@ -829,9 +871,12 @@ void InspectionWindowTest::typedTextReadsBackAsTyped() {
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
     // Typed keys are ASCII only in QTest; the text is set as an input method would.
-    QLineEdit* box = lineEdit(*window, field);
-    box->setText(typed);
-    QCOMPARE(box->text(), typed);
+    QWidget* box = byAccessibleName(*window, field);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        lines->setPlainText(typed);
+    else
+        lineEdit(*window, field)->setText(typed);
+    QCOMPARE(valueOf(*window, field), typed);
 
     // On screen: every character drawn, in Song faces only.
     QTextLayout layout(typed, box->font());

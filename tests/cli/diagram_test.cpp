@@ -161,7 +161,8 @@ TEST_F(Diagram, DashWritesToStandardOutput) {
 
 // Readings far beyond what the sheet can show are refused as no readings, the picture is drawn
 // without them, and its axis ends.
-TEST_F(Diagram, ReadingsFarBeyondAreRefusedAndThePictureEnds) {
+// A reading that cannot be judged is said, and no picture is written that would leave it out.
+TEST_F(Diagram, ReadingsFarBeyondAreRefusedAndNoPictureIsWritten) {
     const struct {
         const char* name;
         std::vector<std::string> reading;
@@ -181,9 +182,7 @@ TEST_F(Diagram, ReadingsFarBeyondAreRefusedAndThePictureEnds) {
         const ProgramRun program = runThreadSheet(arguments);
         EXPECT_EQ(program.status, 1);
         EXPECT_EQ(program.err, std::string("thread-sheet: ") + c.message + "\n");
-        EXPECT_NE(program.out.find("class=\"zone\""), std::string::npos);
-        EXPECT_EQ(program.out.find("class=\"reading\""), std::string::npos);
-        EXPECT_TRUE(program.out.ends_with("</svg>\n")) << program.out.substr(0, 200);
+        EXPECT_EQ(program.out, "");
     }
 }
 
@@ -203,6 +202,15 @@ TEST_F(Diagram, RefusalsWriteNoFileAndKeepAnOldOne) {
          2,
          "--diagram 只写公差带图，不能与 --format 同用"},
         {"with --batch", {"--batch", "-"}, 2, "--batch 从文件读取输入，不能与 --diagram 同用"},
+        {"a reading with a comma",
+         {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866", "--go-m", "10,3430"},
+         1,
+         "thread-sheet: 螺通规：小数点请用“.”\n"},
+        {"a reading of another thread",
+         {"--diameter", "24", "--pitch", "3", "--wire", "1.732", "--go-m", "10.3430",
+          "--notgo-pitch", "22.3"},
+         1,
+         "thread-sheet: 螺通规：读数与 M24×3-6H 不符，请检查螺纹或读数\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

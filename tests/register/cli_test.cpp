@@ -53,6 +53,17 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
          0,
          "",
          "G-002"},
+        // Taken with a warning: M over this wire cannot be judged, E can.
+        {"wire-that-cannot-measure",
+         {"add", "--id", "W-3", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO", "--wire",
+          "3"},
+         0,
+         "注意：三针 3 不适合该螺距，不能由M值检验该量规，只能由中径检验",
+         "W-3"},
+        {"m-over-that-wire",
+         {"inspect", "--id", "W-3", "--m", "12.5"},
+         2,
+         "--wire：三针直径不适合该螺距，不能由M值判定"},
         {"taken-number",
          {"add", "--id", "G-001", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
          1,
@@ -84,6 +95,10 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
          "--date："},
         {"reading-no-number",
          {"inspect", "--id", "G-001", "--m", "10,3421"},
+         2,
+         "--m：小数点请用“.”"},
+        {"reading-no-number",
+         {"inspect", "--id", "G-001", "--m", "10.34x"},
          2,
          "--m：请输入实测值"},
         {"no-reading", {"inspect", "--id", "G-001"}, 2, "--m："},
@@ -154,7 +169,7 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
     // Refused changes stored nothing.
     const auto history = store->history("G-001");
     EXPECT_EQ(history.size(), 1u);
-    EXPECT_EQ(store->allGauges().size(), 3u);
+    EXPECT_EQ(store->allGauges().size(), 4u);
 }
 
 TEST_P(Cli, DatabaseFailuresAndBadLocations) {
@@ -354,7 +369,8 @@ TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
         writeFile("bad.csv", "id,diameter,pitch,grade,position,gauge,colour\n");
     run = runRegister({"import", unknownColumn});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("未知的列 colour"), std::string::npos) << run.err;
+    // No option --header exists to name.
+    EXPECT_EQ(run.err, "thread-sheet register: 未知的列 colour\n");
 }
 
 // An import file that cannot be read is a failed read (status 4) that names the file, as the
