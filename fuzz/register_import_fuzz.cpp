@@ -240,8 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     freshRegister(p);
     writeBytes(p.importPath, file);
     const Counts before = countsOf(p.registerPath);
-    const std::vector<std::string> import = {"--register", p.registerPath, "--format", "json",
-                                             "import",     p.importPath};
+    const std::vector<std::string> import = {"--register", p.registerPath, "--format",
+                                             "json",       "import",       p.importPath};
 
     const Run run = registerCommand(import);
     const std::string report = "status " + std::to_string(run.status) + "\n" + run.err;
@@ -270,8 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "status " + std::to_string(skipped.status) + "\n" + skipped.err;
         require(skipped.status == 0, "a file refused for its rows imports with --skip-bad",
                 skippedReport + "\nwithout --skip-bad:\n" + report);
-        require(summaryNumber(skipped.out, "skipped_rows") ==
-                    static_cast<long long>(named.size()),
+        require(summaryNumber(skipped.out, "skipped_rows") == static_cast<long long>(named.size()),
                 "--skip-bad skips the rows named without it",
                 skipped.out + skippedReport + "\nwithout --skip-bad:\n" + report);
         require(countsOf(p.registerPath) == added(before, skipped.out),

@@ -1,13 +1,14 @@
 // Fuzzes the tolerance-zone picture: any bytes as the readings of both gauges, drawn on the sheets
 // of a few fixed runs, and the SVG written for it. The input splits at its first '|': the GO
 // readings before it, the NOT GO readings after it, each split at line feeds and ';'. Its first
-// line is the picture's title as well. The properties:
+// line is the picture's title as well, and, when it reads "U=" and a number, gives U (half of it
+// for NOT GO). The properties:
 //   the description always ends (the fuzzer's timeout) and exists for every completed run;
-//   every number in it is finite, and the axis runs downwards from its top to its bottom;
-//   one mark per reading that is a number within the sheet's range, and every mark, zone and tick
-//   lies on the plot;
-//   at most 15 ticks, in order, at least a label's height apart, and a bounded number of labels,
-//   none empty, no two boxes overlapping;
+//   every number in it is finite, and every axis runs downwards from its top to its bottom;
+//   an overview mark per reading that is a number within the sheet's range, and every mark, bar
+//   of U, zone and tick lies on the plot of its panel;
+//   at most 15 ticks an axis, in order, at least a label's height apart, and a bounded number of
+//   labels, none empty, each inside the picture, no two boxes overlapping;
 //   the SVG is well-formed XML (one svg element, tags balanced, attributes quoted, entities
 //   whole), valid UTF-8 without control characters, no "nan" or "inf" anywhere, and one reading
 //   element per mark.
@@ -31,8 +32,9 @@ using namespace threadcalc;
 using fuzzoracle::require;
 
 constexpr std::size_t kMostTicks = 15;
-// The limit labels of three columns, the captions, and room to spare for a reshaped picture.
-constexpr std::size_t kMostLabels = kMostTicks + 40;
+// The ticks of three axes, the limit labels, the captions, and room to spare; each reading adds a
+// label in its gauge's view at most.
+constexpr std::size_t kMostLabels = 3 * kMostTicks + 40;
 
 const std::vector<CompletedRun>& runs() {
     static const std::vector<CompletedRun> made = [] {
@@ -226,10 +228,19 @@ private:
         return digits(whole) && digits(fraction);
     }
     void numbersOnly(std::string_view attr, std::string_view value) const {
-        static constexpr std::string_view kNumeric[] = {
-            "x",         "y",         "x1",       "y1",  "x2",
-            "y2",        "width",     "height",   "font-size",
-            "data-um",   "data-lower-um",         "data-upper-um", "stroke-width"};
+        static constexpr std::string_view kNumeric[] = {"x",
+                                                        "y",
+                                                        "x1",
+                                                        "y1",
+                                                        "x2",
+                                                        "y2",
+                                                        "width",
+                                                        "height",
+                                                        "font-size",
+                                                        "data-um",
+                                                        "data-lower-um",
+                                                        "data-upper-um",
+                                                        "stroke-width"};
         bool numeric = false;
         for (std::string_view name : kNumeric)
             numeric = numeric || attr == name;
@@ -274,42 +285,61 @@ bool overlap(const Label& a, const Label& b) {
 
 void check(const ZoneDiagram& d, std::size_t marks, std::string_view title) {
     const auto finite = [](double v) { return std::isfinite(v); };
-    for (double v : {d.width, d.height, d.axisX, d.plotTop, d.plotBottom, d.axisTopUm,
-                     d.axisBottomUm, d.fontSize, d.markSize})
+    for (double v : {d.width, d.height, d.fontSize, d.markSize})
         require(finite(v), "every number of the picture is finite");
-    require(d.axisTopUm > d.axisBottomUm && d.plotBottom > d.plotTop,
-            "the axis runs from its top down to its bottom");
-    const auto onPlot = [&d](double um) {
-        const double y = d.y(um);
-        return std::isfinite(y) && y >= d.plotTop - 1e-6 && y <= d.plotBottom + 1e-6;
+    require(!d.panels.empty() && d.panels.size() <= 3, "an overview and at most a view per gauge");
+    for (const ZonePanel& panel : d.panels) {
+        for (double v : {panel.left, panel.right, panel.axisX, panel.plotTop, panel.plotBottom,
+                         panel.topUm, panel.bottomUm, panel.gridLeft, panel.gridRight})
+            require(finite(v), "every number of a panel is finite", panel.id);
+        require(panel.topUm > panel.bottomUm && panel.plotBottom > panel.plotTop,
+                "an axis runs from its top down to its bottom", panel.id);
+        require(panel.ticksUm.size() <= kMostTicks, "at most 15 ticks an axis", panel.id);
+        for (std::size_t i = 0; i < panel.ticksUm.size(); ++i) {
+            const double y = panel.y(panel.ticksUm[i]);
+            require(finite(y) && y >= panel.plotTop - 1e-6 && y <= panel.plotBottom + 1e-6,
+                    "every tick lies on its plot", panel.id);
+            if (i > 0)
+                require(panel.y(panel.ticksUm[i - 1]) - y >= 13 - 1e-6,
+                        "ticks ascend, a label's height apart", panel.id);
+        }
+    }
+    const auto onPlot = [&d](std::size_t panel, double y) {
+        const ZonePanel& p = d.panels[panel];
+        return std::isfinite(y) && y >= p.plotTop - 1e-6 && y <= p.plotBottom + 1e-6;
     };
-    require(d.ticksUm.size() <= kMostTicks, "at most 15 ticks");
-    for (std::size_t i = 0; i < d.ticksUm.size(); ++i) {
-        require(onPlot(d.ticksUm[i]), "every tick lies on the plot");
-        if (i > 0)
-            require(d.y(d.ticksUm[i - 1]) - d.y(d.ticksUm[i]) >= 13 - 1e-6,
-                    "ticks ascend, a label's height apart");
-    }
     for (const Zone& zone : d.zones) {
-        require(finite(zone.left) && finite(zone.right) && zone.left <= zone.right,
+        require(zone.panel < d.panels.size(), "every zone is on a panel", zone.id);
+        require(finite(zone.left) && finite(zone.right) && zone.left <= zone.right &&
+                    finite(zone.lowerUm) && finite(zone.upperUm) && zone.lowerUm <= zone.upperUm,
                 "every zone has a finite extent", zone.id);
-        require(onPlot(zone.lowerUm) && onPlot(zone.upperUm) && zone.lowerUm <= zone.upperUm,
-                "every zone lies on the plot", zone.id);
+        require(onPlot(zone.panel, zone.top) && onPlot(zone.panel, zone.bottom) &&
+                    zone.top <= zone.bottom,
+                "every zone lies on its plot", zone.id);
     }
-    require(d.marks.size() == marks, "one mark per reading the sheet can show",
-            std::to_string(d.marks.size()) + " marks for " + std::to_string(marks) + " readings");
+    std::size_t inOverview = 0;
     for (const ReadingMark& mark : d.marks) {
-        require(finite(mark.x) && mark.x >= 0 && mark.x + d.markSize <= d.width,
-                "every mark stands inside the picture");
-        require(onPlot(mark.um), "every mark lies on the plot", micrometreText(mark.um));
+        require(mark.panel < d.panels.size(), "every mark is on a panel");
+        inOverview += mark.panel == 0 ? 1 : 0;
+        for (double v : {mark.um, mark.x, mark.y, mark.barX, mark.barTop, mark.barBottom})
+            require(finite(v), "every number of a mark is finite", mark.pitchDiameter);
+        require(mark.x >= 0 && mark.x + d.markSize <= d.width + 1e-6,
+                "every mark stands inside the picture", mark.pitchDiameter);
+        require(onPlot(mark.panel, mark.y), "every mark lies on its plot", mark.pitchDiameter);
+        if (mark.bar)
+            require(onPlot(mark.panel, mark.barTop) && onPlot(mark.panel, mark.barBottom) &&
+                        mark.barTop <= mark.barBottom,
+                    "every bar of U lies on its plot", mark.pitchDiameter);
     }
-    require(d.labels.size() <= kMostLabels, "a bounded number of labels");
+    require(inOverview == marks, "the overview marks each reading the sheet can show",
+            std::to_string(inOverview) + " marks for " + std::to_string(marks) + " readings");
+    require(d.labels.size() <= kMostLabels + 2 * (marks + 1), "a bounded number of labels");
     for (std::size_t i = 0; i < d.labels.size(); ++i) {
         const Label& a = d.labels[i];
-        for (double v : {a.anchorX, a.anchorY, a.left, a.top, a.width, a.height})
+        for (double v : {a.anchorX, a.anchorY, a.leaderEndX, a.left, a.top, a.width, a.height})
             require(finite(v), "every label's place is finite", a.text);
         require(!a.text.empty() && validUtf8(a.text), "every label has a text", a.text);
-        require(a.left >= 0 && a.top >= 0 && a.left + a.width <= d.width + 1e-6 &&
+        require(a.left >= -1e-6 && a.top >= -1e-6 && a.left + a.width <= d.width + 1e-6 &&
                     a.top + a.height <= d.height + 1e-6,
                 "every label stands inside the picture", a.text);
         for (std::size_t k = 0; k < i; ++k)
@@ -324,8 +354,15 @@ void check(const ZoneDiagram& d, std::size_t marks, std::string_view title) {
         require((b >= 0x20 && b != 0x7F) || c == '\n', "SVG: no control characters", svg);
     }
     XmlCheck xml(svg);
-    require(xml.run("path", "class", "reading") == d.marks.size(), "SVG: one reading per mark",
-            svg);
+    require(xml.run("g", "class", "reading") == d.marks.size(), "SVG: one reading per mark", svg);
+}
+
+// U from the input's first line when it reads "U=" and a number of no sign (any size), else 0.
+double uncertaintyOf(std::string_view firstLine) {
+    if (firstLine.substr(0, 2) != "U=")
+        return 0.0;
+    const auto value = fuzzoracle::numberValue(firstLine.substr(2));
+    return value && *value >= 0 ? *value : 0.0;
 }
 
 } // namespace
@@ -334,13 +371,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t bar = input.find('|');
     const std::vector<std::string> go = readingsOf(input.substr(0, bar));
-    const std::vector<std::string> notGo =
-        bar == std::string_view::npos ? std::vector<std::string>{}
-                                      : readingsOf(input.substr(bar + 1));
+    const std::vector<std::string> notGo = bar == std::string_view::npos
+                                               ? std::vector<std::string>{}
+                                               : readingsOf(input.substr(bar + 1));
     const std::string_view title = input.substr(0, input.find('\n'));
+    const double U = uncertaintyOf(title);
     const std::size_t marks = markable(go) + markable(notGo);
     for (const CompletedRun& run : runs()) {
-        const auto diagram = zoneDiagram(run.sheet, {go, notGo});
+        const auto diagram = zoneDiagram(run.sheet, {go, notGo, U, U / 2});
         require(diagram.has_value(), "a completed run has its picture", run.inputs.diameter);
         check(*diagram, marks, title);
     }
