@@ -30,7 +30,12 @@ std::optional<std::string> diagramSvg(const SheetRun& run) {
         return std::nullopt;
     const std::vector<std::string> go = readingsOf(run.inspections[0]);
     const std::vector<std::string> notGo = readingsOf(run.inspections[1]);
-    const auto diagram = threadcalc::zoneDiagram(run.sheet, {go, notGo});
+    // The bars of ±U follow the rule each gauge was judged by.
+    const auto uOf = [](const std::optional<threadcalc::Inspection>& inspection) {
+        return inspection && inspection->verdict ? inspection->rule.U : 0.0;
+    };
+    const auto diagram = threadcalc::zoneDiagram(
+        run.sheet, {go, notGo, uOf(run.inspections[0]), uOf(run.inspections[1])});
     if (!diagram)
         return std::nullopt;
     return threadreport::zoneSvg(*diagram, std::string(threadcalc::caption::kZonePicture) + " " +

@@ -287,8 +287,10 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
         y += 8;
     }
     if (record.diagram) {
-        const double width = record.diagram->width * 1.25;
-        const double height = record.diagram->height * 1.25;
+        // A quarter larger than on the screen, or as wide as the page where that is less.
+        const double scale = std::min(1.25, kPageWidth / record.diagram->width);
+        const double width = record.diagram->width * scale;
+        const double height = record.diagram->height * scale;
         keep(kLine + 2 + height);
         text(QRectF(0, y, kPageWidth, kLine), qtText(caption::kZonePicture), heading);
         y += kLine + 2;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 
 using namespace threadcalc;
@@ -157,6 +159,7 @@ private slots:
     void showsTheCoresLimitsAndRule();
     void followsTheMainWindow();
     void markesTheReadingsInThePicture();
+    void paintsEachLabelInsideItsBox();
     void copiesTheRecord();
     void savesTheRecordAsPdf_data();
     void savesTheRecordAsPdf();
@@ -600,14 +603,93 @@ void InspectionWindowTest::markesTheReadingsInThePicture() {
     auto* picture = window->findChild<ZoneDiagramView*>("zoneDiagram");
     QVERIFY(picture->diagram().has_value());
     QCOMPARE(picture->diagram()->marks.size(), std::size_t{0});
+    QCOMPARE(picture->diagram()->panels.size(), std::size_t{1});
     measureBy(*window, "通规", "中径");
     measureBy(*window, "止规", "中径");
     typeReadings(*window, "止规", "9.2110; 9.2120");
-    QCOMPARE(picture->diagram()->marks.size(), std::size_t{2});
-    QCOMPARE(picture->diagram()->marks[1].um, 186.0);
-    // The picture is painted, not left blank.
-    const QImage image = picture->grab().toImage();
-    QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::black));
+    // Each reading in the overview and in the NOT GO plug's own view, with its E.
+    const ZoneDiagram& diagram = *picture->diagram();
+    QCOMPARE(diagram.panels.size(), std::size_t{2});
+    QCOMPARE(diagram.panels[1].id, std::string("NOTGO"));
+    QCOMPARE(diagram.marks.size(), std::size_t{4});
+    QCOMPARE(diagram.marks[1].um, 186.0);
+    QCOMPARE(diagram.marks[3].pitchDiameter, std::string("9.2120"));
+    QVERIFY(!diagram.marks[3].bar);
+    // With U each reading of the view gets its bar.
+    typeInto(*window, "扩展不确定度", "0.0010");
+    QVERIFY(picture->diagram()->marks[3].bar);
+    // The gauges' views came up by themselves with the first reading, and the picture is
+    // painted, not left blank, in both tabs.
+    QCOMPARE(picture->showing(), 1);
+    for (int part : {1, 0}) {
+        picture->showPart(part);
+        const QImage image = picture->grab().toImage();
+        QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::black));
+    }
+    // Without readings only the overview is left.
+    picture->showPart(1);
+    typeReadings(*window, "止规", "");
+    QCOMPARE(picture->diagram()->panels.size(), std::size_t{1});
+    QCOMPARE(picture->showing(), 0);
+}
+
+// Each label of the painted picture, painted alone at twice the picture's size: its ink lies
+// inside the box the core gave it, so that, the boxes being apart, no two painted texts touch.
+void InspectionWindowTest::paintsEachLabelInsideItsBox() {
+    calculate();
+    InspectionWindow* window = open();
+    measureBy(*window, "通规", "中径");
+    measureBy(*window, "止规", "中径");
+    typeReadings(*window, "通规", "9.0410\n9.0443\n9.0410\n9.0205");
+    typeReadings(*window, "止规", "9.2110; 9.2171; 9.1999");
+    typeInto(*window, "扩展不确定度", "0.0012");
+    const auto* picture = window->findChild<ZoneDiagramView*>("zoneDiagram");
+    QVERIFY(picture->diagram().has_value());
+    const ZoneDiagram& diagram = *picture->diagram();
+    QCOMPARE(diagram.panels.size(), std::size_t{3});
+    constexpr int kScale = 2;
+    std::vector<QRectF> inks;
+    for (const Label& label : diagram.labels) {
+        ZoneDiagram alone = diagram;
+        alone.panels.clear();
+        alone.zones.clear();
+        alone.marks.clear();
+        alone.labels = {label};
+        alone.labels.front().role = LabelRole::Caption; // no leader line
+        QImage image(static_cast<int>(diagram.width * kScale),
+                     static_cast<int>(diagram.height * kScale), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintZoneDiagram(painter, alone, QRectF(0, 0, image.width(), image.height()));
+        painter.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(line[x]) < 200)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        const QString text = QString::fromStdString(label.text);
+        QVERIFY2(!ink.isEmpty(), qPrintable(text));
+        const QRectF inPicture(ink.left() / double(kScale), ink.top() / double(kScale),
+                               ink.width() / double(kScale), ink.height() / double(kScale));
+        const QRectF box(label.left, label.top, label.width, label.height);
+        QVERIFY2(box.contains(inPicture),
+                 qPrintable(QStringLiteral("%1: ink %2,%3 %4x%5 outside box %6,%7 %8x%9")
+                                .arg(text)
+                                .arg(inPicture.left())
+                                .arg(inPicture.top())
+                                .arg(inPicture.width())
+                                .arg(inPicture.height())
+                                .arg(box.left())
+                                .arg(box.top())
+                                .arg(box.width())
+                                .arg(box.height())));
+        for (const QRectF& other : inks)
+            QVERIFY2(!other.intersects(inPicture), qPrintable(text));
+        inks.push_back(inPicture);
+    }
 }
 
 void InspectionWindowTest::copiesTheRecord() {

@@ -46,8 +46,8 @@ std::string readFile(const std::filesystem::path& path) {
 
 // The lines svg_elements.py prints for the core's description of a run.
 std::string expectedElements(const SheetRun& run, const std::vector<std::string>& go,
-                             const std::vector<std::string>& notGo) {
-    const auto diagram = threadcalc::zoneDiagram(run.sheet, {go, notGo});
+                             const std::vector<std::string>& notGo, double U) {
+    const auto diagram = threadcalc::zoneDiagram(run.sheet, {go, notGo, U, U});
     std::string out;
     if (!diagram)
         return out;
@@ -55,8 +55,11 @@ std::string expectedElements(const SheetRun& run, const std::vector<std::string>
         out += "zone " + zone.id + " " + threadcalc::micrometreText(zone.lowerUm) + " " +
                threadcalc::micrometreText(zone.upperUm) + "\n";
     for (const threadcalc::ReadingMark& mark : diagram->marks)
-        out += std::string("reading ") + (mark.gauge == threadcalc::Gauge::Go ? "GO" : "NOTGO") +
-               " " + threadcalc::micrometreText(mark.um) + "\n";
+        out += "reading " + (mark.panel == 0 ? "overview" : diagram->panels[mark.panel].id) + " " +
+               (mark.gauge == threadcalc::Gauge::Go ? "GO" : "NOTGO") + " " +
+               threadcalc::micrometreText(mark.um) + " " + mark.pitchDiameter +
+               (mark.bar ? " bar" : " -") + "\n";
+    out += "title 公差带图 " + threadcalc::designationOf(run.inputs) + "\n";
     return out;
 }
 
@@ -77,6 +80,7 @@ TEST_F(Diagram, TheFileHoldsTheCoresPictureAndRenders) {
         std::vector<std::string> arguments;
         std::vector<std::string> goE; // the judged readings' E, as the core gives them
         std::vector<std::string> notGoE;
+        double U = 0; // mm, as --uncertainty gives it
     };
     const Case cases[] = {
         {"M10x1.5-6H without readings", {"--diameter", "10", "--pitch", "1.5"}, {}, {}},
@@ -85,6 +89,12 @@ TEST_F(Diagram, TheFileHoldsTheCoresPictureAndRenders) {
           "--notgo-pitch", "9.2110"},
          {"9.0392"},
          {"9.2110"}},
+        {"M10x1.5-6H, both over wires with U",
+         {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866", "--go-m", "10.3400;10.3410",
+          "--notgo-pitch", "9.2110", "--uncertainty", "0.0012"},
+         {"9.0392", "9.0402"},
+         {"9.2110"},
+         0.0012},
         {"M24x3-7G, NOT GO only",
          {"--diameter", "24", "--pitch", "3", "--grade", "7", "--position", "G", "--wire", "1.732",
           "--notgo-pitch", "22.40"},
@@ -123,7 +133,7 @@ TEST_F(Diagram, TheFileHoldsTheCoresPictureAndRenders) {
         const std::string elements = commandOutput(
             "/usr/bin/python3 " SVG_ELEMENTS_SCRIPT " '" + svg.string() + "'", status);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(elements, expectedElements(run, c.goE, c.notGoE));
+        EXPECT_EQ(elements, expectedElements(run, c.goE, c.notGoE, c.U));
 
         const std::filesystem::path png = m_folder / "zones.png";
         commandOutput("rsvg-convert -o '" + png.string() + "' '" + svg.string() + "'", status);
@@ -140,7 +150,11 @@ TEST_F(Diagram, DashWritesToStandardOutput) {
     EXPECT_NE(program.out.find("id=\"GO-new\" class=\"zone\" data-lower-um=\"6.5\" "
                                "data-upper-um=\"17.5\""),
               std::string::npos);
-    EXPECT_NE(program.out.find("class=\"reading\" data-gauge=\"GO\" data-um=\"15\""),
+    EXPECT_NE(program.out.find("class=\"reading\" data-view=\"overview\" data-gauge=\"GO\" "
+                               "data-um=\"15\" data-e-mm=\"9.0410\""),
+              std::string::npos);
+    EXPECT_NE(program.out.find("class=\"reading\" data-view=\"GO\" data-gauge=\"GO\" "
+                               "data-um=\"15\" data-e-mm=\"9.0410\""),
               std::string::npos);
     EXPECT_NE(program.out.find("<title>公差带图 M10×1.5-6H</title>"), std::string::npos);
 }
