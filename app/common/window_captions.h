@@ -171,6 +171,11 @@ inline constexpr std::string_view kAddGaugeQuestion =
 inline constexpr std::string_view kGaugeOfOtherThread = "量规 %1 的螺纹为 %2，与本次检验的 %3 不同";
 inline constexpr std::string_view kNoReadingsOfGauge = "量规 %1 是%2，本次没有%2的读数";
 inline constexpr std::string_view kNotSavedToRegister = "没有保存到台账：";
+// A save, confirmed beside its button (%1 the record's number, %2 the gauge's); the same record
+// saved again is refused with its number.
+inline constexpr std::string_view kSavedToRegister = "已保存：检验记录 %1（%2）";
+inline constexpr std::string_view kLastSavedRecord = "上次保存到台账的记录";
+inline constexpr std::string_view kRecordAlreadySaved = "该检验记录已保存（记录 %1）";
 
 // The gauge register's window: its filters, the list's and the history table's captions, and
 // the chart's. The list's headings and a gauge's status and due state are the core's, which the

@@ -133,6 +133,11 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     buttons->addWidget(pdfButton);
     buttons->addWidget(copyButton);
     buttons->addWidget(registerButton);
+    // What the last save stored, so that the user sees it went in, and under which number.
+    m_registerSaved = new QLabel;
+    m_registerSaved->setObjectName(QStringLiteral("registerSaved"));
+    m_registerSaved->setAccessibleName(qtText(caption::kLastSavedRecord));
+    buttons->addWidget(m_registerSaved);
     buttons->addStretch(1);
     left->addLayout(buttons);
     m_registerSave = new RegisterSave(this);
@@ -494,6 +499,8 @@ void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
             showMessage(outcome.message);
         return;
     }
+    m_registerSaved->setText(
+        qtText(caption::kSavedToRegister).arg(outcome.savedRecord).arg(*outcome.savedGauge));
     // The register window shows the new record in the gauge's history.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
     openRegisterWindow(owner)->showGauge(*outcome.savedGauge);
