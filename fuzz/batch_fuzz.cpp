@@ -84,32 +84,6 @@ std::vector<std::vector<std::string>> readOutput(std::string_view text) {
     return records;
 }
 
-bool validUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t n = b < 0x80   ? 1
-                              : b < 0xC2 ? 0
-                              : b < 0xE0 ? 2
-                              : b < 0xF0 ? 3
-                              : b < 0xF5 ? 4
-                                         : 0;
-        if (n == 0 || i + n > text.size())
-            return false;
-        unsigned long code = n == 1 ? b : b & (0x7Fu >> n);
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (c & 0x3F);
-        }
-        const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[n] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        i += n;
-    }
-    return true;
-}
-
 // The input's records as the batch's layout rules see them: LF, CR or CRLF outside quotes ends a
 // record; a record with nothing before its line end is blank. Only what the properties need is
 // kept: whether each record is blank, and the cells of the first non-blank one.
@@ -217,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string output(outData, outSize);
     std::free(outData);
 
-    require(validUtf8(output), "output is UTF-8", output);
+    require(fuzzoracle::validUtf8(output), "output is UTF-8", output);
     for (char c : output) {
         const auto b = static_cast<unsigned char>(c);
         require(b >= 0x20 || c == '\n' || c == '\t', "no control characters in the output", output);

@@ -282,6 +282,34 @@ inline bool hasPlainForm(std::string_view t) {
            fraction.back() != '0';
 }
 
+// Whether the text is well-formed UTF-8: shortest forms only, no surrogates, nothing above
+// U+10FFFF.
+inline bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80   ? 1
+                              : b < 0xC2 ? 0
+                              : b < 0xE0 ? 2
+                              : b < 0xF0 ? 3
+                              : b < 0xF5 ? 4
+                                         : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
+        unsigned long code = n == 1 ? b : b & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (c & 0x3F);
+        }
+        const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[n] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 inline constexpr Pattern kPatterns[] = {Pattern::Whole,        Pattern::Tenths,
                                         Pattern::Hundredths,   Pattern::Thousandths,
                                         Pattern::TenThousands, Pattern::SignedThousandths};

@@ -75,32 +75,6 @@ std::size_t markable(const std::vector<std::string>& readings) {
     return n;
 }
 
-bool validUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t n = b < 0x80   ? 1
-                              : b < 0xC2 ? 0
-                              : b < 0xE0 ? 2
-                              : b < 0xF0 ? 3
-                              : b < 0xF5 ? 4
-                                         : 0;
-        if (n == 0 || i + n > text.size())
-            return false;
-        unsigned long code = n == 1 ? b : b & (0x7Fu >> n);
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (c & 0x3F);
-        }
-        const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[n] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        i += n;
-    }
-    return true;
-}
-
 // A small strict XML reader for what the SVG writer may write: a declaration, then one element
 // tree of start, end and empty tags with double-quoted attributes, text, and the five named
 // entities and character references. Any other shape is a broken property.
@@ -338,7 +312,7 @@ void check(const ZoneDiagram& d, std::size_t marks, std::string_view title) {
         const Label& a = d.labels[i];
         for (double v : {a.anchorX, a.anchorY, a.leaderEndX, a.left, a.top, a.width, a.height})
             require(finite(v), "every label's place is finite", a.text);
-        require(!a.text.empty() && validUtf8(a.text), "every label has a text", a.text);
+        require(!a.text.empty() && fuzzoracle::validUtf8(a.text), "every label has a text", a.text);
         require(a.left >= -1e-6 && a.top >= -1e-6 && a.left + a.width <= d.width + 1e-6 &&
                     a.top + a.height <= d.height + 1e-6,
                 "every label stands inside the picture", a.text);
@@ -348,7 +322,7 @@ void check(const ZoneDiagram& d, std::size_t marks, std::string_view title) {
     }
 
     const std::string svg = threadreport::zoneSvg(d, title);
-    require(validUtf8(svg), "SVG: valid UTF-8", svg);
+    require(fuzzoracle::validUtf8(svg), "SVG: valid UTF-8", svg);
     for (char c : svg) {
         const auto b = static_cast<unsigned char>(c);
         require((b >= 0x20 && b != 0x7F) || c == '\n', "SVG: no control characters", svg);
