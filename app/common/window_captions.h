@@ -140,6 +140,10 @@ inline constexpr std::string_view kUncertaintyU = "扩展不确定度 U";
 inline constexpr std::string_view kUncertaintyHint = "空为简单判定";
 inline constexpr std::string_view kRemarks = "备注";
 inline constexpr std::string_view kZonePictureEmpty = "公差带图：请先计算";
+// The tabs over the inspection window's tolerance-zone picture: every zone on one scale, and the
+// view of each measured gauge on its own.
+inline constexpr std::string_view kZoneOverviewTab = "总览";
+inline constexpr std::string_view kZoneGaugesTab = "各量规";
 inline constexpr std::string_view kPrintRecord = "打印检验记录";
 inline constexpr std::string_view kCopyRecord = "复制检验记录";
 inline constexpr std::string_view kRecordTitle = "螺纹塞规检验记录";
