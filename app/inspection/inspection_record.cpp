@@ -1,9 +1,11 @@
 #include "app/inspection/inspection_record.h"
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
+#include "calc/uncertainty_messages.h"
 #include "report/captions.h"
 #include "report/html_table.h"
 #include "report/inspection_text.h"
+#include "report/uncertainty_text.h"
 
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
@@ -106,6 +108,26 @@ std::vector<RecordSection> sectionsOf(const RecordPage& record) {
         section.rows.push_back({qtText(caption::kSmallestPitchDiameter), qtText(g.smallest())});
         section.rows.push_back({qtText(caption::kLargestPitchDiameter), qtText(g.largest())});
         sections.push_back(std::move(section));
+        // The gauge's uncertainty evaluation where the 不确定度 panel gave inputs: each line with
+        // its degrees of freedom, U with whether the user gave it, and E + U and E − U with the
+        // limits they were judged against.
+        if (g.inspection) {
+            RecordSection evaluation{gaugeText(gauge) + qtText(caption::kOpenParenthesis) +
+                                         qtText(caption::kUncertaintyEvaluation) +
+                                         qtText(caption::kCloseParenthesis),
+                                     {},
+                                     {},
+                                     record.as(gauge)};
+            for (const threadreport::EvaluationRow& row :
+                 threadreport::evaluationRows(*g.inspection)) {
+                QString value = qtText(row.value);
+                if (!row.note.empty())
+                    value += QStringLiteral("  ") + qtText(row.note);
+                evaluation.rows.push_back({qtText(row.caption), value});
+            }
+            if (!evaluation.rows.empty())
+                sections.push_back(std::move(evaluation));
+        }
     }
     return sections;
 }
@@ -394,6 +416,7 @@ QString recordText(const RecordPage& record) {
                                                         record.judgement.notGo.inspection};
     std::string judgement;
     threadreport::appendInspectionText(judgement, inspections);
+    threadreport::appendUncertaintyText(judgement, inspections);
     return out + QString::fromStdString(judgement);
 }
 
