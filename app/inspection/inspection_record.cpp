@@ -224,6 +224,7 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
     };
     // Widths in the page's units of 1/96 inch, whatever device paints it.
     const QFontMetricsF typedMetrics(typed, &widthReference());
+    const QFontMetricsF bodyMetrics(body, &widthReference());
 
     footer();
     text(QRectF(0, y, kPageWidth, 36), kRecordTitle, recordFont(16, true), Qt::AlignCenter);
@@ -241,8 +242,13 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
         constexpr double kGap = 8;
         bool rightHalf = false;
         for (const RecordRow& row : section.rows) {
+            // A caption longer than its column, such as those of the uncertainty evaluation,
+            // widens the column of its own row.
+            const QString captionText = row.caption + qtText(caption::kColon);
+            const double captionWidth =
+                std::max(kCaptionWidth, bodyMetrics.horizontalAdvance(captionText) + kGap);
             const bool wide =
-                typedMetrics.horizontalAdvance(row.value) > kPairWidth - kCaptionWidth - kGap;
+                typedMetrics.horizontalAdvance(row.value) > kPairWidth - captionWidth - kGap;
             if (wide && rightHalf) {
                 y += kLine;
                 rightHalf = false;
@@ -250,10 +256,10 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
             if (!rightHalf)
                 keep(kLine);
             const double x = rightHalf ? kPairWidth : 0;
-            const double width = (wide ? kPageWidth : kPairWidth) - kCaptionWidth;
-            text(QRectF(x, y, kCaptionWidth, kLine), row.caption + qtText(caption::kColon), body);
+            const double width = (wide ? kPageWidth : kPairWidth) - captionWidth;
+            text(QRectF(x, y, captionWidth, kLine), captionText, body);
             if (!wide) {
-                text(QRectF(x + kCaptionWidth, y, width, kLine), row.value, typed);
+                text(QRectF(x + captionWidth, y, width, kLine), row.value, typed);
                 if (rightHalf)
                     y += kLine;
                 rightHalf = !rightHalf;
@@ -263,7 +269,7 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i > 0)
                     keep(kLine);
-                text(QRectF(x + kCaptionWidth, y, width, kLine), lines[i], typed);
+                text(QRectF(x + captionWidth, y, width, kLine), lines[i], typed);
                 y += kLine;
             }
         }
