@@ -69,6 +69,10 @@ std::string imported(long gauges, long inspections, long retirements, std::size_
     return out;
 }
 
+std::string wireCannotMeasure(std::string_view wire) {
+    return joined({"注意：三针 ", wire, " 不适合该螺距，不能由M值检验该量规，只能由中径检验"});
+}
+
 std::string inspectionSavedButNotShown(long long number) {
     return joined({"检验记录 ", std::to_string(number), " 已保存，但写入输出失败"});
 }

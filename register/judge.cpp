@@ -54,12 +54,20 @@ std::string fieldOf(threadcalc::Refusal refusal, const std::string& readingsFiel
         return "wire";
     case threadcalc::Refusal::TooManyReadings:
     case threadcalc::Refusal::EnterMeasurement:
+    case threadcalc::Refusal::DecimalComma:
+    case threadcalc::Refusal::Implausible:
         return readingsField;
     }
     return readingsField;
 }
 
 } // namespace
+
+bool wireCanMeasure(const Thread& thread, std::string_view wire) {
+    if (threadcalc::trimBlanks(wire).empty())
+        return true;
+    return !calculateThread(thread, wire).outcome.warns(threadcalc::Warning::WireOutOfRange);
+}
 
 threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire) {
     const threadcalc::CompletedRun run = calculateThread(thread, wire);
@@ -80,7 +88,8 @@ Judgement judgeInspection(const JudgeRequest& request) {
         const auto given = threadcalc::decisionRuleFromText(request.uncertainty);
         if (!given)
             throw RegisterError(ErrorKind::BadInput,
-                                std::string(threadcalc::kUncertaintyOutOfRange), "uncertainty");
+                                std::string(threadcalc::uncertaintyRefusal(request.uncertainty)),
+                                "uncertainty");
         rule = *given;
     }
 

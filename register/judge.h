@@ -39,4 +39,8 @@ Judgement judgeInspection(const JudgeRequest& request);
 // empty) and that its limits exist; throws like judgeInspection.
 threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire);
 
+// Whether M over this wire can be judged for the thread, by the core's wire warning: a gauge
+// whose usual wire cannot measure it can still be inspected by its pitch diameter.
+bool wireCanMeasure(const Thread& thread, std::string_view wire);
+
 } // namespace threadregister

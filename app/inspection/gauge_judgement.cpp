@@ -1,5 +1,6 @@
 #include "app/inspection/gauge_judgement.h"
 #include "app/common/window_captions.h"
+#include "number_text/typed_number.h"
 #include "report/captions.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ std::vector<std::string_view> readingLines(std::string_view text) {
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(start, end - start);
-        if (!trimBlanks(line).empty())
+        if (!trimBlanks(asciiFromTyped(line)).empty())
             values.push_back(line);
         start = end + 1;
     }
@@ -93,7 +94,7 @@ GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry
         judgement.message = by.refusal;
         return judgement;
     }
-    judgement.message = std::string(inspection->message());
+    judgement.message = inspection->message();
     judgement.inspection = std::move(inspection);
     return judgement;
 }
@@ -128,7 +129,7 @@ RunJudgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const Gauge
     JudgedBy by;
     by.rule = noU ? std::optional(DecisionRule{}) : decisionRuleFromText(uncertainty);
     if (!by.rule)
-        by.refusal = std::string(kUncertaintyOutOfRange);
+        by.refusal = std::string(uncertaintyRefusal(uncertainty));
 
     SetupTexts texts{};
     for (SetupInput input : kSetupInputs) {
