@@ -18,6 +18,11 @@ std::string coverageFactorText(double k);
 // Degrees of freedom as a whole number; empty for infinitely many.
 std::string dofText(const std::optional<std::int64_t>& dof);
 
+// The same texts appended to out, as a batch writes them cell after cell.
+void appendMicrometres(std::string& out, double mm);
+void appendCoverageFactor(std::string& out, double k);
+void appendDof(std::string& out, const std::optional<std::int64_t>& dof);
+
 // Appends the block for each judged gauge whose setup gave inputs of its own, or nothing: the nine
 // lines of the budget with their contributions and degrees of freedom, u_c, nu_eff, k and U (or
 // that the user gave U), the wire, the corrections, and under a guard E + U against the largest
