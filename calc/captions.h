@@ -96,6 +96,10 @@ inline constexpr std::string_view kPitchDiameterE = "中径E";
 inline constexpr std::string_view kZoneThread = "内螺纹 D2";
 inline constexpr std::string_view kZoneWear = "磨损";
 inline constexpr std::string_view kZoneAxis = "µm，0 = D2";
+// The unit after a gauge's name over the view of that gauge alone ("通规 µm").
+inline constexpr std::string_view kZoneGaugeUnit = "µm";
+// Before the count of equal readings that share one label in a gauge's view ("9.0410 ×3").
+inline constexpr std::string_view kZoneTimes = "×";
 
 // The gauge register: a gauge's status and due state, and the headings of the list of gauges,
 // which the register window and the register's command line both show. 检验记录 also names the

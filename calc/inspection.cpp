@@ -2,8 +2,10 @@
 
 #include "calc/captions.h"
 #include "calc/contact_deformation.h"
+#include "calc/thread_inputs.h"
 #include "calc/three_wire.h"
 #include "number_text/number_text.h"
+#include "number_text/typed_number.h"
 
 #include <algorithm>
 #include <limits>
@@ -279,10 +281,24 @@ std::vector<std::string_view> splitReadings(std::string_view text) {
 }
 
 std::optional<DecisionRule> decisionRuleFromText(std::string_view text) {
-    const auto value = textToNumber(trimBlanks(text));
+    const auto value = readTyped(text).value;
     if (!value || !(*value >= 0.0 && *value <= 0.1))
         return std::nullopt;
     return DecisionRule{rounded(*value).value_or(0.0)};
+}
+
+std::string_view uncertaintyRefusal(std::string_view text) {
+    return readTyped(text).problem == TypedProblem::DecimalComma ? kDecimalComma
+                                                                 : kUncertaintyOutOfRange;
+}
+
+std::string Inspection::message() const {
+    if (!refusal)
+        return {};
+    const std::string text = *refusal == Refusal::Implausible ? implausibleText(designation)
+                                                              : std::string(refusalText(*refusal));
+    return refusedReading > 0 && readings.size() > 1 ? numberedReadingText(refusedReading, text)
+                                                     : text;
 }
 
 std::string decisionRuleText(const DecisionRule& rule) {
@@ -353,10 +369,16 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     result.limits = textsOf(std::move(*limits));
     result.evaluated = setup.evaluated;
     result.measured = joinReadings(measurement.values);
-    // Each value's readings in turn; no value gives no reading.
+    // Each value's readings in turn, split at ";" or "；"; no value gives no reading.
+    const std::string typed = asciiFromTyped(result.measured);
+    std::vector<TypedNumber> numbers;
     if (!measurement.values.empty()) {
-        for (std::string_view reading : splitReadings(result.measured))
-            result.readings.push_back(Reading{std::string(trimBlanks(reading)), {}, {}});
+        for (std::string_view reading : splitReadings(typed)) {
+            TypedNumber value = readTyped(reading);
+            result.readings.push_back(
+                Reading{value.value ? value.text : std::string(trimBlanks(reading)), {}, {}});
+            numbers.push_back(std::move(value));
+        }
     }
 
     const auto refuse = [&result](Refusal refusal) {
@@ -372,23 +394,42 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     if (result.readings.empty())
         return refuse(Refusal::EnterMeasurement);
 
+    // How far beyond the limits a reading of this thread may lie.
+    const double margin = std::max(
+        kImplausibleMargin, kImplausibleTolerances * number(sheet, Field::Text54).value_or(0.0));
+    // Every reading in turn; the first that fails is the one named, and the others keep their E.
+    std::optional<Refusal> failed;
     std::vector<Value> readings;
     readings.reserve(result.readings.size());
-    for (const Reading& reading : result.readings) {
-        auto given = textToNumber(reading.text);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const auto fail = [&](Refusal refusal) {
+            if (!failed) {
+                failed = refusal;
+                result.refusedReading = i + 1;
+            }
+        };
+        auto given = numbers[i].value;
         // M is compared with the four-decimal M limits, so it is rounded like them first, and its
         // E is that of the rounded reading: E and the verdict then tell the same story.
         if (given && fromM)
             given = rounded(*given);
-        if (!given)
-            return refuse(Refusal::EnterMeasurement);
-        const auto E = fromM ? eOf(*given, *wires) : given;
-        if (!E || !withinReadingRange(*E))
-            return refuse(Refusal::EnterMeasurement);
-        const auto shown = rounded(*E);
-        if (!shown)
-            return refuse(Refusal::EnterMeasurement);
+        const auto E = !given ? std::nullopt : fromM ? eOf(*given, *wires) : given;
+        const auto shown = E && withinReadingRange(*E) ? rounded(*E) : std::nullopt;
+        if (!shown) {
+            fail(numbers[i].problem == TypedProblem::DecimalComma ? Refusal::DecimalComma
+                                                                  : Refusal::EnterMeasurement);
+            continue;
+        }
+        if (*shown > inE.max + margin || *shown < inE.wear - margin) {
+            fail(Refusal::Implausible);
+            continue;
+        }
+        result.readings[i].pitchDiameter = fourDecimals(*E);
         readings.push_back(Value{*given, *E, fourDecimals(*E), *shown});
+    }
+    if (failed) {
+        result.designation = designationOf(inputsOf(sheet));
+        return refuse(*failed);
     }
 
     // The budget at the readings' E; from pitch-diameter readings without the lines of the wires.

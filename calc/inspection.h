@@ -70,6 +70,12 @@ constexpr bool withinReadingRange(double E) {
     return E > -kReadingRange && E < kReadingRange;
 }
 
+// A reading whose E lies further than this beyond the gauge's largest new size or its wear limit
+// is no reading of this thread: a reading of another thread, or kept from a run of one. Half a
+// millimetre, or three pitch-diameter tolerances TD2 where those are wider.
+inline constexpr double kImplausibleMargin = 0.5;
+inline constexpr double kImplausibleTolerances = 3.0;
+
 // The separator of several readings in one value.
 inline constexpr char kReadingSeparator = ';';
 
@@ -105,9 +111,14 @@ struct DecisionRule {
     friend bool operator==(const DecisionRule&, const DecisionRule&) = default;
 };
 
-// The rule for an uncertainty text: a number text from 0 to 0.1 (blanks around it allowed),
-// rounded to 0.0001. Nothing for any other text; the caller then gives kUncertaintyOutOfRange.
+// The rule for an uncertainty text: a number from 0 to 0.1 as typed (see "number_text/
+// typed_number.h": blanks around it, full-width forms and a trailing "mm" allowed), rounded to
+// 0.0001. Nothing for any other text; the caller then gives uncertaintyRefusal(text).
 std::optional<DecisionRule> decisionRuleFromText(std::string_view text);
+
+// Why decisionRuleFromText refuses the text: kDecimalComma for a comma in place of the decimal
+// point, else kUncertaintyOutOfRange.
+std::string_view uncertaintyRefusal(std::string_view text);
 
 // "简单判定", or "保护带判定 U=0.0010" or "非二元判定 U=0.0010" with U to four decimals.
 std::string decisionRuleText(const DecisionRule& rule);
@@ -155,10 +166,14 @@ struct Measurement {
 };
 
 struct Reading {
-    std::string text; // the reading as given, without the blanks around it
-    // With a verdict of the gauge: E of this reading as a four-decimal text (for M, the E of the
-    // reading rounded to four decimals), and the verdict of this reading alone under the decision
-    // rule. Empty and nothing without one.
+    // The reading as given, without the blanks around it; a reading that is a number as typed
+    // (see "number_text/typed_number.h") as its ASCII number text, without its unit.
+    std::string text;
+    // E of this reading as a four-decimal text (for M, the E of the reading rounded to four
+    // decimals), wherever it is a number of this thread: with a verdict of the gauge, or when
+    // another reading refused it. Empty for an implausible reading, so that no picture or list
+    // takes it for a size of this gauge. The verdict of this reading alone under the decision rule,
+    // with a verdict of the gauge only.
     std::string pitchDiameter;
     std::optional<Verdict> verdict;
 };
@@ -196,12 +211,18 @@ struct Inspection {
     std::string pitchDiameterMinusU;
 
     // The refusal's text; empty with a verdict.
-    std::string_view message() const {
-        return refusal ? refusalText(*refusal) : std::string_view();
-    }
+    // A refusal that one of several readings brings names it: its place, counted from 1, else 0.
+    std::size_t refusedReading = 0;
+    // The designation of the run, which Refusal::Implausible names.
+    std::string designation;
+
+    std::string message() const;
 };
 
-// Judges one measured gauge on the sheet of a run that has just completed with this outcome.
+// Judges one measured gauge on the sheet of a run that has just completed with this outcome. A
+// reading that is no number, or that lies beyond the limits by more than kImplausibleMargin and
+// kImplausibleTolerances allow, refuses the gauge, naming the first such reading where there are
+// several; the other readings then still have their E, and none a verdict.
 // Nothing when the gauge has no limits (see gaugeLimits), or, for M, when the sheet's pitch or wire
 // is no number text. The refusals are checked in the order of Refusal.
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,

@@ -4,7 +4,10 @@
 // rule: what the text sheet, the CSV and JSON outputs, the windows and the register show of a
 // judged gauge. The inspection itself is "calc/inspection.h".
 
+#include <charconv>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace threadcalc {
@@ -100,6 +103,9 @@ constexpr std::string_view verdictCode(Verdict verdict) {
     return {};
 }
 
+// A typed value with a comma where its decimal point belongs.
+inline constexpr std::string_view kDecimalComma = "小数点请用“.”";
+
 // Why a measured gauge gets no verdict.
 enum class Refusal {
     NoGaugeTolerances, // the sheet's TD2 lies beyond the gauge tolerance tables
@@ -107,6 +113,9 @@ enum class Refusal {
     TooManyReadings,   // more than kMostReadings readings
     EnterMeasurement,  // a reading is no number text, or its E lies beyond what the sheet can show
                        // (see withinReadingRange)
+    DecimalComma,      // a reading would be a number with "." in place of its comma
+    Implausible,       // a reading lies so far from the gauge's limits that it cannot be of this
+                       // thread (see kImplausibleMargin in "calc/inspection.h")
 };
 
 constexpr std::string_view refusalText(Refusal refusal) {
@@ -119,8 +128,25 @@ constexpr std::string_view refusalText(Refusal refusal) {
         return "每个量规最多 100 个读数";
     case Refusal::EnterMeasurement:
         return "请输入实测值";
+    case Refusal::DecimalComma:
+        return kDecimalComma;
+    case Refusal::Implausible:
+        return "读数与螺纹不符，请检查螺纹或读数";
     }
     return {};
+}
+
+// A refusal that one reading of several brings names it by its place, counted from 1:
+// "第 2 个读数：请输入实测值".
+inline std::string numberedReadingText(std::size_t number, std::string_view text) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return "第 " + std::string(digits, end) + " 个读数：" + std::string(text);
+}
+
+// A reading too far from the limits of the thread of the run, named by its designation.
+inline std::string implausibleText(std::string_view designation) {
+    return "读数与 " + std::string(designation) + " 不符，请检查螺纹或读数";
 }
 
 // An uncertainty text that is no number from 0 to 0.1.

@@ -7,16 +7,20 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace threadcalc {
 
 namespace {
 
 // The picture's frame, picture units (a unit is a pixel at 96 dpi on the screen).
-constexpr double kWidth = 440;
+constexpr double kOverviewWidth = 440;
+constexpr double kGaugeViewWidth = 232;
 constexpr double kHeight = 300;
 constexpr double kFontSize = 10;
 constexpr double kLabelHeight = 13;
+// The least room between two label boxes of a column, so that their texts do not crowd.
+constexpr double kLabelGap = 3;
 constexpr double kMarkSize = 7;
 constexpr double kCaptionTop = 4;
 constexpr double kColumnCaptionTop = 22;
@@ -26,6 +30,9 @@ constexpr double kPlotBottom = 284;
 // No label box reaches above this line (the column captions) or below the picture's bottom.
 constexpr double kLabelsTop = kColumnCaptionTop + kCaptionHeight + 1;
 constexpr double kLabelsBottom = kHeight - 2;
+// The labels a column holds at most.
+constexpr std::size_t kColumnLabels =
+    static_cast<std::size_t>((kLabelsBottom - kLabelsTop + kLabelGap) / (kLabelHeight + kLabelGap));
 constexpr double kAxisX = 52;
 constexpr double kTickLabelLeft = 2;
 constexpr double kTickLabelWidth = 44;
@@ -46,6 +53,24 @@ struct Column {
 constexpr Column kThreadColumn{66, 146, 152, 50};
 constexpr Column kGoColumn{206, 256, 262, 58};
 constexpr Column kNotGoColumn{326, 376, 382, 56};
+
+// A gauge's view, from its left edge: tick labels, the axis, the limit labels (right-aligned,
+// left of the zone), the zone, the marks with their bars side by side, the readings' labels.
+constexpr double kViewTickLabelLeft = 2;
+constexpr double kViewTickLabelWidth = 32;
+constexpr double kViewAxisX = 38;
+constexpr double kViewLimitLabelLeft = 42;
+constexpr double kViewLimitLabelWidth = 52;
+constexpr double kViewZoneLeft = 100;
+constexpr double kViewZoneRight = 128;
+constexpr double kViewMarkLeft = 131;
+constexpr int kViewMarksSideBySide = 3;
+constexpr double kViewMarkStep = kMarkSize + 6; // a mark, its bar and a gap
+constexpr double kViewReadingLabelLeft = 172;
+constexpr double kViewReadingLabelWidth = 58;
+// A view's scale reaches this many times its zone's height beyond the zone at most; a reading
+// farther off sits at the end of the plot, so that the zone keeps its size.
+constexpr double kViewReach = 2;
 
 // A length in mm relative to the basic pitch diameter, in µm at 0.1 µm resolution.
 double relativeUm(double mm, double basicMm) {
@@ -73,29 +98,58 @@ std::optional<double> tickStep(double unitsPerUm) {
 
 // Places the labels of one column, each as near its anchor as it can stand: sorted from the top,
 // each pushed below the one above it, then the lowest pulled back above the bottom and the
-// others with it, then the highest held below the top. The column's labels fit the picture's
-// height many times over, so the passes end with no two boxes overlapping.
-void layOutColumn(std::vector<Label>& labels) {
-    std::sort(labels.begin(), labels.end(),
-              [](const Label& a, const Label& b) { return a.anchorY < b.anchorY; });
+// others with it, then the highest held below the top. A label that would sit on the zero line
+// at `zeroY` stands just below it instead. A column holds at most kColumnLabels, so the passes
+// end with no two boxes overlapping and kLabelGap between them.
+void layOutColumn(std::vector<Label>& labels, double zeroY) {
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const Label& a, const Label& b) { return a.anchorY < b.anchorY; });
     const double half = kLabelHeight / 2;
+    const double pitch = kLabelHeight + kLabelGap;
     std::vector<double> centre;
     for (const Label& label : labels)
-        centre.push_back(label.anchorY);
+        centre.push_back(std::abs(label.anchorY - zeroY) < half + 1 ? zeroY + half + 2
+                                                                    : label.anchorY);
     for (std::size_t i = 0; i < centre.size(); ++i) {
         centre[i] = std::max(centre[i], kLabelsTop + half);
         if (i > 0)
-            centre[i] = std::max(centre[i], centre[i - 1] + kLabelHeight);
+            centre[i] = std::max(centre[i], centre[i - 1] + pitch);
     }
     for (std::size_t i = centre.size(); i-- > 0;) {
         centre[i] = std::min(centre[i], kLabelsBottom - half);
         if (i + 1 < centre.size())
-            centre[i] = std::min(centre[i], centre[i + 1] - kLabelHeight);
+            centre[i] = std::min(centre[i], centre[i + 1] - pitch);
     }
     for (std::size_t i = 0; i < labels.size(); ++i) {
         labels[i].top = centre[i] - half;
         labels[i].height = kLabelHeight;
+        labels[i].leaderEndX = labels[i].anchorX <= labels[i].left
+                                   ? labels[i].left - 1
+                                   : labels[i].left + labels[i].width + 1;
     }
+}
+
+// The width a text takes at the labels' size, picture units, reckoned from above: an ASCII
+// character takes at most 0.6 of the size in the window's font and a wider character the whole
+// size. The painters' tests check the painted texts against it.
+double textWidth(std::string_view text) {
+    double ems = 0;
+    for (unsigned char c : text) {
+        if (c < 0x80)
+            ems += 0.6;
+        else if (c >= 0xC0) // the first byte of a character beyond ASCII
+            ems += 1.0;
+    }
+    return std::ceil(ems * kFontSize) + 1;
+}
+
+// Shrinks a label's box from the room it may take to its text, at the room's left end, or at its
+// right end for a right-aligned label; a text too wide for the room takes more.
+void fitToText(Label& label) {
+    const double width = textWidth(label.text);
+    if (label.alignRight)
+        label.left += label.width - width;
+    label.width = width;
 }
 
 Label captionLabel(std::string text, double left, double top, double width) {
@@ -106,24 +160,192 @@ Label captionLabel(std::string text, double left, double top, double width) {
     label.top = top;
     label.width = width;
     label.height = kCaptionHeight;
+    fitToText(label);
     return label;
 }
+
+struct GaugeLimitsUm {
+    double max;
+    double min;
+    double wear;
+};
 
 struct Limits {
     double threadLower;
     double threadUpper;
-    double goMax;
-    double goMin;
-    double goWear;
-    double notGoMax;
-    double notGoMin;
-    double notGoWear;
+    GaugeLimitsUm go;
+    GaugeLimitsUm notGo;
 };
+
+// The ticks of a panel's scale, with their labels in a box from `left`, `width` wide.
+void addTicks(ZoneDiagram& diagram, ZonePanel& panel, double left, double width) {
+    const double unitsPerUm = (panel.plotBottom - panel.plotTop) / (panel.topUm - panel.bottomUm);
+    const double step = tickStep(unitsPerUm).value_or(0.0);
+    // The step leaves kTickSpacing between two ticks, so the count stays within kMostTicks; the
+    // count bounds the loop all the same.
+    double tick = step > 0 ? std::ceil(panel.bottomUm / step) * step : 0.0;
+    for (int count = 0; step > 0 && count < kMostTicks && tick <= panel.topUm + 1e-9;
+         ++count, tick += step) {
+        const double value = std::abs(tick) < step / 2 ? 0.0 : tick;
+        panel.ticksUm.push_back(value);
+        Label label;
+        label.text = micrometreText(value);
+        label.role = LabelRole::Tick;
+        label.anchorY = panel.y(value);
+        label.anchorX = panel.axisX;
+        label.left = left;
+        label.width = width;
+        label.top = label.anchorY - kLabelHeight / 2;
+        label.height = kLabelHeight;
+        label.alignRight = true;
+        fitToText(label);
+        diagram.labels.push_back(std::move(label));
+    }
+}
+
+// The axis from the lowest to the highest value, with a margin of `margin` times their distance
+// (at least `least` µm) above and below.
+void fitScale(ZonePanel& panel, double lowest, double highest, double least, double margin) {
+    const double span = std::max(highest - lowest, least);
+    panel.topUm = highest + margin * span;
+    panel.bottomUm = lowest - margin * span;
+}
+
+Zone zoneIn(const ZonePanel& panel, std::size_t index, std::string id, ZoneKind kind, double lower,
+            double upper, double left, double right) {
+    return {std::move(id), index, kind, lower, upper, left, right, panel.y(upper), panel.y(lower)};
+}
+
+// The view of one gauge: its new zone and wear limit on a scale fitted to them and to its
+// readings, each reading marked and labelled with its E, and with U a bar of ±U at each.
+void addGaugeView(ZoneDiagram& diagram, Gauge gauge, const GaugeLimitsUm& limits,
+                  const std::vector<std::pair<double, std::string>>& readings, double uUm,
+                  double left) {
+    const std::string prefix = gauge == Gauge::Go ? "GO" : "NOTGO";
+    ZonePanel panel;
+    panel.id = prefix;
+    panel.left = left;
+    panel.right = left + kGaugeViewWidth;
+    panel.axisX = left + kViewAxisX;
+    panel.plotTop = kPlotTop;
+    panel.plotBottom = kPlotBottom;
+    panel.gridLeft = left + kViewTickLabelLeft + kViewTickLabelWidth;
+    panel.gridRight = panel.right - 2;
+
+    const double zoneLow = std::min({limits.max, limits.min, limits.wear});
+    const double zoneHigh = std::max({limits.max, limits.min, limits.wear});
+    // A zone without tolerances still gets a scale of a few micrometres.
+    const double reach = kViewReach * std::max(zoneHigh - zoneLow, 2.0);
+    const double reachLow = zoneLow - reach;
+    const double reachHigh = zoneHigh + reach;
+    double lowest = zoneLow;
+    double highest = zoneHigh;
+    for (const auto& [um, text] : readings) {
+        lowest = std::clamp(std::min(lowest, um - uUm), reachLow, lowest);
+        highest = std::clamp(std::max(highest, um + uUm), highest, reachHigh);
+    }
+    fitScale(panel, lowest, highest, 2.0, 0.06);
+
+    const std::size_t index = diagram.panels.size();
+    const double zoneLeft = left + kViewZoneLeft;
+    const double zoneRight = left + kViewZoneRight;
+    diagram.zones.push_back(zoneIn(panel, index, "view-" + prefix + "-new", ZoneKind::Band,
+                                   limits.min, limits.max, zoneLeft, zoneRight));
+    diagram.zones.push_back(zoneIn(panel, index, "view-" + prefix + "-wear", ZoneKind::WearLimit,
+                                   limits.wear, limits.wear, zoneLeft, zoneRight));
+
+    std::vector<Label> limitLabels;
+    const auto limitLabel = [&](std::string text, double um) {
+        Label label;
+        label.text = std::move(text);
+        label.anchorY = panel.y(um);
+        label.anchorX = zoneLeft;
+        label.left = left + kViewLimitLabelLeft;
+        label.width = kViewLimitLabelWidth;
+        label.alignRight = true;
+        fitToText(label);
+        limitLabels.push_back(std::move(label));
+    };
+    limitLabel(signedText(limits.max), limits.max);
+    limitLabel(signedText(limits.min), limits.min);
+    limitLabel(std::string(caption::kZoneWear) + " " + signedText(limits.wear), limits.wear);
+    layOutColumn(limitLabels, panel.y(0));
+    diagram.labels.insert(diagram.labels.end(), limitLabels.begin(), limitLabels.end());
+
+    // Equal readings share a label that counts them; when even so more readings differ than a
+    // column holds, the smallest and the largest are labelled.
+    struct Shared {
+        std::string text;
+        std::size_t count;
+        double anchorX;
+        double anchorY;
+        double um;
+    };
+    std::vector<Shared> shared;
+    const double plotTopUm = panel.topUm;
+    const double plotBottomUm = panel.bottomUm;
+    int slot = 0;
+    for (const auto& [um, text] : readings) {
+        ReadingMark mark;
+        mark.gauge = gauge;
+        mark.panel = index;
+        mark.um = um;
+        mark.pitchDiameter = text;
+        mark.offScale = um > plotTopUm || um < plotBottomUm;
+        mark.x = left + kViewMarkLeft + (slot % kViewMarksSideBySide) * kViewMarkStep;
+        mark.y = panel.y(std::clamp(um, plotBottomUm, plotTopUm));
+        if (uUm > 0) {
+            mark.bar = true;
+            mark.barX = mark.x + kMarkSize + 2;
+            mark.barTop = panel.y(std::clamp(um + uUm, plotBottomUm, plotTopUm));
+            mark.barBottom = panel.y(std::clamp(um - uUm, plotBottomUm, plotTopUm));
+        }
+        ++slot;
+        const double end = mark.bar ? mark.barX + 1 : mark.x + kMarkSize;
+        auto same = std::find_if(shared.begin(), shared.end(),
+                                 [&](const Shared& s) { return s.text == text; });
+        if (same != shared.end()) {
+            ++same->count;
+            same->anchorX = std::max(same->anchorX, end);
+        } else {
+            shared.push_back({text, 1, end, mark.y, um});
+        }
+        diagram.marks.push_back(std::move(mark));
+    }
+    if (shared.size() > kColumnLabels) {
+        const auto [smallest, largest] =
+            std::minmax_element(shared.begin(), shared.end(),
+                                [](const Shared& a, const Shared& b) { return a.um < b.um; });
+        shared = {*smallest, *largest};
+    }
+    std::vector<Label> readingLabels;
+    for (const Shared& s : shared) {
+        Label label;
+        label.text = s.count > 1
+                         ? s.text + " " + std::string(caption::kZoneTimes) + std::to_string(s.count)
+                         : s.text;
+        label.role = LabelRole::Reading;
+        label.anchorX = s.anchorX;
+        label.anchorY = s.anchorY;
+        label.left = left + kViewReadingLabelLeft;
+        label.width = kViewReadingLabelWidth;
+        fitToText(label);
+        readingLabels.push_back(std::move(label));
+    }
+    layOutColumn(readingLabels, panel.y(0));
+    diagram.labels.insert(diagram.labels.end(), readingLabels.begin(), readingLabels.end());
+
+    addTicks(diagram, panel, left + kViewTickLabelLeft, kViewTickLabelWidth);
+    diagram.labels.push_back(captionLabel(
+        std::string(gaugeCaption(gauge)) + " " + std::string(caption::kZoneGaugeUnit),
+        left + kViewTickLabelLeft, kCaptionTop, kGaugeViewWidth - 2 * kViewTickLabelLeft));
+    diagram.panels.push_back(std::move(panel));
+}
 
 } // namespace
 
-double ZoneDiagram::y(double um) const {
-    return plotTop + (axisTopUm - um) * (plotBottom - plotTop) / (axisTopUm - axisBottomUm);
+double ZonePanel::y(double um) const {
+    return plotTop + (topUm - um) * (plotBottom - plotTop) / (topUm - bottomUm);
 }
 
 std::string micrometreText(double um) {
@@ -140,27 +362,21 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
         return std::nullopt;
     const auto mm = [](const std::string& text) { return textToNumber(text).value_or(0.0); };
     const double b = *basic;
-    const Limits limits{std::round(*lowerDeviation * 10000.0) / 10.0,
-                        std::round(*upperDeviation * 10000.0) / 10.0,
-                        relativeUm(mm(go->max), b),
-                        relativeUm(mm(go->min), b),
-                        relativeUm(mm(go->wear), b),
-                        relativeUm(mm(notGo->max), b),
-                        relativeUm(mm(notGo->min), b),
-                        relativeUm(mm(notGo->wear), b)};
+    const Limits limits{
+        std::round(*lowerDeviation * 10000.0) / 10.0,
+        std::round(*upperDeviation * 10000.0) / 10.0,
+        {relativeUm(mm(go->max), b), relativeUm(mm(go->min), b), relativeUm(mm(go->wear), b)},
+        {relativeUm(mm(notGo->max), b), relativeUm(mm(notGo->min), b),
+         relativeUm(mm(notGo->wear), b)}};
 
     ZoneDiagram diagram;
-    diagram.width = kWidth;
     diagram.height = kHeight;
-    diagram.axisX = kAxisX;
-    diagram.plotTop = kPlotTop;
-    diagram.plotBottom = kPlotBottom;
     diagram.fontSize = kFontSize;
     diagram.markSize = kMarkSize;
 
-    const auto addMarks = [&](Gauge gauge, std::span<const std::string> texts,
-                              const Column& column) {
-        int index = 0;
+    // The readings that can be drawn, in µm from the basic size, with their E texts.
+    const auto drawable = [&](std::span<const std::string> texts) {
+        std::vector<std::pair<double, std::string>> out;
         for (const std::string& text : texts) {
             const auto E = textToNumber(text);
             if (!E || !withinReadingRange(*E))
@@ -170,62 +386,73 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
             const double um = relativeUm(*E, b);
             if (!std::isfinite(um))
                 continue;
+            out.emplace_back(um, text);
+        }
+        return out;
+    };
+    const auto goReadings = drawable(readings.go);
+    const auto notGoReadings = drawable(readings.notGo);
+
+    ZonePanel overview;
+    overview.id = "overview";
+    overview.left = 0;
+    overview.right = kOverviewWidth;
+    overview.axisX = kAxisX;
+    overview.plotTop = kPlotTop;
+    overview.plotBottom = kPlotBottom;
+    overview.gridLeft = kAxisX - 4;
+    overview.gridRight = kOverviewWidth - 2;
+
+    // The scale: every zone, every reading and the basic size, with a margin above and below.
+    std::vector<double> values{0.0,
+                               limits.threadLower,
+                               limits.threadUpper,
+                               limits.go.max,
+                               limits.go.min,
+                               limits.go.wear,
+                               limits.notGo.max,
+                               limits.notGo.min,
+                               limits.notGo.wear};
+    for (const auto* list : {&goReadings, &notGoReadings}) {
+        for (const auto& reading : *list)
+            values.push_back(reading.first);
+    }
+    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+    fitScale(overview, *lowest, *highest, 10.0, 0.05);
+
+    const auto band = [&](std::string id, double lower, double upper, const Column& column) {
+        diagram.zones.push_back(zoneIn(overview, 0, std::move(id), ZoneKind::Band, lower, upper,
+                                       column.left, column.right));
+    };
+    const auto wear = [&](std::string id, double limit, const Column& column) {
+        diagram.zones.push_back(zoneIn(overview, 0, std::move(id), ZoneKind::WearLimit, limit,
+                                       limit, column.left, column.right));
+    };
+    band("D2", limits.threadLower, limits.threadUpper, kThreadColumn);
+    band("GO-new", limits.go.min, limits.go.max, kGoColumn);
+    wear("GO-wear", limits.go.wear, kGoColumn);
+    band("NOTGO-new", limits.notGo.min, limits.notGo.max, kNotGoColumn);
+    wear("NOTGO-wear", limits.notGo.wear, kNotGoColumn);
+
+    const auto addMarks = [&](Gauge gauge, const std::vector<std::pair<double, std::string>>& list,
+                              const Column& column) {
+        int index = 0;
+        for (const auto& [um, text] : list) {
+            ReadingMark mark;
+            mark.gauge = gauge;
+            mark.um = um;
+            mark.pitchDiameter = text;
             // Marks side by side, so that equal readings stay apart.
-            const double x = column.left + 4 + (index % 5) * (kMarkSize + 2);
-            diagram.marks.push_back({gauge, um, x});
+            mark.x = column.left + 4 + (index % 5) * (kMarkSize + 2);
+            mark.y = overview.y(um);
+            diagram.marks.push_back(std::move(mark));
             ++index;
         }
     };
-    addMarks(Gauge::Go, readings.go, kGoColumn);
-    addMarks(Gauge::NotGo, readings.notGo, kNotGoColumn);
+    addMarks(Gauge::Go, goReadings, kGoColumn);
+    addMarks(Gauge::NotGo, notGoReadings, kNotGoColumn);
 
-    // The scale: every zone, every mark and the basic size, with a margin above and below.
-    std::vector<double> values{
-        0.0,           limits.threadLower, limits.threadUpper, limits.goMax,    limits.goMin,
-        limits.goWear, limits.notGoMax,    limits.notGoMin,    limits.notGoWear};
-    for (const ReadingMark& mark : diagram.marks)
-        values.push_back(mark.um);
-    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
-    const double span = std::max(*highest - *lowest, 10.0);
-    diagram.axisTopUm = *highest + 0.05 * span;
-    diagram.axisBottomUm = *lowest - 0.05 * span;
-
-    const auto band = [&](std::string id, double lower, double upper, const Column& column) {
-        diagram.zones.push_back(
-            {std::move(id), ZoneKind::Band, lower, upper, column.left, column.right});
-    };
-    const auto wear = [&](std::string id, double limit, const Column& column) {
-        diagram.zones.push_back(
-            {std::move(id), ZoneKind::WearLimit, limit, limit, column.left, column.right});
-    };
-    band("D2", limits.threadLower, limits.threadUpper, kThreadColumn);
-    band("GO-new", limits.goMin, limits.goMax, kGoColumn);
-    wear("GO-wear", limits.goWear, kGoColumn);
-    band("NOTGO-new", limits.notGoMin, limits.notGoMax, kNotGoColumn);
-    wear("NOTGO-wear", limits.notGoWear, kNotGoColumn);
-
-    const double unitsPerUm =
-        (diagram.plotBottom - diagram.plotTop) / (diagram.axisTopUm - diagram.axisBottomUm);
-    const double step = tickStep(unitsPerUm).value_or(0.0);
-    // The step leaves kTickSpacing between two ticks, so the count stays within kMostTicks; the
-    // count bounds the loop all the same.
-    double tick = step > 0 ? std::ceil(diagram.axisBottomUm / step) * step : 0.0;
-    for (int count = 0; step > 0 && count < kMostTicks && tick <= diagram.axisTopUm + 1e-9;
-         ++count, tick += step) {
-        const double value = std::abs(tick) < step / 2 ? 0.0 : tick;
-        diagram.ticksUm.push_back(value);
-        Label label;
-        label.text = micrometreText(value);
-        label.role = LabelRole::Tick;
-        label.anchorY = diagram.y(value);
-        label.anchorX = diagram.axisX;
-        label.left = kTickLabelLeft;
-        label.width = kTickLabelWidth;
-        label.top = label.anchorY - kLabelHeight / 2;
-        label.height = kLabelHeight;
-        label.alignRight = true;
-        diagram.labels.push_back(std::move(label));
-    }
+    addTicks(diagram, overview, kTickLabelLeft, kTickLabelWidth);
 
     const auto limitLabels = [&](const Column& column,
                                  std::initializer_list<std::pair<std::string, double>> items) {
@@ -233,26 +460,26 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
         for (const auto& [text, um] : items) {
             Label label;
             label.text = text;
-            label.anchorY = diagram.y(um);
+            label.anchorY = overview.y(um);
             label.anchorX = column.right;
             label.left = column.labelLeft;
             label.width = column.labelWidth;
+            fitToText(label);
             labels.push_back(std::move(label));
         }
-        layOutColumn(labels);
+        layOutColumn(labels, overview.y(0));
         diagram.labels.insert(diagram.labels.end(), labels.begin(), labels.end());
     };
     limitLabels(kThreadColumn, {{signedText(limits.threadUpper), limits.threadUpper},
                                 {signedText(limits.threadLower), limits.threadLower}});
-    limitLabels(kGoColumn, {{signedText(limits.goMax), limits.goMax},
-                            {signedText(limits.goMin), limits.goMin},
-                            {std::string(caption::kZoneWear) + " " + signedText(limits.goWear),
-                             limits.goWear}});
-    limitLabels(
-        kNotGoColumn,
-        {{signedText(limits.notGoMax), limits.notGoMax},
-         {signedText(limits.notGoMin), limits.notGoMin},
-         {std::string(caption::kZoneWear) + " " + signedText(limits.notGoWear), limits.notGoWear}});
+    const auto gaugeLabels = [&](const Column& column, const GaugeLimitsUm& gauge) {
+        limitLabels(column,
+                    {{signedText(gauge.max), gauge.max},
+                     {signedText(gauge.min), gauge.min},
+                     {std::string(caption::kZoneWear) + " " + signedText(gauge.wear), gauge.wear}});
+    };
+    gaugeLabels(kGoColumn, limits.go);
+    gaugeLabels(kNotGoColumn, limits.notGo);
 
     diagram.labels.push_back(
         captionLabel(std::string(caption::kZoneAxis) + " " + sheet.text(Field::m7) + " mm",
@@ -266,6 +493,19 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
     diagram.labels.push_back(
         captionLabel(std::string(caption::kNotGo), kNotGoColumn.left, kColumnCaptionTop,
                      kNotGoColumn.labelLeft + kNotGoColumn.labelWidth - kNotGoColumn.left));
+    diagram.panels.push_back(std::move(overview));
+
+    double right = kOverviewWidth;
+    if (!goReadings.empty()) {
+        addGaugeView(diagram, Gauge::Go, limits.go, goReadings, readings.goU * 1000.0, right);
+        right += kGaugeViewWidth;
+    }
+    if (!notGoReadings.empty()) {
+        addGaugeView(diagram, Gauge::NotGo, limits.notGo, notGoReadings, readings.notGoU * 1000.0,
+                     right);
+        right += kGaugeViewWidth;
+    }
+    diagram.width = right;
     return diagram;
 }
 

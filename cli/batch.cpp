@@ -340,7 +340,7 @@ void Batch::processRecord() {
         return refuse(given, messages::kRowWireForThreeWire);
     const auto rule = decisionRule();
     if (!rule)
-        return refuse(given, threadcalc::kUncertaintyOutOfRange);
+        return refuse(given, threadcalc::uncertaintyRefusal(input(Uncertainty, "")));
 
     m_inputs.diameter = given[Diameter];
     m_inputs.pitch = given[Pitch];

@@ -30,7 +30,12 @@ std::optional<std::string> diagramSvg(const SheetRun& run) {
         return std::nullopt;
     const std::vector<std::string> go = readingsOf(run.inspections[0]);
     const std::vector<std::string> notGo = readingsOf(run.inspections[1]);
-    const auto diagram = threadcalc::zoneDiagram(run.sheet, {go, notGo});
+    // The bars of ±U follow the rule each gauge was judged by.
+    const auto uOf = [](const std::optional<threadcalc::Inspection>& inspection) {
+        return inspection && inspection->verdict ? inspection->rule.U : 0.0;
+    };
+    const auto diagram = threadcalc::zoneDiagram(
+        run.sheet, {go, notGo, uOf(run.inspections[0]), uOf(run.inspections[1])});
     if (!diagram)
         return std::nullopt;
     return threadreport::zoneSvg(*diagram, std::string(threadcalc::caption::kZonePicture) + " " +
@@ -39,6 +44,19 @@ std::optional<std::string> diagramSvg(const SheetRun& run) {
 
 threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& path,
                                         std::FILE* out, std::FILE* err) {
+    // A reading that cannot be judged stops the picture: standard error says why, and no file is
+    // written that would leave the reading out.
+    if (!run.message() && run.measurementRefused()) {
+        for (const auto& inspection : run.inspections) {
+            if (inspection && inspection->refusal)
+                messages::writeError(
+                    err, messages::gaugeNotJudged(inspection->gauge == threadcalc::Gauge::Go
+                                                      ? threadcalc::caption::kGoGauge
+                                                      : threadcalc::caption::kNotGoGauge,
+                                                  inspection->message()));
+        }
+        return {.stopped = true};
+    }
     const auto svg = diagramSvg(run);
     if (!svg) {
         messages::writeError(err, run.message() ? run.messageText() : messages::kNoDiagram);
@@ -55,16 +73,7 @@ threadcalc::ProgramOutcome writeDiagram(const SheetRun& run, const std::string& 
             return {.ioFailed = true};
         }
     }
-    // The picture is written all the same; standard error says which readings it leaves out.
-    for (const auto& inspection : run.inspections) {
-        if (inspection && inspection->refusal)
-            messages::writeError(err,
-                                 messages::gaugeNotJudged(inspection->gauge == threadcalc::Gauge::Go
-                                                              ? threadcalc::caption::kGoGauge
-                                                              : threadcalc::caption::kNotGoGauge,
-                                                          inspection->message()));
-    }
-    return {.stopped = run.measurementRefused()};
+    return {};
 }
 
 } // namespace threadsheet

@@ -117,7 +117,9 @@ nlohmann::ordered_json inspectionJson(const threadcalc::Inspection& inspection) 
     json["measured"] = shownText(inspection.measured);
     json["readings"] = textsJson(readings);
     json["pitch_diameter"] = nullOr(inspection.pitchDiameter);
-    json["pitch_diameters"] = judged ? textsJson(pitchDiameters) : nlohmann::ordered_json();
+    // The E of each reading wherever one has one: a reading that another refused keeps its own.
+    const bool anyE = std::ranges::any_of(pitchDiameters, [](const auto& e) { return !e.empty(); });
+    json["pitch_diameters"] = judged || anyE ? textsJson(pitchDiameters) : nlohmann::ordered_json();
     json["pitch_diameter_min"] = nullOr(inspection.pitchDiameterMin);
     json["pitch_diameter_max"] = nullOr(inspection.pitchDiameterMax);
     json["max"] = inspection.limits.pitchDiameter.max;

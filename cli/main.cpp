@@ -41,9 +41,10 @@ using threadcalc::kUsageError;
 
 constexpr const char* kVersionText = "thread-sheet " THREAD_CALC_VERSION;
 
-int usageError(const CLI::App& app, std::string_view problem) {
+int usageError(std::string_view problem) {
     messages::writeError(stderr, problem);
-    std::fprintf(stderr, "\n%s", app.help().c_str());
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(messages::kSeeHelp.size()),
+                 messages::kSeeHelp.data());
     return kUsageError;
 }
 
@@ -297,7 +298,7 @@ std::optional<std::string> readMeasurements(const CLI::App& app, const Options& 
 int printLegend(const CLI::App& app) {
     for (const CLI::Option* other : app.get_options()) {
         if (other->get_name() != "--fields" && other->count() > 0)
-            return usageError(app, messages::notWithFields(other->get_name()));
+            return usageError(messages::notWithFields(other->get_name()));
     }
     std::string legend;
     threadsheet::appendLegend(legend);
@@ -314,17 +315,17 @@ int runSeriesMode(const CLI::App& app, const Options& o) {
     if (given(app, "--min")) {
         const auto minD = threadcalc::textToNumber(o.minText);
         if (!minD)
-            return usageError(app, messages::notANumber("--min", o.minText));
+            return usageError(messages::notANumber("--min", o.minText));
         request.minD = *minD;
     }
     if (given(app, "--max")) {
         const auto maxD = threadcalc::textToNumber(o.maxText);
         if (!maxD)
-            return usageError(app, messages::notANumber("--max", o.maxText));
+            return usageError(messages::notANumber("--max", o.maxText));
         request.maxD = *maxD;
     }
     if (given(app, "--min") && given(app, "--max") && request.minD > request.maxD)
-        return usageError(app, messages::emptyRange(o.minText, o.maxText));
+        return usageError(messages::emptyRange(o.minText, o.maxText));
     request.grade = o.grade;
     request.position = *threadcalc::positionFromText(o.position);
     request.wire = o.wire;
@@ -345,7 +346,7 @@ threadcalc::SetupTexts setupTexts(const CLI::App& app, const Options& o) {
 
 int runBatchMode(const CLI::App& app, const Options& o, const threadcalc::DecisionRule& rule) {
     if (o.batch.empty())
-        return usageError(app, messages::kBatchNeedsFile);
+        return usageError(messages::kBatchNeedsFile);
     threadsheet::BatchOptions options{o.wire, given(app, "--wire"), rule, o.failOnReject};
     options.uncertaintyGiven = given(app, "--uncertainty");
     options.defaultSetup = setupTexts(app, o);
@@ -356,24 +357,23 @@ int runSingle(const CLI::App& app, const Options& o,
               const threadsheet::GaugeMeasurements& measurements,
               const threadcalc::MeasurementSetup& setup) {
     if (!given(app, "--diameter") || !given(app, "--pitch"))
-        return usageError(app, messages::kDiameterAndPitchRequired);
+        return usageError(messages::kDiameterAndPitchRequired);
     // M means nothing without the wires it was taken over; the opening wire is no such statement.
     for (const auto& measurement : measurements) {
         if (measurement && measurement->as == threadcalc::MeasuredAs::ThreeWire &&
             !given(app, "--wire"))
-            return usageError(app, messages::kWireForThreeWire);
+            return usageError(messages::kWireForThreeWire);
     }
     const bool diagram = given(app, "--diagram");
     if (diagram && given(app, "--format"))
-        return usageError(app, messages::notWithDiagram("--format"));
+        return usageError(messages::notWithDiagram("--format"));
     if (diagram && o.diagram.empty())
-        return usageError(app, messages::kDiagramNeedsFile);
+        return usageError(messages::kDiagramNeedsFile);
 
     const threadsheet::ThreadInputs inputs{o.diameter, o.pitch, o.grade,
                                            *threadcalc::positionFromText(o.position), o.wire};
     if (const auto problem = threadsheet::certifiedWireProblem(inputs, setup))
-        return usageError(app,
-                          threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+        return usageError(threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
     threadsheet::SheetRun run;
     threadsheet::runSheet(run, inputs, measurements, setup);
     threadcalc::ProgramOutcome outcome;
@@ -394,11 +394,11 @@ int runSingle(const CLI::App& app, const Options& o,
 std::optional<int> parse(CLI::App& app, int argc, char** argv) {
     if (const auto flag =
             threadsheet::flagWithValue({&app}, std::vector<std::string>(argv + 1, argv + argc)))
-        return usageError(app, messages::flagWithValue(*flag));
+        return usageError(messages::flagWithValue(*flag));
     try {
         std::vector<std::string> arguments = splitEmptyValues(argc, argv);
         if (const auto option = threadsheet::optionWithoutValue({&app}, arguments))
-            return usageError(app, messages::missingValue(*option));
+            return usageError(messages::missingValue(*option));
         // The parser takes its arguments from the back.
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);
@@ -413,7 +413,7 @@ std::optional<int> parse(CLI::App& app, int argc, char** argv) {
         std::string problem = err.str();
         while (!problem.empty() && problem.back() == '\n')
             problem.pop_back();
-        return usageError(app, problem);
+        return usageError(problem);
     }
     return std::nullopt;
 }
@@ -461,14 +461,14 @@ int main(int argc, char** argv) {
         return printLegend(app);
     threadsheet::GaugeMeasurements measurements;
     if (auto problem = readMeasurements(app, options, measurements))
-        return usageError(app, *problem);
+        return usageError(*problem);
     if (auto problem = modeProblem(app, mode, options))
-        return usageError(app, *problem);
+        return usageError(*problem);
     threadcalc::DecisionRule rule;
     if (given(app, "--uncertainty")) {
         const auto given = threadcalc::decisionRuleFromText(options.uncertainty);
         if (!given)
-            return usageError(app, threadcalc::kUncertaintyOutOfRange);
+            return usageError(threadcalc::uncertaintyRefusal(options.uncertainty));
         rule = *given;
     }
     // A batch row may complete the setup its options begin, so only each option's own range is
@@ -479,7 +479,7 @@ int main(int argc, char** argv) {
         if (problem && (problem->kind == threadcalc::SetupProblemKind::OutOfRange ||
                         problem->kind == threadcalc::SetupProblemKind::UnknownChoice))
             return usageError(
-                app, threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+                threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
     }
     switch (mode) {
     case Mode::Series:
@@ -494,7 +494,6 @@ int main(int argc, char** argv) {
         threadcalc::readSetup(setupTexts(app, options),
                               given(app, "--uncertainty") ? std::optional(rule.U) : std::nullopt);
     if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&setup))
-        return usageError(app,
-                          threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+        return usageError(threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
     return runSingle(app, options, measurements, std::get<threadcalc::MeasurementSetup>(setup));
 }

@@ -76,6 +76,8 @@ std::string gaugeNotJudged(std::string_view gauge, std::string_view why);
 // Usage errors; option names are given as "--diameter".
 inline constexpr std::string_view kDiameterAndPitchRequired =
     "需要 --diameter 和 --pitch（或者 --batch FILE，或者 --series）";
+// The line after a usage error, in place of the whole help, as GNU tools point to theirs.
+inline constexpr std::string_view kSeeHelp = "用 thread-sheet --help 查看用法";
 inline constexpr std::string_view kDiagramNeedsFile = "--diagram 需要文件名，或用 - 表示标准输出";
 inline constexpr std::string_view kBatchNeedsFile = "--batch 需要文件名，或用 - 表示标准输入";
 inline constexpr std::string_view kWireForThreeWire = "由三针M值检验时请用 --wire 给出所用三针直径";

@@ -267,6 +267,18 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     inspect->add_option("--note", note, help::kNote);
     auto* supersedesOption = inspect->add_option("--supersedes", supersedes, help::kSupersedes);
     inspect->add_flag("--fail-on-reject", failOnReject, messages::help::kFailOnReject);
+    // A new gauge and its first inspection in one transaction: the gauge's options as add takes
+    // them, its usual wire the inspection's --wire.
+    bool addGauge = false;
+    inspect->add_flag("--add-gauge", addGauge, help::kAddGauge);
+    auto* newDiameter = inspect->add_option("--diameter", diameter, messages::help::kDiameter);
+    auto* newPitch = inspect->add_option("--pitch", pitch, messages::help::kPitch);
+    auto* newGrade =
+        inspect->add_option("--grade", grade, messages::help::kGrade)->capture_default_str();
+    auto* newPosition = inspect->add_option("--position", position, messages::help::kPosition)
+                            ->capture_default_str();
+    auto* newKind = inspect->add_option("--gauge", gauge, help::kGauge);
+    auto* newInterval = inspect->add_option("--interval", interval, help::kInterval);
 
     auto* retire = app.add_subcommand("retire", help::kRetire);
     retire->add_option("--id", id, help::kId)->required();
@@ -350,6 +362,25 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         if (inspect->parsed() && mOption->count() == 0 && pitchOption->count() == 0)
             throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kGiveReadings),
                                 "m");
+        if (inspect->parsed() && !addGauge) {
+            for (const auto* option :
+                 {newDiameter, newPitch, newGrade, newPosition, newKind, newInterval})
+                if (option->count() > 0)
+                    throw RegisterError(ErrorKind::BadInput,
+                                        std::string(registerMessages::kOnlyWithAddGauge),
+                                        option->get_single_name());
+        }
+        if (addGauge) {
+            for (const auto* option : {newDiameter, newPitch, newKind})
+                if (option->count() == 0)
+                    throw RegisterError(ErrorKind::BadInput,
+                                        std::string(registerMessages::kAddGaugeNeeds),
+                                        option->get_single_name());
+            if (supersedesOption->count() > 0)
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(registerMessages::kAddGaugeSupersedes),
+                                    "supersedes");
+        }
         std::optional<long long> supersedesNumber;
         if (inspect->parsed() && supersedesOption->count() > 0) {
             long long number = 0;
@@ -371,7 +402,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
 
         // Only add, import and init make a new register; the others need one that is there.
         threadregister::OpenOptions openOptions;
-        openOptions.create = add->parsed() || import->parsed() || initCommand->parsed();
+        openOptions.create = add->parsed() || addGauge || import->parsed() || initCommand->parsed();
         const auto location = threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
         const auto store = threadregister::Register::open(location, openOptions);
@@ -401,7 +432,25 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             inspection.instrument = instrument;
             inspection.note = note;
             inspection.supersedes = supersedesNumber;
-            const auto record = store->addInspection(inspection);
+            threadregister::InspectionRecord record;
+            if (inspect->parsed() && !addGauge) {
+                for (const auto* option :
+                     {newDiameter, newPitch, newGrade, newPosition, newKind, newInterval})
+                    if (option->count() > 0)
+                        throw RegisterError(ErrorKind::BadInput,
+                                            std::string(registerMessages::kOnlyWithAddGauge),
+                                            option->get_single_name());
+            }
+            if (addGauge) {
+                const auto added = store->addGaugeWithInspection(
+                    {id, {diameter, pitch, grade, position}, gauge, wire, interval, {}},
+                    inspection);
+                record = added.second;
+                if (!threadregister::wireCanMeasure(added.first.thread, added.first.wire))
+                    writeErrorLine(err, registerMessages::wireCannotMeasure(added.first.wire));
+            } else {
+                record = store->addInspection(inspection);
+            }
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
             const auto verdict = threadcalc::verdictFromText(record.verdict);

@@ -18,6 +18,10 @@ inline constexpr std::string_view kOptionSeparator = "：";
 inline constexpr std::string_view kWithinRange = "天数应为 0 到 36600 之间的整数";
 inline constexpr std::string_view kGiveReadings = "请用 --m 或 --pitch-diameter 给出读数";
 inline constexpr std::string_view kRecordNumber = "记录编号应为正整数";
+inline constexpr std::string_view kAddGaugeNeeds =
+    "加入新量规时须给出 --diameter、--pitch 和 --gauge";
+inline constexpr std::string_view kOnlyWithAddGauge = "只能与 --add-gauge 同用";
+inline constexpr std::string_view kAddGaugeSupersedes = "新量规还没有可更正的记录";
 inline constexpr std::string_view kImportFormat = "导入的结果只能是 text 或 json";
 
 // "缺少子命令：add、…" and "未知的子命令 repair：应为 add、…".
@@ -83,6 +87,9 @@ inline constexpr const char* kUsualWire = "常用三针直径，单位 mm";
 inline constexpr const char* kInterval = "检定周期，整月，默认 12";
 inline constexpr const char* kNote = "附注";
 inline constexpr const char* kInspect = "记录一次检验并给出结论";
+inline constexpr const char* kAddGauge =
+    "把新量规（--diameter、--pitch、--gauge 等，常用三针为 --wire）与本次检验一起加入台账，"
+    "要么都保存，要么都不保存";
 inline constexpr const char* kM = "三针M值读数，多个读数用 ; 分隔";
 inline constexpr const char* kPitchDiameter = "实测中径 E，多个读数用 ; 分隔";
 inline constexpr const char* kWire = "所用三针直径；默认为量规的常用三针";

@@ -54,6 +54,8 @@ std::string fieldOf(threadcalc::Refusal refusal, const std::string& readingsFiel
         return "wire";
     case threadcalc::Refusal::TooManyReadings:
     case threadcalc::Refusal::EnterMeasurement:
+    case threadcalc::Refusal::DecimalComma:
+    case threadcalc::Refusal::Implausible:
         return readingsField;
     }
     return readingsField;
@@ -86,7 +88,8 @@ Judgement judgeInspection(const JudgeRequest& request) {
         const auto given = threadcalc::decisionRuleFromText(request.uncertainty);
         if (!given)
             throw RegisterError(ErrorKind::BadInput,
-                                std::string(threadcalc::kUncertaintyOutOfRange), "uncertainty");
+                                std::string(threadcalc::uncertaintyRefusal(request.uncertainty)),
+                                "uncertainty");
         rule = *given;
     }
 

@@ -526,8 +526,7 @@ std::optional<GaugeRecord> Register::gauge(const std::string& given) {
     });
 }
 
-GaugeRecord Register::addGauge(const NewGauge& input) {
-    refuseWithoutGuards();
+GaugeRecord Register::checkedGauge(const NewGauge& input) const {
     const std::string id = checkedId(input.id);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"diameter", input.thread.diameter},
@@ -556,63 +555,75 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
     gauge.note = input.note;
     // The thread must calculate, so that every inspection of the gauge can be judged.
     checkedLimits(gauge.thread, gauge.kind, gauge.wire);
+    return gauge;
+}
 
+std::optional<std::string> Register::takenAs(const std::string& id) {
     // The number it is taken as: the same, or one that differs only in case or width.
-    const auto takenAs = [&]() -> std::optional<std::string> {
-        const std::string key = idKey(gauge.id);
-        std::optional<std::string> found;
-        soci::rowset<soci::row> rows = (m_session->prepare << "SELECT id FROM gauges");
-        for (const soci::row& row : rows) {
-            std::string other = stringAt(row, 0);
-            if (other == gauge.id)
-                return other;
-            if (!found && idKey(other) == key)
-                found = std::move(other);
-        }
-        return found;
-    };
-    const auto exists = [&] { return takenAs().has_value(); };
-    const auto taken = [&] {
-        const auto other = takenAs();
-        if (other && *other != gauge.id)
-            return RegisterError(ErrorKind::Conflict, messages::idTakenAs(gauge.id, *other), "id");
-        return RegisterError(ErrorKind::Conflict, messages::idTaken(gauge.id), "id");
-    };
+    const std::string key = idKey(id);
+    std::optional<std::string> found;
+    soci::rowset<soci::row> rows = (m_session->prepare << "SELECT id FROM gauges");
+    for (const soci::row& row : rows) {
+        std::string other = stringAt(row, 0);
+        if (other == id)
+            return other;
+        if (!found && idKey(other) == key)
+            found = std::move(other);
+    }
+    return found;
+}
+
+RegisterError Register::taken(const std::string& id) {
+    const auto other = takenAs(id);
+    if (other && *other != id)
+        return RegisterError(ErrorKind::Conflict, messages::idTakenAs(id, *other), "id");
+    return RegisterError(ErrorKind::Conflict, messages::idTaken(id), "id");
+}
+
+void Register::insertGauge(const GaugeRecord& gauge) {
+    if (takenAs(gauge.id))
+        throw taken(gauge.id);
+    std::string kindText(gaugeKindText(gauge.kind));
+    const std::string now = nowText();
+    *m_session << "INSERT INTO gauges (id, diameter, pitch, grade, position, kind, wire,"
+                  " interval_months, note, recorded_at) VALUES (:id, :diameter, :pitch,"
+                  " :grade, :position, :kind, :wire, :interval, :note, :at)",
+        soci::use(gauge.id), soci::use(gauge.thread.diameter), soci::use(gauge.thread.pitch),
+        soci::use(gauge.thread.grade), soci::use(gauge.thread.position), soci::use(kindText),
+        soci::use(gauge.wire), soci::use(gauge.intervalMonths), soci::use(gauge.note),
+        soci::use(now);
+}
+
+void Register::refuseWhenTakenMeanwhile(const RegisterError& error, const std::string& id) {
+    // Another station may have added the same number in the meantime.
+    if (error.kind() != ErrorKind::Database)
+        return;
+    bool nowTaken = false;
+    try {
+        nowTaken = takenAs(id).has_value();
+    } catch (...) {
+    }
+    if (nowTaken)
+        throw taken(id);
+}
+
+GaugeRecord Register::addGauge(const NewGauge& input) {
+    refuseWithoutGuards();
+    const GaugeRecord gauge = checkedGauge(input);
     try {
         guarded(messages::kSavingGaugeFailed, [&] {
             WriteTransaction transaction(*m_session, m_backend);
-            if (exists())
-                throw taken();
-            std::string kindText(gaugeKindText(gauge.kind));
-            const std::string now = nowText();
-            *m_session << "INSERT INTO gauges (id, diameter, pitch, grade, position, kind, wire,"
-                          " interval_months, note, recorded_at) VALUES (:id, :diameter, :pitch,"
-                          " :grade, :position, :kind, :wire, :interval, :note, :at)",
-                soci::use(gauge.id), soci::use(gauge.thread.diameter),
-                soci::use(gauge.thread.pitch), soci::use(gauge.thread.grade),
-                soci::use(gauge.thread.position), soci::use(kindText), soci::use(gauge.wire),
-                soci::use(gauge.intervalMonths), soci::use(gauge.note), soci::use(now);
+            insertGauge(gauge);
             transaction.commit();
         });
     } catch (const RegisterError& error) {
-        // Another station may have added the same number in the meantime.
-        if (error.kind() == ErrorKind::Database) {
-            bool nowTaken = false;
-            try {
-                nowTaken = exists();
-            } catch (...) {
-            }
-            if (nowTaken)
-                throw taken();
-        }
+        refuseWhenTakenMeanwhile(error, gauge.id);
         throw;
     }
     return gauge;
 }
 
-InspectionRecord Register::addInspection(const NewInspection& input) {
-    refuseWithoutGuards();
-    const std::string id = checkedId(input.gaugeId);
+Date Register::checkedInspectionFields(const NewInspection& input) const {
     const Date date = checkedPastDate("date", input.date);
     for (const auto& [field, text] :
          {std::pair<std::string_view, const std::string&>{"wire", input.wire},
@@ -624,25 +635,22 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
           {"uncertainty", input.uncertainty}})
         checkText(field, text);
     checkTemperature("temperature", input.temperature);
+    return date;
+}
 
-    const auto gauge = this->gauge(id);
-    if (!gauge)
-        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
-    if (gauge->retirement)
-        throw RegisterError(ErrorKind::Conflict,
-                            messages::retiredOn(gauge->id, gauge->retirement->date), "id");
-
+InspectionRecord Register::judgedInspection(const NewInspection& input, const Date& date,
+                                            const GaugeRecord& gauge) const {
     InspectionRecord record;
-    record.gaugeId = gauge->id;
+    record.gaugeId = gauge.id;
     record.date = dateText(date);
     record.as = input.as;
     if (input.as == MeasuredAs::ThreeWire) {
-        record.wire = input.wire.empty() ? gauge->wire : input.wire;
+        record.wire = input.wire.empty() ? gauge.wire : input.wire;
         if (threadcalc::trimBlanks(record.wire) == "auto")
-            record.wire = std::string(threadcalc::automaticWire(gauge->thread.pitch).value_or(""));
+            record.wire = std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
     }
     const Judgement judgement = judgeInspection(
-        {gauge->thread, gauge->kind, input.as, input.readings, record.wire, input.uncertainty});
+        {gauge.thread, gauge.kind, input.as, input.readings, record.wire, input.uncertainty});
     record.readings = judgement.readings;
     record.pitchDiameters = judgement.pitchDiameters;
     record.smallestE = judgement.smallestE;
@@ -657,68 +665,109 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
     record.note = input.note;
     record.supersedes = input.supersedes;
 
+    return record;
+}
+
+void Register::insertInspection(InspectionRecord& record, const Date& date) {
+    {
+        // Checked again inside the transaction: another station may have retired it.
+        long long retired = 0;
+        *m_session << "SELECT COUNT(*) FROM retirements WHERE gauge_id = :id",
+            soci::use(record.gaugeId), soci::into(retired);
+        if (retired > 0)
+            throw RegisterError(ErrorKind::Conflict, messages::retired(record.gaugeId), "id");
+    }
+    if (record.supersedes) {
+        long long number = *record.supersedes;
+        std::string owner;
+        soci::indicator found = soci::i_null;
+        *m_session << "SELECT gauge_id FROM inspections WHERE number = :number", soci::use(number),
+            soci::into(owner, found);
+        if (!m_session->got_data() || found != soci::i_ok)
+            throw RegisterError(ErrorKind::BadInput, messages::noSuchRecord(number), "supersedes");
+        if (owner != record.gaugeId)
+            throw RegisterError(ErrorKind::BadInput,
+                                messages::recordOfAnotherGauge(number, record.gaugeId),
+                                "supersedes");
+        long long later = 0;
+        soci::indicator laterFound = soci::i_null;
+        *m_session << "SELECT number FROM inspections WHERE supersedes = :number",
+            soci::use(number), soci::into(later, laterFound);
+        if (m_session->got_data() && laterFound == soci::i_ok)
+            throw RegisterError(ErrorKind::Conflict, messages::alreadyCorrected(number, later),
+                                "supersedes");
+    }
+    record.number = takeRecordNumbers(*m_session, m_backend, 1);
+    double day = static_cast<double>(dayNumber(date));
+    std::string measuredAs(measuredAsText(record.as));
+    std::string readings = threadcalc::joinReadings(record.readings);
+    std::string pitchDiameters = threadcalc::joinReadings(record.pitchDiameters);
+    long long supersedes = record.supersedes.value_or(0);
+    soci::indicator supersedesIndicator = record.supersedes ? soci::i_ok : soci::i_null;
+    const std::string now = nowText();
+    *m_session << "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
+                  " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
+                  " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
+                  " instrument, note, supersedes, recorded_at, m_limit_max, m_limit_min,"
+                  " m_limit_wear) VALUES (:number, :gauge,"
+                  " :date, :day, :measured_as, :readings, :wire, :pitch_diameters,"
+                  " :smallest_e, :verdict, :rule, :uncertainty, :max, :min, :wear,"
+                  " :inspector, :temperature, :instrument, :note, :supersedes, :at, :m_max,"
+                  " :m_min, :m_wear)",
+        soci::use(record.number), soci::use(record.gaugeId), soci::use(record.date), soci::use(day),
+        soci::use(measuredAs), soci::use(readings), soci::use(record.wire),
+        soci::use(pitchDiameters), soci::use(record.smallestE), soci::use(record.verdict),
+        soci::use(record.decisionRule), soci::use(record.uncertainty), soci::use(record.limits.max),
+        soci::use(record.limits.min), soci::use(record.limits.wear), soci::use(record.inspector),
+        soci::use(record.temperature), soci::use(record.instrument), soci::use(record.note),
+        soci::use(supersedes, supersedesIndicator), soci::use(now),
+        soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
+        soci::use(record.threeWireLimits.wear);
+    updateGaugeState(*m_session, record.gaugeId);
+}
+
+InspectionRecord Register::addInspection(const NewInspection& input) {
+    refuseWithoutGuards();
+    const std::string id = checkedId(input.gaugeId);
+    const Date date = checkedInspectionFields(input);
+    const auto gauge = this->gauge(id);
+    if (!gauge)
+        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
+    if (gauge->retirement)
+        throw RegisterError(ErrorKind::Conflict,
+                            messages::retiredOn(gauge->id, gauge->retirement->date), "id");
+    InspectionRecord record = judgedInspection(input, date, *gauge);
     guarded(messages::kSavingInspectionFailed, [&] {
         WriteTransaction transaction(*m_session, m_backend);
-        {
-            // Checked again inside the transaction: another station may have retired it.
-            long long retired = 0;
-            *m_session << "SELECT COUNT(*) FROM retirements WHERE gauge_id = :id",
-                soci::use(record.gaugeId), soci::into(retired);
-            if (retired > 0)
-                throw RegisterError(ErrorKind::Conflict, messages::retired(record.gaugeId), "id");
-        }
-        if (record.supersedes) {
-            long long number = *record.supersedes;
-            std::string owner;
-            soci::indicator found = soci::i_null;
-            *m_session << "SELECT gauge_id FROM inspections WHERE number = :number",
-                soci::use(number), soci::into(owner, found);
-            if (!m_session->got_data() || found != soci::i_ok)
-                throw RegisterError(ErrorKind::BadInput, messages::noSuchRecord(number),
-                                    "supersedes");
-            if (owner != record.gaugeId)
-                throw RegisterError(ErrorKind::BadInput,
-                                    messages::recordOfAnotherGauge(number, record.gaugeId),
-                                    "supersedes");
-            long long later = 0;
-            soci::indicator laterFound = soci::i_null;
-            *m_session << "SELECT number FROM inspections WHERE supersedes = :number",
-                soci::use(number), soci::into(later, laterFound);
-            if (m_session->got_data() && laterFound == soci::i_ok)
-                throw RegisterError(ErrorKind::Conflict, messages::alreadyCorrected(number, later),
-                                    "supersedes");
-        }
-        record.number = takeRecordNumbers(*m_session, m_backend, 1);
-        double day = static_cast<double>(dayNumber(date));
-        std::string measuredAs(measuredAsText(record.as));
-        std::string readings = threadcalc::joinReadings(record.readings);
-        std::string pitchDiameters = threadcalc::joinReadings(record.pitchDiameters);
-        long long supersedes = record.supersedes.value_or(0);
-        soci::indicator supersedesIndicator = record.supersedes ? soci::i_ok : soci::i_null;
-        const std::string now = nowText();
-        *m_session << "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
-                      " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
-                      " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
-                      " instrument, note, supersedes, recorded_at, m_limit_max, m_limit_min,"
-                      " m_limit_wear) VALUES (:number, :gauge,"
-                      " :date, :day, :measured_as, :readings, :wire, :pitch_diameters,"
-                      " :smallest_e, :verdict, :rule, :uncertainty, :max, :min, :wear,"
-                      " :inspector, :temperature, :instrument, :note, :supersedes, :at, :m_max,"
-                      " :m_min, :m_wear)",
-            soci::use(record.number), soci::use(record.gaugeId), soci::use(record.date),
-            soci::use(day), soci::use(measuredAs), soci::use(readings), soci::use(record.wire),
-            soci::use(pitchDiameters), soci::use(record.smallestE), soci::use(record.verdict),
-            soci::use(record.decisionRule), soci::use(record.uncertainty),
-            soci::use(record.limits.max), soci::use(record.limits.min),
-            soci::use(record.limits.wear), soci::use(record.inspector),
-            soci::use(record.temperature), soci::use(record.instrument), soci::use(record.note),
-            soci::use(supersedes, supersedesIndicator), soci::use(now),
-            soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
-            soci::use(record.threeWireLimits.wear);
-        updateGaugeState(*m_session, record.gaugeId);
+        insertInspection(record, date);
         transaction.commit();
     });
     return record;
+}
+
+std::pair<GaugeRecord, InspectionRecord>
+Register::addGaugeWithInspection(const NewGauge& newGauge, const NewInspection& input) {
+    refuseWithoutGuards();
+    // Every field of both is checked, and the readings judged, before anything is written; then
+    // the gauge and its record go in one transaction, so that a refusal leaves no gauge behind.
+    const GaugeRecord gauge = checkedGauge(newGauge);
+    const Date date = checkedInspectionFields(input);
+    if (input.supersedes)
+        throw RegisterError(ErrorKind::BadInput, messages::noSuchRecord(*input.supersedes),
+                            "supersedes");
+    InspectionRecord record = judgedInspection(input, date, gauge);
+    try {
+        guarded(messages::kSavingInspectionFailed, [&] {
+            WriteTransaction transaction(*m_session, m_backend);
+            insertGauge(gauge);
+            insertInspection(record, date);
+            transaction.commit();
+        });
+    } catch (const RegisterError& error) {
+        refuseWhenTakenMeanwhile(error, gauge.id);
+        throw;
+    }
+    return {gauge, record};
 }
 
 Retirement Register::retire(const std::string& givenId, const std::string& date,

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace soci {
@@ -18,6 +19,8 @@ class session;
 }
 
 namespace threadregister {
+
+class RegisterError;
 
 enum class Backend { Sqlite, Postgresql };
 
@@ -122,6 +125,11 @@ public:
     // Each throws RegisterError: BadInput naming the field, UnknownGauge, Conflict or Database.
     GaugeRecord addGauge(const NewGauge& gauge);
     InspectionRecord addInspection(const NewInspection& inspection);
+    // A new gauge with its first inspection, committed together or not at all: every field of
+    // both is checked, and the readings judged, before the one transaction. The inspection's
+    // gaugeId is ignored (the gauge's number is used) and it cannot supersede a record.
+    std::pair<GaugeRecord, InspectionRecord>
+    addGaugeWithInspection(const NewGauge& gauge, const NewInspection& inspection);
     Retirement retire(const std::string& id, const std::string& date, const std::string& reason);
 
     std::optional<GaugeRecord> gauge(const std::string& id);
@@ -148,6 +156,21 @@ public:
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
     void migrate();
+    // The checks of a new gauge, with nothing written.
+    GaugeRecord checkedGauge(const NewGauge& input) const;
+    // The checks of an inspection's own fields; gives its date.
+    Date checkedInspectionFields(const NewInspection& input) const;
+    // The record of an inspection of the gauge, judged by the core, not yet numbered.
+    InspectionRecord judgedInspection(const NewInspection& input, const Date& date,
+                                      const GaugeRecord& gauge) const;
+    // The writes, inside the caller's transaction.
+    void insertGauge(const GaugeRecord& gauge);
+    void insertInspection(InspectionRecord& record, const Date& date);
+    // The number the id is taken as: itself, or one that differs only in case or width.
+    std::optional<std::string> takenAs(const std::string& id);
+    RegisterError taken(const std::string& id);
+    // After a failed write: throws the conflict when another station took the number meanwhile.
+    void refuseWhenTakenMeanwhile(const RegisterError& error, const std::string& id);
     // The triggers of history that the database lacks, or that PostgreSQL has disabled.
     std::vector<std::string> missingGuards();
     // Throws RegisterError (Database) when a trigger of history is missing: a register that

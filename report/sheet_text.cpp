@@ -131,7 +131,10 @@ void appendTextSheet(std::string& out, const threadcalc::ThreadInputs& inputs,
     gradeTable.addRow({grade, threadcalc::positionText(inputs.position)});
     gradeTable.appendTo(out);
     out += '\n';
-    appendStandardLine(out, standardOf(inputs.diameter, inputs.pitch));
+    // Only a thread of two numbers is one that ISO 261 may list or not; a diameter or pitch that
+    // is no number text leaves the line empty.
+    if (threadcalc::isNumberText(inputs.diameter) && threadcalc::isNumberText(inputs.pitch))
+        appendStandardLine(out, standardOf(inputs.diameter, inputs.pitch));
     out += '\n';
 
     // Each diameter with its upper deviation beside it and its lower deviation below.

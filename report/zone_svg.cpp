@@ -54,11 +54,14 @@ std::string zoneSvg(const threadcalc::ZoneDiagram& d, std::string_view title) {
            coordinate(d.height) + "\" fill=\"white\"/>\n";
 
     out += "<g class=\"grid\">\n";
-    for (double tick : d.ticksUm)
-        line(out, d.axisX - 4, d.y(tick), d.width - 2, d.y(tick),
-             tick == 0 ? colours::kAxis : colours::kGrid);
+    for (const threadcalc::ZonePanel& panel : d.panels) {
+        for (double tick : panel.ticksUm)
+            line(out, panel.gridLeft, panel.y(tick), panel.gridRight, panel.y(tick),
+                 tick == 0 ? colours::kAxis : colours::kGrid);
+    }
     out += "</g>\n";
-    line(out, d.axisX, d.plotTop, d.axisX, d.plotBottom, colours::kAxis);
+    for (const threadcalc::ZonePanel& panel : d.panels)
+        line(out, panel.axisX, panel.plotTop, panel.axisX, panel.plotBottom, colours::kAxis);
 
     for (const threadcalc::Zone& zone : d.zones) {
         const std::string data = " data-lower-um=\"" + threadcalc::micrometreText(zone.lowerUm) +
@@ -66,38 +69,47 @@ std::string zoneSvg(const threadcalc::ZoneDiagram& d, std::string_view title) {
                                  "\"";
         if (zone.kind == ZoneKind::WearLimit) {
             out += "<line id=\"" + zone.id + "\" class=\"zone wear\"" + data;
-            out += " x1=\"" + coordinate(zone.left) + "\" y1=\"" + coordinate(d.y(zone.lowerUm)) +
-                   "\" x2=\"" + coordinate(zone.right) + "\" y2=\"" +
-                   coordinate(d.y(zone.lowerUm)) + "\" stroke=\"" + colour(colours::kWearLine) +
+            out += " x1=\"" + coordinate(zone.left) + "\" y1=\"" + coordinate(zone.top) +
+                   "\" x2=\"" + coordinate(zone.right) + "\" y2=\"" + coordinate(zone.top) +
+                   "\" stroke=\"" + colour(colours::kWearLine) +
                    "\" stroke-width=\"2\" stroke-dasharray=\"4,2\"/>\n";
             continue;
         }
         const bool thread = zone.id == "D2";
-        const double top = d.y(zone.upperUm);
         out += "<rect id=\"" + zone.id + "\" class=\"zone\"" + data;
-        out += " x=\"" + coordinate(zone.left) + "\" y=\"" + coordinate(top) + "\" width=\"" +
+        out += " x=\"" + coordinate(zone.left) + "\" y=\"" + coordinate(zone.top) + "\" width=\"" +
                coordinate(zone.right - zone.left) + "\" height=\"" +
-               coordinate(d.y(zone.lowerUm) - top) + "\" fill=\"" +
+               coordinate(zone.bottom - zone.top) + "\" fill=\"" +
                colour(thread ? colours::kThreadFill : colours::kGaugeFill) + "\" stroke=\"" +
                colour(thread ? colours::kThreadEdge : colours::kGaugeEdge) + "\"/>\n";
     }
 
     for (const threadcalc::ReadingMark& mark : d.marks) {
-        const double y = d.y(mark.um);
-        out += "<path class=\"reading\" data-gauge=\"" + gaugeName(mark.gauge) + "\" data-um=\"" +
-               threadcalc::micrometreText(mark.um) + "\" d=\"M " + coordinate(mark.x) + " " +
-               coordinate(y) + " L " + coordinate(mark.x + d.markSize) + " " +
-               coordinate(y - d.markSize / 2) + " L " + coordinate(mark.x + d.markSize) + " " +
-               coordinate(y + d.markSize / 2) + " Z\" fill=\"" + colour(colours::kReading) +
-               "\"/>\n";
+        const std::string view = mark.panel == 0 ? "overview" : d.panels[mark.panel].id;
+        out += "<g class=\"reading\" data-view=\"" + view + "\" data-gauge=\"" +
+               gaugeName(mark.gauge) + "\" data-um=\"" + threadcalc::micrometreText(mark.um) +
+               "\" data-e-mm=\"" + escaped(mark.pitchDiameter) + "\">\n";
+        if (mark.bar) {
+            line(out, mark.barX, mark.barTop, mark.barX, mark.barBottom, colours::kReading);
+            for (double end : {mark.barTop, mark.barBottom})
+                line(out, mark.barX - 2, end, mark.barX + 2, end, colours::kReading);
+        }
+        out += "<path d=\"M " + coordinate(mark.x) + " " + coordinate(mark.y) + " L " +
+               coordinate(mark.x + d.markSize) + " " + coordinate(mark.y - d.markSize / 2) + " L " +
+               coordinate(mark.x + d.markSize) + " " + coordinate(mark.y + d.markSize / 2) +
+               " Z\" fill=\"" + colour(colours::kReading) + "\"/>\n</g>\n";
     }
 
     out += "<g font-family=\"ThreadCalc Song, Noto Serif CJK SC, serif\" font-size=\"" +
            coordinate(d.fontSize) + "\" fill=\"" + colour(colours::kText) + "\">\n";
     for (const threadcalc::Label& label : d.labels) {
         const double centre = label.top + label.height / 2;
-        if (label.role == LabelRole::Limit)
-            line(out, label.anchorX, label.anchorY, label.left - 1, centre, colours::kLeader);
+        if (label.hasLeader())
+            line(out, label.anchorX, label.anchorY, label.leaderEndX, centre, colours::kLeader);
+        // A white ground, so that no line runs through the text.
+        out += "<rect x=\"" + coordinate(label.left) + "\" y=\"" + coordinate(label.top) +
+               "\" width=\"" + coordinate(label.width) + "\" height=\"" + coordinate(label.height) +
+               "\" fill=\"white\"/>\n";
         const double x = label.alignRight ? label.left + label.width : label.left;
         // dominant-baseline is SVG 1.1 but not kept by every renderer: the baseline is set from
         // the font size instead, a third of it below the centre.

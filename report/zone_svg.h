@@ -2,8 +2,10 @@
 
 // The tolerance-zone picture as an SVG 1.1 document: the same zones, marks and labels at the
 // same places as the window paints them, in the picture's own units. Each zone is an element
-// with its id and the attributes data-lower-um and data-upper-um; each reading an element of
-// class "reading" with data-gauge ("GO" or "NOTGO") and data-um.
+// with its id (in a gauge's view "view-GO-new" and so on) and the attributes data-lower-um and
+// data-upper-um; each reading, in the overview and again in its gauge's view, a group of class
+// "reading" with data-view ("overview", "GO" or "NOTGO"), data-gauge ("GO" or "NOTGO"), data-um
+// and data-e-mm, its E in mm as the inspection gives it.
 
 #include "calc/zone_diagram.h"
 

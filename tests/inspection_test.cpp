@@ -61,6 +61,10 @@ std::string refusalName(std::optional<Refusal> refusal) {
         return "too many readings";
     case Refusal::EnterMeasurement:
         return "enter a measurement";
+    case Refusal::DecimalComma:
+        return "decimal comma";
+    case Refusal::Implausible:
+        return "implausible";
     }
     return "?";
 }
@@ -421,6 +425,10 @@ TEST(Inspection, DecisionRuleFromText) {
         {"",         std::nullopt, ""},
         {"abc",      std::nullopt, ""},
         {"0,001",    std::nullopt, ""},
+        {"０．００１", 0.001, "保护带判定 U=0.0010"},
+        {"\u30000.0012mm", 0.0012, "保护带判定 U=0.0012"},
+        {"0.0012 毫米", 0.0012, "保护带判定 U=0.0012"},
+        {"mm",       std::nullopt, ""},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -433,6 +441,99 @@ TEST(Inspection, DecisionRuleFromText) {
         EXPECT_EQ(decisionRuleText(*rule), c.rule);
     }
     EXPECT_EQ(kUncertaintyOutOfRange, "不确定度应在 0 到 0.1 毫米之间");
+    // A value in range with a comma is told about its comma, not about its range.
+    EXPECT_EQ(uncertaintyRefusal("0,0012"), "小数点请用“.”");
+    EXPECT_EQ(uncertaintyRefusal("０，００１２"), "小数点请用“.”");
+    EXPECT_EQ(uncertaintyRefusal("0.5"), kUncertaintyOutOfRange);
+    EXPECT_EQ(uncertaintyRefusal("1,2,3"), kUncertaintyOutOfRange);
+}
+
+// Readings as a Chinese input method types them, and which of several readings a refusal names.
+TEST(Inspection, TypedReadings) {
+    struct Case {
+        const char* name;
+        MeasuredAs as;
+        std::vector<std::string_view> values;
+        std::vector<std::string> texts;          // each reading's text as judged
+        std::vector<std::string> pitchDiameters; // each reading's E
+        std::string message;                     // empty with a verdict
+    };
+    // H GO: max 9.0435, min 9.0325, wear 9.0205; M 10.3443 / 10.3333 / 10.3213.
+    // clang-format off
+    const Case cases[] = {
+        {"full-width digits and point", M, {"１０．３４３０"}, {"10.3430"}, {"9.0422"}, ""},
+        {"full-width separator",        M, {"10.3430；10.3425"}, {"10.3430", "10.3425"}, {"9.0422", "9.0417"}, ""},
+        {"ideographic blanks",          E, {"\u30009.0400\u3000"}, {"9.0400"}, {"9.0400"}, ""},
+        {"a unit after the value",      M, {"10.343mm", "10.3430 毫米"}, {"10.343", "10.3430"}, {"9.0422", "9.0422"}, ""},
+        {"full-width signs",            E, {"＋9.04"}, {"+9.04"}, {"9.0400"}, ""},
+        {"one comma",                   M, {"10,3430"}, {"10,3430"}, {""}, "小数点请用“.”"},
+        {"the second of three bad",     E, {"9.04;9.03x;9.035"}, {"9.04", "9.03x", "9.035"}, {"9.0400", "", "9.0350"}, "第 2 个读数：请输入实测值"},
+        {"a comma among several",       E, {"9.04", "9,03"}, {"9.04", "9,03"}, {"9.0400", ""}, "第 2 个读数：小数点请用“.”"},
+        {"the first bad is named",      E, {"x;9.04;y"}, {"x", "9.04", "y"}, {"", "9.0400", ""}, "第 1 个读数：请输入实测值"},
+        {"a unit alone",                E, {"mm"}, {"mm"}, {""}, "请输入实测值"},
+        {"two points",                  E, {"9.0.4"}, {"9.0.4"}, {""}, "请输入实测值"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto inspection = inspect(m10(H), GO, c.as, c.values);
+        ASSERT_TRUE(inspection.has_value());
+        EXPECT_EQ(inspection->message(), c.message);
+        EXPECT_EQ(inspection->verdict.has_value(), c.message.empty());
+        ASSERT_EQ(inspection->readings.size(), c.texts.size());
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(inspection->readings[i].text, c.texts[i]);
+            EXPECT_EQ(inspection->readings[i].pitchDiameter, c.pitchDiameters[i]);
+            EXPECT_EQ(inspection->readings[i].verdict.has_value(), c.message.empty());
+        }
+    }
+}
+
+// A reading far beyond the limits of the run's thread is no reading of that thread: the readings
+// of an M10 gauge kept when the run changes to M24 or M3 are refused, not judged worn or oversize.
+TEST(Inspection, ImplausibleReadings) {
+    const CompletedRun m24 = calculated("24", "3", "6", H, "1.732");
+    const CompletedRun m3 = calculated("3", "0.5", "6", H, "0.291");
+    // M24x3-6H has TD2 0.335, so its margin is 3 TD2; M3x0.5-6H has TD2 0.125, and 0.5 mm.
+    const double td2 = m24.sheet.number(Field::Text54).value_or(0.0);
+    ASSERT_GT(3 * td2, 0.5);
+    const auto limits = gaugeLimits(m24.sheet, m24.outcome, GO);
+    ASSERT_TRUE(limits.has_value());
+    const double max = *textToNumber(limits->pitchDiameter.max);
+    const double wear = *textToNumber(limits->pitchDiameter.wear);
+    const auto fourDecimals = [](double v) { return applyPattern(v, Pattern::TenThousands); };
+    ASSERT_LT(3 * m3.sheet.number(Field::Text54).value_or(1.0), 0.5);
+    const double m3Max = *textToNumber(gaugeLimits(m3.sheet, m3.outcome, GO)->pitchDiameter.max);
+    struct Case {
+        const char* name;
+        const CompletedRun& run;
+        MeasuredAs as;
+        std::string value;
+        std::string message; // empty with a verdict
+    };
+    const std::string againstM24 = "读数与 M24×3-6H 不符，请检查螺纹或读数";
+    const Case cases[] = {
+        {"M10's GO reading on M24", m24, M, "10.3430", againstM24},
+        {"M10's GO reading on M3", m3, M, "10.3430", "读数与 M3×0.5-6H 不符，请检查螺纹或读数"},
+        {"just within 3 TD2 above", m24, E, fourDecimals(max + 3 * td2), ""},
+        {"just beyond 3 TD2 above", m24, E, fourDecimals(max + 3 * td2 + 0.0001), againstM24},
+        {"just within 3 TD2 below", m24, E, fourDecimals(wear - 3 * td2), ""},
+        {"just beyond 3 TD2 below", m24, E, fourDecimals(wear - 3 * td2 - 0.0001), againstM24},
+        {"0.5 mm on a narrow thread", m3, E, fourDecimals(m3Max + 0.5), ""},
+        {"beyond 0.5 mm", m3, E, fourDecimals(m3Max + 0.5001),
+         "读数与 M3×0.5-6H 不符，请检查螺纹或读数"},
+        {"one of several", m24, E, fourDecimals(max) + ";9.04", "第 2 个读数：" + againstM24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto inspection = inspect(c.run, GO, c.as, {c.value});
+        ASSERT_TRUE(inspection.has_value());
+        EXPECT_EQ(inspection->message(), c.message);
+        EXPECT_EQ(inspection->verdict.has_value(), c.message.empty());
+        if (!c.message.empty()) {
+            EXPECT_EQ(inspection->refusal, Refusal::Implausible);
+        }
+    }
 }
 
 TEST(Inspection, VerdictTextsAndRejects) {
@@ -476,7 +577,7 @@ TEST(Inspection, Refusals) {
     // clang-format off
     const Case cases[] = {
         {"no number text",              m10(H), E, {"abc"},                 Refusal::EnterMeasurement},
-        {"one bad among good",          m10(H), E, {"9.04;9,03;9.035"},     Refusal::EnterMeasurement},
+        {"one bad among good",          m10(H), E, {"9.04;9x03;9.035"},     Refusal::EnterMeasurement},
         {"an empty reading",            m10(H), M, {"10.34;"},              Refusal::EnterMeasurement},
         {"an empty value",              m10(H), M, {""},                    Refusal::EnterMeasurement},
         {"no value at all",             m10(H), E, {},                      Refusal::EnterMeasurement},
@@ -484,8 +585,8 @@ TEST(Inspection, Refusals) {
         {"E the sheet cannot show",     m10(H), E, {"1.7976931348623157e308"}, Refusal::EnterMeasurement},
         {"M the sheet cannot show",     m10(H), M, {"1.7976931348623157e308"}, Refusal::EnterMeasurement},
         {"M that leaves no E",          m10(H), M, {"1.2"},                 Refusal::EnterMeasurement},
-        {"E just inside what it shows", m10(H), E, {"99999999999.9999"},    std::nullopt},
-        {"E just inside, negative",     m10(H), E, {"-99999999999.9999"},   std::nullopt},
+        {"E just inside what it shows", m10(H), E, {"99999999999.9999"},    Refusal::Implausible},
+        {"E just inside, negative",     m10(H), E, {"-99999999999.9999"},   Refusal::Implausible},
         {"E at 1e11",                   m10(H), E, {"1e11"},                Refusal::EnterMeasurement},
         {"E far beyond",                m10(H), E, {"9.04;1e305"},          Refusal::EnterMeasurement},
         {"E far beyond, negative",      m10(H), E, {"-1e308"},              Refusal::EnterMeasurement},
@@ -510,12 +611,13 @@ TEST(Inspection, Refusals) {
         EXPECT_EQ(inspection->verdict.has_value(), !c.refusal.has_value());
         if (!c.refusal)
             continue;
-        EXPECT_EQ(inspection->message(), refusalText(*c.refusal));
-        EXPECT_EQ(inspection->pitchDiameter, "");
-        for (const Reading& reading : inspection->readings) {
-            EXPECT_EQ(reading.pitchDiameter, "");
-            EXPECT_FALSE(reading.verdict.has_value());
+        if (*c.refusal != Refusal::Implausible) {
+            EXPECT_TRUE(inspection->message().ends_with(refusalText(*c.refusal)))
+                << inspection->message();
         }
+        EXPECT_EQ(inspection->pitchDiameter, "");
+        for (const Reading& reading : inspection->readings)
+            EXPECT_FALSE(reading.verdict.has_value());
         EXPECT_FALSE(inspection->limits.pitchDiameter.max.empty());
     }
 }

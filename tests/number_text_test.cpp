@@ -1,4 +1,5 @@
 #include "number_text/number_text.h"
+#include "number_text/typed_number.h"
 
 #include <gtest/gtest.h>
 
@@ -438,6 +439,52 @@ TEST(NumberText, AppendFixedWritesTheCharactersOfToChars) {
         if (!check(value, decimals(random)))
             ++mismatches;
     }
+}
+
+// Values as a Chinese input method types them. The calculation's own inputs never go through this.
+TEST(TypedNumber, ReadsWhatAChineseKeyboardTypes) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        std::optional<double> value;
+        const char* numberText;
+        TypedProblem problem;
+    };
+    constexpr auto N = TypedProblem::NotNumber;
+    constexpr auto C = TypedProblem::DecimalComma;
+    // clang-format off
+    const Case cases[] = {
+        {"ASCII as it is",            "10.3430",          10.343,  "10.3430",  N},
+        {"full-width digits, point",  "１０．３４３０",   10.343,  "10.3430",  N},
+        {"full-width minus and plus", "－0.5e＋1",        -5.0,    "-0.5e+1",  N},
+        {"ideographic blanks",        "　20　",   20.0,    "20",       N},
+        {"mm after a blank",          "10.343 mm",        10.343,  "10.343",   N},
+        {"毫米 right after",          "10.343毫米",       10.343,  "10.343",   N},
+        {"a unit alone",              "mm",               std::nullopt, "mm",  N},
+        {"a unit twice",              "1mmmm",            std::nullopt, "1mm", N},
+        {"a comma for the point",     "10,343",           std::nullopt, "10,343", C},
+        {"a full-width comma",        "１０，３４３",     std::nullopt, "10,343", C},
+        {"a comma and a point",       "10,343.1",         std::nullopt, "10,343.1", N},
+        {"two commas",                "1,0,3",            std::nullopt, "1,0,3", N},
+        {"a comma alone",             ",",                std::nullopt, ",",   N},
+        {"other full-width letters",  "１０ｍｍ",         std::nullopt, "10ｍｍ", N},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TypedNumber typed = readTyped(c.text);
+        EXPECT_EQ(typed.value, c.value);
+        EXPECT_EQ(typed.text, c.numberText);
+        if (!c.value) {
+            EXPECT_EQ(typed.problem, c.problem);
+        }
+    }
+    EXPECT_EQ(asciiFromTyped("10.3430；10.3425"), "10.3430;10.3425");
+    // A temperature has no unit to leave off.
+    EXPECT_EQ(typedNumberText("２０．５"), "20.5");
+    EXPECT_EQ(typedNumberText(" 20 "), "20");
+    EXPECT_EQ(typedNumberText("20mm"), std::nullopt);
+    EXPECT_EQ(typedNumberText("20,5"), std::nullopt);
 }
 
 } // namespace

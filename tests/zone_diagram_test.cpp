@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -82,14 +83,97 @@ TEST(ZoneDiagram, ReadingsBecomeMarksAndTextsThatAreNoNumbersAreLeftOut) {
     const std::vector<std::string> notGo{"9.2000"};
     const auto diagram = zoneDiagram(sheet, {go, notGo});
     ASSERT_TRUE(diagram);
-    ASSERT_EQ(diagram->marks.size(), 3u);
-    EXPECT_EQ(diagram->marks[0].gauge, Gauge::Go);
-    EXPECT_DOUBLE_EQ(diagram->marks[0].um, 15);
-    EXPECT_DOUBLE_EQ(diagram->marks[1].um, 15);
+    // The overview, then a view for each measured gauge, each reading marked in both.
+    ASSERT_EQ(diagram->panels.size(), 3u);
+    EXPECT_EQ(diagram->panels[1].id, "GO");
+    EXPECT_EQ(diagram->panels[2].id, "NOTGO");
+    std::vector<const ReadingMark*> overview;
+    for (const ReadingMark& mark : diagram->marks) {
+        if (mark.panel == 0)
+            overview.push_back(&mark);
+    }
+    ASSERT_EQ(overview.size(), 3u);
+    ASSERT_EQ(diagram->marks.size(), 6u);
+    EXPECT_EQ(overview[0]->gauge, Gauge::Go);
+    EXPECT_DOUBLE_EQ(overview[0]->um, 15);
+    EXPECT_EQ(overview[0]->pitchDiameter, "9.0410");
+    EXPECT_DOUBLE_EQ(overview[1]->um, 15);
     // Equal readings stand side by side.
-    EXPECT_NE(diagram->marks[0].x, diagram->marks[1].x);
-    EXPECT_EQ(diagram->marks[2].gauge, Gauge::NotGo);
-    EXPECT_DOUBLE_EQ(diagram->marks[2].um, 174);
+    EXPECT_NE(overview[0]->x, overview[1]->x);
+    EXPECT_EQ(overview[2]->gauge, Gauge::NotGo);
+    EXPECT_DOUBLE_EQ(overview[2]->um, 174);
+    // Without readings, or with none that is a number, the overview stands alone.
+    const std::vector<std::string> none{"x"};
+    const auto alone = zoneDiagram(sheet, {none, {}});
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->panels.size(), 1u);
+    EXPECT_LT(alone->width, diagram->width);
+}
+
+const Label* labelWithText(const ZoneDiagram& diagram, LabelRole role, const std::string& text) {
+    for (const Label& label : diagram.labels) {
+        if (label.role == role && label.text == text)
+            return &label;
+    }
+    return nullptr;
+}
+
+// A gauge's view: its zone fills much of the plot, unlike in the overview, each reading carries
+// its E, equal readings share a label, the bars of ±U reach U above and below, and a reading
+// far off sits at the end of the plot with its label, so that the zone keeps its size.
+TEST(ZoneDiagram, EachMeasuredGaugeHasAViewOfItsOwn) {
+    const MemorySheet sheet = completedSheet("10", "1.5", "6", Position::H);
+    const std::vector<std::string> go{"9.0410", "9.0443", "9.0410"};
+    const std::vector<std::string> notGo{"9.2110", "8.5000"};
+    const auto diagram = zoneDiagram(sheet, {go, notGo, 0.0012, 0});
+    ASSERT_TRUE(diagram);
+    ASSERT_EQ(diagram->panels.size(), 3u);
+    const ZonePanel& overview = diagram->overview();
+    const ZonePanel& goView = diagram->panels[1];
+    const auto height = [](const ZonePanel& panel, double lower, double upper) {
+        return panel.y(lower) - panel.y(upper);
+    };
+    // GO's new zone, 6.5 to 17.5 µm: about 12 units in the overview, most of the view's plot.
+    EXPECT_LT(height(overview, 6.5, 17.5), 20);
+    EXPECT_GT(height(goView, 6.5, 17.5), 0.25 * (goView.plotBottom - goView.plotTop));
+    for (const char* id : {"view-GO-new", "view-GO-wear"}) {
+        bool inView = false;
+        for (const Zone& zone : diagram->zones)
+            inView = inView || (zone.id == id && zone.panel == 1);
+        EXPECT_TRUE(inView) << id;
+    }
+    for (const char* text : {"+17.5", "+6.5", "磨损 -5.5"})
+        EXPECT_TRUE(labelWithText(*diagram, LabelRole::Limit, text)) << text;
+
+    // 9.0443, above the largest new size 9.0435, and the two equal readings under one label.
+    EXPECT_TRUE(labelWithText(*diagram, LabelRole::Reading, "9.0443"));
+    EXPECT_TRUE(labelWithText(*diagram, LabelRole::Reading, "9.0410 ×2"));
+    EXPECT_FALSE(labelWithText(*diagram, LabelRole::Reading, "9.0410"));
+    for (const ReadingMark& mark : diagram->marks) {
+        if (mark.panel != 1)
+            continue;
+        EXPECT_TRUE(mark.bar) << mark.pitchDiameter;
+        EXPECT_NEAR(goView.y(mark.um + 1.2), mark.barTop, 1e-9) << mark.pitchDiameter;
+        EXPECT_NEAR(goView.y(mark.um - 1.2), mark.barBottom, 1e-9) << mark.pitchDiameter;
+        EXPECT_NEAR(goView.y(mark.um), mark.y, 1e-9) << mark.pitchDiameter;
+        EXPECT_FALSE(mark.offScale);
+    }
+
+    // NOT GO: 8.5 lies 526 µm below the basic size (a few units in the overview); its view keeps
+    // the zone 174 to 191 µm large.
+    const ZonePanel& notGoView = diagram->panels[2];
+    EXPECT_GT(height(notGoView, 180, 191), 0.15 * (notGoView.plotBottom - notGoView.plotTop));
+    bool farOff = false;
+    for (const ReadingMark& mark : diagram->marks) {
+        if (mark.panel == 2 && mark.pitchDiameter == "8.5000") {
+            farOff = true;
+            EXPECT_TRUE(mark.offScale);
+            EXPECT_DOUBLE_EQ(mark.y, notGoView.plotBottom);
+            EXPECT_FALSE(mark.bar);
+        }
+    }
+    EXPECT_TRUE(farOff);
+    EXPECT_TRUE(labelWithText(*diagram, LabelRole::Reading, "8.5000"));
 }
 
 // Readings at the ends of what a number text can hold: those beyond what the sheet can show are
@@ -119,23 +203,29 @@ TEST(ZoneDiagram, AxisEndsWithAFewTicksWhateverTheReadings) {
         const auto diagram = zoneDiagram(sheet, {c.go, {}});
         ASSERT_TRUE(diagram);
         const ZoneDiagram& z = *diagram;
-        EXPECT_EQ(z.marks.size(), c.marks);
-        EXPECT_TRUE(std::isfinite(z.axisTopUm) && std::isfinite(z.axisBottomUm));
-        EXPECT_LT(z.axisBottomUm, z.axisTopUm);
-        ASSERT_GE(z.ticksUm.size(), 2u);
-        EXPECT_LE(z.ticksUm.size(), 15u);
-        const double step = z.ticksUm[1] - z.ticksUm[0];
-        EXPECT_GT(step, 0);
-        for (std::size_t i = 0; i < z.ticksUm.size(); ++i) {
-            const double tick = z.ticksUm[i];
-            EXPECT_TRUE(std::isfinite(tick) && tick >= z.axisBottomUm && tick <= z.axisTopUm)
-                << tick;
-            if (i > 0) {
-                EXPECT_NEAR(tick - z.ticksUm[i - 1], step, step * 1e-9) << tick;
+        // Each drawable reading in the overview and again in the GO view.
+        EXPECT_EQ(z.marks.size(), 2 * c.marks);
+        for (const ZonePanel& panel : z.panels) {
+            SCOPED_TRACE(panel.id);
+            EXPECT_TRUE(std::isfinite(panel.topUm) && std::isfinite(panel.bottomUm));
+            EXPECT_LT(panel.bottomUm, panel.topUm);
+            ASSERT_GE(panel.ticksUm.size(), 2u);
+            EXPECT_LE(panel.ticksUm.size(), 15u);
+            const double step = panel.ticksUm[1] - panel.ticksUm[0];
+            EXPECT_GT(step, 0);
+            for (std::size_t i = 0; i < panel.ticksUm.size(); ++i) {
+                const double tick = panel.ticksUm[i];
+                EXPECT_TRUE(std::isfinite(tick) && tick >= panel.bottomUm && tick <= panel.topUm)
+                    << tick;
+                if (i > 0) {
+                    EXPECT_NEAR(tick - panel.ticksUm[i - 1], step, step * 1e-9) << tick;
+                }
             }
         }
-        for (const ReadingMark& mark : z.marks)
-            EXPECT_TRUE(z.y(mark.um) >= z.plotTop && z.y(mark.um) <= z.plotBottom) << mark.um;
+        for (const ReadingMark& mark : z.marks) {
+            const ZonePanel& panel = z.panels[mark.panel];
+            EXPECT_TRUE(mark.y >= panel.plotTop && mark.y <= panel.plotBottom) << mark.um;
+        }
     }
 }
 
@@ -162,7 +252,13 @@ TEST(ZoneDiagram, EverythingVisibleAndNoLabelsOverlap) {
         Position position;
         std::vector<std::string> go;
         std::vector<std::string> notGo;
+        double U = 0;
+        // More different readings than a column of labels holds: the extremes are labelled.
+        bool manyReadings = false;
     };
+    std::vector<std::string> twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty.push_back("9.03" + std::to_string(10 + i) + "0");
     const Case cases[] = {
         {"M10x1.5-6H, no readings", "10", "1.5", "6", Position::H, {}, {}},
         {"M10x1.5-6H, readings on the limits",
@@ -183,38 +279,77 @@ TEST(ZoneDiagram, EverythingVisibleAndNoLabelsOverlap) {
          Position::H,
          {"2.68", "2.68", "2.68", "2.68", "2.68", "2.68"},
          {}},
+        {"M10x1.5-6H, readings around the GO limits with U",
+         "10",
+         "1.5",
+         "6",
+         Position::H,
+         {"9.0436", "9.0434", "9.0326", "9.0324", "9.0206", "9.0204"},
+         {"9.2171", "9.2001", "9.1999"},
+         0.0012},
+        {"M10x1.5-6H, twenty readings", "10", "1.5", "6", Position::H, twenty, {}, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MemorySheet sheet = completedSheet(c.d, c.P, c.grade, c.position);
-        const auto diagram = zoneDiagram(sheet, {c.go, c.notGo});
+        const auto diagram = zoneDiagram(sheet, {c.go, c.notGo, c.U, c.U});
         ASSERT_TRUE(diagram);
         const ZoneDiagram& z = *diagram;
-        const auto inside = [&](double um) {
-            return z.y(um) >= z.plotTop && z.y(um) <= z.plotBottom;
-        };
         for (const Zone& zone : z.zones) {
-            EXPECT_TRUE(inside(zone.lowerUm) && inside(zone.upperUm)) << zone.id;
+            const ZonePanel& panel = z.panels[zone.panel];
+            EXPECT_TRUE(zone.top >= panel.plotTop && zone.bottom <= panel.plotBottom) << zone.id;
             EXPECT_LE(zone.lowerUm, zone.upperUm) << zone.id;
+            EXPECT_NEAR(zone.top, panel.y(zone.upperUm), 1e-9) << zone.id;
+            EXPECT_NEAR(zone.bottom, panel.y(zone.lowerUm), 1e-9) << zone.id;
+            EXPECT_TRUE(zone.left >= panel.left && zone.right <= panel.right) << zone.id;
         }
         for (const ReadingMark& mark : z.marks) {
-            EXPECT_TRUE(inside(mark.um)) << mark.um;
-            EXPECT_LE(mark.x + z.markSize, z.width);
+            const ZonePanel& panel = z.panels[mark.panel];
+            EXPECT_TRUE(mark.y >= panel.plotTop && mark.y <= panel.plotBottom) << mark.um;
+            EXPECT_LE(mark.x + z.markSize, panel.right);
         }
-        // Linear: equal steps in micrometres are equal steps in the picture.
-        EXPECT_NEAR(z.y(10) - z.y(0), z.y(110) - z.y(100), 1e-9);
-        EXPECT_GT(z.y(0), z.y(10)); // larger sizes higher up
+        for (const ZonePanel& panel : z.panels) {
+            // Linear: equal steps in micrometres are equal steps in the picture.
+            EXPECT_NEAR(panel.y(10) - panel.y(0), panel.y(110) - panel.y(100), 1e-9);
+            EXPECT_GT(panel.y(0), panel.y(10)); // larger sizes higher up
+        }
 
         for (const Zone& zone : z.zones) {
             for (double um : {zone.lowerUm, zone.upperUm}) {
                 bool labelled = false;
                 for (const Label& label : z.labels) {
-                    if (label.role == LabelRole::Limit && label.anchorX == zone.right &&
-                        std::abs(label.anchorY - z.y(um)) < 1e-9 &&
+                    if (label.role == LabelRole::Limit &&
+                        (label.anchorX == zone.right || label.anchorX == zone.left) &&
+                        std::abs(label.anchorY - z.panels[zone.panel].y(um)) < 1e-9 &&
                         label.text.find(micrometreText(um)) != std::string::npos)
                         labelled = true;
                 }
                 EXPECT_TRUE(labelled) << zone.id << " " << um;
+            }
+        }
+        // Every reading of a gauge's view has a label that names its E.
+        for (const ReadingMark& mark : z.marks) {
+            if (mark.panel == 0)
+                continue;
+            bool labelled = false;
+            for (const Label& label : z.labels)
+                labelled = labelled || (label.role == LabelRole::Reading &&
+                                        label.text.starts_with(mark.pitchDiameter));
+            EXPECT_TRUE(labelled || c.manyReadings) << mark.pitchDiameter;
+        }
+        // A label of a value on the zero line, such as the thread's lower limit "0", stands off
+        // the line. (A label pushed there by its neighbours covers the line with its white
+        // ground.)
+        for (const ZonePanel& panel : z.panels) {
+            if (std::find(panel.ticksUm.begin(), panel.ticksUm.end(), 0.0) == panel.ticksUm.end())
+                continue;
+            const double zeroY = panel.y(0);
+            for (const Label& label : z.labels) {
+                if (label.role == LabelRole::Tick || label.left + label.width < panel.gridLeft ||
+                    label.left > panel.gridRight || std::abs(label.anchorY - zeroY) > 7)
+                    continue;
+                EXPECT_FALSE(label.top < zeroY && zeroY < label.top + label.height)
+                    << panel.id << ": " << label.text;
             }
         }
         for (std::size_t i = 0; i < z.labels.size(); ++i) {
@@ -222,8 +357,16 @@ TEST(ZoneDiagram, EverythingVisibleAndNoLabelsOverlap) {
             EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.left + a.width <= z.width &&
                         a.top + a.height <= z.height)
                 << a.text;
-            for (std::size_t j = i + 1; j < z.labels.size(); ++j)
-                EXPECT_FALSE(overlap(a, z.labels[j])) << a.text << " / " << z.labels[j].text;
+            for (std::size_t j = i + 1; j < z.labels.size(); ++j) {
+                const Label& b = z.labels[j];
+                EXPECT_FALSE(overlap(a, b)) << a.text << " / " << b.text;
+                // Labels one above the other in a column keep a gap, so that their texts do
+                // not crowd each other.
+                if (a.role != LabelRole::Tick && a.role == b.role && a.left == b.left) {
+                    EXPECT_GE(std::max(a.top - b.top - b.height, b.top - a.top - a.height), 2)
+                        << a.text << " / " << b.text;
+                }
+            }
         }
     }
 }

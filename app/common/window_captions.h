@@ -140,6 +140,10 @@ inline constexpr std::string_view kUncertaintyU = "扩展不确定度 U";
 inline constexpr std::string_view kUncertaintyHint = "空为简单判定";
 inline constexpr std::string_view kRemarks = "备注";
 inline constexpr std::string_view kZonePictureEmpty = "公差带图：请先计算";
+// The tabs over the inspection window's tolerance-zone picture: every zone on one scale, and the
+// view of each measured gauge on its own.
+inline constexpr std::string_view kZoneOverviewTab = "总览";
+inline constexpr std::string_view kZoneGaugesTab = "各量规";
 inline constexpr std::string_view kPrintRecord = "打印检验记录";
 inline constexpr std::string_view kCopyRecord = "复制检验记录";
 inline constexpr std::string_view kRecordTitle = "螺纹塞规检验记录";
@@ -167,6 +171,11 @@ inline constexpr std::string_view kAddGaugeQuestion =
 inline constexpr std::string_view kGaugeOfOtherThread = "量规 %1 的螺纹为 %2，与本次检验的 %3 不同";
 inline constexpr std::string_view kNoReadingsOfGauge = "量规 %1 是%2，本次没有%2的读数";
 inline constexpr std::string_view kNotSavedToRegister = "没有保存到台账：";
+// A save, confirmed beside its button (%1 the record's number, %2 the gauge's); the same record
+// saved again is refused with its number.
+inline constexpr std::string_view kSavedToRegister = "已保存：检验记录 %1（%2）";
+inline constexpr std::string_view kLastSavedRecord = "上次保存到台账的记录";
+inline constexpr std::string_view kRecordAlreadySaved = "该检验记录已保存（记录 %1）";
 
 // The gauge register's window: its filters, the list's and the history table's captions, and
 // the chart's. The list's headings and a gauge's status and due state are the core's, which the

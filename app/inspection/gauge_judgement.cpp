@@ -1,5 +1,7 @@
 #include "app/inspection/gauge_judgement.h"
 
+#include "number_text/typed_number.h"
+
 #include <utility>
 
 namespace threadcalc::gui {
@@ -12,7 +14,7 @@ std::vector<std::string_view> readingLines(std::string_view text) {
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(start, end - start);
-        if (!trimBlanks(line).empty())
+        if (!trimBlanks(asciiFromTyped(line)).empty())
             values.push_back(line);
         start = end + 1;
     }
@@ -22,7 +24,7 @@ std::vector<std::string_view> readingLines(std::string_view text) {
 namespace {
 
 GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry& entry,
-                          const std::optional<DecisionRule>& rule) {
+                          const std::optional<DecisionRule>& rule, std::string_view uncertainty) {
     GaugeJudgement judgement;
     judgement.limits = gaugeLimits(run.sheet, run.outcome, gauge);
     if (!judgement.limits)
@@ -39,10 +41,10 @@ GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry
             reading.pitchDiameter.clear();
             reading.verdict.reset();
         }
-        judgement.message = std::string(kUncertaintyOutOfRange);
+        judgement.message = std::string(uncertaintyRefusal(uncertainty));
         return judgement;
     }
-    judgement.message = std::string(inspection->message());
+    judgement.message = inspection->message();
     judgement.inspection = std::move(inspection);
     return judgement;
 }
@@ -55,9 +57,9 @@ RunJudgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const Gauge
                                                  ? std::optional(DecisionRule{})
                                                  : decisionRuleFromText(uncertainty);
     RunJudgement judgement;
-    judgement.go = judgeGauge(run, Gauge::Go, go, rule);
-    judgement.notGo = judgeGauge(run, Gauge::NotGo, notGo, rule);
-    judgement.rule = rule ? decisionRuleText(*rule) : std::string(kUncertaintyOutOfRange);
+    judgement.go = judgeGauge(run, Gauge::Go, go, rule, uncertainty);
+    judgement.notGo = judgeGauge(run, Gauge::NotGo, notGo, rule, uncertainty);
+    judgement.rule = rule ? decisionRuleText(*rule) : std::string(uncertaintyRefusal(uncertainty));
     judgement.ruleRefused = !rule;
     return judgement;
 }

@@ -263,22 +263,34 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
             }
             y += kLine;
             for (std::size_t r = 0; r < rows; ++r) {
-                keep(kLine);
+                // A reading as typed wraps inside its column; the row is as tall as its tallest.
+                std::vector<QStringList> typedLines;
+                qsizetype height = 1;
                 for (std::size_t i = r; i < section.readings.size(); i += rows) {
+                    typedLines.push_back(
+                        wrappedLines(qtText(section.readings[i].text), typed, 90 - kGap));
+                    height = std::max(height, typedLines.back().size());
+                }
+                keep(static_cast<double>(height) * kLine);
+                for (std::size_t i = r, n = 0; i < section.readings.size(); i += rows, ++n) {
                     const double x = static_cast<double>(i / rows) * kColumnWidth;
                     const Reading& reading = section.readings[i];
                     text(QRectF(x, y, 40, kLine), QString::number(i + 1), body);
-                    text(QRectF(x + 40, y, 90, kLine), qtText(reading.text), typed);
+                    for (qsizetype line = 0; line < typedLines[n].size(); ++line)
+                        text(QRectF(x + 40, y + static_cast<double>(line) * kLine, 90, kLine),
+                             typedLines[n][line], typed);
                     text(QRectF(x + 130, y, 90, kLine), qtText(reading.pitchDiameter), body);
                 }
-                y += kLine;
+                y += static_cast<double>(height) * kLine;
             }
         }
         y += 8;
     }
     if (record.diagram) {
-        const double width = record.diagram->width * 1.25;
-        const double height = record.diagram->height * 1.25;
+        // A quarter larger than on the screen, or as wide as the page where that is less.
+        const double scale = std::min(1.25, kPageWidth / record.diagram->width);
+        const double width = record.diagram->width * scale;
+        const double height = record.diagram->height * scale;
         keep(kLine + 2 + height);
         text(QRectF(0, y, kPageWidth, kLine), qtText(caption::kZonePicture), heading);
         y += kLine + 2;

@@ -10,6 +10,7 @@
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
 #include "number_text/number_text.h"
+#include "number_text/typed_number.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -132,6 +133,11 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     buttons->addWidget(pdfButton);
     buttons->addWidget(copyButton);
     buttons->addWidget(registerButton);
+    // What the last save stored, so that the user sees it went in, and under which number.
+    m_registerSaved = new QLabel;
+    m_registerSaved->setObjectName(QStringLiteral("registerSaved"));
+    m_registerSaved->setAccessibleName(qtText(caption::kLastSavedRecord));
+    buttons->addWidget(m_registerSaved);
     buttons->addStretch(1);
     left->addLayout(buttons);
     m_registerSave = new RegisterSave(this);
@@ -329,7 +335,12 @@ void InspectionWindow::judge() {
             go.push_back(reading.pitchDiameter);
         for (const Reading& reading : m_judgement.notGo.readings)
             notGo.push_back(reading.pitchDiameter);
-        diagram = zoneDiagram(m_run->sheet, {go, notGo});
+        // The bars of ±U follow the rule each gauge was judged by.
+        const auto uOf = [](const GaugeJudgement& judgement) {
+            return judgement.verdict() ? judgement.inspection->rule.U : 0.0;
+        };
+        diagram =
+            zoneDiagram(m_run->sheet, {go, notGo, uOf(m_judgement.go), uOf(m_judgement.notGo)});
     }
     m_picture->setDiagram(std::move(diagram));
     applyLook();
@@ -396,9 +407,14 @@ RecordPage InspectionWindow::record() const {
     record.goAs = static_cast<MeasuredAs>(m_go.method->currentData().toInt());
     record.notGoAs = static_cast<MeasuredAs>(m_notGo.method->currentData().toInt());
     record.judgement = m_judgement;
-    record.fields = {m_gaugeNumber->text(), m_inspector->text(),  m_date->text(),
-                     m_temperature->text(), m_instrument->text(), m_uncertainty->text(),
-                     m_remarks->text()};
+    // A temperature typed in full-width digits goes on the record and into the register in ASCII;
+    // any other text as typed, for the register's check to name.
+    const auto temperature = typedNumberText(m_temperature->text().toStdString());
+    record.fields = {
+        m_gaugeNumber->text(), m_inspector->text(),
+        m_date->text(),        temperature ? qtText(*temperature) : m_temperature->text(),
+        m_instrument->text(),  m_uncertainty->text(),
+        m_remarks->text()};
     record.diagram = m_picture->diagram();
     return record;
 }
@@ -483,6 +499,8 @@ void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
             showMessage(outcome.message);
         return;
     }
+    m_registerSaved->setText(
+        qtText(caption::kSavedToRegister).arg(outcome.savedRecord).arg(*outcome.savedGauge));
     // The register window shows the new record in the gauge's history.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
     openRegisterWindow(owner)->showGauge(*outcome.savedGauge);

@@ -120,6 +120,7 @@ private:
     RegisterSave* m_registerSave = nullptr;
     RegisterWaitBar* m_registerWait = nullptr;
     QPushButton* m_saveToRegister = nullptr;
+    QLabel* m_registerSaved = nullptr;
 };
 
 } // namespace threadcalc::gui

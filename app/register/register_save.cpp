@@ -111,6 +111,29 @@ bool RegisterSave::start(const RegisterSaveRequest& request, QWidget* parent, Ad
     }
     m_goReadings = joinedReadings(request.goReadings);
     m_notGoReadings = joinedReadings(request.notGoReadings);
+    const ThreadInputs& inputs = request.inputs;
+    const RecordFields& fields = request.record.fields;
+    m_key = QStringList{m_id,
+                        qtText(inputs.diameter),
+                        qtText(inputs.pitch),
+                        qtText(inputs.grade),
+                        qtText(positionText(inputs.position)),
+                        qtText(trimBlanks(inputs.wire)),
+                        m_goReadings,
+                        m_notGoReadings,
+                        QString::number(static_cast<int>(request.record.as(Gauge::Go))),
+                        QString::number(static_cast<int>(request.record.as(Gauge::NotGo))),
+                        fields.date.trimmed(),
+                        fields.uncertainty.trimmed(),
+                        fields.inspector,
+                        fields.temperature.trimmed(),
+                        fields.instrument,
+                        fields.remarks};
+    if (m_lastNumber > 0 && m_key == m_lastKey) {
+        finish(
+            {std::nullopt, m_lastNumber, qtText(caption::kRecordAlreadySaved).arg(m_lastNumber)});
+        return true;
+    }
     m_call->start({}, {QStringLiteral("history"), QStringLiteral("--id=") + m_id},
                   [this](const RegisterReply& reply) { gaugeLookedUp(reply); });
     return true;
@@ -141,20 +164,37 @@ void RegisterSave::gaugeLookedUp(const RegisterReply& reply) {
         finish({});
         return;
     }
-    QStringList arguments{QStringLiteral("add")};
+    inspectNewGauge(thread, kind);
+}
+
+QStringList RegisterSave::inspectArguments(bool threeWire, const QString& readings) const {
+    const RecordFields& fields = m_request.record.fields;
+    QStringList arguments{QStringLiteral("inspect")};
     addValue(arguments, "--id", m_id);
+    addValue(arguments, "--date", fields.date.trimmed());
+    addValue(arguments, threeWire ? "--m" : "--pitch-diameter", readings);
+    addValue(arguments, "--wire", qtText(trimBlanks(m_request.inputs.wire)));
+    addValue(arguments, "--uncertainty", fields.uncertainty.trimmed());
+    addValue(arguments, "--inspector", fields.inspector);
+    addValue(arguments, "--temperature", fields.temperature.trimmed());
+    addValue(arguments, "--instrument", fields.instrument);
+    addValue(arguments, "--note", fields.remarks);
+    return arguments;
+}
+
+void RegisterSave::inspectNewGauge(const threadregister::Thread& thread, Gauge kind) {
+    // The gauge and its record in one call and one transaction: a refused field leaves no
+    // gauge behind.
+    const bool threeWire = m_request.record.as(kind) == MeasuredAs::ThreeWire;
+    QStringList arguments =
+        inspectArguments(threeWire, kind == Gauge::Go ? m_goReadings : m_notGoReadings);
+    arguments << QStringLiteral("--add-gauge");
     addValue(arguments, "--diameter", QString::fromStdString(thread.diameter));
     addValue(arguments, "--pitch", QString::fromStdString(thread.pitch));
     addValue(arguments, "--grade", QString::fromStdString(thread.grade));
     addValue(arguments, "--position", QString::fromStdString(thread.position));
     addValue(arguments, "--gauge", qtText(threadregister::gaugeKindText(kind)));
-    addValue(arguments, "--wire", qtText(trimBlanks(inputs.wire)));
-    m_call->start({}, arguments, [this](const RegisterReply& added) {
-        if (added.status == RegisterReply::Status::Answered)
-            inspect(gaugeRowOf(added.answer.object()));
-        else
-            fail(added);
-    });
+    m_call->start({}, arguments, [this](const RegisterReply& reply) { inspected(reply); });
 }
 
 void RegisterSave::inspect(const GaugeRow& gauge) {
@@ -170,26 +210,20 @@ void RegisterSave::inspect(const GaugeRow& gauge) {
             qtText(caption::kNoReadingsOfGauge).arg(m_id, qtText(gaugeCaption(gauge.kind)))));
         return;
     }
-    const RecordFields& fields = m_request.record.fields;
     const bool fromM = m_request.record.as(gauge.kind) == MeasuredAs::ThreeWire;
-    QStringList arguments{QStringLiteral("inspect")};
-    addValue(arguments, "--id", m_id);
-    addValue(arguments, "--date", fields.date.trimmed());
-    addValue(arguments, fromM ? "--m" : "--pitch-diameter", readings);
-    addValue(arguments, "--wire", qtText(trimBlanks(m_request.inputs.wire)));
-    addValue(arguments, "--uncertainty", fields.uncertainty.trimmed());
-    addValue(arguments, "--inspector", fields.inspector);
-    addValue(arguments, "--temperature", fields.temperature.trimmed());
-    addValue(arguments, "--instrument", fields.instrument);
-    addValue(arguments, "--note", fields.remarks);
-    m_call->start({}, arguments, [this](const RegisterReply& reply) {
-        if (reply.status != RegisterReply::Status::Answered) {
-            fail(reply);
-            return;
-        }
-        const threadregister::InspectionRecord record = inspectionOf(reply.answer.object());
-        finish({QString::fromStdString(record.gaugeId), record.number, {}});
-    });
+    m_call->start({}, inspectArguments(fromM, readings),
+                  [this](const RegisterReply& reply) { inspected(reply); });
+}
+
+void RegisterSave::inspected(const RegisterReply& reply) {
+    if (reply.status != RegisterReply::Status::Answered) {
+        fail(reply);
+        return;
+    }
+    const threadregister::InspectionRecord record = inspectionOf(reply.answer.object());
+    m_lastKey = m_key;
+    m_lastNumber = record.number;
+    finish({QString::fromStdString(record.gaugeId), record.number, {}});
 }
 
 void RegisterSave::fail(const RegisterReply& reply) {

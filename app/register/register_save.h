@@ -10,10 +10,12 @@
 
 #include "app/inspection/inspection_record.h"
 #include "calc/thread_inputs.h"
+#include "register/records.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -37,7 +39,8 @@ struct RegisterSaveRequest {
 struct RegisterSaveOutcome {
     std::optional<QString> savedGauge; // the gauge whose record was stored
     long long savedRecord = 0;         // the stored record's number
-    // Why nothing was saved; empty when the user declined to add the gauge or cancelled.
+    // Why nothing was saved; empty when the user declined to add the gauge or cancelled. A
+    // record saved already is refused with its number in savedRecord and no savedGauge.
     QString message;
 };
 
@@ -58,11 +61,17 @@ public:
     bool start(const RegisterSaveRequest& request, QWidget* parent, AddGaugeQuestion ask,
                Finished finished);
     bool isRunning() const { return static_cast<bool>(m_finished); }
+    // The record saved last, by its number; 0 before the first save.
+    long long lastSavedRecord() const { return m_lastNumber; }
     RegisterCall* call() const { return m_call; }
 
 private:
     void gaugeLookedUp(const RegisterReply& reply);
+    // The inspect call's arguments for the gauge's readings, as the window judged them.
+    QStringList inspectArguments(bool threeWire, const QString& readings) const;
     void inspect(const GaugeRow& gauge);
+    void inspectNewGauge(const threadregister::Thread& thread, Gauge kind);
+    void inspected(const RegisterReply& reply);
     void finish(RegisterSaveOutcome outcome);
     void fail(const RegisterReply& reply);
 
@@ -74,6 +83,11 @@ private:
     QPointer<QWidget> m_parent;
     AddGaugeQuestion m_ask;
     Finished m_finished;
+    // What the last save stored, so that the same judged record is not stored twice: the
+    // request's thread, gauge number, readings and fields, and the record's number.
+    QStringList m_key;
+    QStringList m_lastKey;
+    long long m_lastNumber = 0;
 };
 
 } // namespace threadcalc::gui

@@ -14,10 +14,12 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QGlyphRun>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
@@ -26,6 +28,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 
 using namespace threadcalc;
@@ -54,6 +57,20 @@ QColor textColour(QWidget& window, const QString& name) {
     return byAccessibleName(window, name)->palette().color(QPalette::Active, QPalette::Text);
 }
 
+// Types the text key by key; what no key of an ASCII keyboard types comes as an input method
+// commits it (full-width digits, "；").
+void typeAsAnInputMethod(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(box, QString(c));
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QCoreApplication::sendEvent(box, &event);
+        }
+    }
+}
+
 // Types the readings into the gauge's box key by key, Return for a new line.
 void typeReadings(QWidget& window, const QString& gauge, const QString& text) {
     auto* box = qobject_cast<QPlainTextEdit*>(byAccessibleName(window, gauge + "实测值"));
@@ -64,7 +81,7 @@ void typeReadings(QWidget& window, const QString& gauge, const QString& text) {
     for (const QString& line : text.split('\n')) {
         if (line.data() != text.data() || !box->toPlainText().isEmpty())
             QTest::keyClick(box, Qt::Key_Return);
-        QTest::keyClicks(box, line);
+        typeAsAnInputMethod(box, line);
     }
 }
 
@@ -142,6 +159,7 @@ private slots:
     void showsTheCoresLimitsAndRule();
     void followsTheMainWindow();
     void markesTheReadingsInThePicture();
+    void paintsEachLabelInsideItsBox();
     void copiesTheRecord();
     void savesTheRecordAsPdf_data();
     void savesTheRecordAsPdf();
@@ -388,10 +406,31 @@ void InspectionWindowTest::judgesAsItIsTyped_data() {
     QTest::newRow("one bad among good") << "通规"
                                         << "中径"
                                         << "9.0410;abc"
-                                        << "请输入实测值"
+                                        << "第 2 个读数：请输入实测值"
                                         << ""
                                         << ""
                                         << "" << QColor();
+    QTest::newRow("as a Chinese keyboard types") << "止规"
+                                                 << "中径"
+                                                 << "９．２１１０；9.2120mm"
+                                                 << "新规合格"
+                                                 << "9.2115"
+                                                 << "9.2110"
+                                                 << "9.2120" << green;
+    QTest::newRow("a decimal comma") << "通规"
+                                     << "三针M值"
+                                     << "10,3430"
+                                     << "小数点请用“.”"
+                                     << ""
+                                     << ""
+                                     << "" << QColor();
+    QTest::newRow("a reading of another thread") << "通规"
+                                                 << "三针M值"
+                                                 << "22.0500"
+                                                 << "读数与 M10×1.5-6H 不符，请检查螺纹或读数"
+                                                 << ""
+                                                 << ""
+                                                 << "" << QColor();
     QTest::newRow("nothing typed") << "通规"
                                    << "三针M值"
                                    << ""
@@ -416,6 +455,9 @@ void InspectionWindowTest::judgesAsItIsTyped() {
     typeReadings(*window, gauge, readings);
     // No button: the verdict is there as soon as the text is.
     QCOMPARE(valueOf(*window, gauge + "判定"), verdict);
+    // A bad reading among good ones leaves the good ones their E.
+    if (verdict.startsWith("第 2 个"))
+        QCOMPARE(valueOf(*window, gauge + "各读数中径"), QString("9.0410 → 9.0410"));
     QCOMPARE(valueOf(*window, gauge + "中径"), mean);
     QCOMPARE(valueOf(*window, gauge + "最小中径"), smallest);
     QCOMPARE(valueOf(*window, gauge + "最大中径"), largest);
@@ -548,7 +590,8 @@ void InspectionWindowTest::followsTheMainWindow() {
     clickControl(*m_window, "Command1");
     QCOMPARE(note->text(), QString());
     QCOMPARE(valueOf(*window, "检验对象"), QString("M12×1.5-6H  三针 0.866"));
-    QCOMPARE(valueOf(*window, "通规判定"), QString("磨损报废"));
+    QCOMPARE(valueOf(*window, "通规判定"), QString("读数与 M12×1.5-6H 不符，请检查螺纹或读数"));
+    QCOMPARE(valueOf(*window, "通规中径"), QString());
     clickControl(*m_window, "Command5");
     QCOMPARE(valueOf(*window, "检验对象"), QString("请先计算"));
     QCOMPARE(valueOf(*window, "通规判定"), QString());
@@ -560,14 +603,93 @@ void InspectionWindowTest::markesTheReadingsInThePicture() {
     auto* picture = window->findChild<ZoneDiagramView*>("zoneDiagram");
     QVERIFY(picture->diagram().has_value());
     QCOMPARE(picture->diagram()->marks.size(), std::size_t{0});
+    QCOMPARE(picture->diagram()->panels.size(), std::size_t{1});
     measureBy(*window, "通规", "中径");
     measureBy(*window, "止规", "中径");
     typeReadings(*window, "止规", "9.2110; 9.2120");
-    QCOMPARE(picture->diagram()->marks.size(), std::size_t{2});
-    QCOMPARE(picture->diagram()->marks[1].um, 186.0);
-    // The picture is painted, not left blank.
-    const QImage image = picture->grab().toImage();
-    QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::black));
+    // Each reading in the overview and in the NOT GO plug's own view, with its E.
+    const ZoneDiagram& diagram = *picture->diagram();
+    QCOMPARE(diagram.panels.size(), std::size_t{2});
+    QCOMPARE(diagram.panels[1].id, std::string("NOTGO"));
+    QCOMPARE(diagram.marks.size(), std::size_t{4});
+    QCOMPARE(diagram.marks[1].um, 186.0);
+    QCOMPARE(diagram.marks[3].pitchDiameter, std::string("9.2120"));
+    QVERIFY(!diagram.marks[3].bar);
+    // With U each reading of the view gets its bar.
+    typeInto(*window, "扩展不确定度", "0.0010");
+    QVERIFY(picture->diagram()->marks[3].bar);
+    // The gauges' views came up by themselves with the first reading, and the picture is
+    // painted, not left blank, in both tabs.
+    QCOMPARE(picture->showing(), 1);
+    for (int part : {1, 0}) {
+        picture->showPart(part);
+        const QImage image = picture->grab().toImage();
+        QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::black));
+    }
+    // Without readings only the overview is left.
+    picture->showPart(1);
+    typeReadings(*window, "止规", "");
+    QCOMPARE(picture->diagram()->panels.size(), std::size_t{1});
+    QCOMPARE(picture->showing(), 0);
+}
+
+// Each label of the painted picture, painted alone at twice the picture's size: its ink lies
+// inside the box the core gave it, so that, the boxes being apart, no two painted texts touch.
+void InspectionWindowTest::paintsEachLabelInsideItsBox() {
+    calculate();
+    InspectionWindow* window = open();
+    measureBy(*window, "通规", "中径");
+    measureBy(*window, "止规", "中径");
+    typeReadings(*window, "通规", "9.0410\n9.0443\n9.0410\n9.0205");
+    typeReadings(*window, "止规", "9.2110; 9.2171; 9.1999");
+    typeInto(*window, "扩展不确定度", "0.0012");
+    const auto* picture = window->findChild<ZoneDiagramView*>("zoneDiagram");
+    QVERIFY(picture->diagram().has_value());
+    const ZoneDiagram& diagram = *picture->diagram();
+    QCOMPARE(diagram.panels.size(), std::size_t{3});
+    constexpr int kScale = 2;
+    std::vector<QRectF> inks;
+    for (const Label& label : diagram.labels) {
+        ZoneDiagram alone = diagram;
+        alone.panels.clear();
+        alone.zones.clear();
+        alone.marks.clear();
+        alone.labels = {label};
+        alone.labels.front().role = LabelRole::Caption; // no leader line
+        QImage image(static_cast<int>(diagram.width * kScale),
+                     static_cast<int>(diagram.height * kScale), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintZoneDiagram(painter, alone, QRectF(0, 0, image.width(), image.height()));
+        painter.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(line[x]) < 200)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        const QString text = QString::fromStdString(label.text);
+        QVERIFY2(!ink.isEmpty(), qPrintable(text));
+        const QRectF inPicture(ink.left() / double(kScale), ink.top() / double(kScale),
+                               ink.width() / double(kScale), ink.height() / double(kScale));
+        const QRectF box(label.left, label.top, label.width, label.height);
+        QVERIFY2(box.contains(inPicture),
+                 qPrintable(QStringLiteral("%1: ink %2,%3 %4x%5 outside box %6,%7 %8x%9")
+                                .arg(text)
+                                .arg(inPicture.left())
+                                .arg(inPicture.top())
+                                .arg(inPicture.width())
+                                .arg(inPicture.height())
+                                .arg(box.left())
+                                .arg(box.top())
+                                .arg(box.width())
+                                .arg(box.height())));
+        for (const QRectF& other : inks)
+            QVERIFY2(!other.intersects(inPicture), qPrintable(text));
+        inks.push_back(inPicture);
+    }
 }
 
 void InspectionWindowTest::copiesTheRecord() {
@@ -736,6 +858,8 @@ void InspectionWindowTest::typedTextReadsBackAsTyped_data() {
         note += pattern;
     note.truncate(2000);
     QTest::newRow("a note of 2,000 characters") << "备注" << note << 2;
+    QTest::newRow("a reading longer than its column")
+        << "通规实测值" << QString("10.34000000000000000000000000000001") << 1;
 }
 
 void InspectionWindowTest::typedTextReadsBackAsTyped() {
@@ -747,9 +871,12 @@ void InspectionWindowTest::typedTextReadsBackAsTyped() {
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
     // Typed keys are ASCII only in QTest; the text is set as an input method would.
-    QLineEdit* box = lineEdit(*window, field);
-    box->setText(typed);
-    QCOMPARE(box->text(), typed);
+    QWidget* box = byAccessibleName(*window, field);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        lines->setPlainText(typed);
+    else
+        lineEdit(*window, field)->setText(typed);
+    QCOMPARE(valueOf(*window, field), typed);
 
     // On screen: every character drawn, in Song faces only.
     QTextLayout layout(typed, box->font());

@@ -257,17 +257,26 @@ InspectionWindow* PrintTest::openInspection() {
 
 void PrintTest::printsInspectionRecord_data() {
     QTest::addColumn<bool>("byButton");
-    QTest::newRow("Ctrl+P") << false;
-    QTest::newRow("button 打印检验记录") << true;
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("Ctrl+P") << false << QString() << 1;
+    QTest::newRow("button 打印检验记录") << true << QString() << 1;
+    QTest::newRow("a note that goes on to a second page") << true << QString(1500, u'测') << 2;
 }
 
-// The record goes to the same default printer as the window, as one page with the zone picture.
+// The record goes to the same default printer as the window, with the zone picture on its last
+// page.
 void PrintTest::printsInspectionRecord() {
     QFETCH(bool, byButton);
+    QFETCH(QString, note);
+    QFETCH(int, pages);
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
         QFAIL("run by CTest, with CUPS_SERVER naming the fixture's print server");
     InspectionWindow* inspection = openInspection();
     QVERIFY(inspection);
+    auto* remarks = inspection->findChild<QLineEdit*>("备注");
+    QVERIFY(remarks);
+    remarks->setText(note);
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     {
         MessageBoxWatcher watcher;
@@ -284,11 +293,19 @@ void PrintTest::printsInspectionRecord() {
     const QString pdf = waitForFinishedPdf(since);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no finished PDF in " + pdfOutputDirectory()));
     const auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
-    QVERIFY2(programOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")),
+    QVERIFY2(programOutput("pdfinfo", {pdf})
+                 .contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pages))),
              qPrintable(programOutput("pdfinfo", {pdf})));
+    const QString text = programOutput("pdftotext", {"-raw", pdf, "-"});
+    for (int i = 1; i <= pages; ++i) {
+        const QString footer = QString("第 %1 页 共 %2 页").arg(i).arg(pages);
+        QVERIFY2(text.contains(footer), qPrintable(footer + " in\n" + text));
+    }
     QTemporaryDir pictures;
     const QString png = pictures.filePath("page");
-    QVERIFY(QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf, png}) == 0);
+    const QString last = QString::number(pages);
+    QVERIFY(QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", last, "-l", last,
+                                           "-singlefile", pdf, png}) == 0);
     const QImage page(png + ".png");
     QVERIFY(!page.isNull());
     QVERIFY(!nonWhiteBounds(page).isEmpty());

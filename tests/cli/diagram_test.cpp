@@ -46,8 +46,8 @@ std::string readFile(const std::filesystem::path& path) {
 
 // The lines svg_elements.py prints for the core's description of a run.
 std::string expectedElements(const SheetRun& run, const std::vector<std::string>& go,
-                             const std::vector<std::string>& notGo) {
-    const auto diagram = threadcalc::zoneDiagram(run.sheet, {go, notGo});
+                             const std::vector<std::string>& notGo, double U) {
+    const auto diagram = threadcalc::zoneDiagram(run.sheet, {go, notGo, U, U});
     std::string out;
     if (!diagram)
         return out;
@@ -55,8 +55,11 @@ std::string expectedElements(const SheetRun& run, const std::vector<std::string>
         out += "zone " + zone.id + " " + threadcalc::micrometreText(zone.lowerUm) + " " +
                threadcalc::micrometreText(zone.upperUm) + "\n";
     for (const threadcalc::ReadingMark& mark : diagram->marks)
-        out += std::string("reading ") + (mark.gauge == threadcalc::Gauge::Go ? "GO" : "NOTGO") +
-               " " + threadcalc::micrometreText(mark.um) + "\n";
+        out += "reading " + (mark.panel == 0 ? "overview" : diagram->panels[mark.panel].id) + " " +
+               (mark.gauge == threadcalc::Gauge::Go ? "GO" : "NOTGO") + " " +
+               threadcalc::micrometreText(mark.um) + " " + mark.pitchDiameter +
+               (mark.bar ? " bar" : " -") + "\n";
+    out += "title 公差带图 " + threadcalc::designationOf(run.inputs) + "\n";
     return out;
 }
 
@@ -77,6 +80,7 @@ TEST_F(Diagram, TheFileHoldsTheCoresPictureAndRenders) {
         std::vector<std::string> arguments;
         std::vector<std::string> goE; // the judged readings' E, as the core gives them
         std::vector<std::string> notGoE;
+        double U = 0; // mm, as --uncertainty gives it
     };
     const Case cases[] = {
         {"M10x1.5-6H without readings", {"--diameter", "10", "--pitch", "1.5"}, {}, {}},
@@ -85,6 +89,12 @@ TEST_F(Diagram, TheFileHoldsTheCoresPictureAndRenders) {
           "--notgo-pitch", "9.2110"},
          {"9.0392"},
          {"9.2110"}},
+        {"M10x1.5-6H, both over wires with U",
+         {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866", "--go-m", "10.3400;10.3410",
+          "--notgo-pitch", "9.2110", "--uncertainty", "0.0012"},
+         {"9.0392", "9.0402"},
+         {"9.2110"},
+         0.0012},
         {"M24x3-7G, NOT GO only",
          {"--diameter", "24", "--pitch", "3", "--grade", "7", "--position", "G", "--wire", "1.732",
           "--notgo-pitch", "22.40"},
@@ -123,7 +133,7 @@ TEST_F(Diagram, TheFileHoldsTheCoresPictureAndRenders) {
         const std::string elements = commandOutput(
             "/usr/bin/python3 " SVG_ELEMENTS_SCRIPT " '" + svg.string() + "'", status);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(elements, expectedElements(run, c.goE, c.notGoE));
+        EXPECT_EQ(elements, expectedElements(run, c.goE, c.notGoE, c.U));
 
         const std::filesystem::path png = m_folder / "zones.png";
         commandOutput("rsvg-convert -o '" + png.string() + "' '" + svg.string() + "'", status);
@@ -140,14 +150,19 @@ TEST_F(Diagram, DashWritesToStandardOutput) {
     EXPECT_NE(program.out.find("id=\"GO-new\" class=\"zone\" data-lower-um=\"6.5\" "
                                "data-upper-um=\"17.5\""),
               std::string::npos);
-    EXPECT_NE(program.out.find("class=\"reading\" data-gauge=\"GO\" data-um=\"15\""),
+    EXPECT_NE(program.out.find("class=\"reading\" data-view=\"overview\" data-gauge=\"GO\" "
+                               "data-um=\"15\" data-e-mm=\"9.0410\""),
+              std::string::npos);
+    EXPECT_NE(program.out.find("class=\"reading\" data-view=\"GO\" data-gauge=\"GO\" "
+                               "data-um=\"15\" data-e-mm=\"9.0410\""),
               std::string::npos);
     EXPECT_NE(program.out.find("<title>公差带图 M10×1.5-6H</title>"), std::string::npos);
 }
 
 // Readings far beyond what the sheet can show are refused as no readings, the picture is drawn
 // without them, and its axis ends.
-TEST_F(Diagram, ReadingsFarBeyondAreRefusedAndThePictureEnds) {
+// A reading that cannot be judged is said, and no picture is written that would leave it out.
+TEST_F(Diagram, ReadingsFarBeyondAreRefusedAndNoPictureIsWritten) {
     const struct {
         const char* name;
         std::vector<std::string> reading;
@@ -167,9 +182,7 @@ TEST_F(Diagram, ReadingsFarBeyondAreRefusedAndThePictureEnds) {
         const ProgramRun program = runThreadSheet(arguments);
         EXPECT_EQ(program.status, 1);
         EXPECT_EQ(program.err, std::string("thread-sheet: ") + c.message + "\n");
-        EXPECT_NE(program.out.find("class=\"zone\""), std::string::npos);
-        EXPECT_EQ(program.out.find("class=\"reading\""), std::string::npos);
-        EXPECT_TRUE(program.out.ends_with("</svg>\n")) << program.out.substr(0, 200);
+        EXPECT_EQ(program.out, "");
     }
 }
 
@@ -189,6 +202,15 @@ TEST_F(Diagram, RefusalsWriteNoFileAndKeepAnOldOne) {
          2,
          "--diagram 只写公差带图，不能与 --format 同用"},
         {"with --batch", {"--batch", "-"}, 2, "--batch 从文件读取输入，不能与 --diagram 同用"},
+        {"a reading with a comma",
+         {"--diameter", "10", "--pitch", "1.5", "--wire", "0.866", "--go-m", "10,3430"},
+         1,
+         "thread-sheet: 螺通规：小数点请用“.”\n"},
+        {"a reading of another thread",
+         {"--diameter", "24", "--pitch", "3", "--wire", "1.732", "--go-m", "10.3430",
+          "--notgo-pitch", "22.3"},
+         1,
+         "thread-sheet: 螺通规：读数与 M24×3-6H 不符，请检查螺纹或读数\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -263,9 +265,11 @@ TEST(ThreadSheet, ExitStatus) {
             continue;
         }
         EXPECT_NE(run.err.find(c.onError), std::string::npos) << run.err;
-        // A usage error shows how to use the program, a missing file just says so.
+        // A usage error is its one line and where to find the help, a missing file just says so.
         if (c.status == 2) {
-            EXPECT_NE(run.err.find("用法: thread-sheet [选项]"), std::string::npos) << run.err;
+            EXPECT_TRUE(run.err.starts_with("thread-sheet: ")) << run.err;
+            EXPECT_TRUE(run.err.ends_with("\n用 thread-sheet --help 查看用法\n")) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
         }
     }
     EXPECT_NE(runThreadSheet({"--help"}).out.find("用法: thread-sheet [选项]"), std::string::npos);

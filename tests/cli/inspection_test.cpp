@@ -185,8 +185,15 @@ TEST(ThreadSheetInspection, CsvAndTextShowTheVerdicts) {
 }
 
 TEST(ThreadSheetInspection, AMeasurementThatIsNoNumberGetsAMessageInsteadOfAVerdict) {
-    for (const Arguments& bad :
-         {Arguments{"--go-m", "abc"}, Arguments{"--go-m="}, Arguments{"--go-m", "10,34"}}) {
+    const struct {
+        Arguments bad;
+        const char* message;
+    } cases[] = {
+        {{"--go-m", "abc"}, "请输入实测值"},
+        {{"--go-m="}, "请输入实测值"},
+        {{"--go-m", "10,34"}, "小数点请用“.”"},
+    };
+    for (const auto& [bad, message] : cases) {
         SCOPED_TRACE(bad.front() + (bad.size() > 1 ? " " + bad.back() : ""));
         // The other gauge is judged all the same, and even a rejected one does not change the
         // status of a run with a refused measurement.
@@ -199,7 +206,7 @@ TEST(ThreadSheetInspection, AMeasurementThatIsNoNumberGetsAMessageInsteadOfAVerd
         const auto& go = object["inspection"]["GO"];
         EXPECT_TRUE(go["verdict"].is_null());
         EXPECT_TRUE(go["pitch_diameter"].is_null());
-        EXPECT_EQ(go["message"], "请输入实测值");
+        EXPECT_EQ(go["message"], message);
         EXPECT_EQ(go["max"], "9.0435");
         EXPECT_EQ(object["inspection"]["NOT GO"]["verdict"], "超上限");
 
@@ -208,7 +215,7 @@ TEST(ThreadSheetInspection, AMeasurementThatIsNoNumberGetsAMessageInsteadOfAVerd
         const auto rows = parseCsv(csv.out);
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(cellOf(rows[1], "go_pitch_diameter"), "");
-        EXPECT_EQ(cellOf(rows[1], "go_verdict"), "请输入实测值");
+        EXPECT_EQ(cellOf(rows[1], "go_verdict"), message);
         EXPECT_EQ(cellOf(rows[1], "message"), "");
 
         const ProgramRun text = runThreadSheet(arguments);
@@ -218,7 +225,7 @@ TEST(ThreadSheetInspection, AMeasurementThatIsNoNumberGetsAMessageInsteadOfAVerd
             << text.out;
         EXPECT_TRUE(text.out.ends_with("简单判定\n")) << text.out;
         EXPECT_NE(text.out.find("  E 9.3 "), std::string::npos) << text.out;
-        EXPECT_NE(text.out.find("请输入实测值\n"), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find(std::string(message) + "\n"), std::string::npos) << text.out;
     }
 }
 
@@ -267,7 +274,7 @@ TEST(ThreadSheetInspection, GaugesThatCannotBeJudged) {
         {"a value beyond what the sheet can show",
          with(kWorkedExample, {"--go-pitch", "1.7976931348623157e308"}), "请输入实测值"},
         {"an empty reading among good ones", with(kWorkedExample, {"--go-m", "10.34;;10.35"}),
-         "请输入实测值"},
+         "第 2 个读数：请输入实测值"},
         {"a thread without gauge tolerances",
          {"--diameter", "300", "--pitch", "8", "--grade", "8", "--wire", "4.773", "--go-pitch",
           "294.8039"},
@@ -275,7 +282,7 @@ TEST(ThreadSheetInspection, GaugesThatCannotBeJudged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Arguments arguments = with(c.arguments, {"--notgo-pitch", "900", "--fail-on-reject"});
+        const Arguments arguments = with(c.arguments, {"--notgo-pitch", "9.3", "--fail-on-reject"});
         const ProgramRun json = runThreadSheet(with(arguments, {"--format", "json"}));
         EXPECT_EQ(json.status, 1) << json.err;
         const auto object = jsonOf(json);
@@ -283,9 +290,14 @@ TEST(ThreadSheetInspection, GaugesThatCannotBeJudged) {
         const auto& go = object["inspection"]["GO"];
         EXPECT_TRUE(go["verdict"].is_null());
         EXPECT_EQ(go["message"], c.message);
-        for (const char* key : {"pitch_diameter", "pitch_diameters", "pitch_diameter_min",
-                                "pitch_diameter_max", "decision_rule"})
+        for (const char* key :
+             {"pitch_diameter", "pitch_diameter_min", "pitch_diameter_max", "decision_rule"})
             EXPECT_TRUE(go[key].is_null()) << key;
+        // Only the good readings beside a bad one have their E.
+        if (std::string_view(c.message).starts_with("第 2 个"))
+            EXPECT_EQ(go["pitch_diameters"], ordered_json::array({"9.0392", "", "9.0492"}));
+        else
+            EXPECT_TRUE(go["pitch_diameters"].is_null());
         EXPECT_FALSE(go["readings"].empty());
         // Without gauge tolerances the other gauge has no verdict either.
         const auto& notGo = object["inspection"]["NOT GO"];
@@ -336,15 +348,48 @@ TEST(ThreadSheetInspection, AutomaticWireNearestTheBestSize) {
                  {"30", "3.5", "2.02"}, {"200", "8", "4.773"},   {"10", "1.5", "0.866"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("P ") + c.P);
-        // An M measurement with --wire auto is measured over a stated wire.
+        // An M measurement with --wire auto is measured over a stated wire: far off, it is turned
+        // into an E over that wire and found to be no reading of the thread.
         const ProgramRun run = runThreadSheet({"--diameter", c.d, "--pitch", c.P, "--wire", "auto",
                                                "--go-m", "1000", "--format", "json"});
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, 1) << run.err;
         const auto json = jsonOf(run);
         EXPECT_EQ(json["inputs"]["wire"], c.wire);
         EXPECT_EQ(json["warnings"], ordered_json::array());
-        EXPECT_EQ(json["inspection"]["GO"]["verdict"], "超上限");
+        EXPECT_EQ(json["inspection"]["GO"]["message"],
+                  std::string("读数与 M") + c.d + "×" + c.P + "-6H 不符，请检查螺纹或读数");
     }
+}
+
+// Cells typed on a Chinese keyboard are read as the options are; a reading of another thread and
+// a comma in U get their own messages, and the run exits 1.
+TEST(ThreadSheetInspection, BatchReadsTypedCellsAndRefusesImplausibleOnes) {
+    const std::string input = "diameter,pitch,wire,go_m,notgo_pitch,uncertainty\n"
+                              "10,1.5,0.866,１０．３４３０；10.3425mm,9.21 毫米,\n"
+                              "24,3,1.732,10.3430,,\n"
+                              "10,1.5,0.866,10.3430,,\"0,0012\"\n"
+                              "10,1.5,0.866,10.3430,\"9,21\",\n";
+    const ProgramRun run = runThreadSheet({"--batch", "-"}, input);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto rows = parseCsv(run.out);
+    ASSERT_EQ(rows.size(), 5u) << run.out;
+    const struct {
+        const char* goVerdict;
+        const char* notGoVerdict;
+        const char* message;
+    } expected[] = {
+        {"新规合格", "新规合格", ""},
+        {"读数与 M24×3-6H 不符，请检查螺纹或读数", "", ""},
+        {"", "", "第 4 行：小数点请用“.”"},
+        {"新规合格", "小数点请用“.”", ""},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i + 2);
+        EXPECT_EQ(cellOf(rows[i + 1], "go_verdict"), expected[i].goVerdict);
+        EXPECT_EQ(cellOf(rows[i + 1], "notgo_verdict"), expected[i].notGoVerdict);
+        EXPECT_EQ(cellOf(rows[i + 1], "message"), expected[i].message);
+    }
+    EXPECT_EQ(cellOf(rows[1], "go_pitch_diameter"), "9.0420");
 }
 
 TEST(ThreadSheetInspection, BatchJudgesTheMeasuredGaugesOfEachRow) {

@@ -383,19 +383,17 @@ TEST(ThreadSheetStandard, EveryOutputSaysWhetherTheThreadIsStandard) {
         const char* d;
         const char* P;
         const char* standard;
+        bool numbers = true; // false: no thread to call standard or not, and no remark
     } cases[] = {
-        {"10", "1.5", "coarse"},
-        {"10", "1.25", "fine"},
+        {"10", "1.5", "coarse"},     {"10", "1.25", "fine"},
         {"10", "1.4", ""},        // a typed size that the table does not list
         {"10", "1.50", "coarse"}, // the same number as 1.5
-        {" 10 ", "15e-1", "coarse"},
-        {"1", "0.2", "fine"},
-        {"300", "4", "fine"},
-        {"13", "1.5", ""},  // no such diameter
-        {"1.5", "10", ""},  // diameter and pitch swapped
-        {"abc", "1.5", ""}, // not numbers: refused, and not standard
-        {"10", "", ""},
-        {"10", "1,5", ""},
+        {" 10 ", "15e-1", "coarse"}, {"1", "0.2", "fine"},
+        {"300", "4", "fine"},        {"13", "1.5", ""}, // no such diameter
+        {"1.5", "10", ""},                              // diameter and pitch swapped
+        {"abc", "1.5", "", false},                      // not numbers: refused, and not standard
+        {"10", "", "", false},       {"10", "1,5", "", false},
+        {"１０", "1.5", "", false}, // full-width digits are no number text of the calculation
     };
     std::string batch = "diameter,pitch\n";
     for (const auto& c : cases) {
@@ -414,7 +412,11 @@ TEST(ThreadSheetStandard, EveryOutputSaysWhetherTheThreadIsStandard) {
                                  : std::string(c.standard) == "fine"
                                      ? "\n标准螺纹：细牙\n"
                                      : "\n非标准螺纹（不在 ISO 261 系列中）\n";
-        EXPECT_NE(runThreadSheet(arguments).out.find(line), std::string::npos);
+        const std::string text = runThreadSheet(arguments).out;
+        if (c.numbers)
+            EXPECT_NE(text.find(line), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("ISO 261"), std::string::npos) << text;
 
         batch += std::string("\"") + c.d + "\",\"" + c.P + "\"\n";
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads an SVG file with an XML parser and prints its zones and readings, one per line:
-"zone ID LOWER UPPER" for each element with an id and data-lower-um, then "reading GAUGE UM" for
-each element of class "reading", in document order. Fails when the file is no XML or its root is
+"zone ID LOWER UPPER" for each element with an id and data-lower-um, then "reading VIEW GAUGE UM
+E BAR" for each element of class "reading" (BAR: "bar" when it holds the lines of a bar of ±U,
+else "-"), in document order, and "title TEXT" for the title. Fails when the file is no XML or its root is
 no SVG 1.1 element."""
 
 import sys
@@ -17,4 +18,6 @@ for element in root.iter():
         print("zone", element.get("id"), element.get("data-lower-um"), element.get("data-upper-um"))
 for element in root.iter():
     if "reading" in (element.get("class") or "").split():
-        print("reading", element.get("data-gauge"), element.get("data-um"))
+        print("reading", element.get("data-view"), element.get("data-gauge"), element.get("data-um"),
+              element.get("data-e-mm"), "bar" if element.find(SVG + "line") is not None else "-")
+print("title", root.find(SVG + "title").text)

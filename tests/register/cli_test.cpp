@@ -96,6 +96,10 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
         {"reading-no-number",
          {"inspect", "--id", "G-001", "--m", "10,3421"},
          2,
+         "--m：小数点请用“.”"},
+        {"reading-no-number",
+         {"inspect", "--id", "G-001", "--m", "10.34x"},
+         2,
          "--m：请输入实测值"},
         {"no-reading", {"inspect", "--id", "G-001"}, 2, "--m："},
         {"both-ways",
@@ -458,6 +462,81 @@ TEST_P(Cli, CommittedButNotShown) {
     const auto listed = runRegister({"list"}, full);
     EXPECT_EQ(listed.status, 4) << listed.err;
     EXPECT_EQ(listed.err, "thread-sheet register: 写入输出失败\n");
+}
+
+// inspect --add-gauge adds a new gauge with its first record in one transaction: a refusal of
+// any field of either leaves no gauge, and a number already taken adds no record.
+TEST_P(Cli, NewGaugeAndItsInspectionTogetherOrNotAtAll) {
+    addGo("G-001");
+    const std::vector<std::string> newGauge{"inspect", "--add-gauge", "--diameter", "10",
+                                            "--pitch", "1.5",         "--gauge",    "GO",
+                                            "--wire",  "0.866"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = newGauge;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"warm", with({"--id", "N-1", "--pitch-diameter", "9.04", "--temperature", "warm"}), 2,
+         "--temperature：温度应为数字"},
+        {"reading", with({"--id", "N-1", "--pitch-diameter", "9,04x"}), 2, "--pitch-diameter："},
+        {"future-date", with({"--id", "N-1", "--pitch-diameter", "9.04", "--date", "2999-01-01"}),
+         2, "--date："},
+        {"m-over-wire-that-cannot-measure",
+         {"inspect", "--add-gauge", "--id", "N-1", "--diameter", "10", "--pitch", "1.5", "--gauge",
+          "GO", "--wire", "3", "--m", "12.5"},
+         2,
+         "--wire："},
+        {"bad-thread",
+         {"inspect", "--add-gauge", "--id", "N-1", "--diameter", "ten", "--pitch", "1.5", "--gauge",
+          "GO", "--pitch-diameter", "9.04"},
+         2,
+         "--diameter："},
+        {"no-kind",
+         {"inspect", "--add-gauge", "--id", "N-1", "--diameter", "10", "--pitch", "1.5",
+          "--pitch-diameter", "9.04"},
+         2,
+         "--gauge：加入新量规时须给出 --diameter、--pitch 和 --gauge"},
+        {"supersedes", with({"--id", "N-1", "--pitch-diameter", "9.04", "--supersedes", "1"}), 2,
+         "--supersedes：新量规还没有可更正的记录"},
+        {"thread-without-add-gauge",
+         {"inspect", "--id", "G-001", "--diameter", "10", "--pitch-diameter", "9.04"},
+         2,
+         "--diameter：只能与 --add-gauge 同用"},
+        {"taken-number", with({"--id", "g-001", "--pitch-diameter", "9.04"}), 1,
+         "--id：编号 g-001 已存在（G-001）"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRegister(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_FALSE(store->gauge("N-1")) << c.name;
+        EXPECT_TRUE(store->history("G-001").empty()) << c.name;
+    }
+
+    const auto saved = runRegister(with(
+        {"--id", "N-1", "--pitch-diameter", "9.0400", "--date", "2025-01-31", "--format", "json"}));
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Json record = Json::parse(saved.out);
+    EXPECT_EQ(record["number"], 1);
+    EXPECT_EQ(record["gauge_id"], "N-1");
+    const auto gauge = store->gauge("N-1");
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(designationOf(gauge->thread), "M10×1.5-6H");
+    EXPECT_EQ(gauge->wire, "0.866");
+    EXPECT_EQ(gauge->intervalMonths, 12);
+    ASSERT_EQ(store->history("N-1").size(), 1u);
+    EXPECT_EQ(store->history("N-1")[0].date, "2025-01-31");
+    // Once there, the number is taken: the same call again adds nothing.
+    const auto again = runRegister(with({"--id", "N-1", "--pitch-diameter", "9.0400"}));
+    EXPECT_EQ(again.status, 1) << again.err;
+    EXPECT_EQ(store->history("N-1").size(), 1u);
 }
 
 // The same file imported twice adds its records once, and says how many it found already there;

@@ -50,7 +50,7 @@ TEST(Judge, ReadingsRuleAndRefusals) {
          "uncertainty"},
         {"a reading that is no number",
          {m10, Gauge::Go, MeasuredAs::PitchDiameter, "9.04;x", "", ""},
-         "请输入实测值",
+         "第 2 个读数：请输入实测值",
          "pitch_diameter"},
         {"M over a wire that cannot measure",
          {m10, Gauge::NotGo, MeasuredAs::ThreeWire, "8.1", "0.118", ""},

@@ -262,8 +262,12 @@ TEST_P(Store, CorrectedTypoLeavesTheTrendAsIfNeverTyped) {
     const auto clean = summaryOf(*store, "clean", day("2026-12-24"));
     ASSERT_TRUE(clean->predictedWearDate);
     EXPECT_EQ(dateText(*clean->predictedWearDate), "2030-05-05");
-    // A decimal point slipped, or lost, or a digit too many.
-    for (const char* typo : {"90400", "9.04e10", "0.904", "-9040"}) {
+    // A slipped decimal point or a lost one lies so far off that the register refuses it.
+    addTestGauge(*store, "far typo");
+    for (const char* typo : {"90400", "9.04e10", "0.904", "-9040"})
+        EXPECT_THROW(inspectOn(*store, "far typo", line[0].first, typo), RegisterError) << typo;
+    // A wrong digit is stored, judged, and corrected.
+    for (const char* typo : {"9.0830", "9.4038", "8.9380"}) {
         SCOPED_TRACE(typo);
         const std::string id = std::string("typo ") + typo;
         addTestGauge(*store, id);

@@ -248,7 +248,7 @@ def rename(font, family):
         name.setName(text, name_id, 3, 1, 0x409)
 
 
-def write_licence(path, font, family, copyright_file):
+def write_licence(path, font, family, copyright_file, text_family=None):
     """The copyright of the face and the text of its licence, from the Debian copyright file."""
     text = Path(copyright_file).read_text(encoding="utf-8")
     m = re.search(r"^License: SIL-1\.1\n((?: .*\n)+)", text, re.MULTILINE)
@@ -260,7 +260,11 @@ def write_licence(path, font, family, copyright_file):
         f"The window draws its texts with the font {family}, embedded in the program.\n"
         f"{family} is a subset of {name.getDebugName(4)} {name.getDebugName(2)}, version\n"
         f"{font['head'].fontRevision:.3f}, renamed and converted to TrueType outlines: a Modified\n"
-        "Version of that Font Software, distributed under the SIL Open Font License 1.1 below.\n\n"
+        "Version of that Font Software, distributed under the SIL Open Font License 1.1 below.\n"
+        + (f"{text_family}, the font of typed characters that share a glyph in that face, is\n"
+           "made from it in the same way, with each of those characters on a glyph of its own.\n"
+           if text_family else "")
+        + "\n"
         f"{name.getDebugName(0)}\n\n{licence}\n",
         encoding="utf-8")
 
@@ -275,12 +279,14 @@ def main():
     parser.add_argument("--licence", required=True)
     parser.add_argument("--licence-source", required=True)
     parser.add_argument("--outlines", choices=("truetype", "cff"), default="truetype")
+    parser.add_argument("--text-family", help="the family of the font of shared glyphs, which "
+                        "the licence names as well")
     parser.add_argument("sources", nargs="+")
     args = parser.parse_args()
 
     places = collect_characters(args.sources)
     font = pick_face(args.collection, args.face)
-    write_licence(args.licence, font, args.family, args.licence_source)
+    write_licence(args.licence, font, args.family, args.licence_source, args.text_family)
     for character in hinting_companions(font, places, args.outlines == "truetype"):
         places.setdefault(character, "(reference heights of the auto-hinter)")
 

@@ -56,7 +56,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/font
   COMMAND ${WINDOW_FONT_PYTHON} ${window_font_script}
           --collection ${WINDOW_FONT_COLLECTION} --face "Noto Serif CJK SC"
-          --family "ThreadCalc Song" --output ${window_font_file}
+          --family "ThreadCalc Song" --text-family "ThreadCalc Song Text"
+          --output ${window_font_file}
           --characters ${window_font_characters} --outlines ${WINDOW_FONT_OUTLINES}
           --licence ${window_font_licence} --licence-source ${WINDOW_FONT_COPYRIGHT}
           ${window_text_sources}

@@ -1,0 +1,91 @@
+#include "number_text/typed_number.h"
+
+#include "number_text/number_text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace threadcalc {
+
+namespace {
+
+// The UTF-8 of a full-width form and the ASCII byte it stands for.
+struct WideForm {
+    std::string_view utf8;
+    char ascii;
+};
+
+constexpr std::array<WideForm, 16> kWideForms{{
+    {"０", '0'},
+    {"１", '1'},
+    {"２", '2'},
+    {"３", '3'},
+    {"４", '4'},
+    {"５", '5'},
+    {"６", '6'},
+    {"７", '7'},
+    {"８", '8'},
+    {"９", '9'},
+    {"．", '.'},
+    {"－", '-'},
+    {"＋", '+'},
+    {"；", ';'},
+    {"，", ','},
+    {"\u3000", ' '},
+}};
+
+constexpr std::array<std::string_view, 2> kUnits{"mm", "毫米"};
+
+std::string_view withoutUnit(std::string_view text) {
+    for (std::string_view unit : kUnits) {
+        if (text.size() > unit.size() && text.ends_with(unit))
+            return trimBlanks(text.substr(0, text.size() - unit.size()));
+    }
+    return text;
+}
+
+} // namespace
+
+std::string asciiFromTyped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto form =
+            std::find_if(kWideForms.begin(), kWideForms.end(),
+                         [text](const WideForm& f) { return text.starts_with(f.utf8); });
+        if (form == kWideForms.end()) {
+            out += text.front();
+            text.remove_prefix(1);
+        } else {
+            out += form->ascii;
+            text.remove_prefix(form->utf8.size());
+        }
+    }
+    return out;
+}
+
+TypedNumber readTyped(std::string_view text) {
+    const std::string ascii = asciiFromTyped(text);
+    TypedNumber typed;
+    typed.text = std::string(withoutUnit(trimBlanks(ascii)));
+    typed.value = textToNumber(typed.text);
+    if (!typed.value && typed.text.find(',') != std::string::npos) {
+        // A comma in place of the one decimal point of a number.
+        std::string dotted = typed.text;
+        std::replace(dotted.begin(), dotted.end(), ',', '.');
+        if (std::count(typed.text.begin(), typed.text.end(), ',') == 1 &&
+            typed.text.find('.') == std::string::npos && isNumberText(dotted))
+            typed.problem = TypedProblem::DecimalComma;
+    }
+    return typed;
+}
+
+std::optional<std::string> typedNumberText(std::string_view text) {
+    const std::string ascii = asciiFromTyped(text);
+    const std::string_view trimmed = trimBlanks(ascii);
+    if (!isNumberText(trimmed))
+        return std::nullopt;
+    return std::string(trimmed);
+}
+
+} // namespace threadcalc
