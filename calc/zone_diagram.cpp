@@ -285,7 +285,9 @@ void addGaugeView(ZoneDiagram& diagram, Gauge gauge, const GaugeLimitsUm& limits
     const double plotTopUm = panel.topUm;
     const double plotBottomUm = panel.bottomUm;
     int slot = 0;
-    for (const auto& [um, text] : readings) {
+    for (const auto& reading : readings) {
+        const double um = reading.first;
+        const std::string& text = reading.second;
         ReadingMark mark;
         mark.gauge = gauge;
         mark.panel = index;

@@ -59,6 +59,8 @@ std::string expectedElements(const SheetRun& run, const std::vector<std::string>
                (mark.gauge == threadcalc::Gauge::Go ? "GO" : "NOTGO") + " " +
                threadcalc::micrometreText(mark.um) + " " + mark.pitchDiameter +
                (mark.bar ? " bar" : " -") + "\n";
+    for (const threadcalc::Label& label : diagram->labels)
+        out += "label " + label.text + "\n";
     out += "title 公差带图 " + threadcalc::designationOf(run.inputs) + "\n";
     return out;
 }
