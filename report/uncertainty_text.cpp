@@ -7,7 +7,6 @@
 #include "report/text_table.h"
 
 #include <charconv>
-#include <system_error>
 #include <vector>
 
 namespace threadreport {
@@ -15,36 +14,41 @@ namespace threadreport {
 namespace caption = threadcalc::caption;
 using threadcalc::Pattern;
 
-namespace {
-
-// A value not below 0 with a fixed number of decimals, rounded to nearest. A batch writes some
-// thirty of these a row, so they take the short way of std::to_chars rather than the patterns of
-// the sheet's fields.
-std::string fixedText(double value, int decimals) {
-    char text[64];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (error != std::errc())
-        return {};
-    return std::string(text, end);
+// A length in micrometres and the coverage factor are written with a fixed number of decimals,
+// rounded to nearest as std::to_chars rounds: a batch writes some thirty of these a row, so they
+// take that short way rather than the patterns of the sheet's fields.
+void appendMicrometres(std::string& out, double mm) {
+    threadcalc::appendFixed(out, mm * 1000.0, 4);
 }
 
-} // namespace
+void appendCoverageFactor(std::string& out, double k) {
+    threadcalc::appendFixed(out, k, 2);
+}
+
+void appendDof(std::string& out, const std::optional<std::int64_t>& dof) {
+    if (!dof)
+        return;
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, *dof).ptr;
+    out.append(text, end);
+}
 
 std::string micrometreText(double mm) {
-    return fixedText(mm * 1000.0, 4);
+    std::string text;
+    appendMicrometres(text, mm);
+    return text;
 }
 
 std::string coverageFactorText(double k) {
-    return fixedText(k, 2);
+    std::string text;
+    appendCoverageFactor(text, k);
+    return text;
 }
 
 std::string dofText(const std::optional<std::int64_t>& dof) {
-    if (!dof)
-        return {};
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, *dof).ptr;
-    return std::string(text, end);
+    std::string text;
+    appendDof(text, dof);
+    return text;
 }
 
 std::vector<EvaluationRow> evaluationRows(const threadcalc::Inspection& inspection) {

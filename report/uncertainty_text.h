@@ -19,6 +19,11 @@ std::string coverageFactorText(double k);
 // Degrees of freedom as a whole number; empty for infinitely many.
 std::string dofText(const std::optional<std::int64_t>& dof);
 
+// The same texts appended to out, as a batch writes them cell after cell.
+void appendMicrometres(std::string& out, double mm);
+void appendCoverageFactor(std::string& out, double k);
+void appendDof(std::string& out, const std::optional<std::int64_t>& dof);
+
 // One row of a gauge's evaluation: its caption, its value, and the degrees of freedom of a line
 // of the budget, the note that the user gave U, or the limit that E + U or E - U was judged
 // against.
