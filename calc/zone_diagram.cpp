@@ -305,7 +305,7 @@ void addGaugeView(ZoneDiagram& diagram, Gauge gauge, const GaugeLimitsUm& limits
         ++slot;
         const double end = mark.bar ? mark.barX + 1 : mark.x + kMarkSize;
         auto same = std::find_if(shared.begin(), shared.end(),
-                                 [&](const Shared& s) { return s.text == text; });
+                                 [&name = text](const Shared& s) { return s.text == name; });
         if (same != shared.end()) {
             ++same->count;
             same->anchorX = std::max(same->anchorX, end);

@@ -481,9 +481,9 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             const auto records = store->history(id);
             appendHistory(text, outputFormat, summaryOf(*store, id, withinDays), records);
         } else if (import->parsed()) {
-            auto result = store->importRows(importFile.rows, skipBad);
-            result.badRows.insert(result.badRows.begin(), importFile.badRows.begin(),
-                                  importFile.badRows.end());
+            // Rows of a bad layout count as bad rows as well: without --skip-bad they keep the
+            // rest of the file out.
+            auto result = store->importRows(importFile.rows, skipBad, importFile.badRows);
             std::ranges::stable_sort(result.badRows, {}, &threadregister::BadRow::line);
             for (const auto& row : result.badRows)
                 writeErrorLine(err, badRowText(row));

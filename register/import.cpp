@@ -85,9 +85,11 @@ void checkImportHeader(const std::vector<std::string_view>& names) {
     }
 }
 
-ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipBad) {
+ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipBad,
+                                  std::vector<BadRow> fileBadRows) {
     refuseWithoutGuards();
     ImportResult result;
+    result.badRows = std::move(fileBadRows);
     std::map<std::string, GaugeRecord> existing;
     for (GaugeRecord& gauge : allGauges())
         existing.emplace(gauge.id, std::move(gauge));

@@ -154,8 +154,11 @@ public:
     // on PostgreSQL, whose copies pg_dump makes; Database when the copy fails.
     void backup(const std::string& path);
 
-    // Imports the rows in one transaction. Without skipBad, any bad row imports nothing.
-    ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad);
+    // Imports the rows in one transaction. Without skipBad, any bad row imports nothing, and so do
+    // the rows the file's reader already refused (fileBadRows, which the result's badRows then
+    // hold as well).
+    ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad,
+                            std::vector<BadRow> fileBadRows = {});
 
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);

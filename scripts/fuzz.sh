@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 max_len=${FUZZ_MAX_LEN:-8192}
 build=${BUILD_DIR:-build}-fuzz
-targets=(number_text calculate batch)
+targets=(number_text calculate batch readings zone register_import)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTHREAD_CALC_FUZZ=ON -DBUILD_TESTING=OFF -DTHREAD_CALC_WINDOW=OFF -DTHREAD_CALC_BENCH=OFF \

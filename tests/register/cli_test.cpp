@@ -375,6 +375,24 @@ TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
     EXPECT_EQ(run.err, "thread-sheet register: 未知的列 colour\n");
 }
 
+// Rows the file's reader refuses for their layout (a wrong number of cells, a quote never closed)
+// keep the good rows out as well: the import said it imported nothing, and must have done so.
+TEST_P(Cli, ImportOfBadLayoutAloneImportsNothing) {
+    const std::string path = writeFile("layout.csv", "id,diameter,pitch,grade,position,gauge\n"
+                                                     "A,10,1.5,6,H,GO\n"
+                                                     "B,10,1.5,6,H,GO,extra\n"
+                                                     "C,10,1.5,6,H,GO\n");
+    auto run = runRegister({"import", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("第 3 行：有 7 个单元格，表头有 6 列"), std::string::npos) << run.err;
+    EXPECT_TRUE(store->allGauges().empty());
+
+    run = runRegister({"import", path, "--skip-bad", "--format", "json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Json::parse(run.out)["skipped_rows"], 1);
+    EXPECT_EQ(store->allGauges().size(), 2u);
+}
+
 // An import file that cannot be read is a failed read (status 4) that names the file, as the
 // batch names its own, and the register stays as it was.
 TEST_P(Cli, ImportFileThatCannotBeRead) {
