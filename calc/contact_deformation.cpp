@@ -1,7 +1,10 @@
 #include "calc/contact_deformation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -114,12 +117,23 @@ HertzContact hertzContact(double A, double B, double N, double contactModulus) {
 }
 
 double measuringForceCorrection(const ForceCorrectionInputs& inputs) {
-    // Both gauges of a run, and the rows of a batch, ask for the same wires again and again.
-    thread_local std::optional<std::pair<ForceCorrectionInputs, double>> last;
-    if (last && last->first == inputs)
-        return last->second;
+    // Both gauges of a run, and the rows of a batch, ask for the same few wires again and again: a
+    // small table keeps the last result for each of them, placed by the bits of the inputs.
+    struct Kept {
+        ForceCorrectionInputs inputs;
+        double A2;
+    };
+    constexpr std::size_t kKept = 64;
+    thread_local std::array<std::optional<Kept>, kKept> kept;
+    std::uint64_t key =
+        static_cast<std::uint64_t>(inputs.wire) * 3 + static_cast<std::uint64_t>(inputs.gauge);
+    for (double value : {inputs.d, inputs.P, inputs.w, inputs.force})
+        key = (key ^ std::bit_cast<std::uint64_t>(value)) * 0x9E3779B97F4A7C15u;
+    auto& slot = kept[(key >> 58) % kKept];
+    if (slot && slot->inputs == inputs)
+        return slot->A2;
     const double A2 = solvedCorrection(inputs);
-    last.emplace(inputs, A2);
+    slot = Kept{inputs, A2};
     return A2;
 }
 

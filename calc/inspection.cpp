@@ -373,7 +373,10 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     const std::string typed = asciiFromTyped(result.measured);
     std::vector<TypedNumber> numbers;
     if (!measurement.values.empty()) {
-        for (std::string_view reading : splitReadings(typed)) {
+        const std::vector<std::string_view> parts = splitReadings(typed);
+        result.readings.reserve(parts.size());
+        numbers.reserve(parts.size());
+        for (std::string_view reading : parts) {
             TypedNumber value = readTyped(reading);
             result.readings.push_back(
                 Reading{value.value ? value.text : std::string(trimBlanks(reading)), {}, {}});
@@ -414,18 +417,20 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         if (given && fromM)
             given = rounded(*given);
         const auto E = !given ? std::nullopt : fromM ? eOf(*given, *wires) : given;
-        const auto shown = E && withinReadingRange(*E) ? rounded(*E) : std::nullopt;
-        if (!shown) {
+        // The four-decimal text of E and its value, from one rounding.
+        PatternNumber shown = E && withinReadingRange(*E) ? patternNumber(*E, Pattern::TenThousands)
+                                                          : PatternNumber{};
+        if (!shown.value) {
             fail(numbers[i].problem == TypedProblem::DecimalComma ? Refusal::DecimalComma
                                                                   : Refusal::EnterMeasurement);
             continue;
         }
-        if (*shown > inE.max + margin || *shown < inE.wear - margin) {
+        if (*shown.value > inE.max + margin || *shown.value < inE.wear - margin) {
             fail(Refusal::Implausible);
             continue;
         }
-        result.readings[i].pitchDiameter = fourDecimals(*E);
-        readings.push_back(Value{*given, *E, fourDecimals(*E), *shown});
+        result.readings[i].pitchDiameter = shown.text;
+        readings.push_back(Value{*given, *E, std::move(shown.text), *shown.value});
     }
     if (failed) {
         result.designation = designationOf(inputsOf(sheet));

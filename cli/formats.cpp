@@ -219,42 +219,54 @@ void appendEchoedCsvCell(std::string& out, std::string_view text) {
 
 namespace {
 
-// The row of the CSV layout, cell by cell as kCsvColumns lists them: the input cells, then the
-// results of the run, or for a row refused before any calculation (no run) empty results and the
-// refusal as its message. The echoed cells and the refusal, which hold what the input gave, are
-// kept from being run as formulas; the core's own texts are written as they are.
-// The evaluation cell of one gauge; empty where the gauge has no such number.
-std::string evaluationCell(const threadcalc::Inspection& inspection, EvaluationContent content,
-                           std::size_t line) {
+// Appends the evaluation cell of one gauge; nothing where the gauge has no such number. Each cell
+// is a number text, which needs no quotes, so it goes straight into the row.
+void appendEvaluationCell(std::string& out, const threadcalc::Inspection& inspection,
+                          EvaluationContent content, std::size_t line) {
     if (!inspection.verdict)
-        return {};
+        return;
     const auto& budget = inspection.budget;
     const bool fromM = !inspection.wireDiameter.empty();
     const bool U = inspection.rule.guarded() || budget;
     switch (content) {
     case EvaluationContent::U:
-        return U ? threadcalc::applyPattern(inspection.rule.U, threadcalc::Pattern::TenThousands)
-                 : "";
+        if (U)
+            out += threadcalc::applyPattern(inspection.rule.U, threadcalc::Pattern::TenThousands);
+        return;
     case EvaluationContent::K:
-        return budget ? threadreport::coverageFactorText(budget->k) : "";
+        if (budget)
+            threadreport::appendCoverageFactor(out, budget->k);
+        return;
     case EvaluationContent::NuEff:
-        return budget ? threadreport::dofText(budget->nuEff) : "";
+        if (budget)
+            threadreport::appendDof(out, budget->nuEff);
+        return;
     case EvaluationContent::Uc:
-        return budget ? threadreport::micrometreText(budget->uc) : "";
+        if (budget)
+            threadreport::appendMicrometres(out, budget->uc);
+        return;
     case EvaluationContent::Line:
-        return budget ? threadreport::micrometreText(budget->lines[line].contribution) : "";
+        if (budget)
+            threadreport::appendMicrometres(out, budget->lines[line].contribution);
+        return;
     case EvaluationContent::LeadAngle:
-        return fromM ? threadreport::micrometreText(inspection.leadAngleCorrection) : "";
+        if (fromM)
+            threadreport::appendMicrometres(out, inspection.leadAngleCorrection);
+        return;
     case EvaluationContent::Deformation:
-        return fromM ? threadreport::micrometreText(inspection.deformationCorrection) : "";
+        if (fromM)
+            threadreport::appendMicrometres(out, inspection.deformationCorrection);
+        return;
     case EvaluationContent::WireDiameter:
-        return inspection.wireDiameter;
+        out += inspection.wireDiameter;
+        return;
     case EvaluationContent::PlusU:
-        return inspection.pitchDiameterPlusU;
+        out += inspection.pitchDiameterPlusU;
+        return;
     case EvaluationContent::MinusU:
-        return inspection.pitchDiameterMinusU;
+        out += inspection.pitchDiameterMinusU;
+        return;
     }
-    return {};
 }
 
 // One evaluation column of the CSV layout: its header name and what its cells hold.
@@ -289,6 +301,10 @@ const std::vector<EvaluationCsvColumn>& evaluationCsvColumns() {
     return columns;
 }
 
+// The row of the CSV layout, cell by cell as kCsvColumns lists them: the input cells, then the
+// results of the run, or for a row refused before any calculation (no run) empty results and the
+// refusal as its message. The echoed cells and the refusal, which hold what the input gave, are
+// kept from being run as formulas; the core's own texts are written as they are.
 void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
                std::string_view refusal, bool evaluated) {
     for (const CsvColumn& column : kCsvColumns) {
@@ -356,8 +372,8 @@ void appendRow(std::string& out, const InputCells& cells, const SheetRun* run,
         for (const EvaluationCsvColumn& column : evaluationCsvColumns()) {
             out += ',';
             const auto* inspection = run ? &run->inspections[gaugeIndex(column.gauge)] : nullptr;
-            if (inspection && *inspection && (*inspection)->verdict)
-                appendCsvCell(out, evaluationCell(**inspection, column.content, column.line));
+            if (inspection && *inspection)
+                appendEvaluationCell(out, **inspection, column.content, column.line);
         }
     }
     out += '\n';

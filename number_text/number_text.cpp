@@ -717,4 +717,63 @@ PatternNumber patternNumber(double value, Pattern pattern) {
     return number;
 }
 
+namespace {
+
+// The room of appendFixed's text.
+constexpr std::size_t kFixedRoom = 64;
+
+// Below this the product |value| * 10^decimals has its fraction exactly and is a whole number of
+// units below 2^53 after rounding.
+constexpr double kFixedQuickLimit = 1e15;
+
+// The fixed text of a finite value whose scaled magnitude lies below kFixedQuickLimit, unless it
+// lies near a tie: the product s of |value| and the exact 10^decimals lies within half an ulp of
+// the exact product, that is within s * 2^-53, so where the fraction of s lies farther than twice
+// that from one half, the exact product rounds to the same whole number as s. False near a tie,
+// where the exact digits decide.
+bool appendQuickFixed(std::string& out, double value, int decimals) {
+    const double magnitude = std::fabs(value);
+    const double scaled = magnitude * kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    if (!(scaled < kFixedQuickLimit))
+        return false;
+    auto units = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(units); // exact
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51)
+        return false;
+    units += fraction > 0.5 ? 1 : 0;
+    // Written from the back: the decimals, the point, the whole part (at least "0"), the sign.
+    std::array<char, 48> buffer;
+    char* const end = buffer.data() + buffer.size();
+    char* p = end;
+    for (int place = 0; place < decimals; ++place) {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (decimals > 0)
+        *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (std::signbit(value))
+        *--p = '-';
+    out.append(p, end);
+    return true;
+}
+
+} // namespace
+
+bool appendFixed(std::string& out, double value, int decimals) {
+    if (std::isfinite(value) && decimals >= 0 && decimals <= kLargestScale &&
+        appendQuickFixed(out, value, decimals))
+        return true;
+    std::array<char, kFixedRoom> text;
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return false;
+    out.append(text.data(), end);
+    return true;
+}
+
 } // namespace threadcalc

@@ -80,4 +80,11 @@ struct PatternNumber {
 };
 PatternNumber patternNumber(double value, Pattern pattern);
 
+// Appends the characters std::to_chars writes for the value in std::chars_format::fixed with that
+// many decimals (0 to 22): the exact binary value rounded, a tie to even, a minus sign before
+// every negative value (also "-0.00"), and "nan" or "inf" as it writes them. Values of moderate
+// size take a short way to the same characters. Appends nothing and gives false where the text
+// would need more than 64 characters (values of 10^60 and beyond).
+bool appendFixed(std::string& out, double value, int decimals);
+
 } // namespace threadcalc

@@ -50,6 +50,14 @@ std::string asciiFromTyped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
+        // Every full-width form starts with a byte beyond ASCII, so a run of ASCII bytes, as
+        // nearly every reading is, goes across as it stands.
+        const auto ascii = std::find_if(
+            text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        out.append(text.begin(), ascii);
+        text.remove_prefix(static_cast<std::size_t>(ascii - text.begin()));
+        if (text.empty())
+            break;
         const auto form =
             std::find_if(kWideForms.begin(), kWideForms.end(),
                          [text](const WideForm& f) { return text.starts_with(f.utf8); });

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -358,6 +360,84 @@ TEST(NumberText, PatternNumberIsThePatternOfTheFifteenDigitTextOverAMillionDoubl
                     << std::setprecision(17) << value << " with " << patternText(pattern);
             }
         }
+    }
+}
+
+// appendFixed takes a short way for values of moderate size, which must give every character of
+// std::to_chars in fixed notation: exact ties of the binary value to even, the sign of -0 and of
+// negative values that round to zero, products near a tie, and the long way beyond the short one.
+TEST(NumberText, AppendFixedWritesTheCharactersOfToChars) {
+    struct Case {
+        const char* name;
+        double value;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"a tie rounded down to even", 0.03125, 4},
+        {"a tie rounded up to even", 0.09375, 4},
+        {"a tie at the whole number", 2.5, 0},
+        {"one half at no decimals", 0.5, 0},
+        {"a product that rounds onto a tie", 1.00005, 4},
+        {"zero", 0.0, 4},
+        {"minus zero", -0.0, 4},
+        {"a negative value rounding to zero", -0.00001, 4},
+        {"a negative value", -1.23456, 2},
+        {"the smallest subnormal", 5e-324, 4},
+        {"just below the short way's limit", 99999999999.99994, 4},
+        {"at the short way's limit", 1e11, 4},
+        {"a large value, long way", 123456789012345678.0, 2},
+        {"the largest text that fits", 9e58, 4},
+        {"too long a text", 1e60, 4},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 4},
+        {"infinity", -std::numeric_limits<double>::infinity(), 2},
+        {"many decimals", 0.1, 22},
+    };
+    const auto expected = [](double value, int decimals) -> std::optional<std::string> {
+        std::array<char, 64> buffer{};
+        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                                std::chars_format::fixed, decimals);
+        if (error != std::errc())
+            return std::nullopt;
+        return std::string(buffer.data(), end);
+    };
+    const auto check = [&expected](double value, int decimals) {
+        std::string text = "x";
+        const bool written = appendFixed(text, value, decimals);
+        const auto wanted = expected(value, decimals);
+        EXPECT_EQ(written, wanted.has_value()) << std::setprecision(17) << value;
+        EXPECT_EQ(text, "x" + wanted.value_or("")) << std::setprecision(17) << value;
+        return text == "x" + wanted.value_or("");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        check(c.value, c.decimals);
+    }
+    // A million values: any finite double (random bits), random digits at the sizes a budget
+    // writes, and exact binary ties (odd multiples of 2^-k), each at 0 to 8 decimals.
+    std::mt19937_64 random(20270102);
+    std::uniform_real_distribution<double> digits(0.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-7, 12);
+    std::uniform_int_distribution<int> decimals(0, 8);
+    std::uniform_int_distribution<std::uint64_t> odd(0, (std::uint64_t{1} << 40) - 1);
+    std::uniform_int_distribution<int> halving(1, 30);
+    int mismatches = 0;
+    for (int i = 0; i < 1'000'000 && mismatches < 10; ++i) {
+        double value = 0.0;
+        switch (i % 3) {
+        case 0:
+            value = std::bit_cast<double>(random());
+            break;
+        case 1:
+            value = digits(random) * std::pow(10.0, exponent(random));
+            break;
+        case 2:
+            value = std::ldexp(static_cast<double>(2 * odd(random) + 1), -halving(random));
+            break;
+        }
+        if (i % 5 == 0)
+            value = -value;
+        if (!check(value, decimals(random)))
+            ++mismatches;
     }
 }
 
