@@ -106,20 +106,42 @@ void layOutColumn(std::vector<Label>& labels, double zeroY) {
                      [](const Label& a, const Label& b) { return a.anchorY < b.anchorY; });
     const double half = kLabelHeight / 2;
     const double pitch = kLabelHeight + kLabelGap;
-    std::vector<double> centre;
-    for (const Label& label : labels)
-        centre.push_back(std::abs(label.anchorY - zeroY) < half + 1 ? zeroY + half + 2
-                                                                    : label.anchorY);
-    for (std::size_t i = 0; i < centre.size(); ++i) {
-        centre[i] = std::max(centre[i], kLabelsTop + half);
-        if (i > 0)
-            centre[i] = std::max(centre[i], centre[i - 1] + pitch);
-    }
-    for (std::size_t i = centre.size(); i-- > 0;) {
-        centre[i] = std::min(centre[i], kLabelsBottom - half);
-        if (i + 1 < centre.size())
-            centre[i] = std::min(centre[i], centre[i + 1] - pitch);
-    }
+    const auto place = [&](bool above) {
+        std::vector<double> centre;
+        for (const Label& label : labels) {
+            const bool onZero = std::abs(label.anchorY - zeroY) < half + 1;
+            centre.push_back(!onZero ? label.anchorY : above ? zeroY - half - 2 : zeroY + half + 2);
+        }
+        const auto down = [&] {
+            for (std::size_t i = 0; i < centre.size(); ++i) {
+                centre[i] = std::max(centre[i], kLabelsTop + half);
+                if (i > 0)
+                    centre[i] = std::max(centre[i], centre[i - 1] + pitch);
+            }
+        };
+        const auto up = [&] {
+            for (std::size_t i = centre.size(); i-- > 0;) {
+                centre[i] = std::min(centre[i], kLabelsBottom - half);
+                if (i + 1 < centre.size())
+                    centre[i] = std::min(centre[i], centre[i + 1] - pitch);
+            }
+        };
+        if (above) {
+            up();
+            down();
+        } else {
+            down();
+            up();
+        }
+        return centre;
+    };
+    std::vector<double> centre = place(false);
+    // Labels on the zero line near the bottom (a scale stretched by a far reading) do not all fit
+    // below it, and the bottom pushes them back over the line: they stack above it instead.
+    const bool crosses = std::any_of(centre.begin(), centre.end(),
+                                     [&](double c) { return std::abs(c - zeroY) < half; });
+    if (crosses)
+        centre = place(true);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         labels[i].top = centre[i] - half;
         labels[i].height = kLabelHeight;
@@ -185,11 +207,29 @@ void addTicks(ZoneDiagram& diagram, ZonePanel& panel, double left, double width)
     // count bounds the loop all the same.
     double tick = step > 0 ? std::ceil(panel.bottomUm / step) * step : 0.0;
     for (int count = 0; step > 0 && count < kMostTicks && tick <= panel.topUm + 1e-9;
-         ++count, tick += step) {
-        const double value = std::abs(tick) < step / 2 ? 0.0 : tick;
-        panel.ticksUm.push_back(value);
+         ++count, tick += step)
+        panel.ticksUm.push_back(std::abs(tick) < step / 2 ? 0.0 : tick);
+    // Ticks whose plain texts do not all fit their box (a reading of absurd size stretches the
+    // scale to millions of micrometres) are written compactly, as a whole number times a power of
+    // ten shared by the axis: "-10e13" for -100000000000000.
+    std::vector<std::string> texts;
+    bool fits = true;
+    for (double value : panel.ticksUm) {
+        texts.push_back(micrometreText(value));
+        fits = fits && textWidth(texts.back()) <= width;
+    }
+    const double exponent = std::floor(std::log10(std::max(step, 1.0)) + 1e-9);
+    if (!fits && exponent >= 1) {
+        const double power = std::pow(10.0, exponent);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const double whole = std::round(panel.ticksUm[i] / power);
+            texts[i] = whole == 0 ? "0" : numberToText(whole) + "e" + numberToText(exponent);
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const double value = panel.ticksUm[i];
         Label label;
-        label.text = micrometreText(value);
+        label.text = std::move(texts[i]);
         label.role = LabelRole::Tick;
         label.anchorY = panel.y(value);
         label.anchorX = panel.axisX;
@@ -218,9 +258,10 @@ Zone zoneIn(const ZonePanel& panel, std::size_t index, std::string id, ZoneKind 
 
 // The view of one gauge: its new zone and wear limit on a scale fitted to them and to its
 // readings, each reading marked and labelled with its E, and with U a bar of ±U at each.
-void addGaugeView(ZoneDiagram& diagram, Gauge gauge, const GaugeLimitsUm& limits,
-                  const std::vector<std::pair<double, std::string>>& readings, double uUm,
-                  double left) {
+// Returns the view's right edge.
+double addGaugeView(ZoneDiagram& diagram, Gauge gauge, const GaugeLimitsUm& limits,
+                    const std::vector<std::pair<double, std::string>>& readings, double uUm,
+                    double left) {
     const std::string prefix = gauge == Gauge::Go ? "GO" : "NOTGO";
     ZonePanel panel;
     panel.id = prefix;
@@ -335,13 +376,20 @@ void addGaugeView(ZoneDiagram& diagram, Gauge gauge, const GaugeLimitsUm& limits
         readingLabels.push_back(std::move(label));
     }
     layOutColumn(readingLabels, panel.y(0));
+    // A reading's text wider than its room (a long number, a count) widens the view, so that its
+    // label stays inside the picture and clear of the next view.
+    for (const Label& label : readingLabels)
+        panel.right = std::max(panel.right, label.left + label.width + 2);
+    panel.gridRight = panel.right - 2;
     diagram.labels.insert(diagram.labels.end(), readingLabels.begin(), readingLabels.end());
 
     addTicks(diagram, panel, left + kViewTickLabelLeft, kViewTickLabelWidth);
     diagram.labels.push_back(captionLabel(
         std::string(gaugeCaption(gauge)) + " " + std::string(caption::kZoneGaugeUnit),
         left + kViewTickLabelLeft, kCaptionTop, kGaugeViewWidth - 2 * kViewTickLabelLeft));
+    const double right = panel.right;
     diagram.panels.push_back(std::move(panel));
+    return right;
 }
 
 } // namespace
@@ -499,13 +547,12 @@ std::optional<ZoneDiagram> zoneDiagram(const ResultSheet& sheet, const ZoneReadi
 
     double right = kOverviewWidth;
     if (!goReadings.empty()) {
-        addGaugeView(diagram, Gauge::Go, limits.go, goReadings, readings.goU * 1000.0, right);
-        right += kGaugeViewWidth;
+        right =
+            addGaugeView(diagram, Gauge::Go, limits.go, goReadings, readings.goU * 1000.0, right);
     }
     if (!notGoReadings.empty()) {
-        addGaugeView(diagram, Gauge::NotGo, limits.notGo, notGoReadings, readings.notGoU * 1000.0,
-                     right);
-        right += kGaugeViewWidth;
+        right = addGaugeView(diagram, Gauge::NotGo, limits.notGo, notGoReadings,
+                             readings.notGoU * 1000.0, right);
     }
     diagram.width = right;
     return diagram;

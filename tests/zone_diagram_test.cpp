@@ -4,6 +4,7 @@
 #include "calc/field_rules.h"
 #include "calc/memory_sheet.h"
 #include "calc/thread_inputs.h"
+#include "number_text/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,7 @@ TEST(ZoneDiagram, AxisEndsWithAFewTicksWhateverTheReadings) {
         const char* d;
         std::vector<std::string> go;
         std::size_t marks;
+        std::vector<std::string> notGo = {};
     };
     const Case cases[] = {
         {"1e305", "10", {"1e305"}, 0},
@@ -196,14 +198,15 @@ TEST(ZoneDiagram, AxisEndsWithAFewTicksWhateverTheReadings) {
         {"the largest shown either way", "10", {"99999999999.9999", "-99999999999.9999"}, 2},
         {"the smallest double", "10", {"4.9406564584124654e-324"}, 1},
         {"beside a huge thread", "1e300", {"9.04", "-99999999999.9999"}, 2},
+        {"near the range's ends, a gauge each", "10", {"99999999999"}, 2, {"-99999999999"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MemorySheet sheet = completedSheet(c.d, "1.5", "6", Position::H);
-        const auto diagram = zoneDiagram(sheet, {c.go, {}});
+        const auto diagram = zoneDiagram(sheet, {c.go, c.notGo});
         ASSERT_TRUE(diagram);
         const ZoneDiagram& z = *diagram;
-        // Each drawable reading in the overview and again in the GO view.
+        // Each drawable reading in the overview and again in its gauge's view.
         EXPECT_EQ(z.marks.size(), 2 * c.marks);
         for (const ZonePanel& panel : z.panels) {
             SCOPED_TRACE(panel.id);
@@ -225,6 +228,21 @@ TEST(ZoneDiagram, AxisEndsWithAFewTicksWhateverTheReadings) {
         for (const ReadingMark& mark : z.marks) {
             const ZonePanel& panel = z.panels[mark.panel];
             EXPECT_TRUE(mark.y >= panel.plotTop && mark.y <= panel.plotBottom) << mark.um;
+        }
+        // A tick's label reads as its value, however compactly it is written, and fits the
+        // picture.
+        for (const Label& label : z.labels) {
+            if (label.role != LabelRole::Tick)
+                continue;
+            const auto value = textToNumber(label.text);
+            ASSERT_TRUE(value) << label.text;
+            bool found = false;
+            for (const ZonePanel& panel : z.panels) {
+                for (double tick : panel.ticksUm)
+                    found = found || std::abs(tick - *value) <= 1e-9 * std::abs(tick) + 1e-9;
+            }
+            EXPECT_TRUE(found) << label.text;
+            EXPECT_TRUE(label.left >= 0 && label.left + label.width <= z.width) << label.text;
         }
     }
 }
@@ -259,6 +277,11 @@ TEST(ZoneDiagram, EverythingVisibleAndNoLabelsOverlap) {
     std::vector<std::string> twenty;
     for (int i = 0; i < 20; ++i)
         twenty.push_back("9.03" + std::to_string(10 + i) + "0");
+    // Thirty readings of a bench near the GO limits, one of them typed without its point.
+    std::vector<std::string> bench;
+    for (int i = 0; i < 30; ++i)
+        bench.push_back("9.04" + std::to_string(10 + i));
+    bench[13] = "970423";
     const Case cases[] = {
         {"M10x1.5-6H, no readings", "10", "1.5", "6", Position::H, {}, {}},
         {"M10x1.5-6H, readings on the limits",
@@ -288,6 +311,22 @@ TEST(ZoneDiagram, EverythingVisibleAndNoLabelsOverlap) {
          {"9.2171", "9.2001", "9.1999"},
          0.0012},
         {"M10x1.5-6H, twenty readings", "10", "1.5", "6", Position::H, twenty, {}, 0, true},
+        {"M10x1.5-6H, thirty readings, one mistyped",
+         "10",
+         "1.5",
+         "6",
+         Position::H,
+         {bench.begin(), bench.begin() + 9},
+         {bench.begin() + 9, bench.end()},
+         0,
+         true},
+        {"M10x1.5-6H, readings near the range's ends",
+         "10",
+         "1.5",
+         "6",
+         Position::H,
+         {"99999999999"},
+         {"-99999999999"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
