@@ -10,8 +10,8 @@
 //   at most 15 ticks an axis, in order, at least a label's height apart, and a bounded number of
 //   labels, none empty, each inside the picture, no two boxes overlapping;
 //   the SVG is well-formed XML (one svg element, tags balanced, attributes quoted, entities
-//   whole), valid UTF-8 without control characters, no "nan" or "inf" anywhere, and one reading
-//   element per mark.
+//   whole), valid UTF-8 without control characters but tabs, no "nan" or "inf" anywhere, and one
+//   reading element per mark.
 
 #include "calc/inspection.h"
 #include "calc/thread_inputs.h"
@@ -325,7 +325,9 @@ void check(const ZoneDiagram& d, std::size_t marks, std::string_view title) {
     require(fuzzoracle::validUtf8(svg), "SVG: valid UTF-8", svg);
     for (char c : svg) {
         const auto b = static_cast<unsigned char>(c);
-        require((b >= 0x20 && b != 0x7F) || c == '\n', "SVG: no control characters", svg);
+        // A tab is a character XML allows, and a title keeps it as the user typed it.
+        require((b >= 0x20 && b != 0x7F) || c == '\n' || c == '\t', "SVG: no control characters",
+                svg);
     }
     XmlCheck xml(svg);
     require(xml.run("g", "class", "reading") == d.marks.size(), "SVG: one reading per mark", svg);
