@@ -199,8 +199,15 @@ std::optional<SetupProblem> checkCertifiedWire(const MeasurementSetup& setup, do
 }
 
 std::string setupProblemText(const SetupProblem& problem, InputNaming naming) {
+    return setupProblemText(
+        problem,
+        InputNames{[naming](SetupInput input) { return inputName(input, naming); },
+                   (naming == InputNaming::Option ? "--" : "") + std::string(kUncertaintyName)});
+}
+
+std::string setupProblemText(const SetupProblem& problem, const InputNames& names) {
     const InputRule& rule = ruleOf(problem.input);
-    const std::string name = inputName(problem.input, naming);
+    const std::string name = names.input(problem.input);
     switch (problem.kind) {
     case SetupProblemKind::OutOfRange: {
         std::string text = name;
@@ -235,17 +242,16 @@ std::string setupProblemText(const SetupProblem& problem, InputNaming naming) {
     }
     case SetupProblemKind::GuardNeedsUncertainty: {
         std::string text(message::kGuardNeedsUncertainty);
-        text += inputName(SetupInput::InstrumentU, naming);
+        text += names.input(SetupInput::InstrumentU);
         text += message::kLastSeparator;
-        text += naming == InputNaming::Option ? "--" : "";
-        text += kUncertaintyName;
+        text += names.uncertainty;
         return text;
     }
     case SetupProblemKind::ZeroForceNeedsForce:
-        return std::string(message::kZeroForceNeedsForce) + inputName(SetupInput::Force, naming);
+        return std::string(message::kZeroForceNeedsForce) + names.input(SetupInput::Force);
     case SetupProblemKind::BudgetNeedsInstrument:
         return name + std::string(message::kBudgetNeedsInstrument) +
-               inputName(SetupInput::InstrumentU, naming);
+               names.input(SetupInput::InstrumentU);
     case SetupProblemKind::CertifiedWireFarFromWire:
         return name + std::string(message::kCertifiedWireFar);
     }

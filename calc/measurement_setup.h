@@ -10,6 +10,7 @@
 #include "tables/contact_materials.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,5 +137,15 @@ std::string inputName(SetupInput input, InputNaming naming);
 
 // The problem in words, naming the inputs it concerns.
 std::string setupProblemText(const SetupProblem& problem, InputNaming naming);
+
+// How another front door names the inputs, such as a window by the captions beside its boxes:
+// each input of the setup, and the U given by the user.
+struct InputNames {
+    std::function<std::string(SetupInput)> input;
+    std::string uncertainty;
+};
+
+// The problem in words, naming the inputs as those names do.
+std::string setupProblemText(const SetupProblem& problem, const InputNames& names);
 
 } // namespace threadcalc

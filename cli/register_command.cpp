@@ -403,6 +403,9 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         // Only add, import and init make a new register; the others need one that is there.
         threadregister::OpenOptions openOptions;
         openOptions.create = add->parsed() || addGauge || import->parsed() || initCommand->parsed();
+        openOptions.readOnly = list->parsed() || due->parsed() || history->parsed() ||
+                               exportCommand->parsed() || checkCommand->parsed() ||
+                               backupCommand->parsed();
         const auto location = threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
         const auto store = threadregister::Register::open(location, openOptions);

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace threadregister {
 
@@ -379,6 +381,43 @@ Location configuredLocation(const std::optional<std::string>& given) {
     return {Backend::Sqlite, path.string()};
 }
 
+namespace {
+
+enum class ReadOnlyMedium { No, File, FileSystem };
+
+// Whether this process may not write the file (or make its journal beside it), and why.
+ReadOnlyMedium readOnlyMedium(const std::string& path) {
+    struct statvfs system {};
+    if (statvfs(path.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY) != 0)
+        return ReadOnlyMedium::FileSystem;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (access(path.c_str(), W_OK) != 0 || access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        return ReadOnlyMedium::File;
+    return ReadOnlyMedium::No;
+}
+
+// A SQLite URI for the file with the query: the path's characters that a URI reserves are
+// escaped, and SOCI's own quote cannot occur.
+std::string sqliteUri(const std::string& path, std::string_view query) {
+    const std::string absolute = std::filesystem::absolute(path).string();
+    std::string uri = "file:";
+    for (const unsigned char c : absolute) {
+        if (c == '?' || c == '#' || c == '%' || c == '"' || c < 0x20 || c == ' ') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+} // namespace
+
 Register::Register(Backend backend, std::unique_ptr<soci::session> session)
     : m_backend(backend), m_session(std::move(session)) {}
 
@@ -402,6 +441,14 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             throw RegisterError(ErrorKind::Database, messages::danglingLink(location.target));
         if (!present && !options.create)
             throw RegisterError(ErrorKind::Database, messages::noRegister(location.target));
+        const ReadOnlyMedium medium =
+            options.readOnly && present ? readOnlyMedium(location.target) : ReadOnlyMedium::No;
+        if (medium == ReadOnlyMedium::File)
+            target = "db=\"" + sqliteUri(location.target, "mode=ro") + "\"";
+        else if (medium == ReadOnlyMedium::FileSystem)
+            // Nothing can change a file on a read-only file system: SQLite may read it without
+            // its locks and without the index of its write-ahead log, which it could not make.
+            target = "db=\"" + sqliteUri(location.target, "immutable=1") + "\"";
         guarded(messages::cannotOpenFile(location.target), [&] {
             // A new register, and its journal files, for its owner alone.
             const mode_t before = present ? 0 : umask(077);
@@ -417,8 +464,10 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             *session << "PRAGMA busy_timeout = " + std::to_string(options.busyTimeoutMs);
             *session << "PRAGMA foreign_keys = ON";
             refuseForeignDatabase(*session, Backend::Sqlite, location.target);
-            std::string mode;
-            *session << "PRAGMA journal_mode = WAL", soci::into(mode);
+            if (medium == ReadOnlyMedium::No) {
+                std::string mode;
+                *session << "PRAGMA journal_mode = WAL", soci::into(mode);
+            }
         });
     } else {
         const libpq::UriParts parts = libpq::parseUri(location.target);

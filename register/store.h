@@ -52,6 +52,10 @@ struct OpenOptions {
     // Whether a missing SQLite file is made (0600) as a new register; a reader that finds none
     // is refused instead.
     bool create = true;
+    // Whether the caller only reads. A SQLite file that this process may not write (no write
+    // permission, or a read-only file system) is then opened read-only, so that a register on a
+    // write-protected medium can still be listed, checked and exported.
+    bool readOnly = false;
 };
 
 struct NewGauge {

@@ -51,6 +51,48 @@ std::string dofText(const std::optional<std::int64_t>& dof) {
     return text;
 }
 
+std::vector<EvaluationRow> evaluationRows(const threadcalc::Inspection& inspection) {
+    std::vector<EvaluationRow> rows;
+    if (!inspection.verdict || !inspection.evaluated)
+        return rows;
+    if (const auto& budget = inspection.budget) {
+        for (const threadcalc::BudgetLine& line : budget->lines) {
+            const std::string dof = dofText(line.dof);
+            rows.push_back({std::string(caption::budgetCaption(line.quantity)),
+                            micrometreText(line.contribution),
+                            dof.empty() ? std::string(caption::kInfiniteDof) : dof});
+        }
+        const std::string nu = dofText(budget->nuEff);
+        rows.push_back(
+            {std::string(caption::kCombinedUncertainty), micrometreText(budget->uc), ""});
+        rows.push_back({std::string(caption::kEffectiveDof),
+                        nu.empty() ? std::string(caption::kInfiniteDof) : nu, ""});
+        rows.push_back({std::string(caption::kCoverageFactor), coverageFactorText(budget->k), ""});
+    }
+    if (inspection.rule.guarded() || inspection.budget)
+        rows.push_back({std::string(caption::kExpandedUncertainty),
+                        threadcalc::applyPattern(inspection.rule.U, Pattern::TenThousands),
+                        inspection.userU ? std::string(caption::kUserGivenU) : ""});
+    if (!inspection.wireDiameter.empty()) {
+        rows.push_back({std::string(caption::kCertifiedWire), inspection.wireDiameter, ""});
+        if (const auto& M = inspection.limits.threeWire)
+            rows.push_back({std::string(caption::kCertifiedWireLimits),
+                            M->max + " / " + M->min + " / " + M->wear, ""});
+        rows.push_back({std::string(caption::kLeadAngleCorrection),
+                        micrometreText(inspection.leadAngleCorrection), ""});
+        rows.push_back({std::string(caption::kDeformationCorrection),
+                        micrometreText(inspection.deformationCorrection), ""});
+    }
+    if (inspection.rule.guarded()) {
+        const threadcalc::LimitTexts& limits = inspection.limits.pitchDiameter;
+        rows.push_back({std::string(caption::kPitchDiameterPlusU), inspection.pitchDiameterPlusU,
+                        std::string(caption::kUpperLimit) + " " + limits.max});
+        rows.push_back({std::string(caption::kPitchDiameterMinusU), inspection.pitchDiameterMinusU,
+                        std::string(caption::kWearLimit) + " " + limits.wear});
+    }
+    return rows;
+}
+
 void appendUncertaintyText(std::string& out, const GaugeInspections& inspections) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& inspection : inspections) {
@@ -60,44 +102,8 @@ void appendUncertaintyText(std::string& out, const GaugeInspections& inspections
             {std::string(inspection->gauge == threadcalc::Gauge::Go ? caption::kGoGauge
                                                                     : caption::kNotGoGauge),
              std::string(caption::kBudgetContribution), std::string(caption::kBudgetDof)});
-        if (const auto& budget = inspection->budget) {
-            for (const threadcalc::BudgetLine& line : budget->lines) {
-                const std::string dof = dofText(line.dof);
-                rows.push_back({std::string(caption::budgetCaption(line.quantity)),
-                                micrometreText(line.contribution),
-                                dof.empty() ? std::string(caption::kInfiniteDof) : dof});
-            }
-            const std::string nu = dofText(budget->nuEff);
-            rows.push_back(
-                {std::string(caption::kCombinedUncertainty), micrometreText(budget->uc), ""});
-            rows.push_back({std::string(caption::kEffectiveDof),
-                            nu.empty() ? std::string(caption::kInfiniteDof) : nu, ""});
-            rows.push_back(
-                {std::string(caption::kCoverageFactor), coverageFactorText(budget->k), ""});
-        }
-        if (inspection->rule.guarded() || inspection->budget)
-            rows.push_back({std::string(caption::kExpandedUncertainty),
-                            threadcalc::applyPattern(inspection->rule.U, Pattern::TenThousands),
-                            inspection->userU ? std::string(caption::kUserGivenU) : ""});
-        if (!inspection->wireDiameter.empty()) {
-            rows.push_back({std::string(caption::kCertifiedWire), inspection->wireDiameter, ""});
-            if (const auto& M = inspection->limits.threeWire)
-                rows.push_back({std::string(caption::kCertifiedWireLimits),
-                                M->max + " / " + M->min + " / " + M->wear, ""});
-            rows.push_back({std::string(caption::kLeadAngleCorrection),
-                            micrometreText(inspection->leadAngleCorrection), ""});
-            rows.push_back({std::string(caption::kDeformationCorrection),
-                            micrometreText(inspection->deformationCorrection), ""});
-        }
-        if (inspection->rule.guarded()) {
-            const threadcalc::LimitTexts& limits = inspection->limits.pitchDiameter;
-            rows.push_back({std::string(caption::kPitchDiameterPlusU),
-                            inspection->pitchDiameterPlusU,
-                            std::string(caption::kUpperLimit) + " " + limits.max});
-            rows.push_back({std::string(caption::kPitchDiameterMinusU),
-                            inspection->pitchDiameterMinusU,
-                            std::string(caption::kWearLimit) + " " + limits.wear});
-        }
+        for (EvaluationRow& row : evaluationRows(*inspection))
+            rows.push_back({std::move(row.caption), std::move(row.value), std::move(row.note)});
     }
     if (rows.empty())
         return;

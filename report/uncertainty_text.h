@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace threadreport {
 
@@ -22,6 +23,19 @@ std::string dofText(const std::optional<std::int64_t>& dof);
 void appendMicrometres(std::string& out, double mm);
 void appendCoverageFactor(std::string& out, double k);
 void appendDof(std::string& out, const std::optional<std::int64_t>& dof);
+
+// One row of a gauge's evaluation: its caption, its value, and the degrees of freedom of a line
+// of the budget, the note that the user gave U, or the limit that E + U or E - U was judged
+// against.
+struct EvaluationRow {
+    std::string caption;
+    std::string value;
+    std::string note;
+};
+
+// The rows of a judged gauge's evaluation, in the order of the block below; none where the gauge
+// has no verdict or its setup gave no inputs of its own.
+std::vector<EvaluationRow> evaluationRows(const threadcalc::Inspection& inspection);
 
 // Appends the block for each judged gauge whose setup gave inputs of its own, or nothing: the nine
 // lines of the budget with their contributions and degrees of freedom, u_c, nu_eff, k and U (or

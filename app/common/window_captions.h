@@ -215,4 +215,38 @@ inline constexpr std::string_view kRegisterEndedWithoutAnswer =
 inline constexpr std::string_view kRegisterCrashed = "台账程序意外终止";
 inline constexpr std::string_view kRegisterAnswerUnreadable = "台账程序的回答无法读取";
 
+// The inspection window's 不确定度 panel: the decision rule, the wire certificate and the inputs
+// of the budget, and the budget it shows for each gauge.
+inline constexpr std::string_view kUncertaintyPanel = "不确定度";
+inline constexpr std::string_view kDecisionByUncertainty = "缺省（有 U 时保护带判定）";
+inline constexpr std::string_view kSimpleDecision = "简单判定";
+inline constexpr std::string_view kGuardedDecision = "保护带判定";
+inline constexpr std::string_view kNonBinaryDecision = "非二元判定";
+inline constexpr std::string_view kFunctionalWire = "在测量力下检定";
+inline constexpr std::string_view kZeroForceWire = "零测力检定";
+inline constexpr std::string_view kSteel = "钢";
+inline constexpr std::string_view kCarbide = "硬质合金";
+inline constexpr std::string_view kSetupDecision = "判定方式";
+inline constexpr std::string_view kSetupWireDiameter = "三针检定直径 (mm)";
+inline constexpr std::string_view kSetupWireU = "三针 U (mm, k=2)";
+inline constexpr std::string_view kSetupWireConvention = "三针检定方式";
+inline constexpr std::string_view kSetupForce = "测量力 (N)";
+inline constexpr std::string_view kSetupWireMaterial = "三针材料";
+inline constexpr std::string_view kSetupGaugeMaterial = "塞规材料";
+inline constexpr std::string_view kSetupInstrumentU = "仪器 U (mm)";
+inline constexpr std::string_view kSetupInstrumentK = "仪器 k";
+inline constexpr std::string_view kSetupResolution = "分辨力 (mm)";
+inline constexpr std::string_view kSetupRepeatability = "重复性标准差 (mm)";
+inline constexpr std::string_view kSetupPitchU = "螺距 u (mm)";
+inline constexpr std::string_view kSetupHalfAngleU = "牙型半角 u (′)";
+inline constexpr std::string_view kSetupTemperature = "塞规温度 (°C)";
+inline constexpr std::string_view kSetupTemperatureU = "温度差 u (K)";
+inline constexpr std::string_view kSetupInputsTab = "输入";
+inline constexpr std::string_view kBudgetTable = "不确定度评定表";
+inline constexpr std::string_view kBudgetHint = "给出仪器 U 时评定不确定度";
+// A value compared with a limit: %1 the value, %2 the limit's caption, %3 the limit.
+inline constexpr std::string_view kComparedWith = "%1（%2 %3）";
+// The rules of two gauges judged under different U: "通规：保护带判定 U=0.0039；止规：…".
+inline constexpr std::string_view kRuleSeparator = "；";
+
 } // namespace threadcalc::gui::caption

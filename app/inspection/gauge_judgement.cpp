@@ -1,6 +1,10 @@
 #include "app/inspection/gauge_judgement.h"
-
+#include "app/common/window_captions.h"
 #include "number_text/typed_number.h"
+#include "report/captions.h"
+
+#include <algorithm>
+#include <variant>
 
 #include <utility>
 
@@ -21,27 +25,73 @@ std::vector<std::string_view> readingLines(std::string_view text) {
     return values;
 }
 
+std::string setupInputCaption(SetupInput input) {
+    switch (input) {
+    case SetupInput::Decision:
+        return std::string(caption::kSetupDecision);
+    case SetupInput::WireDiameter:
+        return std::string(caption::kSetupWireDiameter);
+    case SetupInput::WireU:
+        return std::string(caption::kSetupWireU);
+    case SetupInput::WireConvention:
+        return std::string(caption::kSetupWireConvention);
+    case SetupInput::Force:
+        return std::string(caption::kSetupForce);
+    case SetupInput::WireMaterial:
+        return std::string(caption::kSetupWireMaterial);
+    case SetupInput::GaugeMaterial:
+        return std::string(caption::kSetupGaugeMaterial);
+    case SetupInput::InstrumentU:
+        return std::string(caption::kSetupInstrumentU);
+    case SetupInput::InstrumentK:
+        return std::string(caption::kSetupInstrumentK);
+    case SetupInput::Resolution:
+        return std::string(caption::kSetupResolution);
+    case SetupInput::Repeatability:
+        return std::string(caption::kSetupRepeatability);
+    case SetupInput::PitchU:
+        return std::string(caption::kSetupPitchU);
+    case SetupInput::HalfAngleU:
+        return std::string(caption::kSetupHalfAngleU);
+    case SetupInput::Temperature:
+        return std::string(caption::kSetupTemperature);
+    case SetupInput::TemperatureU:
+        return std::string(caption::kSetupTemperatureU);
+    }
+    return {};
+}
+
 namespace {
 
+// How the gauges are judged: under a rule of the typed U alone, under the panel's setup, or not
+// at all, with the message why.
+struct JudgedBy {
+    std::optional<DecisionRule> rule;
+    std::optional<MeasurementSetup> setup;
+    std::string refusal;
+};
+
 GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry& entry,
-                          const std::optional<DecisionRule>& rule, std::string_view uncertainty) {
+                          const JudgedBy& by) {
     GaugeJudgement judgement;
-    judgement.limits = gaugeLimits(run.sheet, run.outcome, gauge);
+    judgement.limits =
+        gaugeLimits(run.sheet, run.outcome, gauge, by.setup ? by.setup->wire : WireCertificate{});
     if (!judgement.limits)
         return judgement;
-    auto inspection = inspectGauge(run.sheet, run.outcome,
-                                   Measurement{gauge, entry.as, readingLines(entry.readings)},
-                                   rule.value_or(DecisionRule{}));
+    const Measurement measurement{gauge, entry.as, readingLines(entry.readings)};
+    auto inspection = by.setup ? inspectGauge(run.sheet, run.outcome, measurement, *by.setup)
+                               : inspectGauge(run.sheet, run.outcome, measurement,
+                                              by.rule.value_or(DecisionRule{}));
     if (!inspection)
         return judgement;
     judgement.readings = inspection->readings;
-    // A refused uncertainty leaves every gauge without a verdict.
-    if (!rule) {
+    // A refused input leaves every gauge without a verdict.
+    if (!by.rule && !by.setup) {
         for (Reading& reading : judgement.readings) {
             reading.pitchDiameter.clear();
             reading.verdict.reset();
         }
-        judgement.message = std::string(uncertaintyRefusal(uncertainty));
+        judgement.message = by.refusal;
         return judgement;
     }
     judgement.message = inspection->message();
@@ -49,18 +99,70 @@ GaugeJudgement judgeGauge(const CompletedRun& run, Gauge gauge, const GaugeEntry
     return judgement;
 }
 
+// The rule of the gauges that were judged: one text where they agree, else each gauge's.
+std::string ruleOfGauges(const RunJudgement& judgement) {
+    std::vector<std::pair<Gauge, std::string>> rules;
+    for (const GaugeJudgement* gauge : {&judgement.go, &judgement.notGo}) {
+        if (gauge->verdict())
+            rules.emplace_back(gauge->inspection->gauge, decisionRuleText(gauge->inspection->rule));
+    }
+    if (rules.empty())
+        return {};
+    if (rules.size() == 1 || rules[0].second == rules[1].second)
+        return rules[0].second;
+    std::string text;
+    for (const auto& [gauge, rule] : rules) {
+        if (!text.empty())
+            text += caption::kRuleSeparator;
+        text += gaugeCaption(gauge);
+        text += caption::kColon;
+        text += rule;
+    }
+    return text;
+}
+
 } // namespace
 
 RunJudgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const GaugeEntry& notGo,
-                      std::string_view uncertainty) {
-    const std::optional<DecisionRule> rule = trimBlanks(uncertainty).empty()
-                                                 ? std::optional(DecisionRule{})
-                                                 : decisionRuleFromText(uncertainty);
+                      std::string_view uncertainty, const SetupEntry& setup) {
+    const bool noU = trimBlanks(uncertainty).empty();
+    JudgedBy by;
+    by.rule = noU ? std::optional(DecisionRule{}) : decisionRuleFromText(uncertainty);
+    if (!by.rule)
+        by.refusal = std::string(uncertaintyRefusal(uncertainty));
+
+    SetupTexts texts{};
+    for (SetupInput input : kSetupInputs) {
+        const std::string& text = setup[static_cast<std::size_t>(input)];
+        if (!trimBlanks(text).empty())
+            texts[static_cast<std::size_t>(input)] = text;
+    }
+    const bool panelUsed =
+        std::any_of(texts.begin(), texts.end(), [](const auto& text) { return text.has_value(); });
+    if (by.rule && panelUsed) {
+        const InputNames names{setupInputCaption, std::string(caption::kUncertaintyU)};
+        auto read = readSetup(texts, noU ? std::nullopt : std::optional(by.rule->U));
+        std::optional<SetupProblem> problem;
+        if (const auto* refused = std::get_if<SetupProblem>(&read))
+            problem = *refused;
+        else if (const auto nominal = textToNumber(trimBlanks(run.inputs.wire)))
+            problem = checkCertifiedWire(std::get<MeasurementSetup>(read), *nominal);
+        if (problem) {
+            by.rule.reset();
+            by.refusal = setupProblemText(*problem, names);
+        } else {
+            by.setup = std::get<MeasurementSetup>(std::move(read));
+        }
+    }
+
     RunJudgement judgement;
-    judgement.go = judgeGauge(run, Gauge::Go, go, rule, uncertainty);
-    judgement.notGo = judgeGauge(run, Gauge::NotGo, notGo, rule, uncertainty);
-    judgement.rule = rule ? decisionRuleText(*rule) : std::string(uncertaintyRefusal(uncertainty));
-    judgement.ruleRefused = !rule;
+    judgement.go = judgeGauge(run, Gauge::Go, go, by);
+    judgement.notGo = judgeGauge(run, Gauge::NotGo, notGo, by);
+    if (by.setup)
+        judgement.rule = ruleOfGauges(judgement);
+    else
+        judgement.rule = by.rule ? decisionRuleText(*by.rule) : by.refusal;
+    judgement.ruleRefused = !by.rule && !by.setup;
     return judgement;
 }
 

@@ -8,6 +8,7 @@
 #include "app/sheet/completed_run.h"
 #include "calc/inspection.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,18 @@ struct RunJudgement {
     const GaugeJudgement& of(Gauge gauge) const { return gauge == Gauge::Go ? go : notGo; }
 };
 
-// Judges both gauges of the run. An empty uncertainty text is simple acceptance.
+// The 不确定度 panel's inputs as typed, by SetupInput; a choice as the core names it ("guarded"),
+// and empty for an input left out.
+using SetupEntry = std::array<std::string, kSetupInputCount>;
+
+// The caption of an input beside its box in the panel, as its messages name it.
+std::string setupInputCaption(SetupInput input);
+
+// Judges both gauges of the run. An empty uncertainty text and an empty panel are simple
+// acceptance. The panel's inputs are read and checked by the core, with the uncertainty typed as
+// the U given by the user; a refused input leaves both gauges without a verdict and the core's
+// message, naming the input by its caption, in their place and in the rule's.
 RunJudgement judgeRun(const CompletedRun& run, const GaugeEntry& go, const GaugeEntry& notGo,
-                      std::string_view uncertainty);
+                      std::string_view uncertainty, const SetupEntry& setup = {});
 
 } // namespace threadcalc::gui

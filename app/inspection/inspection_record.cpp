@@ -1,9 +1,11 @@
 #include "app/inspection/inspection_record.h"
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
+#include "calc/uncertainty_messages.h"
 #include "report/captions.h"
 #include "report/html_table.h"
 #include "report/inspection_text.h"
+#include "report/uncertainty_text.h"
 
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
@@ -106,6 +108,26 @@ std::vector<RecordSection> sectionsOf(const RecordPage& record) {
         section.rows.push_back({qtText(caption::kSmallestPitchDiameter), qtText(g.smallest())});
         section.rows.push_back({qtText(caption::kLargestPitchDiameter), qtText(g.largest())});
         sections.push_back(std::move(section));
+        // The gauge's uncertainty evaluation where the 不确定度 panel gave inputs: each line with
+        // its degrees of freedom, U with whether the user gave it, and E + U and E − U with the
+        // limits they were judged against.
+        if (g.inspection) {
+            RecordSection evaluation{gaugeText(gauge) + qtText(caption::kOpenParenthesis) +
+                                         qtText(caption::kUncertaintyEvaluation) +
+                                         qtText(caption::kCloseParenthesis),
+                                     {},
+                                     {},
+                                     record.as(gauge)};
+            for (const threadreport::EvaluationRow& row :
+                 threadreport::evaluationRows(*g.inspection)) {
+                QString value = qtText(row.value);
+                if (!row.note.empty())
+                    value += QStringLiteral("  ") + qtText(row.note);
+                evaluation.rows.push_back({qtText(row.caption), value});
+            }
+            if (!evaluation.rows.empty())
+                sections.push_back(std::move(evaluation));
+        }
     }
     return sections;
 }
@@ -202,6 +224,7 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
     };
     // Widths in the page's units of 1/96 inch, whatever device paints it.
     const QFontMetricsF typedMetrics(typed, &widthReference());
+    const QFontMetricsF bodyMetrics(body, &widthReference());
 
     footer();
     text(QRectF(0, y, kPageWidth, 36), kRecordTitle, recordFont(16, true), Qt::AlignCenter);
@@ -219,8 +242,13 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
         constexpr double kGap = 8;
         bool rightHalf = false;
         for (const RecordRow& row : section.rows) {
+            // A caption longer than its column, such as those of the uncertainty evaluation,
+            // widens the column of its own row.
+            const QString captionText = row.caption + qtText(caption::kColon);
+            const double captionWidth =
+                std::max(kCaptionWidth, bodyMetrics.horizontalAdvance(captionText) + kGap);
             const bool wide =
-                typedMetrics.horizontalAdvance(row.value) > kPairWidth - kCaptionWidth - kGap;
+                typedMetrics.horizontalAdvance(row.value) > kPairWidth - captionWidth - kGap;
             if (wide && rightHalf) {
                 y += kLine;
                 rightHalf = false;
@@ -228,10 +256,10 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
             if (!rightHalf)
                 keep(kLine);
             const double x = rightHalf ? kPairWidth : 0;
-            const double width = (wide ? kPageWidth : kPairWidth) - kCaptionWidth;
-            text(QRectF(x, y, kCaptionWidth, kLine), row.caption + qtText(caption::kColon), body);
+            const double width = (wide ? kPageWidth : kPairWidth) - captionWidth;
+            text(QRectF(x, y, captionWidth, kLine), captionText, body);
             if (!wide) {
-                text(QRectF(x + kCaptionWidth, y, width, kLine), row.value, typed);
+                text(QRectF(x + captionWidth, y, width, kLine), row.value, typed);
                 if (rightHalf)
                     y += kLine;
                 rightHalf = !rightHalf;
@@ -241,7 +269,7 @@ int layOutRecord(QPainter* painter, QPagedPaintDevice* device, double pageHeight
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i > 0)
                     keep(kLine);
-                text(QRectF(x + kCaptionWidth, y, width, kLine), lines[i], typed);
+                text(QRectF(x + captionWidth, y, width, kLine), lines[i], typed);
                 y += kLine;
             }
         }
@@ -406,6 +434,7 @@ QString recordText(const RecordPage& record) {
                                                         record.judgement.notGo.inspection};
     std::string judgement;
     threadreport::appendInspectionText(judgement, inspections);
+    threadreport::appendUncertaintyText(judgement, inspections);
     return out + QString::fromStdString(judgement);
 }
 

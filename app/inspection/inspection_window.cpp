@@ -4,6 +4,7 @@
 #include "app/register/register_window.h"
 
 #include "app/common/fonts.h"
+#include "app/inspection/uncertainty_panel.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
 #include "app/register/register_call.h"
@@ -108,6 +109,11 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     gauges->addWidget(buildGaugePanel(m_go, Gauge::Go));
     gauges->addWidget(buildGaugePanel(m_notGo, Gauge::NotGo));
     layout->addLayout(gauges);
+
+    // The decision rule and the budget, folded until asked for.
+    m_uncertaintyPanel = new UncertaintyPanel;
+    layout->addWidget(m_uncertaintyPanel);
+    connect(m_uncertaintyPanel, &UncertaintyPanel::changed, this, &InspectionWindow::judge);
 
     auto* lower = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -319,13 +325,14 @@ void InspectionWindow::judge() {
         const std::string uncertainty = m_uncertainty->text().toStdString();
         const GaugeEntry go = entry(m_go, goText);
         const GaugeEntry notGo = entry(m_notGo, notGoText);
-        m_judgement = judgeRun(*m_run, go, notGo, uncertainty);
+        m_judgement = judgeRun(*m_run, go, notGo, uncertainty, m_uncertaintyPanel->entry());
     } else {
         m_judgement = {};
     }
     showGauge(m_go, m_judgement.go);
     showGauge(m_notGo, m_judgement.notGo);
     m_rule->setText(qtText(m_judgement.rule));
+    m_uncertaintyPanel->showJudgement(m_judgement);
 
     std::optional<ZoneDiagram> diagram;
     if (m_run) {

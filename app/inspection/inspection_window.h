@@ -28,6 +28,7 @@ namespace threadcalc::gui {
 class PrintServerCheck;
 class RegisterSave;
 class RegisterWaitBar;
+class UncertaintyPanel;
 class ZoneDiagramView;
 
 class InspectionWindow final : public QWidget {
@@ -109,6 +110,7 @@ private:
     QLineEdit* m_instrument = nullptr;
     QLineEdit* m_uncertainty = nullptr;
     QLineEdit* m_remarks = nullptr;
+    UncertaintyPanel* m_uncertaintyPanel = nullptr;
     ZoneDiagramView* m_picture = nullptr;
     QAction* m_print = nullptr;
     QAction* m_savePdf = nullptr;

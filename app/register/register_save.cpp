@@ -113,7 +113,10 @@ bool RegisterSave::start(const RegisterSaveRequest& request, QWidget* parent, Ad
     m_notGoReadings = joinedReadings(request.notGoReadings);
     const ThreadInputs& inputs = request.inputs;
     const RecordFields& fields = request.record.fields;
-    m_key = QStringList{m_id,
+    // The register the call goes to is part of what was saved: the same record on another
+    // register is a save of its own.
+    m_key = QStringList{QString::fromLocal8Bit(qgetenv("THREAD_CALC_REGISTER")),
+                        m_id,
                         qtText(inputs.diameter),
                         qtText(inputs.pitch),
                         qtText(inputs.grade),

@@ -23,7 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -89,6 +91,47 @@ void measureBy(QWidget& window, const QString& gauge, const QString& method) {
     auto* box = qobject_cast<QComboBox*>(byAccessibleName(window, gauge + "测量方式"));
     QTEST_ASSERT(box);
     box->setCurrentIndex(box->findText(method));
+}
+
+// Opens the 不确定度 panel, folded when the window opens.
+void expandUncertaintyPanel(QWidget& window) {
+    auto* toggle = window.findChild<QAbstractButton*>("不确定度");
+    QTEST_ASSERT(toggle);
+    if (!toggle->isChecked())
+        QTest::mouseClick(toggle, Qt::LeftButton);
+    QTEST_ASSERT(byAccessibleName(window, "仪器 U (mm)")->isVisible());
+}
+
+// Types into an input of the panel, or chooses the item of that text from its list.
+void setInPanel(QWidget& window, const QString& name, const QString& text) {
+    if (auto* list = qobject_cast<QComboBox*>(byAccessibleName(window, name))) {
+        const int index = list->findText(text);
+        QTEST_ASSERT(index >= 0);
+        list->setCurrentIndex(index);
+        return;
+    }
+    typeInto(window, name, text);
+}
+
+QString panelValue(QWidget& window, const QString& name) {
+    if (auto* list = qobject_cast<QComboBox*>(byAccessibleName(window, name)))
+        return list->currentText();
+    return valueOf(window, name);
+}
+
+// The GO plug's value and note in the row of the evaluation table that `caption` names.
+QString budgetCell(QWidget& window, const QString& caption) {
+    auto* table = qobject_cast<QTableWidget*>(byAccessibleName(window, "不确定度评定表"));
+    QTEST_ASSERT(table);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0)->text() == caption)
+            return (table->item(row, 1)->text() + " " + table->item(row, 2)->text()).trimmed();
+    }
+    return "<no row " + caption + ">";
+}
+
+QSettings settings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc");
 }
 
 struct PdfWord {
@@ -169,6 +212,12 @@ private slots:
     void typedTextReadsBackAsTyped();
     void refusesABadFieldBeforeItPrintsOrSaves_data();
     void refusesABadFieldBeforeItPrintsOrSaves();
+    void panelRefusesWhatTheCoreRefuses_data();
+    void panelRefusesWhatTheCoreRefuses();
+    void showsTheBudgetOfTheWorkedExample();
+    void showsTheNumbersAGuardedVerdictCompared_data();
+    void showsTheNumbersAGuardedVerdictCompared();
+    void remembersThePanelBetweenSessions();
 
 private:
     // M10×1.5-6H over `wire`, calculated in the main window.
@@ -179,6 +228,8 @@ private:
 };
 
 void InspectionWindowTest::init() {
+    // Each case begins with the panel of a first session.
+    settings().remove("inspection/uncertainty");
     m_window = std::make_unique<MainWindow>();
     // The main window's own save asks for nothing here: a keystroke that reaches it by mistake
     // fails the case at once instead of waiting in a file dialog.
@@ -1001,6 +1052,220 @@ void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves() {
     QCOMPARE(watcher.boxes()[2].text, "没有保存到台账：" + message);
     // Nothing typed was changed.
     QCOMPARE(lineEdit(*window, field)->text(), typed);
+}
+
+void InspectionWindowTest::panelRefusesWhatTheCoreRefuses_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("instrument U of 0") << "仪器 U (mm)"
+                                       << "0"
+                                       << "仪器 U (mm) 应大于 0 且不超过 0.1 毫米";
+    QTest::newRow("coverage factor no number") << "仪器 k"
+                                               << "abc"
+                                               << "仪器 k 应在 1 到 10之间";
+    QTest::newRow("force beyond 50 N") << "测量力 (N)"
+                                       << "60"
+                                       << "测量力 (N) 应大于 0 且不超过 50 N";
+    QTest::newRow("budget input without instrument U")
+        << "螺距 u (mm)"
+        << "0.001"
+        << "螺距 u (mm) 属于不确定度评定，需同时给出 仪器 U (mm)";
+    QTest::newRow("guard without any U")
+        << "判定方式"
+        << "保护带判定"
+        << "保护带判定需要不确定度：请给出 仪器 U (mm) 或 扩展不确定度 U";
+    QTest::newRow("zero-force wires without force") << "三针检定方式"
+                                                    << "零测力检定"
+                                                    << "零测力三针需要测量力 测量力 (N)";
+    QTest::newRow("certified wire 0.0111 off the wire")
+        << "三针检定直径 (mm)"
+        << "0.8771"
+        << "三针检定直径 (mm) 与三针直径相差应不超过 0.01 毫米";
+}
+
+// A refused input takes every verdict away and says why, naming the input by its caption, and
+// keeps the readings; undone, the verdicts come back.
+void InspectionWindowTest::panelRefusesWhatTheCoreRefuses() {
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    calculate();
+    InspectionWindow* window = open();
+    typeReadings(*window, "通规", "10.3430");
+    typeReadings(*window, "止规", "10.5100");
+    expandUncertaintyPanel(*window);
+    setInPanel(*window, input, text);
+    for (const char* gauge : {"通规", "止规"}) {
+        QCOMPARE(valueOf(*window, QString(gauge) + "判定"), message);
+        QCOMPARE(valueOf(*window, QString(gauge) + "各读数中径"), QString());
+    }
+    QCOMPARE(valueOf(*window, "判定规则"), message);
+    QCOMPARE(valueOf(*window, "通规实测值").trimmed(), QString("10.3430"));
+
+    auto* list = qobject_cast<QComboBox*>(byAccessibleName(*window, input));
+    if (list)
+        list->setCurrentIndex(0);
+    else
+        typeInto(*window, input, "");
+    QCOMPARE(valueOf(*window, "通规判定"), QString("新规合格"));
+    QCOMPARE(valueOf(*window, "判定规则"), QString("简单判定"));
+}
+
+// Worked example 1: three readings over a certified wire with every line of the budget given.
+void InspectionWindowTest::showsTheBudgetOfTheWorkedExample() {
+    calculate();
+    InspectionWindow* window = open();
+    typeReadings(*window, "通规", "10.3430\n10.3425\n10.3428");
+    typeReadings(*window, "止规", "10.5100");
+    expandUncertaintyPanel(*window);
+    const std::pair<const char*, const char*> inputs[] = {
+        {"三针检定直径 (mm)", "0.8661"}, {"三针 U (mm, k=2)", "0.0005"}, {"仪器 U (mm)", "0.0006"},
+        {"分辨力 (mm)", "0.0001"},       {"螺距 u (mm)", "0.002"},       {"牙型半角 u (′)", "5"},
+        {"塞规温度 (°C)", "20.5"},       {"温度差 u (K)", "0.3"}};
+    for (const auto& [input, text] : inputs)
+        setInPanel(*window, input, text);
+
+    const std::pair<const char*, const char*> shown[] = {
+        {"测量仪器", "0.3000 ∞"},
+        {"分辨力", "0.0289 ∞"},
+        {"重复性", "0.1454 2"},
+        {"三针直径", "0.7500 ∞"},
+        {"螺距", "1.7321 ∞"},
+        {"牙型半角", "0.0004 ∞"},
+        {"温度差", "0.0312 ∞"},
+        {"线膨胀系数", "0.0045 ∞"},
+        {"接触变形", "0.0000 ∞"},
+        {"合成标准不确定度 u_c/µm", "1.9171"},
+        {"包含因子 k", "2.00"},
+        {"扩展不确定度 U/mm", "0.0039"},
+        {"三针检定直径/mm", "0.8661"},
+        {"M值上限/下限/磨损极限", "10.3446 / 10.3336 / 10.3216"},
+        {"导程角修正/µm", "1.8114"},
+        {"测力修正 A2/µm", "0.0000"},
+        {"E+U（对上限）", "9.0458 上限 9.0435"},
+        {"E−U（对磨损极限）", "9.0375 磨损极限 9.0205"}};
+    for (const auto& [row, text] : shown)
+        QCOMPARE(budgetCell(*window, row), QString(text));
+    QCOMPARE(valueOf(*window, "通规中径"), QString("9.0417"));
+    QCOMPARE(valueOf(*window, "通规判定"), QString("未能证实合格（接近上限）"));
+    QCOMPARE(valueOf(*window, "判定规则"), QString("保护带判定 U=0.0039"));
+    // The M limits are those over the certified wire.
+    QCOMPARE(valueOf(*window, "通规M值上限"), QString("10.3446"));
+
+    // The copied record ends with the judgement and the evaluation as thread-sheet prints them.
+    QApplication::clipboard()->clear();
+    QVERIFY(makeActive(*window));
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QString sheet = programOutput(
+        THREAD_SHEET, {"--diameter",      "10",      "--pitch",         "1.5",
+                       "--wire",          "0.866",   "--go-m",          "10.3430;10.3425;10.3428",
+                       "--notgo-m",       "10.5100", "--wire-diameter", "0.8661",
+                       "--wire-u",        "0.0005",  "--instrument-u",  "0.0006",
+                       "--resolution",    "0.0001",  "--pitch-u",       "0.002",
+                       "--half-angle-u",  "5",       "--temperature",   "20.5",
+                       "--temperature-u", "0.3",     "--format",        "text"});
+    const qsizetype block = sheet.indexOf("\n螺纹规检验\n");
+    QVERIFY2(block >= 0 && sheet.contains("\n不确定度评定\n"), qPrintable(sheet));
+    QVERIFY2(data->text().endsWith(sheet.mid(block)),
+             qPrintable("expected the end\n" + sheet.mid(block) + "\nin\n" + data->text()));
+    // The record's page and its HTML list the budget under the gauge.
+    const QString html = data->html();
+    for (const char* part : {"通规（不确定度评定）", "<td>0.7500  ∞</td>", "<td>0.0039</td>"})
+        QVERIFY2(html.contains(QString(part)), qPrintable(QString(part) + " in\n" + html));
+}
+
+void InspectionWindowTest::showsTheNumbersAGuardedVerdictCompared_data() {
+    QTest::addColumn<QString>("decision");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("plusU");
+    QTest::addColumn<QString>("minusU");
+    // GO of M10×1.5-6H: 上限 9.0435, 磨损极限 9.0205, U = 0.0012 given by the user.
+    QTest::newRow("guarded, within U below 上限") << "保护带判定"
+                                                  << "9.0425"
+                                                  << "未能证实合格（接近上限）"
+                                                  << "9.0437 上限 9.0435"
+                                                  << "9.0413 磨损极限 9.0205";
+    QTest::newRow("guarded, E + U on 上限") << "保护带判定"
+                                            << "9.0423"
+                                            << "新规合格"
+                                            << "9.0435 上限 9.0435"
+                                            << "9.0411 磨损极限 9.0205";
+    QTest::newRow("guarded, within U above 磨损极限") << "保护带判定"
+                                                      << "9.0210"
+                                                      << "未能证实合格（接近磨损极限）"
+                                                      << "9.0222 上限 9.0435"
+                                                      << "9.0198 磨损极限 9.0205";
+    QTest::newRow("non-binary, over 上限 by no more than U") << "非二元判定"
+                                                             << "9.0440"
+                                                             << "有条件不合格（超上限）"
+                                                             << "9.0452 上限 9.0435"
+                                                             << "9.0428 磨损极限 9.0205";
+    QTest::newRow("simple: no guard, no numbers") << "简单判定"
+                                                  << "9.0425"
+                                                  << "新规合格"
+                                                  << "<no row E+U（对上限）>"
+                                                  << "<no row E−U（对磨损极限）>";
+}
+
+// Under a guard the verdict stands beside E + U and E − U, so no verdict contradicts what the
+// reader sees; the U typed in the record's field overrides the budget, and the evaluation says so.
+void InspectionWindowTest::showsTheNumbersAGuardedVerdictCompared() {
+    QFETCH(QString, decision);
+    QFETCH(QString, reading);
+    QFETCH(QString, verdict);
+    QFETCH(QString, plusU);
+    QFETCH(QString, minusU);
+    calculate();
+    InspectionWindow* window = open();
+    measureBy(*window, "通规", "中径");
+    typeReadings(*window, "通规", reading);
+    typeInto(*window, "扩展不确定度", "0.0012");
+    expandUncertaintyPanel(*window);
+    setInPanel(*window, "仪器 U (mm)", "0.0006");
+    setInPanel(*window, "判定方式", decision);
+    QCOMPARE(valueOf(*window, "通规判定"), verdict);
+    QCOMPARE(budgetCell(*window, "E+U（对上限）"), plusU);
+    QCOMPARE(budgetCell(*window, "E−U（对磨损极限）"), minusU);
+    QCOMPARE(budgetCell(*window, "扩展不确定度 U/mm"), QString("0.0012 U 由用户给出"));
+    // The budget is still worked out beside the given U.
+    QCOMPARE(budgetCell(*window, "测量仪器"), QString("0.3000 ∞"));
+}
+
+// The panel's inputs come back in the next session, refused ones as typed; a choice the lists do
+// not know (a settings file edited by hand) falls back to the default.
+void InspectionWindowTest::remembersThePanelBetweenSessions() {
+    {
+        calculate();
+        InspectionWindow* window = open();
+        expandUncertaintyPanel(*window);
+        setInPanel(*window, "仪器 U (mm)", "0.0006");
+        setInPanel(*window, "仪器 k", "abc");
+        setInPanel(*window, "判定方式", "非二元判定");
+        setInPanel(*window, "三针材料", "硬质合金");
+    }
+    cleanup();
+    settings().setValue("inspection/uncertainty/gauge_material", "gold");
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    const std::pair<const char*, const char*> remembered[] = {
+        {"仪器 U (mm)", "0.0006"},         {"仪器 k", "abc"},  {"判定方式", "非二元判定"},
+        {"三针材料", "硬质合金"},          {"塞规材料", "钢"}, {"分辨力 (mm)", ""},
+        {"三针检定方式", "在测量力下检定"}};
+    for (const auto& [input, text] : remembered)
+        QCOMPARE(panelValue(*window, input), QString(text));
+    typeReadings(*window, "通规", "10.3430");
+    QCOMPARE(valueOf(*window, "通规判定"), QString("仪器 k 应在 1 到 10之间"));
+    expandUncertaintyPanel(*window);
+    setInPanel(*window, "仪器 k", "");
+    QCOMPARE(valueOf(*window, "判定规则"), QString("非二元判定 U=0.0006"));
 }
 
 QTEST_MAIN(InspectionWindowTest)

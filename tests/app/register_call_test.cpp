@@ -103,6 +103,7 @@ private slots:
     void silentServerLeavesTheWindowAnswering_data();
     void silentServerLeavesTheWindowAnswering();
     void refusalsAreTheCommandLinesWords();
+    void newGaugeAndItsRecordAreSavedTogetherAndOnce();
 
 private:
     // Types the reading and the gauge number into the inspection window and clicks 保存到台账;
@@ -311,9 +312,56 @@ void RegisterCallTest::refusalsAreTheCommandLinesWords() {
     QVERIFY2(lonely.exitStatus == 4 && sheetSaid.startsWith(sheetHead), lonely.err.c_str());
     RegisterCall::setProgram(alone.filePath(QStringLiteral("thread-sheet-register")));
     byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("温度"))->setText(QString());
-    const auto missing = save(QStringLiteral("G-1"), QStringLiteral("9.0400"));
+    const auto missing = save(QStringLiteral("G-1"), QStringLiteral("9.0410"));
     QCOMPARE(missing.size(), 1);
     QCOMPARE(missing[0].text, QStringLiteral("没有保存到台账：") + sheetSaid.mid(sheetHead.size()));
+}
+
+void RegisterCallTest::newGaugeAndItsRecordAreSavedTogetherAndOnce() {
+    auto* temperature = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("温度"));
+    auto* saved = m_inspection->findChild<QLabel*>(QStringLiteral("registerSaved"));
+    QVERIFY(saved);
+    const auto records = [] {
+        const auto history = registerCommand({"history", "--id", "N-1", "--format", "json"});
+        if (history.exitStatus != 0)
+            return -1; // no such gauge
+        return static_cast<int>(QJsonDocument::fromJson(QByteArray::fromStdString(history.out))
+                                    .object()
+                                    .value(QStringLiteral("inspections"))
+                                    .toArray()
+                                    .size());
+    };
+
+    // A field of a new gauge's record that the register refuses leaves no gauge behind.
+    auto* uncertainty = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("扩展不确定度"));
+    uncertainty->setText(QStringLiteral("5"));
+    const auto refused = save(QStringLiteral("N-1"), QStringLiteral("9.0400"));
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused[0].text.startsWith(QStringLiteral("没有保存到台账：扩展不确定度：")),
+             qPrintable(refused[0].text));
+    QCOMPARE(records(), -1);
+    QCOMPARE(saved->text(), QString());
+
+    uncertainty->clear();
+    temperature->setText(QStringLiteral("20"));
+    QCOMPARE(save(QStringLiteral("N-1"), QStringLiteral("9.0400")).size(), 0);
+    QCOMPARE(records(), 1);
+    QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 1（N-1）"));
+
+    // The same judged record again is refused with its number, and stores nothing.
+    const auto twice = save(QStringLiteral("N-1"), QStringLiteral("9.0400"));
+    QCOMPARE(twice.size(), 1);
+    QCOMPARE(twice[0].text, QStringLiteral("该检验记录已保存（记录 1）"));
+    QCOMPARE(records(), 1);
+
+    // A changed field or reading makes it a record of its own.
+    temperature->setText(QStringLiteral("20.5"));
+    QCOMPARE(save(QStringLiteral("N-1"), QStringLiteral("9.0400")).size(), 0);
+    QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 2（N-1）"));
+    QCOMPARE(save(QStringLiteral("N-1"), QStringLiteral("9.0390")).size(), 0);
+    QCOMPARE(records(), 3);
+    QCOMPARE(save(QStringLiteral("N-1"), QStringLiteral("9.0390")).size(), 1);
+    QCOMPARE(records(), 3);
 }
 
 QTEST_MAIN(RegisterCallTest)

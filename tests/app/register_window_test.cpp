@@ -559,7 +559,19 @@ private slots:
                      ->toPlainText(),
                  QStringLiteral("9.0400"));
         QCOMPARE(m_store->history("G-100").size(), std::size_t(1));
+        // Back on the register that holds it, the same record is not stored twice; a changed
+        // reading is a record of its own.
         qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
+        {
+            test::MessageBoxWatcher watcher;
+            QVERIFY(clickSave());
+            QCOMPARE(watcher.boxes().size(), 1);
+            QCOMPARE(watcher.boxes()[0].text,
+                     QStringLiteral("该检验记录已保存（记录 %1）").arg(history[0].number));
+        }
+        QCOMPARE(m_store->history("G-100").size(), std::size_t(1));
+        byAccessibleName<QPlainTextEdit>(*inspection, QStringLiteral("通规实测值"))
+            ->setPlainText(QStringLiteral("9.0390"));
         QVERIFY(clickSave());
         QCOMPARE(questions.size(), 1); // the gauge is known now
         QCOMPARE(m_store->history("G-100").size(), std::size_t(2));

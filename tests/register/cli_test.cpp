@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace threadregister::test {
@@ -537,6 +539,68 @@ TEST_P(Cli, NewGaugeAndItsInspectionTogetherOrNotAtAll) {
     const auto again = runRegister(with({"--id", "N-1", "--pitch-diameter", "9.0400"}));
     EXPECT_EQ(again.status, 1) << again.err;
     EXPECT_EQ(store->history("N-1").size(), 1u);
+}
+
+// The read commands work on a SQLite register that this process cannot write: a file and folder
+// without write permission, and a read-only file system (a tmpfs mounted read-only, which needs
+// root). A change is refused, and the file stays as it was.
+TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "a read-only register is a SQLite file";
+    addGo("G-001");
+    ASSERT_EQ(runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.04"}).status, 0);
+    store.reset();
+    struct Medium {
+        const char* name;
+        std::string path;    // the register's copy on the medium
+        std::string unmount; // the mount point to release afterwards
+    };
+    std::vector<Medium> media;
+    const bool root = geteuid() == 0;
+    if (!root) {
+        const std::string locked = folder.path() + "/locked";
+        std::filesystem::create_directory(locked);
+        std::filesystem::copy_file(location.target, locked + "/reg.sqlite");
+        chmod((locked + "/reg.sqlite").c_str(), 0400);
+        chmod(locked.c_str(), 0500);
+        media.push_back({"no-write-permission", locked + "/reg.sqlite", ""});
+    }
+    const std::string mountPoint = folder.path() + "/readonly";
+    std::filesystem::create_directory(mountPoint);
+    if (root && mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=4m") == 0) {
+        std::filesystem::copy_file(location.target, mountPoint + "/reg.sqlite");
+        if (mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+            media.push_back({"read-only-file-system", mountPoint + "/reg.sqlite", mountPoint});
+        else
+            umount(mountPoint.c_str());
+    }
+    if (media.empty())
+        GTEST_SKIP() << "a read-only file system needs root, to mount a tmpfs read-only; as root, "
+                        "file permissions do not keep a file from being written";
+    const std::vector<std::vector<std::string>> reads = {
+        {"list"}, {"due"}, {"history", "--id", "G-001"}, {"export"}, {"check"}};
+    for (const Medium& medium : media) {
+        const auto run = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(), {"register", "--register", medium.path});
+            return runThreadSheet(arguments);
+        };
+        for (const auto& read : reads) {
+            const auto result = run(read);
+            EXPECT_EQ(result.status, 0) << medium.name << " " << read[0] << ": " << result.err;
+            EXPECT_EQ(result.err, "") << medium.name << " " << read[0];
+        }
+        EXPECT_NE(run({"history", "--id", "G-001"}).out.find("9.0400"), std::string::npos)
+            << medium.name;
+        const auto written = run({"inspect", "--id", "G-001", "--pitch-diameter", "9.03"});
+        EXPECT_EQ(written.status, 4) << medium.name << ": " << written.err;
+        EXPECT_EQ(run({"history", "--id", "G-001"}).out.find("9.0300"), std::string::npos)
+            << medium.name;
+        if (!medium.unmount.empty()) {
+            EXPECT_EQ(umount(medium.unmount.c_str()), 0) << medium.name;
+        }
+    }
+    if (!root)
+        chmod((folder.path() + "/locked").c_str(), 0700);
 }
 
 // The same file imported twice adds its records once, and says how many it found already there;

@@ -38,6 +38,7 @@ set(window_text_sources
   ${PROJECT_SOURCE_DIR}/calc/captions.h
   ${PROJECT_SOURCE_DIR}/calc/messages.h
   ${PROJECT_SOURCE_DIR}/calc/inspection_messages.h
+  ${PROJECT_SOURCE_DIR}/calc/uncertainty_messages.h
   ${PROJECT_SOURCE_DIR}/report/file_messages.cpp
   ${PROJECT_SOURCE_DIR}/register/register_messages.h
   ${PROJECT_SOURCE_DIR}/register/register_messages.cpp)
