@@ -15,6 +15,7 @@
 
 #include "calc/inspection.h"
 #include "calc/thread_inputs.h"
+#include "fuzz/fixed_runs.h"
 #include "fuzz/oracle.h"
 #include "number_text/number_text.h"
 #include "number_text/typed_number.h"
@@ -31,19 +32,12 @@ using namespace threadcalc;
 using fuzzoracle::require;
 
 const std::vector<CompletedRun>& runs() {
-    static const std::vector<CompletedRun> made = [] {
-        std::vector<CompletedRun> r;
-        for (const ThreadInputs& inputs : {
-                 ThreadInputs{"10", "1.5", "6", Position::H, "0.866"},
-                 ThreadInputs{"1", "0.2", "4", Position::G, "0.118"},
-                 // A wire too small for the pitch: M readings cannot be judged.
-                 ThreadInputs{"10", "1.5", "6", Position::G, "0.118"},
-             }) {
-            r.push_back(calculateFresh(inputs));
-            require(!r.back().outcome.message, "a fixed run completes", inputs.diameter);
-        }
-        return r;
-    }();
+    static const std::vector<CompletedRun> made = fuzzoracle::completedRuns({
+        ThreadInputs{"10", "1.5", "6", Position::H, "0.866"},
+        ThreadInputs{"1", "0.2", "4", Position::G, "0.118"},
+        // A wire too small for the pitch: M readings cannot be judged.
+        ThreadInputs{"10", "1.5", "6", Position::G, "0.118"},
+    });
     return made;
 }
 

@@ -16,6 +16,7 @@
 #include "calc/inspection.h"
 #include "calc/thread_inputs.h"
 #include "calc/zone_diagram.h"
+#include "fuzz/fixed_runs.h"
 #include "fuzz/oracle.h"
 #include "report/zone_svg.h"
 
@@ -37,18 +38,11 @@ constexpr std::size_t kMostTicks = 15;
 constexpr std::size_t kMostLabels = 3 * kMostTicks + 40;
 
 const std::vector<CompletedRun>& runs() {
-    static const std::vector<CompletedRun> made = [] {
-        std::vector<CompletedRun> r;
-        for (const ThreadInputs& inputs : {
-                 ThreadInputs{"10", "1.5", "6", Position::H, "0.866"},
-                 ThreadInputs{"1", "0.2", "4", Position::G, "0.118"},
-                 ThreadInputs{"64", "6", "8", Position::G, "3.5"},
-             }) {
-            r.push_back(calculateFresh(inputs));
-            require(!r.back().outcome.message, "a fixed run completes", inputs.diameter);
-        }
-        return r;
-    }();
+    static const std::vector<CompletedRun> made = fuzzoracle::completedRuns({
+        ThreadInputs{"10", "1.5", "6", Position::H, "0.866"},
+        ThreadInputs{"1", "0.2", "4", Position::G, "0.118"},
+        ThreadInputs{"64", "6", "8", Position::G, "3.5"},
+    });
     return made;
 }
 
