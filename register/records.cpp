@@ -1,6 +1,7 @@
 #include "register/records.h"
 
 #include "calc/inspection.h"
+#include "calc/inspection_messages.h"
 #include "calc/thread_inputs.h"
 
 namespace threadregister {
@@ -18,13 +19,9 @@ std::string_view statusText(const GaugeSummary& summary) {
 }
 
 bool isRejecting(std::string_view verdict) {
-    using threadcalc::Verdict;
-    for (const Verdict known :
-         {Verdict::Oversize, Verdict::WornOut, Verdict::WornUsable, Verdict::New}) {
-        if (threadcalc::verdictText(known) == verdict)
-            return threadcalc::isReject(known);
-    }
-    return false;
+    // Every verdict of every rule: a guarded save's 未能证实合格 rejects the gauge as 超上限 does.
+    const auto known = threadcalc::verdictFromText(verdict);
+    return known && threadcalc::isReject(*known);
 }
 
 std::string_view gaugeKindText(Gauge kind) {
