@@ -74,16 +74,14 @@ Json inspectionJson(const InspectionRecord& record) {
     object["superseded_by"] = record.supersededBy ? Json(*record.supersededBy) : Json(nullptr);
     object["uncertainty"] = record.uncertainty;
     object["certificate_number"] = orNull(record.certificateNumber);
-    if (record.hasCertificate) {
-        const auto& fields = record.certificate;
-        object["customer"] = fields.customer;
-        object["maker"] = fields.maker;
-        object["serial"] = fields.serial;
-        object["condition"] = fields.condition;
-        object["humidity"] = fields.humidity;
-        object["checker"] = fields.checker;
-        object["standards"] = record.standards;
-    }
+    const auto& fields = record.certificate;
+    object["customer"] = fields.customer;
+    object["maker"] = fields.maker;
+    object["serial"] = fields.serial;
+    object["condition"] = fields.condition;
+    object["humidity"] = fields.humidity;
+    object["checker"] = fields.checker;
+    object["standards"] = record.standards;
     object["limits"] = {
         {"max", record.limits.max}, {"min", record.limits.min}, {"wear_limit", record.limits.wear}};
     if (record.threeWireLimits.max.empty())
