@@ -304,7 +304,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         setupOptions[i] =
             inspect
                 ->add_option(threadcalc::inputName(input, threadcalc::InputNaming::Option),
-                             setupValues[i], std::string(threadcalc::caption::setupInputMeaning(input)))
+                             setupValues[i],
+                             std::string(threadcalc::caption::setupInputMeaning(input)))
                 ->type_name(messages::kTextValue);
     }
 
@@ -375,8 +376,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     auto* standardRetire = standardCommand->add_subcommand("retire", help::kStandardRetire);
     standardRetire->add_option("--id", id, help::kStandardId)->required();
     standardRetire->add_option("--reason", reason, help::kReason)->required();
-    auto* standardRetireDate =
-        standardRetire->add_option("--date", date, help::kRetirementDate);
+    auto* standardRetireDate = standardRetire->add_option("--date", date, help::kRetirementDate);
 
     std::string certificateNumber, approver;
     auto* approve = app.add_subcommand("approve", help::kApprove);
@@ -473,9 +473,9 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                                     std::string(registerMessages::kRecordNumber), "supersedes");
             supersedesNumber = number;
         }
-        const int withinDays = checkedWithin(within, listWithin->count() > 0 ||
-                                                         dueWithin->count() > 0 ||
-                                                         standardListWithin->count() > 0);
+        const int withinDays =
+            checkedWithin(within, listWithin->count() > 0 || dueWithin->count() > 0 ||
+                                      standardListWithin->count() > 0);
         if (import->parsed() && outputFormat == OutputFormat::Csv)
             throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kImportFormat),
                                 "format");
@@ -597,9 +597,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                 if (summary.standard.id == added.id)
                     appendStandards(text, outputFormat, {summary});
         } else if (standardList->parsed()) {
-            appendStandards(
-                text, outputFormat,
-                store->standards({threadregister::today(), withinDays, false, true}));
+            appendStandards(text, outputFormat,
+                            store->standards({threadregister::today(), withinDays, false, true}));
         } else if (standardRetire->parsed()) {
             store->retireStandard(id, standardRetireDate->count() > 0 ? date : todayText, reason);
             committed = registerMessages::savedButNotShown();
@@ -616,11 +615,10 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         } else if (certificateCommand->parsed()) {
             const auto certificate = store->certificate(certificateNumber);
             if (!certificate)
-                throw RegisterError(
-                    ErrorKind::UnknownGauge,
-                    threadregister::messages::noSuchCertificate(
-                        threadcalc::trimBlanks(certificateNumber)),
-                    "number");
+                throw RegisterError(ErrorKind::UnknownGauge,
+                                    threadregister::messages::noSuchCertificate(
+                                        threadcalc::trimBlanks(certificateNumber)),
+                                    "number");
             appendCertificate(text, outputFormat, *certificate);
         } else if (history->parsed()) {
             const auto records = store->history(id);

@@ -9,8 +9,9 @@ namespace threadsheet::registerMessages {
 
 namespace {
 
-constexpr std::string_view kSubcommands = "add、inspect、retire、list、due、history、import、export、"
-                                          "init、check、backup、lab、standard、approve 或 certificate";
+constexpr std::string_view kSubcommands =
+    "add、inspect、retire、list、due、history、import、export、"
+    "init、check、backup、lab、standard、approve 或 certificate";
 
 std::string joined(std::initializer_list<std::string_view> parts) {
     std::string out;

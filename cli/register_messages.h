@@ -167,8 +167,7 @@ inline constexpr const char* kLabPrefix =
     "证书编号前缀，1 到 12 个英文字母或数字，如 TC（编号为 TC-2027-0012）；不给则不生成证书编号";
 inline constexpr const char* kRefuseOverdue = "超期标准不得出证：用了超期测量标准的检验不予保存";
 inline constexpr const char* kStandard = "测量标准（三针、测量仪器）：登记、重新校准、列出、停用";
-inline constexpr const char* kStandardAdd =
-    "登记测量标准或其重新校准（新的一条记录，旧记录不变）";
+inline constexpr const char* kStandardAdd = "登记测量标准或其重新校准（新的一条记录，旧记录不变）";
 inline constexpr const char* kStandardList = "列出测量标准（各自最新的校准记录）";
 inline constexpr const char* kStandardRetire = "停用测量标准";
 inline constexpr const char* kStandardId = "测量标准编号，如 W-0866-01";

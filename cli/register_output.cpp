@@ -439,43 +439,55 @@ std::string standardValues(const StandardRecord& standard) {
 
 std::vector<std::string> standardRow(const StandardSummary& summary) {
     const StandardRecord& standard = summary.standard;
-    return {shown(standard.id),
-            std::string(standardKindCaption(standard.kind)),
-            standardValues(standard),
-            shown(standard.certificate),
-            standard.calibrated,
-            standard.due,
-            std::string(standard.retirement ? threadregister::kRetired
-                                            : threadregister::kInService),
-            summary.due ? std::string(*summary.due) : ""};
+    return {
+        shown(standard.id),
+        std::string(standardKindCaption(standard.kind)),
+        standardValues(standard),
+        shown(standard.certificate),
+        standard.calibrated,
+        standard.due,
+        std::string(standard.retirement ? threadregister::kRetired : threadregister::kInService),
+        summary.due ? std::string(*summary.due) : ""};
 }
 
-constexpr std::string_view kStandardCsvColumns[] = {
-    "id",         "kind",        "nominal",     "diameter",    "u",
-    "k",          "resolution",  "convention",  "force",       "certificate",
-    "calibrated", "valid_until", "status",      "due",         "note",
-    "retired_date", "retired_reason"};
+constexpr std::string_view kStandardCsvColumns[] = {"id",
+                                                    "kind",
+                                                    "nominal",
+                                                    "diameter",
+                                                    "u",
+                                                    "k",
+                                                    "resolution",
+                                                    "convention",
+                                                    "force",
+                                                    "certificate",
+                                                    "calibrated",
+                                                    "valid_until",
+                                                    "status",
+                                                    "due",
+                                                    "note",
+                                                    "retired_date",
+                                                    "retired_reason"};
 
 std::vector<std::string> standardCells(const StandardSummary& summary) {
     const StandardRecord& standard = summary.standard;
-    return {standard.id,
-            std::string(threadregister::standardKindText(standard.kind)),
-            standard.nominal,
-            standard.diameter,
-            standard.u,
-            standard.k,
-            standard.resolution,
-            standard.convention,
-            standard.force,
-            standard.certificate,
-            standard.calibrated,
-            standard.due,
-            std::string(standard.retirement ? threadregister::kRetired
-                                            : threadregister::kInService),
-            summary.due ? std::string(*summary.due) : std::string(),
-            standard.note,
-            standard.retirement ? standard.retirement->date : std::string(),
-            standard.retirement ? standard.retirement->reason : std::string()};
+    return {
+        standard.id,
+        std::string(threadregister::standardKindText(standard.kind)),
+        standard.nominal,
+        standard.diameter,
+        standard.u,
+        standard.k,
+        standard.resolution,
+        standard.convention,
+        standard.force,
+        standard.certificate,
+        standard.calibrated,
+        standard.due,
+        std::string(standard.retirement ? threadregister::kRetired : threadregister::kInService),
+        summary.due ? std::string(*summary.due) : std::string(),
+        standard.note,
+        standard.retirement ? standard.retirement->date : std::string(),
+        standard.retirement ? standard.retirement->reason : std::string()};
 }
 
 } // namespace
@@ -500,12 +512,14 @@ void appendLab(std::string& out, OutputFormat format,
         return;
     }
     if (format == OutputFormat::Csv) {
-        appendCsvLine(out, {"name", "address", "prefix", "refuse_overdue_standards", "version",
-                            "recorded_at"},
-                      CsvUse::Reading);
-        appendCsvLine(out, {lab->name, lab->address, lab->prefix,
-                            lab->refuseOverdueStandards ? "1" : "0", std::to_string(lab->version),
-                            lab->recordedAt},
+        appendCsvLine(
+            out,
+            {"name", "address", "prefix", "refuse_overdue_standards", "version", "recorded_at"},
+            CsvUse::Reading);
+        appendCsvLine(out,
+                      {lab->name, lab->address, lab->prefix,
+                       lab->refuseOverdueStandards ? "1" : "0", std::to_string(lab->version),
+                       lab->recordedAt},
                       CsvUse::Reading);
         return;
     }
@@ -652,10 +666,9 @@ void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSum
 
 void appendCertificate(std::string& out, OutputFormat format,
                        const threadregister::CertificateRecord& certificate) {
-    const Json approval =
-        certificate.approval
-            ? Json{{"by", certificate.approval->by}, {"date", certificate.approval->date}}
-            : Json(nullptr);
+    const Json approval = certificate.approval ? Json{{"by", certificate.approval->by},
+                                                      {"date", certificate.approval->date}}
+                                               : Json(nullptr);
     if (format != OutputFormat::Json) {
         out += registerMessages::certificateOf(shown(certificate.number), certificate.inspection) +
                "\n";

@@ -119,8 +119,9 @@ std::string certificateContent(const CertificateSource& source) {
                            : Json{{"m_max", record.threeWireLimits.max},
                                   {"m_min", record.threeWireLimits.min},
                                   {"m_wear_limit", record.threeWireLimits.wear}};
-    json["uncertainty"] = inspection.rule.guarded() || inspection.budget ? uncertaintyJson(inspection)
-                                                                         : Json(nullptr);
+    json["uncertainty"] = inspection.rule.guarded() || inspection.budget
+                              ? uncertaintyJson(inspection)
+                              : Json(nullptr);
     json["decision_rule"] = record.decisionRule;
     json["verdict"] = record.verdict;
     json["verdict_code"] =

@@ -92,8 +92,8 @@ struct NewInspection {
 struct StandardQuery {
     Date today;
     int withinDays = kDefaultWithinDays;
-    bool dueOnly = false;        // only standards that are 超期 or 到期
-    bool withRetired = true;     // retired standards too
+    bool dueOnly = false;    // only standards that are 超期 or 到期
+    bool withRetired = true; // retired standards too
 };
 
 struct GaugeQuery {

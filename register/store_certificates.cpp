@@ -195,8 +195,7 @@ StandardRecord Register::addStandard(const NewStandard& input) {
         bool required;
     };
     const Field fields[] = {
-        {"nominal", &input.nominal, &standard.nominal, SetupInput::WireDiameter, true, false,
-         wire},
+        {"nominal", &input.nominal, &standard.nominal, SetupInput::WireDiameter, true, false, wire},
         {"diameter", &input.diameter, &standard.diameter, SetupInput::WireDiameter, true, false,
          wire},
         {"u", &input.u, &standard.u, wire ? SetupInput::WireU : SetupInput::InstrumentU, true, true,
@@ -216,10 +215,10 @@ StandardRecord Register::addStandard(const NewStandard& input) {
                                                     : threadcalc::trimBlanks(*field.text));
         if (text.empty()) {
             if (field.required)
-                refuse(field.name, field.name == "certificate"
-                                       ? messages::kGiveCertificate
-                                       : (wire ? messages::kNeededForWire
-                                               : messages::kNeededForInstrument));
+                refuse(field.name,
+                       field.name == "certificate"
+                           ? messages::kGiveCertificate
+                           : (wire ? messages::kNeededForWire : messages::kNeededForInstrument));
             continue;
         }
         if (wire ? !field.forWire : !field.forInstrument)
@@ -233,12 +232,10 @@ StandardRecord Register::addStandard(const NewStandard& input) {
         setup.wire.diameter = threadcalc::textToNumber(standard.diameter);
         if (const auto problem = threadcalc::checkCertifiedWire(
                 setup, threadcalc::textToNumber(standard.nominal).value_or(0.0)))
-            refuse("diameter", threadcalc::setupProblemText(
-                                   *problem, threadcalc::InputNames{[](SetupInput) {
-                                                                        return std::string(
-                                                                            "--diameter");
-                                                                    },
-                                                                    "--u"}));
+            refuse("diameter",
+                   threadcalc::setupProblemText(
+                       *problem, threadcalc::InputNames{
+                                     [](SetupInput) { return std::string("--diameter"); }, "--u"}));
         if (standard.convention == "zero-force" && standard.force.empty())
             throw RegisterError(
                 ErrorKind::BadInput,
@@ -307,8 +304,7 @@ Retirement Register::retireStandard(const std::string& givenId, const std::strin
         const std::string now = nowText();
         *m_session << "INSERT INTO standard_retirements (id, date, reason, recorded_at)"
                       " VALUES (:id, :date, :reason, :at)",
-            soci::use(id), soci::use(retirement.date), soci::use(retirement.reason),
-            soci::use(now);
+            soci::use(id), soci::use(retirement.date), soci::use(retirement.reason), soci::use(now);
         transaction.commit();
     });
     return retirement;
@@ -360,9 +356,8 @@ std::vector<StandardRecord> Register::usedStandards(const NewInspection& input) 
             throw RegisterError(ErrorKind::Conflict,
                                 messages::standardRetiredOn(id, standard->retirement->date),
                                 "standards");
-        if (std::ranges::any_of(used, [&](const StandardRecord& other) {
-                return other.kind == standard->kind;
-            }))
+        if (std::ranges::any_of(
+                used, [&](const StandardRecord& other) { return other.kind == standard->kind; }))
             refuse("standards", messages::kOneStandardOfEachKind);
         used.push_back(std::move(*standard));
     }

@@ -106,16 +106,24 @@ SetupTextsOfSave setupOfSave(const NewInspection& input,
                 setup.texts[i] = given[i];
         }
     }
+    const auto at = [&setup](SetupInput input) -> std::optional<std::string>& {
+        return setup.texts[static_cast<std::size_t>(input)];
+    };
+    const auto given = [&input](SetupInput which) {
+        const auto& text = input.setup[static_cast<std::size_t>(which)];
+        return text && !threadcalc::trimBlanks(*text).empty();
+    };
+    // A wire set's U belongs to a budget: without an instrument's uncertainty there is none, and
+    // the wire's certified size is still used.
+    if (!given(SetupInput::InstrumentU) && !at(SetupInput::InstrumentU))
+        at(SetupInput::WireU).reset();
     for (std::size_t i = 0; i < input.setup.size(); ++i) {
-        if (!input.setup[i] || threadcalc::trimBlanks(*input.setup[i]).empty())
+        if (!given(static_cast<SetupInput>(i)))
             continue;
         if (setup.texts[i])
             setup.overridden.emplace_back(threadcalc::kSetupInputNames[i]);
         setup.texts[i] = input.setup[i];
     }
-    const auto at = [&setup](SetupInput input) -> std::optional<std::string>& {
-        return setup.texts[static_cast<std::size_t>(input)];
-    };
     if (at(SetupInput::InstrumentU) && !at(SetupInput::Temperature) &&
         !threadcalc::trimBlanks(input.temperature).empty())
         at(SetupInput::Temperature) = input.temperature;
@@ -141,8 +149,8 @@ InspectionRecord Register::judgedInspection(const NewInspection& input, const Da
             record.notices.push_back(std::move(*notice));
     }
     if (input.as == MeasuredAs::ThreeWire) {
-        record.wire = input.wire.empty() ? (wireStandard ? wireStandard->nominal : gauge.wire)
-                                         : input.wire;
+        record.wire =
+            input.wire.empty() ? (wireStandard ? wireStandard->nominal : gauge.wire) : input.wire;
         if (threadcalc::trimBlanks(record.wire) == "auto")
             record.wire = std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
         const auto wire = threadcalc::textToNumber(threadcalc::trimBlanks(record.wire));
@@ -172,8 +180,9 @@ InspectionRecord Register::judgedInspection(const NewInspection& input, const Da
         }
         auto read = threadcalc::readSetup(views, givenU);
         if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&read))
-            throw RegisterError(ErrorKind::BadInput, threadcalc::setupProblemText(
-                                                         *problem, threadcalc::InputNaming::Option));
+            throw RegisterError(
+                ErrorKind::BadInput,
+                threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
         setup = std::get<threadcalc::MeasurementSetup>(std::move(read));
     }
     const Judgement judgement =
