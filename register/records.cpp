@@ -18,10 +18,29 @@ std::string_view statusText(const GaugeSummary& summary) {
     return summary.rejected ? kRejected : statusText(summary.gauge);
 }
 
+namespace {
+
+// The verdicts a register stores: those of every decision rule, since an inspection may be
+// judged under a guard (未能证实合格 rejects the gauge as 超上限 does).
+constexpr const auto& kStoredVerdicts = threadcalc::kVerdicts;
+
+} // namespace
+
 bool isRejecting(std::string_view verdict) {
-    // Every verdict of every rule: a guarded save's 未能证实合格 rejects the gauge as 超上限 does.
-    const auto known = threadcalc::verdictFromText(verdict);
-    return known && threadcalc::isReject(*known);
+    for (const threadcalc::Verdict known : kStoredVerdicts) {
+        if (threadcalc::verdictText(known) == verdict)
+            return threadcalc::isReject(known);
+    }
+    return false;
+}
+
+std::vector<std::string> rejectingVerdicts() {
+    std::vector<std::string> texts;
+    for (const threadcalc::Verdict known : kStoredVerdicts) {
+        if (threadcalc::isReject(known))
+            texts.emplace_back(threadcalc::verdictText(known));
+    }
+    return texts;
 }
 
 std::string_view gaugeKindText(Gauge kind) {
