@@ -4,6 +4,7 @@
 // in the layout that the import reads back.
 
 #include "register/records.h"
+#include "register/store.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ void appendGauges(std::string& out, OutputFormat format,
 void appendInspection(std::string& out, OutputFormat format,
                       const threadregister::GaugeRecord& gauge,
                       const threadregister::InspectionRecord& inspection);
+
+// Inspections saved together (inspect … --and …), in the order given: a JSON array of their
+// records, CSV rows under one header, or each record's text after a blank line.
+void appendInspections(std::string& out, OutputFormat format,
+                       const std::vector<threadregister::SavedInspection>& saved);
 
 // One gauge with its whole history (history).
 void appendHistory(std::string& out, OutputFormat format, const threadregister::GaugeSummary& gauge,
