@@ -355,7 +355,8 @@ void InspectionWindowTest::namesEveryBoxForScreenReaders() {
                                "止规M值上限",
                                "止规M值下限",
                                "止规M值磨损极限",
-                               "量规编号",
+                               "通规编号",
+                               "止规编号",
                                "检验员",
                                "日期",
                                "温度",
@@ -749,7 +750,8 @@ void InspectionWindowTest::copiesTheRecord() {
     measureBy(*window, "通规", "中径");
     typeReadings(*window, "通规", "9.0410\n9.0420");
     typeReadings(*window, "止规", "10.5100; 10.5190");
-    typeInto(*window, "量规编号", "G001");
+    typeInto(*window, "通规编号", "G001");
+    typeInto(*window, "止规编号", "G002");
     typeInto(*window, "扩展不确定度", "0.0005");
     QApplication::clipboard()->clear();
     QVERIFY(makeActive(*window));
@@ -758,7 +760,8 @@ void InspectionWindowTest::copiesTheRecord() {
     QVERIFY(data);
     const QString text = data->text();
     for (const char* part :
-         {"螺纹塞规检验记录", "M10×1.5-6H", "量规编号：G001", "扩展不确定度 U：0.0005 mm"})
+         {"螺纹塞规检验记录", "M10×1.5-6H", "通规编号：G001", "止规编号：G002",
+          "扩展不确定度 U：0.0005 mm"})
         QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
     // The judgement is the block thread-sheet prints after the same run's text sheet.
     const QString sheet =
@@ -800,7 +803,8 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     measureBy(*window, "止规", "中径");
     typeReadings(*window, "通规", "9.0410\n9.0420");
     typeReadings(*window, "止规", "9.2190");
-    typeInto(*window, "量规编号", "G001");
+    typeInto(*window, "通规编号", "G001");
+    typeInto(*window, "止规编号", "G002");
     typeInto(*window, "检验员", "Wang");
     typeInto(*window, "温度", "20.5");
     typeInto(*window, "测量仪器", "ULM-600");
@@ -820,7 +824,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     } else {
         window->findChild<QPushButton*>("saveRecordPdf")->click();
     }
-    QCOMPARE(QFileInfo(suggested).fileName(), QString("M10x1.5-6H-通规-止规-G001.pdf"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("M10x1.5-6H-通规-止规-G001-G002.pdf"));
     QVERIFY(QFileInfo::exists(path));
 
     // One A4 page.
@@ -837,7 +841,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
 
     const QString text = programOutput("pdftotext", {"-layout", path, "-"});
     QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
-                         "超上限", "保护带判定 U=0.0005", "G001", "Wang", "20.5 °C", "ULM-600",
+                         "超上限", "保护带判定 U=0.0005", "G001", "G002", "Wang", "20.5 °C", "ULM-600",
                          "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",
                          "检验员签字", "审核", "公差带图",
                          // The E limits of both gauges.
@@ -858,7 +862,7 @@ void InspectionWindowTest::suggestsANameInTheFolderLastUsed() {
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
     // Typed keys are ASCII only in QTest; the text is set as an input method would.
-    qobject_cast<QLineEdit*>(byAccessibleName(*window, "量规编号"))->setText(QString(300, u'编'));
+    qobject_cast<QLineEdit*>(byAccessibleName(*window, "通规编号"))->setText(QString(300, u'编'));
     QStringList suggested;
     QTemporaryDir folder;
     window->setSaveFileChooser([&](QWidget*, const QString& proposal) {
@@ -1024,7 +1028,7 @@ void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves() {
     InspectionWindow* window = open();
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
-    lineEdit(*window, "量规编号")->setText("G001");
+    lineEdit(*window, "通规编号")->setText("G001");
     lineEdit(*window, field)->setText(typed);
 
     QTemporaryDir folder;
