@@ -194,6 +194,74 @@ std::string badRowText(const threadregister::BadRow& row) {
     return registerMessages::badRow(row.line, row.field, row.message);
 }
 
+std::vector<std::string> sortNames() {
+    std::vector<std::string> names;
+    for (const auto sort :
+         {threadregister::GaugeSort::Id, threadregister::GaugeSort::Thread,
+          threadregister::GaugeSort::Kind, threadregister::GaugeSort::Status,
+          threadregister::GaugeSort::LastInspection, threadregister::GaugeSort::LastVerdict,
+          threadregister::GaugeSort::NextDue, threadregister::GaugeSort::Due,
+          threadregister::GaugeSort::PredictedWear})
+        names.emplace_back(threadregister::gaugeSortName(sort));
+    return names;
+}
+
+long long checkedCount(const std::string& text, const char* field) {
+    long long count = 0;
+    const std::string_view given = threadcalc::trimBlanks(text);
+    const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), count);
+    if (given.empty() || error != std::errc() || end != given.data() + given.size() || count < 0)
+        throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kCountNumber),
+                            field);
+    return count;
+}
+
+// A thread as the list writes it, "M10×1.5-6H" (× or x), in the texts the register keeps.
+std::optional<threadregister::Thread> threadOfDesignation(std::string_view text) {
+    text = threadcalc::trimBlanks(text);
+    if (text.empty() || (text.front() != 'M' && text.front() != 'm'))
+        return std::nullopt;
+    text.remove_prefix(1);
+    std::size_t times = text.find("\u00d7");
+    std::size_t timesSize = 2;
+    if (times == std::string_view::npos) {
+        times = text.find_first_of("xX");
+        timesSize = 1;
+    }
+    const std::size_t dash = text.rfind('-');
+    if (times == std::string_view::npos || dash == std::string_view::npos || dash < times ||
+        dash + 2 >= text.size() + 1)
+        return std::nullopt;
+    threadregister::Thread thread;
+    thread.diameter = std::string(text.substr(0, times));
+    thread.pitch = std::string(text.substr(times + timesSize, dash - times - timesSize));
+    const std::string_view tolerance = text.substr(dash + 1);
+    if (tolerance.size() < 2 || thread.diameter.empty() || thread.pitch.empty())
+        return std::nullopt;
+    thread.grade = std::string(tolerance.substr(0, tolerance.size() - 1));
+    thread.position = std::string(tolerance.substr(tolerance.size() - 1));
+    if (thread.position == "h" || thread.position == "g")
+        thread.position[0] = static_cast<char>(thread.position[0] - 'a' + 'A');
+    return thread;
+}
+
+// A list written as it is read: its rows go out in blocks while the register reads on. A
+// stream that fails stops the reading, and is said once.
+template <typename Write> int streamed(std::FILE* out, std::FILE* err, Write&& write) {
+    OutputBuffer buffer(out);
+    try {
+        write(buffer);
+    } catch (const OutputFailed&) {
+        writeErrorLine(err, messages::kWritingFailed);
+        return kIoFailure;
+    }
+    if (!buffer.flush()) {
+        writeErrorLine(err, messages::kWritingFailed);
+        return kIoFailure;
+    }
+    return kCompleted;
+}
+
 } // namespace
 
 int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
@@ -292,6 +360,21 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                                                     std::string(threadregister::kRetired),
                                                     std::string(threadregister::kRejected)}));
     auto* listWithin = list->add_option("--within", within, help::kWithin);
+    std::string dueFilter, threadFilter, search, sort, offset, limit;
+    bool descending = false;
+    auto* dueFilterOption = list->add_option("--due", dueFilter, help::kDueFilter)
+                                ->type_name(help::kTextLabel)
+                                ->check(CLI::IsMember({std::string(threadregister::kOverdue),
+                                                       std::string(threadregister::kDueSoon)}));
+    auto* threadOption = list->add_option("--thread", threadFilter, help::kThreadFilter)
+                             ->type_name(help::kTextLabel);
+    list->add_option("--search", search, help::kSearch)->type_name(help::kTextLabel);
+    auto* sortOption = list->add_option("--sort", sort, help::kSort)
+                           ->type_name(help::kTextLabel)
+                           ->check(CLI::IsMember(sortNames()));
+    list->add_flag("--descending", descending, help::kDescending);
+    auto* offsetOption = list->add_option("--offset", offset, help::kOffset);
+    auto* limitOption = list->add_option("--limit", limit, help::kLimit);
 
     auto* due = app.add_subcommand("due", help::kDue);
     auto* dueWithin = due->add_option("--within", within, help::kWithin);
@@ -304,6 +387,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     import->add_flag("--skip-bad", skipBad, help::kSkipBad);
 
     auto* exportCommand = app.add_subcommand("export", help::kExport);
+    bool byteOrderMark = false;
+    exportCommand->add_flag("--bom", byteOrderMark, help::kBom);
 
     auto* initCommand = app.add_subcommand("init", help::kInit);
     auto* checkCommand = app.add_subcommand("check", help::kCheck);
@@ -396,6 +481,34 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         if (import->parsed() && outputFormat == OutputFormat::Csv)
             throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kImportFormat),
                                 "format");
+        if (exportCommand->parsed() && byteOrderMark && outputFormat == OutputFormat::Json)
+            throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kBomOnlyCsv),
+                                "bom");
+        threadregister::GaugeQuery listQuery;
+        listQuery.today = threadregister::today();
+        listQuery.withinDays = withinDays;
+        if (list->parsed()) {
+            if (statusOption->count() > 0)
+                listQuery.status = status;
+            if (dueFilterOption->count() > 0)
+                listQuery.due = dueFilter == threadregister::kOverdue ? threadregister::kOverdue
+                                                                      : threadregister::kDueSoon;
+            if (threadOption->count() > 0) {
+                listQuery.thread = threadOfDesignation(threadFilter);
+                if (!listQuery.thread)
+                    throw RegisterError(ErrorKind::BadInput,
+                                        std::string(registerMessages::kThreadDesignation),
+                                        "thread");
+            }
+            listQuery.search = std::string(threadcalc::trimBlanks(search));
+            if (sortOption->count() > 0)
+                listQuery.sort = *threadregister::gaugeSortFromName(sort);
+            listQuery.descending = descending;
+            if (offsetOption->count() > 0)
+                listQuery.offset = checkedCount(offset, "offset");
+            if (limitOption->count() > 0)
+                listQuery.limit = checkedCount(limit, "limit");
+        }
         ImportFile importFile;
         if (import->parsed())
             importFile = readImportFile(file);
@@ -464,22 +577,34 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             committed = registerMessages::retiredButNotShown(id);
             appendGauge(text, outputFormat, summaryOf(*store, id, withinDays));
         } else if (list->parsed() || due->parsed()) {
-            threadregister::GaugeQuery query;
-            query.today = threadregister::today();
-            query.withinDays = withinDays;
-            if (statusOption->count() > 0)
-                query.status = status;
-            query.dueOnly = due->parsed();
-            auto gauges = store->gauges(query);
-            // Rejected gauges first, which have no due date, then by the date they are due.
-            if (query.dueOnly)
-                std::ranges::stable_sort(gauges, {}, [](const auto& g) {
-                    return std::pair(!g.rejected, g.nextDue.value_or(threadregister::Date{}));
-                });
-            appendGauges(text, outputFormat, gauges);
+            if (due->parsed()) {
+                // Rejected gauges first, which have no due date, then by the date they are due.
+                listQuery.dueOnly = true;
+                listQuery.sort = threadregister::GaugeSort::Due;
+            }
+            const GaugeSource gauges = [&](const auto& each) {
+                store->forEachGauge(listQuery, each);
+            };
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                if (!listQuery.limit) {
+                    writeGauges(buffer, outputFormat, gauges);
+                    return;
+                }
+                GaugePage page;
+                page.registerName = location.backend == threadregister::Backend::Postgresql
+                                        ? threadregister::libpq::maskedUri(location.target)
+                                        : location.target;
+                page.counts = store->countGauges(listQuery);
+                page.offset = listQuery.offset;
+                page.threads = store->threads();
+                writeGaugePage(buffer, outputFormat, page, gauges);
+            });
         } else if (history->parsed()) {
-            const auto records = store->history(id);
-            appendHistory(text, outputFormat, summaryOf(*store, id, withinDays), records);
+            const auto gauge = summaryOf(*store, id, withinDays);
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                writeHistory(buffer, outputFormat, gauge,
+                             [&](const auto& each) { store->forEachRecord(gauge.gauge.id, each); });
+            });
         } else if (import->parsed()) {
             // Rows of a bad layout count as bad rows as well: without --skip-bad they keep the
             // rest of the file out.
@@ -511,7 +636,15 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             threadregister::GaugeQuery query;
             query.today = threadregister::today();
             query.withinDays = withinDays;
-            appendExport(text, outputFormat, store->gauges(query), store->allInspections());
+            threadregister::GaugeQuery neverInspected = query;
+            neverInspected.neverInspected = true;
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                writeExport(
+                    buffer, outputFormat, byteOrderMark,
+                    [&](const auto& each) { store->forEachGauge(query, each); },
+                    [&](const auto& each) { store->forEachInspection(each); },
+                    [&](const auto& each) { store->forEachGauge(neverInspected, each); });
+            });
         } else if (initCommand->parsed()) {
             text = registerMessages::registerReady(
                        location.backend == threadregister::Backend::Postgresql

@@ -72,8 +72,16 @@ std::string asciiFromTyped(std::string_view text) {
     return out;
 }
 
+std::string_view asciiFromTyped(std::string_view text, std::string& room) {
+    if (std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return text;
+    room = asciiFromTyped(text);
+    return room;
+}
+
 TypedNumber readTyped(std::string_view text) {
-    const std::string ascii = asciiFromTyped(text);
+    std::string room;
+    const std::string_view ascii = asciiFromTyped(text, room);
     TypedNumber typed;
     typed.text = std::string(withoutUnit(trimBlanks(ascii)));
     typed.value = textToNumber(typed.text);
@@ -89,7 +97,8 @@ TypedNumber readTyped(std::string_view text) {
 }
 
 std::optional<std::string> typedNumberText(std::string_view text) {
-    const std::string ascii = asciiFromTyped(text);
+    std::string room;
+    const std::string_view ascii = asciiFromTyped(text, room);
     const std::string_view trimmed = trimBlanks(ascii);
     if (!isNumberText(trimmed))
         return std::nullopt;

@@ -16,6 +16,10 @@ namespace threadcalc {
 // form; every other byte as it stands.
 std::string asciiFromTyped(std::string_view text);
 
+// The same without a copy where the text is plain ASCII already, as nearly every typed value is:
+// the text itself then, else its ASCII form written into room.
+std::string_view asciiFromTyped(std::string_view text, std::string& room);
+
 // Why a typed value is no number.
 enum class TypedProblem {
     NotNumber,    // no number text, even in ASCII form and without its unit
