@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace threadcalc::gui {
 
+class GaugeNumbers;
 class PrintServerCheck;
 class RegisterSave;
 class RegisterWaitBar;
@@ -57,6 +58,10 @@ public:
     // (no run, or a save still running).
     bool saveToRegister();
     bool isSavingToRegister() const;
+    // Puts a gauge's number into its box, 通规编号 or 止规编号.
+    void setGaugeNumber(Gauge kind, const QString& number);
+    // The register's numbers that the two boxes complete, read anew for each thread.
+    const GaugeNumbers& gaugeNumbers() const { return *m_gaugeNumbers; }
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
@@ -120,6 +125,8 @@ private:
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     RegisterSave* m_registerSave = nullptr;
+    GaugeNumbers* m_gaugeNumbers = nullptr;
+    std::optional<ThreadInputs> m_numbersThread; // the thread whose numbers were asked for
     RegisterWaitBar* m_registerWait = nullptr;
     QPushButton* m_saveToRegister = nullptr;
     QLabel* m_registerSaved = nullptr;

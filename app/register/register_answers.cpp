@@ -1,5 +1,7 @@
 #include "app/register/register_answers.h"
 
+#include "number_text/number_text.h"
+
 #include <QJsonArray>
 
 namespace threadcalc::gui {
@@ -24,7 +26,19 @@ std::optional<long long> number(const QJsonObject& object, const char* key) {
     return static_cast<long long>(value.toDouble());
 }
 
+bool sameNumber(const std::string& a, const std::string& b) {
+    const auto x = textToNumber(a);
+    const auto y = textToNumber(b);
+    return x && y ? *x == *y : trimBlanks(a) == trimBlanks(b);
+}
+
 } // namespace
+
+bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs) {
+    return sameNumber(thread.diameter, inputs.diameter) && sameNumber(thread.pitch, inputs.pitch) &&
+           trimBlanks(thread.grade) == trimBlanks(inputs.grade) &&
+           thread.position == positionText(inputs.position);
+}
 
 GaugeRow gaugeRowOf(const QJsonObject& gauge) {
     const auto string = [&gauge](const char* key) {

@@ -3,6 +3,7 @@
 // The register program's JSON answers as the windows use them: the rows of the list of gauges
 // (list), one gauge's records (history) and a record just saved (inspect).
 
+#include "calc/thread_inputs.h"
 #include "register/records.h"
 
 #include <QJsonDocument>
@@ -28,6 +29,10 @@ struct GaugeRow {
     QString due; // 超期, 到期, or empty
     QString predictedWear;
 };
+
+// Whether a gauge of the register is of the run's thread: the same d and P as numbers (10 and
+// 10.0), the same grade and position.
+bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs);
 
 GaugeRow gaugeRowOf(const QJsonObject& gauge);
 std::vector<GaugeRow> gaugeRowsOf(const QJsonDocument& answer);
