@@ -255,6 +255,10 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
         if (!m_filling)
             fillHistory();
     });
+    connect(m_gauges, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit inspectRequested(m_gaugeList->row(index.row()).id);
+    });
     refresh();
 }
 

@@ -63,6 +63,10 @@ public:
     static QColor overdueColour() { return QColor(255, 170, 170); }
     static QColor dueSoonColour() { return QColor(255, 215, 130); }
 
+signals:
+    // A double-click on a gauge of the list: the user wants to inspect that gauge.
+    void inspectRequested(const QString& gaugeId);
+
 private:
     void showList(const RegisterReply& reply);
     void fillThreads();
