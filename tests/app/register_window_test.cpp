@@ -211,8 +211,11 @@ private slots:
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("all") << "全部"
                              << "全部" << QStringList{"COARSE", "FINE", "GONE", "NEVER", "OVERDUE"};
+        // As the status column says: a rejected gauge is 不合格, not 在用.
         QTest::newRow("in service") << "在用"
-                                    << "全部" << QStringList{"COARSE", "FINE", "NEVER", "OVERDUE"};
+                                    << "全部" << QStringList{"FINE", "NEVER", "OVERDUE"};
+        QTest::newRow("rejected") << "不合格"
+                                  << "全部" << QStringList{"COARSE"};
         QTest::newRow("retired") << "停用"
                                  << "全部" << QStringList{"GONE"};
         QTest::newRow("overdue") << "超期"
@@ -236,8 +239,11 @@ private slots:
         auto* threadFilter = window.findChild<QComboBox*>(QStringLiteral("threadFilter"));
         QVERIFY(statusFilter && threadFilter);
         QVERIFY(threadFilter->findText(thread) >= 0);
+        // The register's program filters: each change reads the list again.
         statusFilter->setCurrentIndex(statusFilter->findText(status));
+        QVERIFY(read(window));
         threadFilter->setCurrentIndex(threadFilter->findText(thread));
+        QVERIFY(read(window));
         QCOMPARE(column(gaugeTable(window), 0), ids);
     }
 
@@ -251,8 +257,8 @@ private slots:
         auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
         QCOMPARE(column(history, 0), (QStringList{"1", "4", "5"}));
         QCOMPARE(column(history, 3), (QStringList{"9.0400", "9.0100", "9.0390"}));
-        QCOMPARE(history->item(1, 7)->text(), QStringLiteral("已由记录 5 更正"));
-        QCOMPARE(history->item(2, 7)->text(), QStringLiteral("更正记录 4"));
+        QCOMPARE(history->item(1, 11)->text(), QStringLiteral("已由记录 5 更正"));
+        QCOMPARE(history->item(2, 11)->text(), QStringLiteral("更正记录 4"));
         const auto& chart = window.findChild<WearChartView*>(QStringLiteral("wearChart"))->chart();
         QCOMPARE(chart.points.size(), std::size_t(3));
         QVERIFY(!chart.points[0].superseded);
