@@ -474,8 +474,11 @@ void RegisterWindow::showList(const RegisterReply& reply) {
     m_count->setText(m_matching == m_total
                          ? qtText(caption::kGaugeCount).arg(m_total)
                          : qtText(caption::kGaugeCountShown).arg(m_total).arg(m_matching));
-    m_message->setText(QString());
-    m_message->setPalette(QPalette());
+    // A failure of an earlier reading is over; what a change said stays.
+    if (m_message->palette().color(QPalette::WindowText) == QColor(Qt::red)) {
+        m_message->setText(QString());
+        m_message->setPalette(QPalette());
+    }
     m_filling = true;
     fillThreads(page.threads);
     m_gaugeList->reset(page.matching, page.offset, std::move(page.rows));

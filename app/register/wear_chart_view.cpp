@@ -122,6 +122,9 @@ std::vector<WearChartView::Label> WearChartView::labels() const {
         QRectF rect(plot.right() + kGap, std::max(y - height / 2, below),
                     area.right() - plot.right() - kGap, height);
         rect = keptInside(rect, area);
+        // Above the dates below the plot.
+        if (rect.bottom() > plot.bottom() + kTickLength)
+            rect.moveBottom(std::max(plot.bottom() + kTickLength, rect.height()));
         below = rect.bottom();
         labels.push_back(
             {rect, mmText(*limit.value), limit.colour, Qt::AlignLeft | Qt::AlignVCenter});
