@@ -1,4 +1,5 @@
 #include "app/register/register_window.h"
+#include "app/register/certificate_actions.h"
 
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
@@ -225,6 +226,7 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     filters->addWidget(m_backUp);
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(m_history);
+    addCertificateActions(*m_history, [this] { return m_registerText; });
     lower->addWidget(m_chart);
     // The history's columns take more room than the chart needs: three fifths of the width, or
     // what the chart's least width leaves.
@@ -413,6 +415,7 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
         return;
     }
     const std::vector<threadregister::InspectionRecord> history = historyOf(reply.answer);
+    const QStringList certificates = certificateNumbersOf(reply.answer);
     for (const auto& record : history) {
         const int row = m_history->rowCount();
         m_history->insertRow(row);
@@ -442,6 +445,7 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
                 item->setForeground(Qt::gray);
             m_history->setItem(row, column, item);
         }
+        m_history->item(row, 0)->setData(kCertificateNumberRole, certificates.value(row));
     }
     fitColumns(m_history);
     m_chart->setChart(threadregister::wearChartOf(history));
