@@ -84,13 +84,16 @@ int statusOf(ErrorKind kind) {
 }
 
 int report(std::FILE* err, const RegisterError& error) {
+    // Of several inspections saved together, the one refused comes first.
+    const std::string item =
+        error.item() > 0 ? threadregister::messages::ofItem(error.item()) : std::string();
     const std::string option = optionOf(error.field());
     if (option.empty() || error.kind() == ErrorKind::Database ||
         error.kind() == ErrorKind::FileFailure)
-        writeErrorLine(err, error.what());
+        writeErrorLine(err, item + error.what());
     else
-        writeErrorLine(err,
-                       option + std::string(registerMessages::kOptionSeparator) + error.what());
+        writeErrorLine(err, item + option + std::string(registerMessages::kOptionSeparator) +
+                                error.what());
     return statusOf(error.kind());
 }
 
@@ -262,9 +265,23 @@ template <typename Write> int streamed(std::FILE* out, std::FILE* err, Write&& w
     return kCompleted;
 }
 
+// Between the inspections of one inspect call that saves them together.
+constexpr std::string_view kNextInspection = "--and";
+
+// One inspection of such a call, checked as a call of its own would be, with the register and
+// the format if it named them: named once, before inspect or in any one inspection, they hold
+// for all.
+struct PendingInspection {
+    threadregister::InspectionRequest request;
+    std::optional<std::string> registerText;
+    std::optional<OutputFormat> format;
+    bool failOnReject = false;
+};
+
 } // namespace
 
-int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+static int runCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                      std::vector<PendingInspection>* collected) {
     CLI::App app{registerMessages::help::kDescription, "thread-sheet register"};
     app.require_subcommand(1);
     app.fallthrough();
@@ -513,6 +530,26 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         if (import->parsed())
             importFile = readImportFile(file);
 
+        threadregister::InspectionRequest request;
+        if (inspect->parsed()) {
+            threadregister::NewInspection& inspection = request.inspection;
+            inspection.gaugeId = id;
+            inspection.date = inspectDate->count() > 0 ? date : todayText;
+            inspection.as = mOption->count() > 0 ? threadregister::MeasuredAs::ThreeWire
+                                                 : threadregister::MeasuredAs::PitchDiameter;
+            inspection.readings = mOption->count() > 0 ? m : pitchDiameter;
+            inspection.wire = wire;
+            inspection.uncertainty = uncertainty;
+            inspection.inspector = inspector;
+            inspection.temperature = temperature;
+            inspection.instrument = instrument;
+            inspection.note = note;
+            inspection.supersedes = supersedesNumber;
+            if (addGauge)
+                request.newGauge = threadregister::NewGauge{
+                    id, {diameter, pitch, grade, position}, gauge, wire, interval, {}};
+        }
+
         // Only add, import and init make a new register; the others need one that is there.
         threadregister::OpenOptions openOptions;
         openOptions.create = add->parsed() || addGauge || import->parsed() || initCommand->parsed();
@@ -521,6 +558,16 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                                backupCommand->parsed();
         const auto location = threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
+        // One of several inspections saved together: checked as a call of its own, and saved
+        // with the others.
+        if (collected && inspect->parsed()) {
+            collected->push_back(
+                {std::move(request),
+                 registerOption->count() > 0 ? std::optional(registerText) : std::nullopt,
+                 formatOption->count() > 0 ? std::optional(outputFormat) : std::nullopt,
+                 failOnReject});
+            return kCompleted;
+        }
         const auto store = threadregister::Register::open(location, openOptions);
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
@@ -535,37 +582,15 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                 writeErrorLine(err, registerMessages::wireCannotMeasure(added.wire));
             appendGauge(text, outputFormat, summaryOf(*store, added.id, withinDays));
         } else if (inspect->parsed()) {
-            threadregister::NewInspection inspection;
-            inspection.gaugeId = id;
-            inspection.date = inspectDate->count() > 0 ? date : todayText;
-            inspection.as = mOption->count() > 0 ? threadregister::MeasuredAs::ThreeWire
-                                                 : threadregister::MeasuredAs::PitchDiameter;
-            inspection.readings = mOption->count() > 0 ? m : pitchDiameter;
-            inspection.wire = wire;
-            inspection.uncertainty = uncertainty;
-            inspection.inspector = inspector;
-            inspection.temperature = temperature;
-            inspection.instrument = instrument;
-            inspection.note = note;
-            inspection.supersedes = supersedesNumber;
             threadregister::InspectionRecord record;
-            if (inspect->parsed() && !addGauge) {
-                for (const auto* option :
-                     {newDiameter, newPitch, newGrade, newPosition, newKind, newInterval})
-                    if (option->count() > 0)
-                        throw RegisterError(ErrorKind::BadInput,
-                                            std::string(registerMessages::kOnlyWithAddGauge),
-                                            option->get_single_name());
-            }
-            if (addGauge) {
-                const auto added = store->addGaugeWithInspection(
-                    {id, {diameter, pitch, grade, position}, gauge, wire, interval, {}},
-                    inspection);
+            if (request.newGauge) {
+                const auto added =
+                    store->addGaugeWithInspection(*request.newGauge, request.inspection);
                 record = added.second;
                 if (!threadregister::wireCanMeasure(added.first.thread, added.first.wire))
                     writeErrorLine(err, registerMessages::wireCannotMeasure(added.first.wire));
             } else {
-                record = store->addInspection(inspection);
+                record = store->addInspection(request.inspection);
             }
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
@@ -671,6 +696,128 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     } catch (const RegisterError& error) {
         return report(err, error);
     }
+}
+
+namespace {
+
+// "inspect A --and B --and C": the arguments of each inspection as a call of its own, with the
+// options before inspect (the register, the format) given to each. One list, the arguments as
+// they are, for any other command.
+std::vector<std::vector<std::string>> inspectionCalls(const std::vector<std::string>& arguments) {
+    const auto inspect = std::ranges::find(arguments, "inspect");
+    if (inspect == arguments.end() ||
+        std::find(inspect, arguments.end(), kNextInspection) == arguments.end())
+        return {arguments};
+    const std::vector<std::string> common(arguments.begin(), inspect + 1);
+    std::vector<std::vector<std::string>> calls{common};
+    for (auto argument = inspect + 1; argument != arguments.end(); ++argument) {
+        if (*argument == kNextInspection)
+            calls.push_back(common);
+        else
+            calls.back().push_back(*argument);
+    }
+    return calls;
+}
+
+// What a call wrote on standard error, each line with the inspection it concerns after the
+// program's name.
+void writeForItem(std::FILE* err, std::string_view written, std::size_t item) {
+    const std::string label = threadregister::messages::ofItem(item);
+    const std::string_view head = registerMessages::kErrorHead;
+    std::string text;
+    for (std::size_t start = 0; start < written.size();) {
+        const std::size_t end = std::min(written.find('\n', start), written.size());
+        std::string_view line = written.substr(start, end - start);
+        if (line.starts_with(head)) {
+            text.append(head);
+            text += label;
+            line.remove_prefix(head.size());
+        }
+        text.append(line);
+        text += '\n';
+        start = end + 1;
+    }
+    writeFully(err, text);
+}
+
+// Several inspections in one call and one transaction: each is checked as a call of its own,
+// with that call's messages, then all are saved together or none is.
+int runInspections(const std::vector<std::vector<std::string>>& calls, std::FILE* out,
+                   std::FILE* err) {
+    std::vector<PendingInspection> pending;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* callErr = open_memstream(&buffer, &size);
+        if (!callErr)
+            return runCommand(calls[i], out, err, &pending);
+        const int status = runCommand(calls[i], out, callErr, &pending);
+        std::fclose(callErr);
+        const std::string written(buffer, size);
+        std::free(buffer);
+        writeForItem(err, written, i + 1);
+        // A refusal, or a call that only asked for help.
+        if (status != kCompleted || pending.size() != i + 1)
+            return status;
+    }
+    std::optional<std::string> registerText;
+    std::optional<OutputFormat> format;
+    for (const PendingInspection& item : pending) {
+        if ((item.registerText && registerText && *item.registerText != *registerText) ||
+            (item.format && format && *item.format != *format)) {
+            writeErrorLine(err, registerMessages::kOneRegisterForAll);
+            return kUsageError;
+        }
+        if (item.registerText)
+            registerText = item.registerText;
+        if (item.format)
+            format = item.format;
+    }
+    try {
+        threadregister::OpenOptions openOptions;
+        std::vector<threadregister::InspectionRequest> requests;
+        threadcalc::ProgramOutcome outcome;
+        for (PendingInspection& item : pending) {
+            openOptions.create = openOptions.create || item.request.newGauge.has_value();
+            outcome.failOnReject = outcome.failOnReject || item.failOnReject;
+            requests.push_back(std::move(item.request));
+        }
+        const auto store = threadregister::Register::open(
+            threadregister::configuredLocation(registerText), openOptions);
+        const auto saved = store->addInspections(requests);
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            const threadregister::SavedInspection& item = saved[i];
+            if (requests[i].newGauge &&
+                !threadregister::wireCanMeasure(item.gauge.thread, item.gauge.wire))
+                writeForItem(err,
+                             std::string(registerMessages::kErrorHead) +
+                                 registerMessages::wireCannotMeasure(item.gauge.wire),
+                             i + 1);
+            const auto verdict = threadcalc::verdictFromText(item.record.verdict);
+            outcome.gaugeRejected =
+                outcome.gaugeRejected || (verdict && threadcalc::isReject(*verdict));
+        }
+        std::string text;
+        appendInspections(text, format.value_or(OutputFormat::Text), saved);
+        if (!writeFully(out, text)) {
+            for (const threadregister::SavedInspection& item : saved)
+                writeErrorLine(err,
+                               registerMessages::inspectionSavedButNotShown(item.record.number));
+            return kSavedButNotShown;
+        }
+        return threadcalc::exitStatus(outcome);
+    } catch (const RegisterError& error) {
+        return report(err, error);
+    }
+}
+
+} // namespace
+
+int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+    const auto calls = inspectionCalls(arguments);
+    if (calls.size() > 1)
+        return runInspections(calls, out, err);
+    return runCommand(arguments, out, err, nullptr);
 }
 
 } // namespace threadsheet

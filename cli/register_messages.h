@@ -23,6 +23,9 @@ inline constexpr std::string_view kAddGaugeNeeds =
 inline constexpr std::string_view kOnlyWithAddGauge = "只能与 --add-gauge 同用";
 inline constexpr std::string_view kAddGaugeSupersedes = "新量规还没有可更正的记录";
 inline constexpr std::string_view kImportFormat = "导入的结果只能是 text 或 json";
+// inspect … --and …: the inspections saved together go to one register, in one format.
+inline constexpr std::string_view kOneRegisterForAll =
+    "一起保存的检验须用同一个台账和同一种输出格式";
 inline constexpr std::string_view kCountNumber = "应为 0 或正整数";
 inline constexpr std::string_view kThreadDesignation = "螺纹应写作 M10×1.5-6H 的样子";
 inline constexpr std::string_view kBomOnlyCsv = "只能用于 CSV 导出";
@@ -89,7 +92,8 @@ inline constexpr const char* kGauge = "GO、\"NOT GO\"、通规 或 止规（字
 inline constexpr const char* kUsualWire = "常用三针直径，单位 mm";
 inline constexpr const char* kInterval = "检定周期，整月，默认 12";
 inline constexpr const char* kNote = "附注";
-inline constexpr const char* kInspect = "记录一次检验并给出结论";
+inline constexpr const char* kInspect =
+    "记录一次检验并给出结论；几个量规的检验可用 --and 隔开一起保存，要么都保存，要么都不保存";
 inline constexpr const char* kAddGauge =
     "把新量规（--diameter、--pitch、--gauge 等，常用三针为 --wire）与本次检验一起加入台账，"
     "要么都保存，要么都不保存";

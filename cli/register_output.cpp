@@ -417,6 +417,38 @@ void appendInspection(std::string& out, OutputFormat format, const GaugeRecord& 
     }
 }
 
+void appendInspections(std::string& out, OutputFormat format,
+                       const std::vector<threadregister::SavedInspection>& saved) {
+    switch (format) {
+    case OutputFormat::Json: {
+        Json array = Json::array();
+        for (const auto& item : saved)
+            array.push_back(inspectionJson(item.record));
+        appendJsonText(out, array);
+        return;
+    }
+    case OutputFormat::Csv: {
+        std::vector<GaugeSummary> gauges;
+        std::vector<InspectionRecord> records;
+        for (const auto& item : saved) {
+            GaugeSummary summary;
+            summary.gauge = item.gauge;
+            gauges.push_back(std::move(summary));
+            records.push_back(item.record);
+        }
+        appendCsvRows(out, gauges, records, CsvUse::Reading);
+        return;
+    }
+    case OutputFormat::Text:
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            if (i > 0)
+                out += '\n';
+            appendInspectionText(out, saved[i].record);
+        }
+        return;
+    }
+}
+
 } // namespace threadsheet
 
 namespace threadsheet {

@@ -68,6 +68,11 @@ void appendInspection(std::string& out, OutputFormat format,
                       const threadregister::GaugeRecord& gauge,
                       const threadregister::InspectionRecord& inspection);
 
+// Inspections saved together (inspect … --and …), in the order given: a JSON array of their
+// records, CSV rows under one header, or each record's text after a blank line.
+void appendInspections(std::string& out, OutputFormat format,
+                       const std::vector<threadregister::SavedInspection>& saved);
+
 // A gauge just added or retired (add, retire).
 void appendGauge(std::string& out, OutputFormat format, const threadregister::GaugeSummary& gauge);
 

@@ -79,11 +79,11 @@ std::string_view asciiFromTyped(std::string_view text, std::string& room) {
     return room;
 }
 
-TypedNumber readTyped(std::string_view text) {
+TypedNumber readTyped(std::string_view text, TypedUnit unit) {
     std::string room;
-    const std::string_view ascii = asciiFromTyped(text, room);
+    const std::string_view ascii = trimBlanks(asciiFromTyped(text, room));
     TypedNumber typed;
-    typed.text = std::string(withoutUnit(trimBlanks(ascii)));
+    typed.text = std::string(unit == TypedUnit::Millimetres ? withoutUnit(ascii) : ascii);
     typed.value = textToNumber(typed.text);
     if (!typed.value && typed.text.find(',') != std::string::npos) {
         // A comma in place of the one decimal point of a number.

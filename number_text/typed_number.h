@@ -32,9 +32,12 @@ struct TypedNumber {
     TypedProblem problem = TypedProblem::NotNumber;
 };
 
-// A typed value: its ASCII form without the blanks around it and without a trailing "mm" or
-// "毫米" (a blank before the unit allowed), read as a number text.
-TypedNumber readTyped(std::string_view text);
+// Whether a typed value may carry a unit: a length may end in "mm" or "毫米".
+enum class TypedUnit { None, Millimetres };
+
+// A typed value: its ASCII form without the blanks around it and, for a length, without a
+// trailing "mm" or "毫米" (a blank before the unit allowed), read as a number text.
+TypedNumber readTyped(std::string_view text, TypedUnit unit = TypedUnit::Millimetres);
 
 // A value with no unit to leave off, such as a temperature in °C: its ASCII form without the
 // blanks around it when that is a number text; nothing for any other text.

@@ -82,6 +82,19 @@ struct NewInspection {
     std::optional<long long> supersedes;
 };
 
+// One inspection of several saved together: of a gauge in the register, or of a new gauge that
+// is added with it.
+struct InspectionRequest {
+    NewInspection inspection;
+    std::optional<NewGauge> newGauge; // the inspection's gaugeId is then ignored
+};
+
+// What such a save stored: the gauge (as added, or as the register holds it) and its record.
+struct SavedInspection {
+    GaugeRecord gauge;
+    InspectionRecord record;
+};
+
 // The columns a list of gauges can be sorted on, as the list shows them.
 enum class GaugeSort {
     Id,
@@ -170,6 +183,10 @@ public:
     // gaugeId is ignored (the gauge's number is used) and it cannot supersede a record.
     std::pair<GaugeRecord, InspectionRecord>
     addGaugeWithInspection(const NewGauge& gauge, const NewInspection& inspection);
+    // Several inspections (a GO and a NOT GO plug measured together, each with its own number),
+    // committed together or not at all: each is checked and judged as the two above check theirs
+    // before the one transaction. A refusal of one of several carries its place (item(), from 1).
+    std::vector<SavedInspection> addInspections(const std::vector<InspectionRequest>& requests);
     Retirement retire(const std::string& id, const std::string& date, const std::string& reason);
 
     std::optional<GaugeRecord> gauge(const std::string& id);

@@ -59,7 +59,8 @@ std::vector<RecordSection> sectionsOf(const RecordPage& record) {
 
     RecordSection fields{qtText(caption::kRecordFields), {}, {}, MeasuredAs::ThreeWire};
     const RecordFields& f = record.fields;
-    fields.rows = {{qtText(caption::kGaugeNumber), f.gaugeNumber},
+    fields.rows = {{qtText(caption::kGoNumber), f.goNumber},
+                   {qtText(caption::kNotGoNumber), f.notGoNumber},
                    {qtText(caption::kInspector), f.inspector},
                    {qtText(caption::kDate), f.date},
                    {qtText(caption::kTemperature),
@@ -372,11 +373,14 @@ PrintOutcome printRecord(const RecordPage& record) {
 
 QString recordFileName(const RecordPage& record) {
     QString stem = record.fileStem;
-    for (Gauge gauge : measuredGauges(record))
+    const std::vector<Gauge> measured = measuredGauges(record);
+    for (Gauge gauge : measured)
         stem += QStringLiteral("-") + gaugeText(gauge);
-    const QString number = record.fields.gaugeNumber.trimmed();
-    if (!number.isEmpty())
-        stem += QStringLiteral("-") + number;
+    for (Gauge gauge : measured) {
+        const QString number = record.number(gauge).trimmed();
+        if (!number.isEmpty())
+            stem += QStringLiteral("-") + number;
+    }
     return safePdfFileName(stem);
 }
 

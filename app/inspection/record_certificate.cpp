@@ -18,7 +18,6 @@ std::vector<threadreport::CertificateContent> recordCertificates(const RecordPag
     source.wire.force = textToNumber(trimBlanks(setupText(SetupInput::Force))).value_or(0.0);
     const RecordFields& f = record.fields;
     const std::string date = f.date.trimmed().toStdString();
-    source.fields.gaugeNumber = f.gaugeNumber.trimmed().toStdString();
     source.fields.calibrationDate = date;
     source.fields.temperature = f.temperature.trimmed().toStdString();
     source.fields.instrument = f.instrument.trimmed().toStdString();
@@ -26,8 +25,12 @@ std::vector<threadreport::CertificateContent> recordCertificates(const RecordPag
     source.fields.calibrator = {f.inspector.trimmed().toStdString(), date};
     std::vector<threadreport::CertificateContent> certificates;
     for (Gauge gauge : measuredGauges(record)) {
-        if (const auto& inspection = record.judgement.of(gauge).inspection)
-            certificates.push_back(threadreport::makeCertificateContent(*inspection, source));
+        const auto& inspection = record.judgement.of(gauge).inspection;
+        if (!inspection)
+            continue;
+        source.fields.gaugeNumber =
+            (gauge == Gauge::Go ? f.goNumber : f.notGoNumber).trimmed().toStdString();
+        certificates.push_back(threadreport::makeCertificateContent(*inspection, source));
     }
     return certificates;
 }
