@@ -151,6 +151,14 @@ inline constexpr std::string_view kZoneGaugesTab = "各量规";
 inline constexpr std::string_view kPrintRecord = "打印检验记录";
 inline constexpr std::string_view kCopyRecord = "复制检验记录";
 inline constexpr std::string_view kRecordTitle = "螺纹塞规检验记录";
+// The certificate of each judged gauge, from the inspection window (a draft, not yet saved) and
+// from a record of the 台账 window's history.
+inline constexpr std::string_view kPrintCertificateDraft = "打印证书草稿";
+inline constexpr std::string_view kSaveCertificateDraftPdf = "保存证书草稿 PDF…";
+inline constexpr std::string_view kPrintCertificate = "打印证书…";
+inline constexpr std::string_view kSaveCertificatePdf = "保存证书 PDF…";
+inline constexpr std::string_view kNoCertificateToPrint = "没有已判定的量规，没有可打印的证书";
+inline constexpr std::string_view kNoCertificateNumber = "该检验记录没有证书编号";
 inline constexpr std::string_view kRecordFields = "记录";
 // The record's temperature and uncertainty with their units; %1 the value as typed.
 inline constexpr std::string_view kValueInDegreesCelsius = "%1 °C";
