@@ -4,6 +4,7 @@
 #include "app/register/register_window.h"
 
 #include "app/common/fonts.h"
+#include "app/inspection/record_certificate.h"
 #include "app/inspection/uncertainty_panel.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
@@ -180,7 +181,15 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
                           QKeySequence(Qt::CTRL | Qt::Key_S));
     m_print = newAction("printRecordAction", qtText(caption::kPrintRecord),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_printCertificate = newAction("printCertificateAction",
+                                   qtText(caption::kPrintCertificateDraft), QKeySequence());
+    m_saveCertificate = newAction("saveCertificatePdfAction",
+                                  qtText(caption::kSaveCertificateDraftPdf), QKeySequence());
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_printCertificate, &QAction::triggered, this,
+            &InspectionWindow::printCertificateClicked);
+    connect(m_saveCertificate, &QAction::triggered, this,
+            &InspectionWindow::saveCertificateClicked);
     connect(m_print, &QAction::triggered, this, &InspectionWindow::printRecordClicked);
     connect(m_savePdf, &QAction::triggered, this, &InspectionWindow::saveRecordClicked);
     connect(m_copy, &QAction::triggered, this, &InspectionWindow::copyRecord);
@@ -441,6 +450,7 @@ RecordPage InspectionWindow::record() const {
                      m_instrument->text(),
                      m_uncertainty->text(),
                      m_remarks->text()};
+    record.setup = m_uncertaintyPanel->entry();
     record.diagram = m_picture->diagram();
     return record;
 }
@@ -478,6 +488,50 @@ void InspectionWindow::saveRecordClicked() {
     // The dialog opens in this folder the next time, whether or not the file could be written.
     m_saveFolder = QFileInfo(path).absolutePath();
     if (const std::optional<QString> failure = saveRecordPdf(current, path))
+        showMessage(*failure);
+}
+
+// The certificates of the judged gauges, once the record's fields are checked as for the record;
+// nothing, with the reason told, when there is none to print.
+std::optional<Certificates> InspectionWindow::checkedCertificates() {
+    if (!m_run) {
+        showMessage(qtText(caption::kCalculateFirst));
+        return std::nullopt;
+    }
+    const RecordPage current = record();
+    if (const std::optional<QString> fault = recordFieldFault(current.fields)) {
+        showMessage(*fault);
+        return std::nullopt;
+    }
+    Certificates certificates = recordCertificates(current);
+    if (certificates.empty()) {
+        showMessage(qtText(caption::kNoCertificateToPrint));
+        return std::nullopt;
+    }
+    return certificates;
+}
+
+void InspectionWindow::printCertificateClicked() {
+    auto certificates = checkedCertificates();
+    if (!certificates)
+        return;
+    printAfterServerCheck(
+        *this, m_serverCheck,
+        [certificates = std::move(*certificates)] { return printCertificates(certificates); },
+        [this](const QString& text) { showMessage(text); });
+}
+
+void InspectionWindow::saveCertificateClicked() {
+    const auto certificates = checkedCertificates();
+    if (!certificates)
+        return;
+    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
+    const QString path =
+        m_chooseSaveFile(this, QDir(folder).filePath(certificateFileName(certificates->front())));
+    if (path.isEmpty())
+        return;
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (const std::optional<QString> failure = saveCertificatePdf(*certificates, path))
         showMessage(*failure);
 }
 

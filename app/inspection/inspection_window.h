@@ -8,6 +8,7 @@
 
 #include "app/inspection/gauge_judgement.h"
 #include "app/inspection/inspection_record.h"
+#include "app/print/certificate_document.h"
 #include "app/print/pdf_export.h"
 #include "app/register/register_save.h"
 #include "app/sheet/completed_run.h"
@@ -72,6 +73,9 @@ public:
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
+    // The certificate of each judged gauge, a draft until the record is saved.
+    QAction* printCertificateAction() const { return m_printCertificate; }
+    QAction* saveCertificatePdfAction() const { return m_saveCertificate; }
     QAction* copyAction() const { return m_copy; }
 
     // The verdicts' colours, for the screen; the words carry the verdict on paper.
@@ -103,6 +107,9 @@ private:
     void applyLook();
     void printRecordClicked();
     void saveRecordClicked();
+    void printCertificateClicked();
+    void saveCertificateClicked();
+    std::optional<Certificates> checkedCertificates();
     void copyRecord();
     void showMessage(const QString& text);
     void savedToRegister(const RegisterSaveOutcome& outcome);
@@ -125,6 +132,8 @@ private:
     UncertaintyPanel* m_uncertaintyPanel = nullptr;
     ZoneDiagramView* m_picture = nullptr;
     QAction* m_print = nullptr;
+    QAction* m_printCertificate = nullptr;
+    QAction* m_saveCertificate = nullptr;
     QAction* m_savePdf = nullptr;
     QAction* m_copy = nullptr;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;

@@ -70,6 +70,22 @@ std::vector<GaugeRow> gaugeRowsOf(const QJsonDocument& answer) {
     return rows;
 }
 
+GaugePage gaugePageOf(const QJsonDocument& answer) {
+    const QJsonObject object = answer.object();
+    GaugePage page;
+    page.registerName = object.value(QLatin1String("register")).toString();
+    page.total = number(object, "total").value_or(0);
+    page.matching = number(object, "matching").value_or(0);
+    page.offset = number(object, "offset").value_or(0);
+    for (const QJsonValue& thread : object.value(QLatin1String("threads")).toArray())
+        page.threads << thread.toObject().value(QLatin1String("designation")).toString();
+    const QJsonArray gauges = object.value(QLatin1String("gauges")).toArray();
+    page.rows.reserve(static_cast<std::size_t>(gauges.size()));
+    for (const QJsonValue& gauge : gauges)
+        page.rows.push_back(gaugeRowOf(gauge.toObject()));
+    return page;
+}
+
 threadregister::InspectionRecord inspectionOf(const QJsonObject& record) {
     threadregister::InspectionRecord inspection;
     inspection.number = number(record, "number").value_or(0);

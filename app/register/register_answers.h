@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -36,6 +37,18 @@ bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs
 
 GaugeRow gaugeRowOf(const QJsonObject& gauge);
 std::vector<GaugeRow> gaugeRowsOf(const QJsonDocument& answer);
+
+// One page of the list (list --limit): the register's name, its number of gauges, how many pass
+// the filters, where the page starts, the register's threads by d then P, and the page's rows.
+struct GaugePage {
+    QString registerName;
+    long long total = 0;
+    long long matching = 0;
+    long long offset = 0;
+    QStringList threads; // designations
+    std::vector<GaugeRow> rows;
+};
+GaugePage gaugePageOf(const QJsonDocument& answer);
 
 threadregister::InspectionRecord inspectionOf(const QJsonObject& record);
 // The records of an inspect answer: one record, or the array of records saved together.
