@@ -237,7 +237,7 @@ Sql orderOf(const GaugeQuery& query, const ListTerms& terms) {
     const std::string direction = query.descending ? " DESC" : "";
     Sql order = sql(" ORDER BY ");
     for (const Sql& key : keys)
-        order = order + "(" + key + ") IS NULL, " + key + direction + ", ";
+        order = order + key + direction + " NULLS LAST, ";
     return order + terms.bytewise("g.id") + (query.sort == GaugeSort::Id ? direction : "");
 }
 
