@@ -187,8 +187,7 @@ void RegisterCallTest::fileDialogAndAnotherProgramLeaveTheRegisterWhole() {
     // The register window shows both gauges and the gauge's two records. A connection of the
     // window's own, whose locks the reads dropped, would read here through the deleted log and
     // fail with "disk I/O error".
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("registerMessage"))->text(),
-             QStringLiteral("共 2 个量规"));
+    QCOMPARE(window->countText(), QStringLiteral("共 2 个量规"));
     QCOMPARE(window->chosenGauge(), QStringLiteral("G-1"));
     QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("historyTable"))->rowCount(), 2);
 
