@@ -349,7 +349,9 @@ void Register::forEachRecord(const std::string& given,
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kInspectionColumns +
                                        " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number WHERE i.gauge_id = :id"
+                                       " s.supersedes = i.number LEFT JOIN certificates c"
+                                       " ON c.inspection_number = i.number"
+                                       " WHERE i.gauge_id = :id"
                                        " ORDER BY i.number",
              soci::use(id));
         for (const soci::row& row : rows)
@@ -360,13 +362,14 @@ void Register::forEachRecord(const std::string& given,
 void Register::forEachInspection(
     const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each) {
     guarded(messages::kReadingRecordsFailed, [&] {
-        // kInspectionColumns holds 23 columns; the gauge's follow them.
-        constexpr std::size_t kGaugeFirst = 23;
+        // kInspectionColumns holds 32 columns; the gauge's follow them.
+        constexpr std::size_t kGaugeFirst = 32;
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kInspectionColumns + ", " +
                                        kGaugeColumns +
                                        " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number JOIN gauges g ON g.id ="
+                                       " s.supersedes = i.number LEFT JOIN certificates c ON"
+                                       " c.inspection_number = i.number JOIN gauges g ON g.id ="
                                        " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
                                        " ORDER BY i.number");
         for (const soci::row& row : rows)

@@ -3,6 +3,7 @@
 // The register program's JSON answers as the windows use them: the rows of the list of gauges
 // (list), one gauge's records (history) and a record just saved (inspect).
 
+#include "calc/thread_inputs.h"
 #include "register/records.h"
 
 #include <QJsonDocument>
@@ -20,6 +21,7 @@ struct GaugeRow {
     threadregister::Thread thread;
     QString threadText; // "M10×1.5-6H"
     Gauge kind = Gauge::Go;
+    QString wire; // its usual wire, as added; may be empty
     QString status; // 在用, 停用, or 不合格 for a gauge whose latest record in force rejects it
     bool retired = false;
     QString lastInspection; // the dates and the verdict; empty when there is none
@@ -28,6 +30,10 @@ struct GaugeRow {
     QString due; // 超期, 到期, or empty
     QString predictedWear;
 };
+
+// Whether a gauge of the register is of the run's thread: the same d and P as numbers (10 and
+// 10.0), the same grade and position.
+bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs);
 
 GaugeRow gaugeRowOf(const QJsonObject& gauge);
 std::vector<GaugeRow> gaugeRowsOf(const QJsonDocument& answer);
@@ -45,6 +51,8 @@ struct GaugePage {
 GaugePage gaugePageOf(const QJsonDocument& answer);
 
 threadregister::InspectionRecord inspectionOf(const QJsonObject& record);
+// The records of an inspect answer: one record, or the array of records saved together.
+std::vector<threadregister::InspectionRecord> inspectionsOf(const QJsonDocument& answer);
 // The records of a history answer, in number order.
 std::vector<threadregister::InspectionRecord> historyOf(const QJsonDocument& answer);
 

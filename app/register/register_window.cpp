@@ -1,4 +1,5 @@
 #include "app/register/register_window.h"
+#include "app/register/certificate_actions.h"
 
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
@@ -190,6 +191,7 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     auto* lower = new QTabWidget(this);
     lower->setObjectName(QStringLiteral("gaugeDetails"));
     lower->addTab(m_history, qtText(caption::kHistoryTab));
+    addCertificateActions(*m_history, [this] { return m_registerText; });
     lower->addTab(m_chart, qtText(caption::kWearChart));
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_gauges);
@@ -585,6 +587,7 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
             all += (all.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(text);
         return all;
     };
+    const QStringList certificates = certificateNumbersOf(reply.answer);
     for (const auto& record : history) {
         const int row = m_history->rowCount();
         m_history->insertRow(row);
@@ -615,6 +618,7 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
                 item->setForeground(Qt::gray);
             m_history->setItem(row, column, item);
         }
+        m_history->item(row, 0)->setData(kCertificateNumberRole, certificates.value(row));
     }
     fitColumns(m_history);
     const GaugeRow* gauge = nullptr;
