@@ -941,6 +941,66 @@ private slots:
         qunsetenv("THREAD_CALC_REGISTER");
     }
 
+    // A double-click on a gauge in 台账 calculates its thread in the main window with its usual
+    // wire, and opens the inspection window with its number in the box of its kind.
+    void doubleClickInspectsTheGauge() {
+        qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
+        m_store->addGauge({"NG-12", {"12", "1.75", "6", "G"}, "NOT GO", "1.008", "", ""});
+        MainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        RegisterWindow* window = main.openRegister();
+        QVERIFY(read(*window));
+        QTableView* table = window->findChild<QTableView*>(QStringLiteral("gaugeTable"));
+        QVERIFY(table);
+        const auto inspect = [&](const QString& id) {
+            const int row = column(table, 0).indexOf(id);
+            if (row < 0)
+                return false;
+            const QModelIndex index = table->model()->index(row, 1);
+            table->scrollTo(index);
+            // As a mouse sends it: a click, then the second press that makes it a double-click.
+            const QPoint at = table->visualRect(index).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+            return QTest::qWaitFor([&main] { return !main.isLookingUpGauge(); }, 15000);
+        };
+        const auto input = [&main](const char* name) {
+            auto* box = main.findChild<QLineEdit*>(QLatin1String(name));
+            if (!box) {
+                auto* combo = main.findChild<QComboBox*>(QLatin1String(name));
+                return combo ? combo->currentText() : QString();
+            }
+            return box->text();
+        };
+        struct Case {
+            QString id;
+            QStringList inputs; // txta, txtb, Combo4, txtd02
+            QString designation;
+            QString goNumber;
+            QString notGoNumber;
+        };
+        const Case cases[] = {
+            {"NG-12", {"12", "1.75", "6", "1.008"}, "M12×1.75-6G", "", "NG-12"},
+            {"FINE", {"10", "1.5", "6", "0.866"}, "M10×1.5-6H", "FINE", "NG-12"},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(inspect(c.id), qPrintable(c.id));
+            QCOMPARE(QStringList({input("txta"), input("txtb"), input("Combo4"), input("txtd02")}),
+                     c.inputs);
+            QVERIFY(main.lastRun());
+            QCOMPARE(QString::fromStdString(designationOf(main.lastRun()->inputs)), c.designation);
+            InspectionWindow* inspection = main.inspectionWindow();
+            QVERIFY(inspection && inspection->isVisible());
+            QVERIFY(inspection->run() && !inspection->isStale());
+            QCOMPARE(byAccessibleName<QLineEdit>(*inspection, QStringLiteral("通规编号"))->text(),
+                     c.goNumber);
+            QCOMPARE(byAccessibleName<QLineEdit>(*inspection, QStringLiteral("止规编号"))->text(),
+                     c.notGoNumber);
+        }
+        qunsetenv("THREAD_CALC_REGISTER");
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
     reg::Location m_location;
