@@ -136,15 +136,15 @@ TEST_P(Certificates, StandardsGiveTheBudgetAndTheCommandLineOverridesThem) {
     EXPECT_EQ(same["pitch_diameters"], taken["pitch_diameters"]);
 
     const Json content = certificate(taken["certificate_number"])["content"];
-    EXPECT_EQ(content["wire_diameter"], "0.8661");
-    EXPECT_EQ(content["uncertainty"]["U"], "0.0039");
-    EXPECT_EQ(content["uncertainty"]["k"], "2.00");
-    EXPECT_EQ(content["uncertainty"]["u_c_um"], "1.9171");
+    EXPECT_EQ(content["results"]["wire_diameter"], "0.8661");
+    EXPECT_EQ(content["results"]["U"], "0.0039");
+    EXPECT_EQ(content["results"]["k"], "2.00");
+    EXPECT_EQ(content["results"]["u_c_um"], "1.9171");
     ASSERT_EQ(content["standards"].size(), 2u);
     EXPECT_EQ(content["standards"][0]["certificate"], "C-123");
     EXPECT_EQ(content["standards"][0]["diameter"], "0.8661");
     EXPECT_EQ(content["standards"][1]["due"], "2027-12-01");
-    EXPECT_EQ(content["overridden"], Json::array());
+    EXPECT_EQ(content["notes"], Json::array());
 
     // An option given over a standard's value wins, and the certificate says which.
     auto overriding = fromStandards;
@@ -152,8 +152,8 @@ TEST_P(Certificates, StandardsGiveTheBudgetAndTheCommandLineOverridesThem) {
     const Json over = inspect(overriding);
     EXPECT_EQ(over["decision_rule"], "简单判定");
     const Json overContent = certificate(over["certificate_number"])["content"];
-    EXPECT_EQ(overContent["overridden"], (Json{"wire_u"}));
-    EXPECT_NE(overContent["uncertainty"]["U"], "0.0039");
+    EXPECT_EQ(overContent["notes"], (Json{"--wire-u 由检验时给出，未用测量标准的值"}));
+    EXPECT_NE(overContent["results"]["U"], "0.0039");
 }
 
 TEST_P(Certificates, OverdueStandardIsSaidAndRefusedWhereTheLabSaysSo) {
@@ -167,7 +167,7 @@ TEST_P(Certificates, OverdueStandardIsSaidAndRefusedWhereTheLabSaysSo) {
     const Json saved = inspect({"--standards", "LMM-01,W-0866-01"}, &run);
     EXPECT_NE(run.err.find(notice), std::string::npos) << run.err;
     const Json content = certificate(saved["certificate_number"])["content"];
-    EXPECT_EQ(content["notices"], (Json{notice}));
+    EXPECT_EQ(content["notes"], (Json{notice}));
     EXPECT_EQ(content["standards"][0]["overdue"], true);
 
     mustRun({"lab", "set", "--name", "计量站", "--prefix", "TC", "--refuse-overdue-standards"});
