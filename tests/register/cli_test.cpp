@@ -426,10 +426,9 @@ TEST_P(Cli, ImportFileThatCannotBeRead) {
 // The help of the register and of each subcommand is Chinese throughout: none of the parser's
 // English labels is left.
 TEST_P(Cli, HelpIsChineseThroughout) {
-    for (const char* command :
-         {"", "add", "inspect", "retire", "list", "due", "history", "import", "export", "lab",
-          "lab set", "lab show", "standard", "standard add", "standard list", "standard retire",
-          "approve", "certificate"}) {
+    for (const char* command : {"", "add", "inspect", "retire", "list", "due", "history", "import",
+                                "export", "lab", "lab set", "lab show", "standard", "standard add",
+                                "standard list", "standard retire", "approve", "certificate"}) {
         std::vector<std::string> arguments{"register"};
         for (std::string_view rest = command; !rest.empty();) {
             const std::size_t blank = std::min(rest.find(' '), rest.size());
