@@ -521,7 +521,18 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
         return kUsageError;
     }
     try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        // "--reason=" gives the option an empty value, as "--reason ''" does; the parser would
+        // take the next argument for it instead.
+        std::vector<std::string> reversed;
+        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+            if (it->size() > 3 && it->starts_with("--") && it->back() == '=' &&
+                it->find('=') == it->size() - 1) {
+                reversed.emplace_back();
+                reversed.push_back(it->substr(0, it->size() - 1));
+            } else {
+                reversed.push_back(*it);
+            }
+        }
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return writeAll(out, err, app.help());

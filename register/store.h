@@ -6,6 +6,7 @@
 // added, and the database's own triggers refuse to change or delete them, or to delete a gauge.
 
 #include "register/certificate_records.h"
+#include "register/gauge_sort.h"
 #include "register/records.h"
 
 #include <functional>
@@ -109,23 +110,6 @@ struct SavedInspection {
     GaugeRecord gauge;
     InspectionRecord record;
 };
-
-// The columns a list of gauges can be sorted on, as the list shows them.
-enum class GaugeSort {
-    Id,
-    Thread, // by d, then P, as numbers, then grade and position
-    Kind,
-    Status, // 在用, 不合格, 停用
-    LastInspection,
-    LastVerdict,
-    NextDue,
-    Due, // the rejected first, then by the day they are due, the retired last
-    PredictedWear,
-};
-
-// The names of the sort columns as the command line takes them: the JSON keys of a gauge.
-std::string_view gaugeSortName(GaugeSort sort);
-std::optional<GaugeSort> gaugeSortFromName(std::string_view name);
 
 struct GaugeQuery {
     Date today;
