@@ -83,12 +83,21 @@ TEST_P(Certificates, NumbersFollowTheLabInForceAndTheYear) {
     EXPECT_EQ(first["content"]["lab"]["address"], "某路 1 号");
     EXPECT_EQ(first["record"], 3);
     EXPECT_EQ(certificate("QA-" + kYear + "-0003")["content"]["lab"]["name"], "新名称");
+    // Inspections saved together each get a number of their own.
+    const Json together =
+        Json::parse(mustRun({"inspect", "--id", "G-1", "--pitch-diameter", "9.0400", "--format",
+                             "json", "--and", "--id", "G-1", "--pitch-diameter", "9.0410"})
+                        .out);
+    ASSERT_EQ(together.size(), 2u) << together.dump();
+    EXPECT_EQ(together[0]["certificate_number"], "QA-" + kYear + "-0004");
+    EXPECT_EQ(together[1]["certificate_number"], "QA-" + kYear + "-0005");
     // History shows the numbers it saved, and none for the records without one.
     const Json history =
         Json::parse(mustRun({"history", "--id", "G-1", "--format", "json"}).out)["inspections"];
-    ASSERT_EQ(history.size(), 5u);
+    ASSERT_EQ(history.size(), 7u);
     EXPECT_EQ(history[0]["certificate_number"], nullptr);
     EXPECT_EQ(history[4]["certificate_number"], third["certificate_number"]);
+    EXPECT_EQ(history[6]["certificate_number"], together[1]["certificate_number"]);
 }
 
 TEST_P(Certificates, StationsSavingAtOnceGetDistinctNumbers) {
@@ -128,6 +137,11 @@ TEST_P(Certificates, StandardsGiveTheBudgetAndTheCommandLineOverridesThem) {
     // resolution.
     EXPECT_EQ(taken["decision_rule"], "保护带判定 U=0.0039");
     EXPECT_EQ(taken["standards"], (Json{"W-0866-01", "LMM-01"}));
+    // Not proven conformant under the guard: a reject, so the gauge is 不合格 until dealt with.
+    EXPECT_EQ(taken["verdict"], "未能证实合格（接近上限）");
+    const Json listed = Json::parse(mustRun({"list", "--format", "json"}).out);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["status"], "不合格");
     auto typed = kExampleOne;
     typed.insert(typed.end(), {"--wire-diameter", "0.8661", "--wire-u", "0.0005", "--instrument-u",
                                "0.0006", "--resolution", "0.0001"});
