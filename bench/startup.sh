@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times the start-up of both programs and one sheet against another build of the same programs
 # (an earlier release), in alternating hyperfine rounds pinned to one core, and prints the median
-# of each with its ratio to the other build's. The other build is timed twice in the same rounds,
-# so that the ratio of it to itself shows the noise of the run:
+# of each with its ratio to the other build's. The other build is timed twice in the same rounds
+# ("before" and "again"), so that the ratio of it to itself shows the noise of the run:
 # - thread-sheet --version: the command line's start-up;
 # - thread-sheet --diameter 10 --pitch 1.5 --wire 0.866: one sheet, as text;
 # - thread-calc --version: the window program's start-up, loading and binding every library;
@@ -10,7 +10,7 @@
 #   through bench/window/alternate.py, where both builds have it.
 #
 #   BASELINE_DIR=/tmp/old/build bench/startup.sh       this build (build/) against that one
-#   BUILD_DIR=out ROUNDS=10 RUNS=20 CPU=9 BASELINE_DIR=… bench/startup.sh
+#   BUILD_DIR=out ROUNDS=30 RUNS=20 CPU=9 BASELINE_DIR=… bench/startup.sh
 # Needs hyperfine (Debian package hyperfine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 build_dir=$(realpath "${BUILD_DIR:-build}")
 [ -n "${BASELINE_DIR:-}" ] || { echo "BASELINE_DIR names the build folder to compare with" >&2; exit 2; }
 baseline_dir=$(realpath "$BASELINE_DIR")
-rounds=${ROUNDS:-10}
+rounds=${ROUNDS:-30}
 runs=${RUNS:-20}
 cpu=${CPU:-0}
 for dir in "$build_dir" "$baseline_dir"; do
@@ -49,37 +49,35 @@ for round in $(seq "$rounds"); do
   for i in "${!cases[@]}"; do
     old="${pin[*]} $baseline_dir/${programs[$i]} ${cases[$i]}"
     new="${pin[*]} $build_dir/${programs[$i]} ${cases[$i]}"
-    # The order turns round every round, so that a slow moment falls on all alike.
-    if [ $((round % 2)) -eq 0 ]; then order=("$old" "$new" "$old"); else order=("$new" "$old" "$old"); fi
+    # Each takes each place in turn, round after round, so that a slow moment, or the warm caches
+    # after a run of the same program, fall on all alike.
+    case $((round % 3)) in
+      0) order=(-n before "$old" -n now "$new" -n again "$old") ;;
+      1) order=(-n now "$new" -n again "$old" -n before "$old") ;;
+      *) order=(-n again "$old" -n before "$old" -n now "$new") ;;
+    esac
     QT_QPA_PLATFORM=offscreen hyperfine -N --warmup 3 --runs "$runs" --style none \
       --export-json "$work/$i-$round.json" "${order[@]}" > "$work/hyperfine.log" 2>&1 ||
       { cat "$work/hyperfine.log" >&2; exit 1; }
   done
 done
 
-python3 - "$work" "$rounds" "$build_dir" "${names[@]}" <<'PY'
+python3 - "$work" "${names[@]}" <<'PY'
 import glob, json, statistics, sys
-work, rounds, build_dir, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
-print(f"{'case':26} {'before':>9} {'now':>9} {'now/before':>11} {'before/before':>14}")
+work, names = sys.argv[1], sys.argv[2:]
+print(f"{'case':26} {'before':>9} {'now':>9} {'now/before':>11} {'again/before':>13}")
 for i, name in enumerate(names):
-    new, old, again = [], [], []
+    times = {"before": [], "now": [], "again": []}
     for path in glob.glob(f"{work}/{i}-*.json"):
-        seen_old = False
         for result in json.load(open(path))["results"]:
-            if build_dir + "/" in result["command"]:
-                new += result["times"]
-            elif not seen_old:
-                old += result["times"]
-                seen_old = True
-            else:
-                again += result["times"]
-    n, o, a = (statistics.median(t) * 1000 for t in (new, old, again))
-    print(f"{name:26} {o:7.2f} ms {n:7.2f} ms {n / o:11.3f} {a / o:14.3f}")
+            times[result["command"]] += result["times"]
+    o, n, a = (statistics.median(times[key]) * 1000 for key in ("before", "now", "again"))
+    print(f"{name:26} {o:7.2f} ms {n:7.2f} ms {n / o:11.3f} {a / o:13.3f}")
 PY
 
 first_paint=bench/window/thread-calc-first-paint
 if [ -x "$build_dir/$first_paint" ] && [ -x "$baseline_dir/$first_paint" ]; then
-  echo "the window's start to its first picture (offscreen, $rounds rounds of 4):"
+  echo "the window's start to its first picture (offscreen, $((rounds * 4)) alternating rounds):"
   QT_QPA_PLATFORM=offscreen "${pin[@]}" python3 bench/window/alternate.py "$((rounds * 4))" 3 \
     "$work/paint.json" before="$baseline_dir/$first_paint" now="$build_dir/$first_paint" \
     before-again="$baseline_dir/$first_paint"
