@@ -1,6 +1,7 @@
 #include "register/records.h"
 
 #include "calc/inspection.h"
+#include "calc/inspection_messages.h"
 #include "calc/thread_inputs.h"
 
 namespace threadregister {
@@ -17,14 +18,29 @@ std::string_view statusText(const GaugeSummary& summary) {
     return summary.rejected ? kRejected : statusText(summary.gauge);
 }
 
+namespace {
+
+// The verdicts a register stores: those of every decision rule, since an inspection may be
+// judged under a guard (未能证实合格 rejects the gauge as 超上限 does).
+constexpr const auto& kStoredVerdicts = threadcalc::kVerdicts;
+
+} // namespace
+
 bool isRejecting(std::string_view verdict) {
-    using threadcalc::Verdict;
-    for (const Verdict known :
-         {Verdict::Oversize, Verdict::WornOut, Verdict::WornUsable, Verdict::New}) {
+    for (const threadcalc::Verdict known : kStoredVerdicts) {
         if (threadcalc::verdictText(known) == verdict)
             return threadcalc::isReject(known);
     }
     return false;
+}
+
+std::vector<std::string> rejectingVerdicts() {
+    std::vector<std::string> texts;
+    for (const threadcalc::Verdict known : kStoredVerdicts) {
+        if (threadcalc::isReject(known))
+            texts.emplace_back(threadcalc::verdictText(known));
+    }
+    return texts;
 }
 
 std::string_view gaugeKindText(Gauge kind) {

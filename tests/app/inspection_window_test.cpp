@@ -140,49 +140,6 @@ QSettings settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc");
 }
 
-struct PdfWord {
-    int page = 0;
-    QRectF box;
-    QString text;
-};
-
-// The words of a PDF with their pages and boxes, in points, as pdftotext finds them.
-QList<PdfWord> pdfWords(const QString& path) {
-    static const QRegularExpression item(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<PdfWord> words;
-    int page = 0;
-    for (auto it = item.globalMatch(programOutput("pdftotext", {"-bbox", path, "-"}));
-         it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0) == "<page ") {
-            ++page;
-            continue;
-        }
-        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-        words.append({page, box, m.captured(5)});
-    }
-    return words;
-}
-
-// The words on a PDF's pages whose boxes overlap, as "a | b": text drawn over other text.
-QStringList overlappingWords(const QString& path) {
-    const QList<PdfWord> words = pdfWords(path);
-    QStringList overlaps;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        for (qsizetype j = i + 1; j < words.size(); ++j) {
-            // A line's box reaches a hair into the next line's: only a real overlap counts.
-            if (words[i].page == words[j].page &&
-                words[i]
-                    .box.adjusted(0.5, 1.5, -0.5, -1.5)
-                    .intersects(words[j].box.adjusted(0.5, 1.5, -0.5, -1.5)))
-                overlaps << words[i].text + " | " + words[j].text;
-        }
-    }
-    return overlaps;
-}
-
 QLineEdit* lineEdit(QWidget& window, const QString& name) {
     auto* box = qobject_cast<QLineEdit*>(byAccessibleName(window, name));
     QTEST_ASSERT(box);
@@ -214,6 +171,7 @@ private slots:
     void savesTheRecordAsPdf();
     void suggestsANameInTheFolderLastUsed();
     void aRecordThatCannotBeSavedSaysWhy();
+    void savesADraftCertificateOfEachJudgedGauge();
     void typedTextReadsBackAsTyped_data();
     void typedTextReadsBackAsTyped();
     void refusesABadFieldBeforeItPrintsOrSaves_data();
@@ -349,26 +307,13 @@ void InspectionWindowTest::withoutARunItAsksForOne() {
 void InspectionWindowTest::namesEveryBoxForScreenReaders() {
     calculate();
     InspectionWindow* window = open();
-    const QStringList names = {"通规测量方式",
-                               "止规测量方式",
-                               "通规实测值",
-                               "止规实测值",
-                               "通规判定",
-                               "止规判定",
-                               "通规中径",
-                               "止规中径",
-                               "通规M值上限",
-                               "通规M值下限",
-                               "通规M值磨损极限",
-                               "止规M值上限",
-                               "止规M值下限",
-                               "止规M值磨损极限",
-                               "量规编号",
-                               "检验员",
-                               "日期",
-                               "温度",
-                               "测量仪器",
-                               "扩展不确定度",
+    const QStringList names = {"通规测量方式", "止规测量方式",    "通规实测值",
+                               "止规实测值",   "通规判定",        "止规判定",
+                               "通规中径",     "止规中径",        "通规M值上限",
+                               "通规M值下限",  "通规M值磨损极限", "止规M值上限",
+                               "止规M值下限",  "止规M值磨损极限", "通规编号",
+                               "止规编号",     "检验员",          "日期",
+                               "温度",         "测量仪器",        "扩展不确定度",
                                "备注"};
     for (const QString& name : names)
         QVERIFY2(byAccessibleName(*window, name) != nullptr, qPrintable(name));
@@ -757,7 +702,8 @@ void InspectionWindowTest::copiesTheRecord() {
     measureBy(*window, "通规", "中径");
     typeReadings(*window, "通规", "9.0410\n9.0420");
     typeReadings(*window, "止规", "10.5100; 10.5190");
-    typeInto(*window, "量规编号", "G001");
+    typeInto(*window, "通规编号", "G001");
+    typeInto(*window, "止规编号", "G002");
     typeInto(*window, "扩展不确定度", "0.0005");
     QApplication::clipboard()->clear();
     QVERIFY(makeActive(*window));
@@ -765,8 +711,8 @@ void InspectionWindowTest::copiesTheRecord() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     const QString text = data->text();
-    for (const char* part :
-         {"螺纹塞规检验记录", "M10×1.5-6H", "量规编号：G001", "扩展不确定度 U：0.0005 mm"})
+    for (const char* part : {"螺纹塞规检验记录", "M10×1.5-6H", "通规编号：G001", "止规编号：G002",
+                             "扩展不确定度 U：0.0005 mm"})
         QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
     // The judgement is the block thread-sheet prints after the same run's text sheet.
     const QString sheet =
@@ -808,7 +754,8 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     measureBy(*window, "止规", "中径");
     typeReadings(*window, "通规", "9.0410\n9.0420");
     typeReadings(*window, "止规", "9.2190");
-    typeInto(*window, "量规编号", "G001");
+    typeInto(*window, "通规编号", "G001");
+    typeInto(*window, "止规编号", "G002");
     typeInto(*window, "检验员", "Wang");
     typeInto(*window, "温度", "20.5");
     typeInto(*window, "测量仪器", "ULM-600");
@@ -828,7 +775,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     } else {
         window->findChild<QPushButton*>("saveRecordPdf")->click();
     }
-    QCOMPARE(QFileInfo(suggested).fileName(), QString("M10x1.5-6H-通规-止规-G001.pdf"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("M10x1.5-6H-通规-止规-G001-G002.pdf"));
     QVERIFY(QFileInfo::exists(path));
 
     // One A4 page.
@@ -845,9 +792,9 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
 
     const QString text = programOutput("pdftotext", {"-layout", path, "-"});
     QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
-                         "超上限", "保护带判定 U=0.0005", "G001", "Wang", "20.5 °C", "ULM-600",
-                         "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",
-                         "检验员签字", "审核", "公差带图",
+                         "超上限", "保护带判定 U=0.0005", "G001", "G002", "Wang", "20.5 °C",
+                         "ULM-600", "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"),
+                         "second check", "检验员签字", "审核", "公差带图",
                          // The E limits of both gauges.
                          "9.0435", "9.0325", "9.0205", "9.2170", "9.2060", "9.2000"};
     parts += alsoOnThePage;
@@ -866,7 +813,7 @@ void InspectionWindowTest::suggestsANameInTheFolderLastUsed() {
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
     // Typed keys are ASCII only in QTest; the text is set as an input method would.
-    qobject_cast<QLineEdit*>(byAccessibleName(*window, "量规编号"))->setText(QString(300, u'编'));
+    qobject_cast<QLineEdit*>(byAccessibleName(*window, "通规编号"))->setText(QString(300, u'编'));
     QStringList suggested;
     QTemporaryDir folder;
     window->setSaveFileChooser([&](QWidget*, const QString& proposal) {
@@ -896,6 +843,62 @@ void InspectionWindowTest::aRecordThatCannotBeSavedSaysWhy() {
     QCOMPARE(watcher.boxes().size(), 1);
     QCOMPARE(watcher.boxes()[0].text, "保存失败：" + path + "：目录不存在");
     QCOMPARE(watcher.boxes()[0].title, QString("螺纹塞规检验"));
+}
+
+// Before the record is saved, the certificate of each judged gauge is a draft: no number, and the
+// draft mark on each of its pages; without the lab's identity it is titled as a record.
+void InspectionWindowTest::savesADraftCertificateOfEachJudgedGauge() {
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    typeReadings(*window, "通规", "10.3430\n10.3425");
+    typeReadings(*window, "止规", "9.2100");
+    lineEdit(*window, "通规编号")->setText("G001");
+    lineEdit(*window, "止规编号")->setText("G002");
+    lineEdit(*window, "检验员")->setText("张三");
+    lineEdit(*window, "温度")->setText("20.5");
+    QTemporaryDir folder;
+    QString suggested;
+    const QString path = folder.filePath("certificate.pdf");
+    window->setSaveFileChooser([&](QWidget*, const QString& proposal) {
+        suggested = proposal;
+        return path;
+    });
+    MessageBoxWatcher watcher;
+    window->saveCertificatePdfAction()->trigger();
+    QCOMPARE(watcher.boxes().size(), 0);
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("草稿-M10x1.5-6H-通规-G001.pdf"));
+    const QStringList pages =
+        programOutput("pdftotext", {"-raw", path, "-"}).split('\f', Qt::SkipEmptyParts);
+    QStringList certificates;
+    for (QString page : pages) {
+        page.remove(QRegularExpression("\\s"));
+        if (page.isEmpty())
+            continue;
+        QVERIFY2(page.startsWith("草稿—未保存到台账"), qPrintable(page));
+        QVERIFY2(!page.contains("证书编号："), qPrintable(page));
+        if (page.contains("螺纹塞规检验记录"))
+            certificates << page;
+    }
+    QCOMPARE(certificates.size(), 2);
+    QVERIFY2(certificates[0].contains("量规种类：通规") && certificates[0].contains("10.3425") &&
+                 certificates[0].contains("量规编号：G001"),
+             qPrintable(certificates[0]));
+    QVERIFY2(certificates[1].contains("量规种类：止规") && certificates[1].contains("9.2100") &&
+                 certificates[1].contains("量规编号：G002"),
+             qPrintable(certificates[1]));
+    for (const QString& c : certificates) {
+        for (const char* part : {"校准员：张三", "温度：20.5°C", "批准人：未批准", "第1页共1页"})
+            QVERIFY2(c.contains(part), qPrintable(QString(part) + " in\n" + c));
+    }
+
+    // A field the register would refuse stops the certificate as it stops the record.
+    lineEdit(*window, "温度")->setText("abc");
+    QFile::remove(path);
+    window->saveCertificatePdfAction()->trigger();
+    QCOMPARE(watcher.boxes().size(), 1);
+    QVERIFY2(watcher.boxes()[0].text.startsWith("温度："), qPrintable(watcher.boxes()[0].text));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 // What was typed comes back from the PDF character by character, in the Song face on screen and on
@@ -1032,7 +1035,7 @@ void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves() {
     InspectionWindow* window = open();
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
-    lineEdit(*window, "量规编号")->setText("G001");
+    lineEdit(*window, "通规编号")->setText("G001");
     lineEdit(*window, field)->setText(typed);
 
     QTemporaryDir folder;
