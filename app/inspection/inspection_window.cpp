@@ -8,6 +8,7 @@
 #include "app/inspection/uncertainty_panel.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
+#include "app/register/gauge_numbers.h"
 #include "app/register/register_call.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
@@ -109,6 +110,9 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* gauges = new QHBoxLayout;
     gauges->addWidget(buildGaugePanel(m_go, Gauge::Go));
     gauges->addWidget(buildGaugePanel(m_notGo, Gauge::NotGo));
+    m_gaugeNumbers = new GaugeNumbers(this);
+    for (const GaugePanel* panel : {&m_go, &m_notGo})
+        panel->number->setCompleter(m_gaugeNumbers->completer(panel->gauge));
     layout->addLayout(gauges);
 
     // The decision rule and the budget, folded until asked for.
@@ -318,6 +322,16 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     else
         m_runText->setText(qtText(caption::kCalculateFirst));
     m_staleNote->setText(m_stale ? qtText(caption::kStaleResults) : QString());
+    // The number boxes offer the gauges of the run's thread.
+    const std::optional<ThreadInputs> thread =
+        m_run ? std::optional<ThreadInputs>(m_run->inputs) : std::nullopt;
+    const auto designation = [](const std::optional<ThreadInputs>& inputs) {
+        return inputs ? std::optional(designationOf(*inputs)) : std::nullopt;
+    };
+    if (designation(thread) != designation(m_numbersThread)) {
+        m_numbersThread = thread;
+        m_gaugeNumbers->refresh(thread);
+    }
     for (const GaugePanel* panel : {&m_go, &m_notGo}) {
         panel->readings->setReadOnly(!m_run);
         panel->method->setEnabled(m_run.has_value());
@@ -555,6 +569,10 @@ bool InspectionWindow::saveToRegister() {
     return true;
 }
 
+void InspectionWindow::setGaugeNumber(Gauge kind, const QString& number) {
+    (kind == Gauge::Go ? m_go : m_notGo).number->setText(number);
+}
+
 bool InspectionWindow::isSavingToRegister() const {
     return m_registerSave->isRunning();
 }
@@ -570,9 +588,13 @@ void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
         records << qtText(caption::kSavedRecordOfGauge).arg(record.number).arg(record.gauge);
     m_registerSaved->setText(
         qtText(caption::kSavedToRegister).arg(records.join(qtText(caption::kBetweenRecords))));
+    // A gauge added by the save is offered from now on.
+    m_gaugeNumbers->refresh(m_numbersThread);
     // The register window shows the new record in the gauge's history, the GO plug's of two.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    openRegisterWindow(owner)->showGauge(outcome.saved.front().gauge);
+    RegisterWindow* window =
+        m_openRegisterWindow ? m_openRegisterWindow() : openRegisterWindow(owner);
+    window->showGauge(outcome.saved.front().gauge);
 }
 
 } // namespace threadcalc::gui
