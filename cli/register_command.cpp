@@ -313,6 +313,24 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 return registerMessages::missingSubcommand();
             return registerMessages::unknownSubcommand(rest.front());
         }
+        // A command with subcommands of its own (lab, standard) given none, or an unknown one.
+        const CLI::App* named = parser;
+        while (!named->get_subcommands().empty())
+            named = named->get_subcommands().front();
+        const auto own = named->get_subcommands({});
+        if (!own.empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
+            std::string names;
+            for (std::size_t i = 0; i < own.size(); ++i) {
+                if (i > 0)
+                    names += i + 1 == own.size() ? " 或 " : "、";
+                names += own[i]->get_name();
+            }
+            // What the command did not take falls through to the program's own parser.
+            const auto rest = parser->remaining(true);
+            if (rest.empty())
+                return registerMessages::missingSubcommandOf(named->get_name(), names);
+            return registerMessages::unknownSubcommandOf(named->get_name(), rest.front(), names);
+        }
         return messages::parserError(error.get_name(), error.what());
     });
     std::string registerText;
@@ -512,14 +530,19 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 break;
         }
     }
-    if (const auto flag = threadsheet::flagWithValue(parsers, arguments)) {
-        writeErrorLine(err, messages::flagWithValue(*flag));
+    // A usage error is one line, then where the help of the command named is, as GNU tools do.
+    const auto usageError = [&parsers, err](std::string_view problem) {
+        writeErrorLine(err, problem);
+        std::string command;
+        for (std::size_t i = 1; i < parsers.size(); ++i)
+            command += (i > 1 ? " " : "") + parsers[i]->get_name();
+        writeFully(err, registerMessages::seeHelp(command) + "\n");
         return kUsageError;
-    }
-    if (const auto option = threadsheet::optionWithoutValue(parsers, arguments)) {
-        writeErrorLine(err, messages::missingValue(*option));
-        return kUsageError;
-    }
+    };
+    if (const auto flag = threadsheet::flagWithValue(parsers, arguments))
+        return usageError(messages::flagWithValue(*flag));
+    if (const auto option = threadsheet::optionWithoutValue(parsers, arguments))
+        return usageError(messages::missingValue(*option));
     try {
         // "--reason=" gives the option an empty value, as "--reason ''" does; the parser would
         // take the next argument for it instead.
@@ -543,8 +566,7 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
         std::string problem = parserErr.str();
         while (!problem.empty() && problem.back() == '\n')
             problem.pop_back();
-        writeErrorLine(err, problem);
-        return kUsageError;
+        return usageError(problem);
     }
     const OutputFormat outputFormat = *formatFromText(format);
     // A number is stored without blanks around it, and found so.

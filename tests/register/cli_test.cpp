@@ -161,10 +161,19 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
         else
             EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_NE(run.out.find(c.output), std::string::npos) << c.name << ": " << run.out;
-        // One line in this program's words, not the parser's.
+        // One line in this program's words, not the parser's; a usage error adds the line that
+        // points to the command's help, and nothing else.
         if (c.status == 2) {
-            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            const std::size_t hint = run.err.find("\n用 thread-sheet register");
+            const std::string message =
+                hint == std::string::npos ? run.err : run.err.substr(0, hint + 1);
+            EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1)
                 << c.name << ": " << run.err;
+            if (hint != std::string::npos) {
+                EXPECT_TRUE(run.err.ends_with(" --help 查看用法\n") &&
+                            std::count(run.err.begin(), run.err.end(), '\n') == 2)
+                    << c.name << ": " << run.err;
+            }
         }
         EXPECT_EQ(run.err.find("Run with"), std::string::npos) << c.name << ": " << run.err;
     }
@@ -172,6 +181,65 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
     const auto history = store->history("G-001");
     EXPECT_EQ(history.size(), 1u);
     EXPECT_EQ(store->allGauges().size(), 4u);
+}
+
+// A command line the parser cannot take says what is wrong in one line, names the command and
+// its subcommands in Chinese, and points to that command's help; a value the register refuses
+// is one line of its own, with no pointer to the help.
+TEST_P(Cli, UsageErrorsPointToTheCommandsHelp) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* error; // standard error, whole
+    };
+    const Case cases[] = {
+        {"no command",
+         {},
+         "thread-sheet register: 缺少子命令：add、inspect、retire、list、due、history、import、"
+         "export、init、check、backup、lab、standard、approve 或 certificate\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"lab without its subcommand",
+         {"lab"},
+         "thread-sheet register: 缺少 lab 的子命令：set 或 show\n"
+         "用 thread-sheet register lab --help 查看用法\n"},
+        {"lab with an unknown subcommand",
+         {"lab", "clear"},
+         "thread-sheet register: 未知的 lab 子命令 clear：应为 set 或 show\n"
+         "用 thread-sheet register lab --help 查看用法\n"},
+        {"standard without its subcommand",
+         {"--format", "json", "standard"},
+         "thread-sheet register: 缺少 standard 的子命令：add、list 或 retire\n"
+         "用 thread-sheet register standard --help 查看用法\n"},
+        {"standard with an unknown subcommand",
+         {"standard", "edit", "--id", "W-1"},
+         "thread-sheet register: 未知的 standard 子命令 edit：应为 add、list 或 retire\n"
+         "用 thread-sheet register standard --help 查看用法\n"},
+        {"an option the command lacks",
+         {"list", "--colour"},
+         "thread-sheet register: 多余的参数：--colour\n"
+         "用 thread-sheet register list --help 查看用法\n"},
+        {"a required option missing in a nested command",
+         {"standard", "retire", "--id", "W-1"},
+         "thread-sheet register: 缺少 --reason\n"
+         "用 thread-sheet register standard retire --help 查看用法\n"},
+        {"a value missing",
+         {"approve", "--certificate", "TC-2027-0001", "--by"},
+         "thread-sheet register: --by 后面缺少它的值\n"
+         "用 thread-sheet register approve --help 查看用法\n"},
+        {"a flag given a value",
+         {"lab", "set", "--name", "站", "--refuse-overdue-standards=1"},
+         "thread-sheet register: --refuse-overdue-standards 不带值\n"
+         "用 thread-sheet register lab set --help 查看用法\n"},
+        {"a value refused by the register",
+         {"lab", "set", "--name", "站", "--prefix", "T C"},
+         "thread-sheet register: --prefix：证书编号前缀应为 1 到 12 个英文字母或数字\n"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRegister(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err, c.error) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
 }
 
 TEST_P(Cli, DatabaseFailuresAndBadLocations) {
@@ -606,7 +674,7 @@ TEST_P(Cli, SeveralInspectionsInOneCall) {
         {"no-readings", withSecond(newGauge({"--id", "N-1"})), 2,
          "第 2 组：--m：请用 --m 或 --pitch-diameter 给出读数"},
         {"parser", withSecond(newGauge({"--id", "N-1", "--m", "10.51", "--colour", "red"})), 2,
-         "第 2 组："},
+         "第 2 组：多余的参数：--colour red\n用 thread-sheet register inspect --help 查看用法"},
         {"first-refused",
          {"inspect", "--id", "G-001", "--pitch-diameter", "9.04", "--temperature", "warm", "--and",
           "--id", "G-001", "--pitch-diameter", "9.04"},
@@ -625,7 +693,10 @@ TEST_P(Cli, SeveralInspectionsInOneCall) {
         EXPECT_NE(run.err.find(std::string("thread-sheet register: ") + c.message),
                   std::string::npos)
             << c.name << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
+        const std::string_view message(c.message);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'),
+                  1 + std::count(message.begin(), message.end(), '\n'))
+            << c.name << ": " << run.err;
         EXPECT_FALSE(store->gauge("N-1")) << c.name;
         EXPECT_TRUE(store->history("G-001").empty()) << c.name;
     }
