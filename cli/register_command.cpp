@@ -739,9 +739,10 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 listQuery.dueOnly = true;
                 listQuery.sort = threadregister::GaugeSort::Due;
                 // Standards that are due join the gauges, each with its kind; a short list,
-                // gathered before it is written.
+                // gathered before it is written. JSON and CSV name the kind of every row, so that
+                // their layout does not depend on whether a standard is due.
                 auto dueStandards = store->standards({listQuery.today, withinDays, true, false});
-                if (!dueStandards.empty()) {
+                if (!dueStandards.empty() || outputFormat != OutputFormat::Text) {
                     std::ranges::stable_sort(dueStandards, {},
                                              [](const auto& s) { return s.standard.due; });
                     std::vector<threadregister::GaugeSummary> dueGauges;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 #include <sys/wait.h>
 
@@ -372,7 +373,41 @@ TEST_P(Certificates, StandardsAndCertificatesKeepTheirHistory) {
     EXPECT_EQ(run.status, 1) << run.err;
 }
 
+// The cells of one CSV row (no quoted cells) by the header's names.
+std::map<std::string, std::string> csvRow(const std::string& csv, const std::string& id) {
+    const auto split = [](std::string_view line) {
+        std::vector<std::string> cells;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line.find(',', start);
+            cells.emplace_back(line.substr(start, comma - start));
+            if (comma == std::string_view::npos)
+                return cells;
+            start = comma + 1;
+        }
+    };
+    const std::string_view text(csv);
+    const auto header = split(text.substr(0, text.find('\n')));
+    const std::size_t at = text.find("\n" + id + ",");
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    const auto cells = split(line);
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i)
+        row[header[i]] = cells[i];
+    if (cells.size() != header.size())
+        row["cells"] = std::to_string(cells.size()) + " for " + std::to_string(header.size());
+    return row;
+}
+
 TEST_P(Certificates, DueListsStandardsBesideGauges) {
+    // Before any standard is due, JSON and CSV already name each row's kind, so that their
+    // layout does not change when one falls due.
+    const std::string neverInspected = dateText(today());
+    const Json gaugesOnly = Json::parse(mustRun({"due", "--format", "json"}).out);
+    ASSERT_EQ(gaugesOnly.size(), 1u) << gaugesOnly.dump();
+    EXPECT_EQ(gaugesOnly[0]["kind"], "gauge");
+    const std::string csvBefore = mustRun({"due", "--format", "csv"}).out;
     addStandards("2026-11-30");
     const Json due = Json::parse(mustRun({"due", "--format", "json"}).out);
     ASSERT_EQ(due.size(), 2u) << due.dump();
@@ -390,6 +425,26 @@ TEST_P(Certificates, DueListsStandardsBesideGauges) {
     const auto csv = mustRun({"due", "--format", "csv"}).out;
     EXPECT_NE(csv.find(",kind,standard_id,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\nLMM-01,"), std::string::npos) << csv;
+    // The same header with or without a standard due, ending in the state cells of list; a
+    // standard's calibration and validity in them, as in the table.
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), csvBefore.substr(0, csvBefore.find('\n')));
+    EXPECT_TRUE(csv.substr(0, csv.find('\n'))
+                    .ends_with(",last_inspection,last_verdict,next_due,due,predicted_wear_date"))
+        << csv;
+    using Row = std::map<std::string, std::string>;
+    const Row gauge = csvRow(csv, "G-1");
+    EXPECT_EQ(gauge, csvRow(csvBefore, "G-1"));
+    EXPECT_EQ(gauge.count("cells"), 0u) << gauge.at("cells");
+    EXPECT_EQ(gauge.at("kind"), "gauge");
+    EXPECT_EQ(gauge.at("next_due"), neverInspected);
+    EXPECT_EQ(gauge.at("due"), "到期");
+    const Row standard = csvRow(csv, "LMM-01");
+    EXPECT_EQ(standard.count("cells"), 0u) << standard.at("cells");
+    EXPECT_EQ(standard.at("kind"), "standard");
+    EXPECT_EQ(standard.at("standard_kind"), "instrument");
+    EXPECT_EQ(standard.at("last_inspection"), "2025-12-01");
+    EXPECT_EQ(standard.at("next_due"), "2026-11-30");
+    EXPECT_EQ(standard.at("due"), "超期");
 }
 
 REGISTER_TEST_ON_BOTH_DATABASES(Certificates);

@@ -233,9 +233,13 @@ TEST_P(List, CommandLineCellsPagesAndByteOrderMark) {
     for (const char* command : {"list", "due"}) {
         const auto csv = runRegister({command, "--format", "csv"});
         ASSERT_EQ(csv.status, 0) << csv.err;
+        // due puts each row's kind and a standard's columns between the export's and the state
+        // cells.
         const std::string header = csv.out.substr(0, csv.out.find('\n'));
+        const std::string before =
+            std::string_view(command) == "due" ? ",standard_retired_reason," : ",m_limit_wear,";
         EXPECT_TRUE(header.ends_with(
-            ",m_limit_wear,last_inspection,last_verdict,next_due,due,predicted_wear_date"))
+            before + "last_inspection,last_verdict,next_due,due,predicted_wear_date"))
             << header;
         EXPECT_NE(csv.out.find("\nG-1,"), std::string::npos) << csv.out;
         EXPECT_NE(csv.out.find(",2001-01-31,新规合格,2002-01-31,超期,\n"), std::string::npos)
