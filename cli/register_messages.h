@@ -30,6 +30,11 @@ inline constexpr std::string_view kCountNumber = "应为 0 或正整数";
 inline constexpr std::string_view kThreadDesignation = "螺纹应写作 M10×1.5-6H 的样子";
 inline constexpr std::string_view kBomOnlyCsv = "只能用于 CSV 导出";
 
+// The convention of a wire set's certified diameter, in the standards' table.
+inline constexpr std::string_view kFunctionalConvention = "测量力下定值";
+inline constexpr std::string_view kZeroForceConvention = "零测力定值";
+inline constexpr std::string_view kResolutionCaption = "分辨力";
+
 // "缺少子命令：add、…" and "未知的子命令 repair：应为 add、…".
 std::string missingSubcommand();
 std::string unknownSubcommand(std::string_view given);

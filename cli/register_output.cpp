@@ -656,26 +656,28 @@ Json standardJson(const StandardSummary& summary) {
     return object;
 }
 
-// What a standard's certificate gives, in one cell: "0.8661 mm, U 0.0005 mm, functional".
+// What a standard's certificate gives, in one cell: "0.866 → 0.8661 mm，U 0.0005 mm，测量力下定值".
 std::string standardValues(const StandardRecord& standard) {
     std::string text;
     const auto add = [&text](std::string_view part) {
         if (!text.empty())
-            text += ", ";
+            text += "，";
         text += part;
     };
     if (standard.kind == threadregister::StandardKind::Wire) {
         add(shown(standard.nominal) + " → " + shown(standard.diameter) + " mm");
         if (!standard.u.empty())
             add("U " + shown(standard.u) + " mm");
-        add(shown(standard.convention));
+        add(standard.convention == "zero-force" ? registerMessages::kZeroForceConvention
+                                                : registerMessages::kFunctionalConvention);
         if (!standard.force.empty())
             add(shown(standard.force) + " N");
     } else {
         add("U " + shown(standard.u) + " mm");
         add("k " + (standard.k.empty() ? std::string("2") : shown(standard.k)));
         if (!standard.resolution.empty())
-            add("d " + shown(standard.resolution) + " mm");
+            add(std::string(registerMessages::kResolutionCaption) + " " +
+                shown(standard.resolution) + " mm");
     }
     return text;
 }

@@ -334,13 +334,21 @@ TEST_P(Certificates, StandardsAndCertificatesKeepTheirHistory) {
     addStandards();
     // A recalibration is a new record; the list shows the latest.
     mustRun({"standard", "add", "--id", "LMM-01", "--kind", "instrument", "--u", "0.0004",
-             "--certificate", "C-10", "--calibrated", "2026-12-01", "--due", "2027-12-01"});
+             "--resolution", "0.0002", "--certificate", "C-10", "--calibrated", "2026-12-01",
+             "--due", "2027-12-01"});
     const Json list = Json::parse(mustRun({"standard", "list", "--format", "json"}).out);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["id"], "LMM-01");
     EXPECT_EQ(list[0]["certificate"], "C-10");
     EXPECT_EQ(list[0]["u"], "0.0004");
     EXPECT_EQ(list[0]["record"], 3);
+    // The table says each value in Chinese; JSON keeps the convention's code.
+    EXPECT_EQ(list[1]["convention"], "functional");
+    const std::string table = mustRun({"standard", "list"}).out;
+    EXPECT_NE(table.find("0.866 → 0.8661 mm，U 0.0005 mm，测量力下定值"), std::string::npos)
+        << table;
+    EXPECT_NE(table.find("U 0.0004 mm，k 2，分辨力 0.0002 mm"), std::string::npos) << table;
+    EXPECT_EQ(table.find("functional"), std::string::npos) << table;
     mustRun({"lab", "set", "--name", "计量站", "--prefix", "TC"});
     const std::string number = inspect({"--standards", "LMM-01"})["certificate_number"];
     mustRun({"approve", "--certificate", number, "--by", "李四"});
