@@ -399,7 +399,7 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
     inspect->add_option("--condition", certificateFields.condition, help::kCondition);
     inspect->add_option("--humidity", certificateFields.humidity, help::kHumidity);
     inspect->add_option("--checker", certificateFields.checker, help::kChecker);
-    inspect->add_option("--standards", standardsText, help::kStandards);
+    auto* standardsOption = inspect->add_option("--standards", standardsText, help::kStandards);
     for (threadcalc::SetupInput input : threadcalc::kSetupInputs) {
         if (input == threadcalc::SetupInput::Temperature)
             continue;
@@ -668,6 +668,12 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                     inspection.standards.emplace_back(part);
                 rest.remove_prefix(std::min(comma + 1, rest.size()));
             }
+            // Given, but naming none (an empty variable in a script): say so rather than
+            // issue a certificate without its standards.
+            if (standardsOption->count() > 0 && inspection.standards.empty())
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(threadregister::messages::kEnterStandardId),
+                                    "standards");
             for (std::size_t i = 0; i < setupOptions.size(); ++i) {
                 if (setupOptions[i] && setupOptions[i]->count() > 0)
                     inspection.setup[i] = setupValues[i];
