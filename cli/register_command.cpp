@@ -456,9 +456,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             }
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
-            const auto verdict = threadcalc::verdictFromText(record.verdict);
-            const bool rejected = verdict && threadcalc::isReject(*verdict);
-            outcome.gaugeRejected = rejected;
+            outcome.gaugeRejected = threadcalc::isReject(record.verdict);
         } else if (retire->parsed()) {
             store->retire(id, retireDate->count() > 0 ? date : todayText, reason);
             committed = registerMessages::retiredButNotShown(id);
@@ -468,7 +466,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.today = threadregister::today();
             query.withinDays = withinDays;
             if (statusOption->count() > 0)
-                query.status = status;
+                query.status = threadregister::statusFromText(status);
             query.dueOnly = due->parsed();
             auto gauges = store->gauges(query);
             // Rejected gauges first, which have no due date, then by the date they are due.

@@ -31,8 +31,25 @@ Json dateOrNull(const std::optional<threadregister::Date>& date) {
     return date ? Json(threadregister::dateText(*date)) : Json(nullptr);
 }
 
-Json gaugeJson(const GaugeSummary& summary) {
+// What a text names: the captions a person reads, with the codes beside them (list, due, history,
+// inspect), or the codes alone, which an export carries.
+enum class Naming { Captions, Codes };
+
+Json codeOrNull(std::optional<std::string_view> code) {
+    return code ? Json(*code) : Json(nullptr);
+}
+
+Json verdictOrNull(const std::optional<threadcalc::Verdict>& verdict, Naming naming) {
+    if (!verdict)
+        return nullptr;
+    return naming == Naming::Codes ? threadcalc::verdictCode(*verdict)
+                                   : threadcalc::verdictText(*verdict);
+}
+
+Json gaugeJson(const GaugeSummary& summary, Naming naming = Naming::Captions) {
     const GaugeRecord& gauge = summary.gauge;
+    const bool codes = naming == Naming::Codes;
+    const threadregister::Status status = statusOf(summary);
     Json object;
     object["id"] = gauge.id;
     object["diameter"] = gauge.thread.diameter;
@@ -42,11 +59,21 @@ Json gaugeJson(const GaugeSummary& summary) {
     object["gauge"] = threadregister::gaugeKindText(gauge.kind);
     object["wire"] = gauge.wire;
     object["interval_months"] = gauge.intervalMonths;
-    object["status"] = statusText(summary);
+    object["status"] = codes ? statusCode(status) : statusCaption(status);
+    if (!codes)
+        object["status_code"] = statusCode(status);
     object["last_inspection"] = orNull(summary.lastInspection);
-    object["last_verdict"] = orNull(summary.lastVerdict);
+    object["last_verdict"] = verdictOrNull(summary.lastVerdict, naming);
+    if (!codes)
+        object["last_verdict_code"] = verdictOrNull(summary.lastVerdict, Naming::Codes);
     object["next_due"] = dateOrNull(summary.nextDue);
-    object["due"] = summary.due ? Json(*summary.due) : Json(nullptr);
+    if (codes) {
+        object["due"] = codeOrNull(dueCodeOf(summary));
+    } else {
+        object["due"] =
+            summary.due ? Json(threadregister::dueCaption(*summary.due)) : Json(nullptr);
+        object["due_code"] = codeOrNull(dueCodeOf(summary));
+    }
     object["predicted_wear_date"] = dateOrNull(summary.predictedWearDate);
     object["note"] = gauge.note;
     object["retired_date"] = gauge.retirement ? Json(gauge.retirement->date) : Json(nullptr);
@@ -54,7 +81,8 @@ Json gaugeJson(const GaugeSummary& summary) {
     return object;
 }
 
-Json inspectionJson(const InspectionRecord& record) {
+Json inspectionJson(const InspectionRecord& record, Naming naming = Naming::Captions) {
+    const bool codes = naming == Naming::Codes;
     Json object;
     object["number"] = record.number;
     object["gauge_id"] = record.gaugeId;
@@ -63,8 +91,14 @@ Json inspectionJson(const InspectionRecord& record) {
     object["readings"] = record.readings;
     object["wire"] = record.wire;
     object["pitch_diameters"] = record.pitchDiameters;
-    object["verdict"] = record.verdict;
-    object["decision_rule"] = record.decisionRule;
+    object["verdict"] = verdictOrNull(record.verdict, naming);
+    if (!codes)
+        object["verdict_code"] = threadcalc::verdictCode(record.verdict);
+    object["decision_rule"] = codes ? Json(threadregister::ruleCode(record.rule))
+                                    : Json(threadcalc::decisionRuleText(record.rule));
+    if (!codes)
+        object["decision_rule_code"] = threadregister::ruleCode(record.rule);
+    object["decision_u"] = threadregister::ruleUncertaintyText(record.rule);
     object["inspector"] = record.inspector;
     object["temperature"] = record.temperature;
     object["instrument"] = record.instrument;
@@ -92,21 +126,26 @@ std::string shown(std::string_view text) {
     return threadreport::shownText(text);
 }
 
-// The export's columns in order: the gauge's, the inspection's, then what the export derives.
-std::vector<std::string_view> exportColumns() {
+// How the cells of CSV are written: byte for byte in an export, which is for import; guarded
+// from a spreadsheet's formulas and cleaned of terminal controls in list, due and history, which
+// are for people and their spreadsheets. An export names statuses, verdicts and rules by their
+// codes; the others by their captions, with the codes in columns of their own at the end.
+enum class CsvUse { Exchange, Reading };
+
+// The export's columns in order: the gauge's, the inspection's, then what the export derives; the
+// codes' columns after them when the CSV is for reading.
+std::vector<std::string_view> exportColumns(CsvUse use) {
     std::vector<std::string_view> columns(threadregister::kGaugeColumnNames.begin(),
                                           threadregister::kGaugeColumnNames.end());
     columns.insert(columns.end(), threadregister::kInspectionColumnNames.begin(),
                    threadregister::kInspectionColumnNames.end());
     columns.insert(columns.end(), threadregister::kDerivedColumnNames.begin(),
                    threadregister::kDerivedColumnNames.end());
+    if (use == CsvUse::Reading)
+        columns.insert(columns.end(), threadregister::kCodeColumnNames.begin(),
+                       threadregister::kCodeColumnNames.end());
     return columns;
 }
-
-// How the cells of CSV are written: byte for byte in an export, which is for import; guarded
-// from a spreadsheet's formulas and cleaned of terminal controls in list, due and history, which
-// are for people and their spreadsheets.
-enum class CsvUse { Exchange, Reading };
 
 void appendCsvLine(std::string& out, const std::vector<std::string>& cells, CsvUse use) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -120,7 +159,8 @@ void appendCsvLine(std::string& out, const std::vector<std::string>& cells, CsvU
     out += '\n';
 }
 
-std::vector<std::string> gaugeCells(const GaugeRecord& gauge) {
+std::vector<std::string> gaugeCells(const GaugeRecord& gauge, CsvUse use) {
+    const threadregister::Status status = statusOf(gauge);
     return {gauge.id,
             gauge.thread.diameter,
             gauge.thread.pitch,
@@ -130,12 +170,12 @@ std::vector<std::string> gaugeCells(const GaugeRecord& gauge) {
             gauge.wire,
             std::to_string(gauge.intervalMonths),
             gauge.note,
-            std::string(statusText(gauge)),
+            std::string(use == CsvUse::Exchange ? statusCode(status) : statusCaption(status)),
             gauge.retirement ? gauge.retirement->date : std::string(),
             gauge.retirement ? gauge.retirement->reason : std::string()};
 }
 
-std::vector<std::string> inspectionCells(const InspectionRecord* record) {
+std::vector<std::string> inspectionCells(const InspectionRecord* record, CsvUse use) {
     if (!record)
         return std::vector<std::string>(threadregister::kInspectionColumnNames.size() +
                                         threadregister::kDerivedColumnNames.size());
@@ -152,8 +192,10 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record) {
             record->instrument,
             record->note,
             record->supersedes ? std::to_string(*record->supersedes) : std::string(),
-            record->verdict,
-            record->decisionRule,
+            std::string(use == CsvUse::Exchange ? threadcalc::verdictCode(record->verdict)
+                                                : threadcalc::verdictText(record->verdict)),
+            use == CsvUse::Exchange ? std::string(threadregister::ruleCode(record->rule))
+                                    : threadcalc::decisionRuleText(record->rule),
             threadcalc::joinReadings(record->pitchDiameters),
             record->limits.max,
             record->limits.min,
@@ -165,7 +207,15 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record) {
 
 void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
                    const std::vector<InspectionRecord>& inspections, CsvUse use) {
-    const auto columns = exportColumns();
+    const auto columns = exportColumns(use);
+    // The codes of a row's status and verdict, for reading; nothing in an export.
+    const auto codes = [use](const GaugeRecord& gauge, const InspectionRecord* record) {
+        if (use == CsvUse::Exchange)
+            return std::vector<std::string>();
+        return std::vector<std::string>{
+            std::string(statusCode(statusOf(gauge))),
+            record ? std::string(threadcalc::verdictCode(record->verdict)) : std::string()};
+    };
     appendCsvLine(out, std::vector<std::string>(columns.begin(), columns.end()), use);
     std::map<std::string, const GaugeRecord*> byId;
     for (const GaugeSummary& summary : gauges)
@@ -176,17 +226,21 @@ void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
         if (gauge == byId.end())
             continue;
         inspected[record.gaugeId] = true;
-        std::vector<std::string> cells = gaugeCells(*gauge->second);
-        const auto more = inspectionCells(&record);
+        std::vector<std::string> cells = gaugeCells(*gauge->second, use);
+        const auto more = inspectionCells(&record, use);
         cells.insert(cells.end(), more.begin(), more.end());
+        const auto coded = codes(*gauge->second, &record);
+        cells.insert(cells.end(), coded.begin(), coded.end());
         appendCsvLine(out, cells, use);
     }
     for (const GaugeSummary& summary : gauges) {
         if (inspected.contains(summary.gauge.id))
             continue;
-        std::vector<std::string> cells = gaugeCells(summary.gauge);
-        const auto more = inspectionCells(nullptr);
+        std::vector<std::string> cells = gaugeCells(summary.gauge, use);
+        const auto more = inspectionCells(nullptr, use);
         cells.insert(cells.end(), more.begin(), more.end());
+        const auto coded = codes(summary.gauge, nullptr);
+        cells.insert(cells.end(), coded.begin(), coded.end());
         appendCsvLine(out, cells, use);
     }
 }
@@ -199,9 +253,10 @@ void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges)
         rows.push_back(
             {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
              std::string(threadcalc::gaugeCaption(gauge.kind)), std::string(statusText(summary)),
-             shown(summary.lastInspection.value_or("-")), shown(summary.lastVerdict.value_or("-")),
+             shown(summary.lastInspection.value_or("-")),
+             summary.lastVerdict ? std::string(threadcalc::verdictText(*summary.lastVerdict)) : "-",
              summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
-             summary.due ? std::string(*summary.due) : "",
+             summary.due ? std::string(threadregister::dueCaption(*summary.due)) : "",
              summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
                                        : "-"});
     }
@@ -233,8 +288,9 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
         rows.push_back(
             {std::string(caption::kThreeWireWearLimit), shown(record.threeWireLimits.wear)});
     }
-    rows.push_back({std::string(caption::kVerdict), shown(record.verdict),
-                    std::string(caption::kDecisionRule), shown(record.decisionRule)});
+    rows.push_back(
+        {std::string(caption::kVerdict), std::string(threadcalc::verdictText(record.verdict)),
+         std::string(caption::kDecisionRule), threadcalc::decisionRuleText(record.rule)});
     if (!record.inspector.empty())
         rows.push_back({std::string(caption::kInspector), shown(record.inspector)});
     if (!record.temperature.empty())
@@ -333,10 +389,10 @@ void appendExport(std::string& out, OutputFormat format, const std::vector<Gauge
     if (format == OutputFormat::Json) {
         Json gaugeArray = Json::array();
         for (const GaugeSummary& gauge : gauges)
-            gaugeArray.push_back(gaugeJson(gauge));
+            gaugeArray.push_back(gaugeJson(gauge, Naming::Codes));
         Json inspectionArray = Json::array();
         for (const InspectionRecord& record : inspections)
-            inspectionArray.push_back(inspectionJson(record));
+            inspectionArray.push_back(inspectionJson(record, Naming::Codes));
         appendJsonText(out, Json{{"gauges", gaugeArray}, {"inspections", inspectionArray}});
         return;
     }

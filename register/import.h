@@ -25,6 +25,10 @@ inline constexpr std::array<std::string_view, 9> kDerivedColumnNames = {
     "verdict",    "decision_rule", "pitch_diameters", "limit_max",   "limit_min",
     "limit_wear", "m_limit_max",   "m_limit_min",     "m_limit_wear"};
 
+// The codes of a row's status and verdict, which list, due, history and inspect add to their CSV
+// beside the captions; the import takes and ignores them, as it does the derived columns.
+inline constexpr std::array<std::string_view, 2> kCodeColumnNames = {"status_code", "verdict_code"};
+
 // Throws RegisterError (BadInput, field "header") for a header with an unknown or a repeated
 // column, or without one of the required columns.
 void checkImportHeader(const std::vector<std::string_view>& names);

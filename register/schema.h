@@ -4,16 +4,32 @@
 // are the same SQL for SQLite and PostgreSQL; only the triggers that keep history, which the two
 // write differently, are made for each database (their messages from the register's catalogue).
 
+#include "register/register_messages.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace threadregister {
 
 enum class Backend;
 
+// The dates a record may carry, as the schema checks them from version 5 on: a plausible range,
+// wider than the checks of what is typed (from 1900 to today).
+inline constexpr std::string_view kFirstStoredDate = "1900-01-01";
+inline constexpr std::string_view kLastStoredDate = "2199-12-31";
+
+// A query that finds the first row a migration cannot take: it gives that row's key and the
+// value that cannot be converted, and no row when there is none.
+struct Blocker {
+    messages::UpgradeField field;
+    std::string query;
+};
+
 struct Migration {
     int version; // the schema version after this migration
     std::vector<std::string> statements;
+    std::vector<Blocker> blockers; // checked before the statements run
 };
 
 // The migrations in order, for the given database.

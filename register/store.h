@@ -25,7 +25,7 @@ class RegisterError;
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr long long kSchemaVersion = 4;
+inline constexpr long long kSchemaVersion = 5;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -84,10 +84,10 @@ struct NewInspection {
 struct GaugeQuery {
     Date today;
     int withinDays = kDefaultWithinDays;
-    std::optional<std::string> status; // kInService or kRetired
-    std::optional<Thread> thread;      // only gauges of this thread
-    bool dueOnly = false;              // only gauges that are 超期 or 到期
-    std::optional<std::string> id;     // only this gauge, by the number as add stored it
+    std::optional<Status> status;  // only gauges of this status
+    std::optional<Thread> thread;  // only gauges of this thread
+    bool dueOnly = false;          // only gauges that are due, overdue or rejected
+    std::optional<std::string> id; // only this gauge, by the number as add stored it
 };
 
 // One row of an import: the line it came from and its cells by column name.
@@ -163,6 +163,7 @@ public:
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
     void migrate();
+    void migrateInTransaction();
     // The checks of a new gauge, with nothing written.
     GaugeRecord checkedGauge(const NewGauge& input) const;
     // The checks of an inspection's own fields; gives its date.

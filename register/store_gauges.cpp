@@ -193,9 +193,13 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
                 continue;
             const bool retired = summary.gauge.retirement.has_value();
             summary.lastInspection = textAt(row, 11);
-            summary.lastVerdict = textAt(row, 12);
-            summary.rejected = !retired && summary.lastVerdict && isRejecting(*summary.lastVerdict);
-            if (query.status && *query.status != statusText(summary))
+            if (const auto code = textAt(row, 12)) {
+                summary.lastVerdict = threadcalc::verdictFromCode(*code);
+                if (!summary.lastVerdict)
+                    throw RegisterError(ErrorKind::Database, messages::unknownStoredCode(*code));
+            }
+            summary.rejected = !retired && summary.lastVerdict && isReject(*summary.lastVerdict);
+            if (query.status && *query.status != statusOf(summary))
                 continue;
             if (summary.lastInspection)
                 summary.limits =
@@ -204,7 +208,7 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
                 summary.predictedWearDate = parseDate(*predicted);
             if (summary.rejected) {
                 // Due at once, to be dealt with, with no date of its next inspection.
-                summary.due = kRejectedDue;
+                summary.due = Due::RejectedPending;
             } else if (!retired) {
                 const auto last =
                     summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
@@ -214,9 +218,9 @@ std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
                 summary.nextDue = next;
                 const long long days = dayNumber(next) - dayNumber(query.today);
                 if (days < 0)
-                    summary.due = kOverdue;
+                    summary.due = Due::Overdue;
                 else if (days <= query.withinDays)
-                    summary.due = kDueSoon;
+                    summary.due = Due::DueSoon;
             }
             if (query.dueOnly && !summary.due)
                 continue;

@@ -432,8 +432,8 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
                                  qtText(record.date),
                                  readings,
                                  pitchDiameters,
-                                 qtText(record.verdict),
-                                 qtText(record.decisionRule),
+                                 qtText(verdictText(record.verdict)),
+                                 qtText(decisionRuleText(record.rule)),
                                  qtText(record.inspector),
                                  correction};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {

@@ -286,10 +286,24 @@ TEST_P(Cli, JsonKeys) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : inspection.items())
         keys.push_back(key);
-    const std::vector<std::string> inspectionKeys = {
-        "number",      "gauge_id",        "date",    "measured_as",   "readings",
-        "wire",        "pitch_diameters", "verdict", "decision_rule", "inspector",
-        "temperature", "instrument",      "note",    "supersedes"};
+    // The codes stand beside the captions they name.
+    const std::vector<std::string> inspectionKeys = {"number",
+                                                     "gauge_id",
+                                                     "date",
+                                                     "measured_as",
+                                                     "readings",
+                                                     "wire",
+                                                     "pitch_diameters",
+                                                     "verdict",
+                                                     "verdict_code",
+                                                     "decision_rule",
+                                                     "decision_rule_code",
+                                                     "decision_u",
+                                                     "inspector",
+                                                     "temperature",
+                                                     "instrument",
+                                                     "note",
+                                                     "supersedes"};
     ASSERT_GE(keys.size(), inspectionKeys.size());
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + inspectionKeys.size()),
               inspectionKeys);
@@ -297,6 +311,10 @@ TEST_P(Cli, JsonKeys) {
     EXPECT_EQ(inspection["readings"], Json::array({"10.3421"}));
     EXPECT_EQ(inspection["pitch_diameters"], Json::array({"9.0413"}));
     EXPECT_EQ(inspection["verdict"], "新规合格");
+    EXPECT_EQ(inspection["verdict_code"], "new");
+    EXPECT_EQ(inspection["decision_rule"], "简单判定");
+    EXPECT_EQ(inspection["decision_rule_code"], "simple");
+    EXPECT_EQ(inspection["decision_u"], "");
     EXPECT_EQ(inspection["supersedes"], nullptr);
 
     run = runRegister({"list", "--format", "json"});
@@ -306,16 +324,31 @@ TEST_P(Cli, JsonKeys) {
     keys.clear();
     for (const auto& [key, value] : gauges[0].items())
         keys.push_back(key);
-    const std::vector<std::string> gaugeKeys = {
-        "id",   "diameter",           "pitch",  "grade",           "position",     "gauge",
-        "wire", "interval_months",    "status", "last_inspection", "last_verdict", "next_due",
-        "due",  "predicted_wear_date"};
+    const std::vector<std::string> gaugeKeys = {"id",
+                                                "diameter",
+                                                "pitch",
+                                                "grade",
+                                                "position",
+                                                "gauge",
+                                                "wire",
+                                                "interval_months",
+                                                "status",
+                                                "status_code",
+                                                "last_inspection",
+                                                "last_verdict",
+                                                "last_verdict_code",
+                                                "next_due",
+                                                "due",
+                                                "due_code",
+                                                "predicted_wear_date"};
     ASSERT_GE(keys.size(), gaugeKeys.size());
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + gaugeKeys.size()), gaugeKeys);
     EXPECT_EQ(gauges[0]["gauge"], "GO");
     EXPECT_EQ(gauges[0]["interval_months"], 12);
     EXPECT_EQ(gauges[0]["status"], "在用");
+    EXPECT_EQ(gauges[0]["status_code"], "in_use");
     EXPECT_EQ(gauges[0]["last_inspection"], "2026-12-24");
+    EXPECT_EQ(gauges[0]["last_verdict_code"], "new");
     EXPECT_EQ(gauges[0]["next_due"], "2027-12-24");
     EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
 }
@@ -753,15 +786,16 @@ TEST_P(Cli, SafeEchoes) {
     EXPECT_NE(exported.out.find(",@SUM(1+1),"), std::string::npos) << exported.out;
 
     // A record written by another tool, with terminal controls in what the register itself
-    // would have written.
+    // would have written. The schema holds the codes and the date to their forms; the other
+    // fields take any text.
     executeOutside(location,
                    "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
                    " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
                    " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
-                   " instrument, note, recorded_at) VALUES (99, '+G1', '2026-12-02\x1b[2J',"
-                   " 20789, 'pitch', '9.04', '', '9.0400\x08', 9.04, '\x1b]0;pwned\x07超上限',"
-                   " '\x1b[31m', '', '9.0435', '9.0325', '9.0205\x1b[0m', '', '', '', '',"
-                   " '2026-12-02T00:00:00Z')");
+                   " instrument, note, recorded_at) VALUES (99, '+G1', '2026-12-02',"
+                   " 20789, 'pitch', '9.04', '', '9.0400\x08', 9.04, 'oversize',"
+                   " 'simple', '', '9.0435\x1b[2J', '9.0325', '9.0205\x1b[0m',"
+                   " '\x1b]0;pwned\x07', '', '', '\x1b[31m', '2026-12-02T00:00:00Z')");
     const auto shown = runRegister({"history", "--id", "+G1"});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("超上限"), std::string::npos) << shown.out;

@@ -163,7 +163,7 @@ TEST_P(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
     EXPECT_LE(history.size(), committed.size() + 1);
     for (std::size_t n = 0; n < history.size(); ++n) {
         EXPECT_EQ(history[n].note, "记录 " + std::to_string(n));
-        EXPECT_EQ(history[n].verdict, "新规合格");
+        EXPECT_EQ(threadcalc::verdictText(history[n].verdict), "新规合格");
         EXPECT_EQ(history[n].number, static_cast<long long>(n + 1));
     }
     // The register takes the next record as usual.
