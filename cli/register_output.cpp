@@ -196,6 +196,7 @@ std::vector<std::string> inspectionCells(const InspectionRecord* record, CsvUse 
                                                 : threadcalc::verdictText(record->verdict)),
             use == CsvUse::Exchange ? std::string(threadregister::ruleCode(record->rule))
                                     : threadcalc::decisionRuleText(record->rule),
+            threadregister::ruleUncertaintyText(record->rule),
             threadcalc::joinReadings(record->pitchDiameters),
             record->limits.max,
             record->limits.min,

@@ -469,6 +469,44 @@ TEST_P(Store, ImportRefusesRowsThatDisagree) {
     EXPECT_FALSE(store->gauge("X"));
 }
 
+// An export names a status by its code; files written before name it by its caption. The import
+// takes both, and nothing else.
+TEST_P(Store, ImportTakesStatusCodesAndCaptions) {
+    struct Case {
+        const char* name;
+        const char* status;
+        bool retired; // the row carries a retirement
+        bool taken;
+    };
+    const Case cases[] = {
+        {"code-in-use", "in_use", false, true},
+        {"caption-in-use", "在用", false, true},
+        {"no-status", "", false, true},
+        {"code-retired", "retired", true, true},
+        {"caption-retired", "停用", true, true},
+        {"rejected-is-no-status", "rejected", false, false},
+        {"rejected-caption", "不合格", false, false},
+        {"code-in-capitals", "RETIRED", true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, std::string>> cells{
+            {"id", c.name},    {"diameter", "10"}, {"pitch", "1.5"},    {"grade", "6"},
+            {"position", "H"}, {"gauge", "GO"},    {"status", c.status}};
+        if (c.retired) {
+            cells.push_back({"retired_date", "2025-03-01"});
+            cells.push_back({"retired_reason", "丢失"});
+        }
+        const auto result = store->importRows({row(2, cells)}, false);
+        EXPECT_EQ(result.committed, c.taken) << c.name;
+        const auto gauge = store->gauge(c.name);
+        ASSERT_EQ(gauge.has_value(), c.taken) << c.name;
+        if (c.taken)
+            EXPECT_EQ(gauge->retirement.has_value(), c.retired) << c.name;
+        else
+            EXPECT_EQ(result.badRows.at(0).field, "status") << c.name;
+    }
+}
+
 TEST_P(Store, HostileTextIsStoredExactlyOrRefused) {
     const std::string big = std::string(65536 - 6, 'x') + "螺纹";
     struct Stored {
