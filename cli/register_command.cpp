@@ -306,6 +306,10 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     auto* exportCommand = app.add_subcommand("export", help::kExport);
 
     auto* initCommand = app.add_subcommand("init", help::kInit);
+    std::string stationRole;
+    auto* grantStation =
+        initCommand->add_option("--grant-station", stationRole, help::kGrantStation)
+            ->type_name(help::kRoleLabel);
     auto* checkCommand = app.add_subcommand("check", help::kCheck);
     std::string backupFile;
     auto* backupCommand = app.add_subcommand("backup", help::kBackup);
@@ -408,6 +412,11 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                                backupCommand->parsed();
         const auto location = threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
+        // Refused before a new file is made.
+        if (grantStation->count() > 0 && location.backend != threadregister::Backend::Postgresql)
+            throw RegisterError(ErrorKind::BadInput,
+                                std::string(threadregister::messages::kStationsOnPostgresql),
+                                "grant-station");
         const auto store = threadregister::Register::open(location, openOptions);
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
@@ -511,11 +520,15 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             query.withinDays = withinDays;
             appendExport(text, outputFormat, store->gauges(query), store->allInspections());
         } else if (initCommand->parsed()) {
+            if (grantStation->count() > 0)
+                store->grantStation(stationRole);
             text = registerMessages::registerReady(
                        location.backend == threadregister::Backend::Postgresql
                            ? threadregister::libpq::maskedUri(location.target)
                            : location.target) +
                    "\n";
+            if (grantStation->count() > 0)
+                text += registerMessages::stationGranted(stationRole) + "\n";
         } else if (checkCommand->parsed()) {
             const auto problems = store->check();
             for (const std::string& problem : problems)

@@ -237,6 +237,10 @@ std::string cannotUpgrade(UpgradeField field, std::string_view key, std::string_
     return {};
 }
 
+std::string unknownRole(std::string_view role) {
+    return joined({"数据库服务器上没有角色 ", role});
+}
+
 std::string unknownStoredCode(std::string_view code) {
     return joined({"台账中的代码“", code, "”无法识别"});
 }

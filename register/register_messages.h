@@ -116,6 +116,10 @@ std::string wrongVersion(long long version, long long ours);
 inline constexpr std::string_view kCheckFailed = "检查台账失败";
 inline constexpr std::string_view kBackupFailed = "备份台账失败";
 std::string backupExists(std::string_view path); // 文件 PATH 已存在，备份不会覆盖它
+inline constexpr std::string_view kStationsOnPostgresql =
+    "只有 PostgreSQL 台账才有站点角色；SQLite 台账文件的权限由文件系统决定";
+std::string unknownRole(std::string_view role); // 数据库服务器上没有角色 station
+inline constexpr std::string_view kGrantFailed = "无法授予站点角色权限";
 inline constexpr std::string_view kBackupWithPgDump =
     "PostgreSQL 台账请用 pg_dump 备份，例如 pg_dump -Fc -f 台账.dump 数据库名";
 

@@ -525,6 +525,21 @@ Migration fifth(Backend backend) {
 
 } // namespace
 
+std::vector<std::string> stationGrants(std::string_view role, std::string_view schema) {
+    const std::string to = joined({" TO ", role});
+    return {
+        joined({"GRANT USAGE ON SCHEMA ", schema, to}),
+        joined({"GRANT SELECT ON schema_version, counters, gauges, inspections, retirements,"
+                " gauge_states",
+                to}),
+        joined({"GRANT INSERT ON gauges, inspections, retirements, gauge_states", to}),
+        joined({"GRANT UPDATE (value) ON counters", to}),
+        joined({"GRANT UPDATE (last_number, last_date, last_verdict, limit_max, limit_min,"
+                " limit_wear, predicted_wear_date) ON gauge_states",
+                to}),
+    };
+}
+
 std::vector<Migration> migrations(Backend backend) {
     Migration first{1, {std::begin(kTablesV1), std::end(kTablesV1)}, {}};
     if (backend == Backend::Sqlite) {

@@ -149,6 +149,12 @@ public:
     // RegisterError (Database) when it cannot be read at all.
     std::vector<std::string> check();
 
+    // Lets a station's role work on a PostgreSQL register that this connection's role owns: see
+    // stationGrants ("register/schema.h"). Throws RegisterError: BadInput (field
+    // "grant-station") on SQLite or for a role the server does not know; Database when the
+    // grants fail, such as for a connection that does not own the register.
+    void grantStation(const std::string& role);
+
     // A consistent copy of a SQLite register as a new file (0600), made while others may work on
     // it. Throws RegisterError: BadInput (field "file") when the file exists or the register is
     // on PostgreSQL, whose copies pg_dump makes; Database when the copy fails.

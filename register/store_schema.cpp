@@ -148,6 +148,27 @@ std::vector<std::string> Register::check() {
     });
 }
 
+void Register::grantStation(const std::string& role) {
+    if (m_backend != Backend::Postgresql)
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kStationsOnPostgresql),
+                            "grant-station");
+    guarded(messages::kGrantFailed, [&] {
+        WriteTransaction transaction(*m_session, m_backend);
+        long long known = 0;
+        *m_session << "SELECT COUNT(*) FROM pg_roles WHERE rolname = :role", soci::use(role),
+            soci::into(known);
+        if (known == 0)
+            throw RegisterError(ErrorKind::BadInput, messages::unknownRole(role), "grant-station");
+        // The server quotes the names, so that no name can change what the statements do.
+        std::string quotedRole, quotedSchema;
+        *m_session << "SELECT quote_ident(:role), quote_ident(current_schema())", soci::use(role),
+            soci::into(quotedRole), soci::into(quotedSchema);
+        for (const std::string& statement : stationGrants(quotedRole, quotedSchema))
+            *m_session << statement;
+        transaction.commit();
+    });
+}
+
 void Register::backup(const std::string& path) {
     if (m_backend == Backend::Postgresql)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kBackupWithPgDump), "file");

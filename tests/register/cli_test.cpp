@@ -803,6 +803,119 @@ TEST_P(Cli, SafeEchoes) {
         EXPECT_EQ(shown.out.find(control), std::string::npos) << shown.out;
 }
 
+// register init --grant-station: on PostgreSQL the owner's register takes a station's role that
+// can read and add, and cannot alter, disable a trigger, drop, delete or rewrite a record; a SQLite
+// register has no roles, and the refusal makes no file.
+TEST_P(Cli, StationRoleAddsButCannotRewrite) {
+    if (backend() == Backend::Sqlite) {
+        const std::string path = folder.path() + "/new.sqlite";
+        const auto run =
+            runThreadSheet({"register", "init", "--grant-station", "station", "--register", path});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("只有 PostgreSQL 台账才有站点角色"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(path));
+        return;
+    }
+    static int counter = 0;
+    const std::string suffix = std::to_string(getpid()) + "_" + std::to_string(counter++);
+    const std::string owner = "owner_" + suffix;
+    const std::string station = "station \"" + suffix + "\"";
+    const std::string database = "roles_" + suffix;
+    const std::string host = postgresHost();
+    const std::string server = "postgresql:///postgres?host=" + host;
+    postgresExecute(server, "CREATE ROLE " + owner + " LOGIN");
+    postgresExecute(server, "CREATE ROLE \"station \"\"" + suffix + "\"\"\" LOGIN");
+    postgresExecute(server, "CREATE DATABASE " + database + " OWNER " + owner);
+    const std::string base = "postgresql:///" + database + "?host=" + host + "&user=";
+    const Location asOwner{Backend::Postgresql, base + owner};
+    // libpq reads the user name percent-decoded: station "N".
+    const Location asStation{Backend::Postgresql, base + "station%20%22" + suffix + "%22"};
+    const auto as = [](const Location& who, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "register");
+        arguments.insert(arguments.end(), {"--register", who.target});
+        return runThreadSheet(arguments);
+    };
+
+    // Without the grants the station can do nothing, not even make the tables itself.
+    auto run = as(asOwner, {"init"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = as(asStation, {"list"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_NE(run.err.find("没有权限"), std::string::npos) << run.err;
+    run = as(asOwner, {"init", "--grant-station", "nobody_" + suffix});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("数据库服务器上没有角色 nobody_"), std::string::npos) << run.err;
+    run = as(asStation, {"init", "--grant-station", station});
+    EXPECT_EQ(run.status, 4) << run.err;
+
+    run = as(asOwner, {"init", "--grant-station", station});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("站点角色 " + station + " 可以查看台账并添加记录"), std::string::npos)
+        << run.out;
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"add", "--id", "S-1", "--diameter", "10", "--pitch", "1.5",
+                                   "--gauge", "GO", "--wire", "0.866"},
+          {"inspect", "--id", "S-1", "--pitch-diameter", "9.0400", "--date", "2026-01-05"},
+          {"inspect", "--id", "S-1", "--pitch-diameter", "9.0390", "--date", "2026-01-05",
+           "--supersedes", "1"},
+          {"inspect", "--id", "S-2", "--add-gauge", "--diameter", "10", "--pitch", "1.5", "--gauge",
+           "GO", "--pitch-diameter", "9.0100", "--date", "2026-01-06"},
+          {"retire", "--id", "S-2", "--reason", "磨损", "--date", "2026-01-07"},
+          {"list"},
+          {"history", "--id", "S-1"},
+          {"check"}}) {
+        run = as(asStation, change);
+        EXPECT_EQ(run.status, 0) << change[0] << ": " << run.err;
+    }
+
+    OutsideSession stationSession(asStation);
+    struct Refused {
+        const char* statement;
+        const char* cause;
+    };
+    const Refused refused[] = {
+        {"ALTER TABLE inspections DISABLE TRIGGER USER", "must be owner"},
+        {"ALTER TABLE inspections DISABLE TRIGGER inspections_kept", "must be owner"},
+        {"UPDATE inspections SET verdict = 'new'", "permission denied"},
+        {"DELETE FROM inspections", "permission denied"},
+        {"TRUNCATE inspections", "permission denied"},
+        {"DROP TABLE inspections", "must be owner"},
+        {"DROP TRIGGER inspections_kept ON inspections", "must be owner"},
+        {"CREATE OR REPLACE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS"
+         " $$ BEGIN RETURN NEW; END $$",
+         "permission denied"},
+        {"UPDATE gauges SET pitch = '1.25'", "permission denied"},
+        {"DELETE FROM retirements", "permission denied"},
+        {"UPDATE gauge_states SET gauge_id = 'S-9'", "permission denied"},
+        {"UPDATE gauge_states SET last_verdict = 'new', last_date = '2099-01-01'",
+         "量规的状态须与其检验记录一致"},
+        {"UPDATE counters SET value = 0", "检验记录的编号只能增加"},
+        {"UPDATE counters SET name = 'other'", "permission denied"},
+    };
+    // A grant by a role that holds no grant option gives nothing (the server only warns).
+    stationSession.run("GRANT UPDATE ON inspections TO PUBLIC");
+    for (const Refused& r : refused) {
+        std::string refusal;
+        try {
+            stationSession.run(r.statement);
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
+        }
+        EXPECT_NE(refusal.find(r.cause), std::string::npos) << r.statement << ": " << refusal;
+    }
+
+    // Every record is there as the station made it.
+    run = as(asOwner, {"history", "--id", "S-1", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json history = Json::parse(run.out);
+    ASSERT_EQ(history["inspections"].size(), 2u);
+    EXPECT_EQ(history["inspections"][0]["superseded_by"], 2);
+    EXPECT_EQ(history["last_verdict_code"], "new");
+    run = as(asOwner, {"list", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Json::parse(run.out)[1]["status_code"], "retired");
+}
+
 TEST_P(Cli, ExportRoundTrip) {
     addGo("G-001");
     addGo("G-002");
