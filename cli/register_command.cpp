@@ -19,6 +19,7 @@
 #include "report/utf8.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -77,21 +78,92 @@ int statusOf(ErrorKind kind) {
     case ErrorKind::Conflict:
         return kUnknownOrTaken;
     case ErrorKind::Database:
+    case ErrorKind::Missing:
     case ErrorKind::FileFailure:
         return kIoFailure;
     }
     return kIoFailure;
 }
 
-int report(std::FILE* err, const RegisterError& error) {
-    const std::string option = optionOf(error.field());
-    if (option.empty() || error.kind() == ErrorKind::Database ||
-        error.kind() == ErrorKind::FileFailure)
-        writeErrorLine(err, error.what());
-    else
-        writeErrorLine(err,
-                       option + std::string(registerMessages::kOptionSeparator) + error.what());
-    return statusOf(error.kind());
+// The code of a failure in a JSON answer, which a caller reads instead of the message's words.
+std::string_view codeOf(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::BadInput:
+        return "bad_input";
+    case ErrorKind::UnknownGauge:
+        return "unknown_gauge";
+    case ErrorKind::Conflict:
+        return "conflict";
+    case ErrorKind::Database:
+        return "database";
+    case ErrorKind::Missing:
+        return "register_missing";
+    case ErrorKind::FileFailure:
+        return "file";
+    }
+    return "database";
+}
+constexpr std::string_view kBadRowsCode = "bad_rows";
+
+// How a failure is told: its line on standard error, "thread-sheet register: --date：…", with
+// the way to the help after it for a usage error (the command line's own, or a value refused for
+// its option; not a refused file or line of a file); and, when the answer is JSON, the same on
+// standard output as {"error": {"code": …, "option": … or null, "message": …}}, so that a caller
+// never has to take the words apart.
+class FailureReport {
+public:
+    FailureReport(std::FILE* out, std::FILE* err, bool json)
+        : m_out(out), m_err(err), m_json(json) {}
+
+    int operator()(int status, std::string_view code, const std::string& option,
+                   std::string_view message, bool usage = false) const {
+        writeErrorLine(m_err, option.empty()
+                                  ? std::string(message)
+                                  : option + std::string(registerMessages::kOptionSeparator) +
+                                        std::string(message));
+        if (usage)
+            writeFully(m_err, std::string(registerMessages::kSeeHelp) + "\n");
+        if (m_json) {
+            nlohmann::ordered_json error;
+            error["code"] = code;
+            error["option"] =
+                option.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(option);
+            error["message"] = threadreport::shownText(message);
+            writeFully(m_out, nlohmann::ordered_json{{"error", error}}.dump(
+                                  2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                                  "\n");
+        }
+        return status;
+    }
+
+    int operator()(const RegisterError& error) const {
+        const std::string option = optionOf(error.field());
+        const bool named = !option.empty() && error.kind() != ErrorKind::Database &&
+                           error.kind() != ErrorKind::Missing &&
+                           error.kind() != ErrorKind::FileFailure;
+        return (*this)(statusOf(error.kind()), codeOf(error.kind()), named ? option : std::string(),
+                       error.what(), named && error.kind() == ErrorKind::BadInput);
+    }
+
+    int usage(std::string_view message) const {
+        return (*this)(kUsageError, codeOf(ErrorKind::BadInput), {}, message, true);
+    }
+
+private:
+    std::FILE* m_out;
+    std::FILE* m_err;
+    bool m_json;
+};
+
+// Whether the arguments ask for JSON, read before the parser, whose own failures are answered in
+// JSON as well then.
+bool asksForJson(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--format=json" ||
+            (arguments[i] == "--format" && i + 1 < arguments.size() && arguments[i + 1] == "json"))
+            return true;
+    }
+    return false;
 }
 
 int writeAll(std::FILE* out, std::FILE* err, const std::string& text) {
@@ -332,14 +404,11 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             break;
         }
     }
-    if (const auto flag = threadsheet::flagWithValue(parsers, arguments)) {
-        writeErrorLine(err, messages::flagWithValue(*flag));
-        return kUsageError;
-    }
-    if (const auto option = threadsheet::optionWithoutValue(parsers, arguments)) {
-        writeErrorLine(err, messages::missingValue(*option));
-        return kUsageError;
-    }
+    const FailureReport report(out, err, asksForJson(arguments));
+    if (const auto flag = threadsheet::flagWithValue(parsers, arguments))
+        return report.usage(messages::flagWithValue(*flag));
+    if (const auto option = threadsheet::optionWithoutValue(parsers, arguments))
+        return report.usage(messages::missingValue(*option));
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
@@ -352,8 +421,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         std::string problem = parserErr.str();
         while (!problem.empty() && problem.back() == '\n')
             problem.pop_back();
-        writeErrorLine(err, problem);
-        return kUsageError;
+        return report.usage(problem);
     }
     const OutputFormat outputFormat = *formatFromText(format);
     // A number is stored without blanks around it, and found so.
@@ -494,13 +562,9 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             std::ranges::stable_sort(result.badRows, {}, &threadregister::BadRow::line);
             for (const auto& row : result.badRows)
                 writeErrorLine(err, badRowText(row));
-            if (!result.badRows.empty() && !skipBad) {
-                writeErrorLine(err,
-                               registerMessages::badRowsNothingImported(result.badRows.size()));
-                return kUnknownOrTaken;
-            }
-            if (!importFile.badRows.empty() && !result.committed && !skipBad)
-                return kUnknownOrTaken;
+            if (!result.badRows.empty() && !skipBad)
+                return report(kUnknownOrTaken, kBadRowsCode, {},
+                              registerMessages::badRowsNothingImported(result.badRows.size()));
             committed = registerMessages::importedButNotShown();
             if (outputFormat == OutputFormat::Json) {
                 text = "{\"gauges\": " + std::to_string(result.gauges) +
@@ -547,7 +611,7 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         outcome.ioFailed = committed.empty() && writeAll(out, err, text) != kCompleted;
         return threadcalc::exitStatus(outcome);
     } catch (const RegisterError& error) {
-        return report(err, error);
+        return report(error);
     }
 }
 

@@ -12,6 +12,8 @@ namespace threadsheet::registerMessages {
 
 // "thread-sheet register: " before every line on standard error.
 inline constexpr std::string_view kErrorHead = "thread-sheet register: ";
+// After a usage error, where the help is.
+inline constexpr std::string_view kSeeHelp = "用 thread-sheet register --help 查看用法";
 // Between an option and what is wrong with its value: "--id：…".
 inline constexpr std::string_view kOptionSeparator = "：";
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -20,15 +21,27 @@ namespace {
 
 // Every line the program writes on standard error starts with its name.
 constexpr QLatin1StringView kErrorHead("thread-sheet register: ");
-// Between an option and what is wrong with its value: "--temperature：…".
-const QString kOptionSeparator = QStringLiteral("：");
 
 QString& overriddenProgram() {
     static QString path;
     return path;
 }
 
-// The program's refusal without its name, and the option it names apart from it.
+// The program's failure as its JSON answer gives it: {"error": {"code", "option", "message"}}.
+// False when the answer holds none (a command that answers in words, or a program that died).
+bool readFailure(const QByteArray& output, RegisterReply& reply) {
+    const QJsonObject error =
+        QJsonDocument::fromJson(output).object().value(QLatin1String("error")).toObject();
+    if (error.isEmpty())
+        return false;
+    reply.code = error.value(QLatin1String("code")).toString();
+    reply.option = error.value(QLatin1String("option")).toString();
+    reply.message = error.value(QLatin1String("message")).toString();
+    return true;
+}
+
+// The program's words on standard error without its name, for the calls that answer in words. A
+// usage error (status 2) is its one line, followed by the way to the help, which is left out.
 void readRefusal(const QByteArray& errorOutput, RegisterReply& reply) {
     QStringList lines;
     for (QString line : QString::fromUtf8(errorOutput).split(QLatin1Char('\n'))) {
@@ -37,15 +50,8 @@ void readRefusal(const QByteArray& errorOutput, RegisterReply& reply) {
         if (!line.trimmed().isEmpty())
             lines << line;
     }
-    if (lines.isEmpty())
-        return;
-    QString& first = lines.front();
-    const qsizetype separator = first.indexOf(kOptionSeparator);
-    if (first.startsWith(QLatin1String("--")) && separator > 2 &&
-        !first.left(separator).contains(QLatin1Char(' '))) {
-        reply.option = first.left(separator);
-        first.remove(0, separator + kOptionSeparator.size());
-    }
+    if (reply.exitStatus == 2 && lines.size() > 1)
+        lines.erase(lines.begin() + 1, lines.end());
     reply.message = lines.join(QLatin1Char('\n'));
 }
 
@@ -101,7 +107,9 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
                 RegisterReply reply;
                 reply.exitStatus = status;
                 const QByteArray output = process->readAllStandardOutput();
-                readRefusal(process->readAllStandardError(), reply);
+                const QByteArray errorOutput = process->readAllStandardError();
+                if (status == 0 || !readFailure(output, reply))
+                    readRefusal(errorOutput, reply);
                 if (how == QProcess::CrashExit) {
                     reply.message = qtText(caption::kRegisterCrashed);
                 } else if (status == 0 && answer == Answer::Words) {

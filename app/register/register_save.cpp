@@ -6,7 +6,6 @@
 #include "app/register/register_answers.h"
 #include "app/register/register_call.h"
 #include "number_text/number_text.h"
-#include "register/register_messages.h"
 #include "report/captions.h"
 
 #include <QMessageBox>
@@ -26,15 +25,9 @@ QString joinedReadings(const QString& typed) {
 }
 
 // The register does not exist yet: the lookup is a read, which makes no register, so the first
-// save finds no gauge, and adding it makes the register. Told by the register's own words for a
-// missing register, around the path that they name.
+// save finds no gauge, and adding it makes the register.
 bool registerIsMissing(const RegisterReply& reply) {
-    const std::string marker = "\x01";
-    const std::string words = threadregister::messages::noRegister(marker);
-    const std::size_t at = words.find(marker);
-    const QString head = qtText(std::string_view(words).substr(0, at));
-    const QString tail = qtText(std::string_view(words).substr(at + marker.size()));
-    return reply.message.contains(head) && reply.message.endsWith(tail);
+    return reply.code == QLatin1String("register_missing");
 }
 
 bool sameNumber(const std::string& a, const std::string& b) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,12 +162,40 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
         else
             EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_NE(run.out.find(c.output), std::string::npos) << c.name << ": " << run.out;
-        // One line in this program's words, not the parser's.
+        // One line in this program's words, not the parser's, and the way to the help.
         if (c.status == 2) {
-            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2)
+                << c.name << ": " << run.err;
+            EXPECT_TRUE(run.err.starts_with("thread-sheet register: "))
+                << c.name << ": " << run.err;
+            EXPECT_TRUE(run.err.ends_with("\n用 thread-sheet register --help 查看用法\n"))
                 << c.name << ": " << run.err;
         }
         EXPECT_EQ(run.err.find("Run with"), std::string::npos) << c.name << ": " << run.err;
+        // Asked for JSON, a refusal answers with its code and the option it names apart from the
+        // message, besides saying it on standard error.
+        if (c.status == 0 || c.status == 3)
+            continue;
+        std::vector<std::string> json = c.arguments;
+        json.insert(json.end(), {"--format", "json"});
+        const auto answered = runRegister(json);
+        EXPECT_EQ(answered.status, c.status) << c.name;
+        EXPECT_EQ(answered.err, run.err) << c.name;
+        const Json error = Json::parse(answered.out, nullptr, false).value("error", Json());
+        ASSERT_TRUE(error.is_object()) << c.name << ": " << answered.out;
+        // The first line of standard error without the program's name: "--id：…" or a message.
+        const std::string head = "thread-sheet register: ";
+        const std::string line = run.err.substr(head.size(), run.err.find('\n') - head.size());
+        const std::size_t colon = line.find("：");
+        const bool named = line.starts_with("--") && colon != std::string::npos &&
+                           line.substr(0, colon).find(' ') == std::string::npos;
+        EXPECT_EQ(error["option"], named ? Json(line.substr(0, colon)) : Json(nullptr)) << c.name;
+        EXPECT_EQ(error["message"], named ? line.substr(colon + std::string("：").size()) : line)
+            << c.name;
+        const std::set<std::string> codes =
+            c.status == 2 ? std::set<std::string>{"bad_input"}
+                          : std::set<std::string>{"unknown_gauge", "conflict"};
+        EXPECT_TRUE(codes.contains(error["code"].get<std::string>())) << c.name << ": " << error;
     }
     // Refused changes stored nothing.
     const auto history = store->history("G-001");
@@ -180,35 +209,56 @@ TEST_P(Cli, DatabaseFailuresAndBadLocations) {
         const char* name;
         std::vector<std::string> arguments;
         int status;
-        const char* message;
+        std::string message;
+        const char* code; // of the JSON answer
     };
+    const std::string missing = other.path() + "/missing.sqlite";
     const Case cases[] = {
         {"register-is-a-folder",
          {"register", "list", "--register", other.path()},
          4,
-         "无法打开台账文件"},
+         "无法打开台账文件",
+         "database"},
+        // A read makes no register; the window tells this case by its code.
+        {"missing-register",
+         {"register", "history", "--id", "G-1", "--register", missing},
+         4,
+         "台账 " + missing + " 不存在",
+         "register_missing"},
         {"password-in-uri",
          {"register", "list", "--register", "postgresql://room:geheim@localhost/gauges"},
          2,
-         "--register：连接地址中不能写口令"},
+         "--register：连接地址中不能写口令",
+         "bad_input"},
         // The scheme in capitals is a URI all the same, not a file path to print.
         {"password-in-upper-case-uri",
          {"register", "list", "--register", "POSTGRESQL://room:geheim@localhost/gauges"},
          2,
-         "--register：连接地址中不能写口令"},
+         "--register：连接地址中不能写口令",
+         "bad_input"},
         // libpq quotes the URI it cannot read; the password is masked in it.
         {"password-in-invalid-uri",
          {"register", "list", "--register", "postgresql://room:geheim@[::1/gauges"},
          2,
          "--register：连接地址无效：end of string reached when looking for matching \"]\" in "
-         "IPv6 host address in URI: \"postgresql://room:***@[::1/gauges\""},
+         "IPv6 host address in URI: \"postgresql://room:***@[::1/gauges\"",
+         "bad_input"},
     };
     for (const Case& c : cases) {
         const auto run = runThreadSheet(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(run.err.find("geheim"), std::string::npos) << c.name;
+        std::vector<std::string> json = c.arguments;
+        json.push_back("--format=json");
+        const auto answered = runThreadSheet(json);
+        EXPECT_EQ(answered.status, c.status) << c.name;
+        const Json error = Json::parse(answered.out, nullptr, false).value("error", Json());
+        ASSERT_TRUE(error.is_object()) << c.name << ": " << answered.out;
+        EXPECT_EQ(error["code"], c.code) << c.name;
+        EXPECT_EQ(answered.out.find("geheim"), std::string::npos) << c.name;
     }
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 // On PostgreSQL a register may need a password; it comes from libpq's password file or from a
