@@ -1,6 +1,8 @@
 #include "cli/register_command.h"
 
 #include "calc/exit_status.h"
+#include "calc/measurement_setup.h"
+#include "calc/uncertainty_messages.h"
 #include "cli/argument_checks.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
@@ -22,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -116,11 +119,15 @@ public:
         : m_out(out), m_err(err), m_json(json) {}
 
     int operator()(int status, std::string_view code, const std::string& option,
-                   std::string_view message, bool usage = false) const {
-        writeErrorLine(m_err, option.empty()
-                                  ? std::string(message)
-                                  : option + std::string(registerMessages::kOptionSeparator) +
-                                        std::string(message));
+                   std::string_view message, bool usage = false, std::size_t item = 0) const {
+        // Of several inspections saved together, the one refused comes first.
+        const std::string itemText =
+            item > 0 ? threadregister::messages::ofItem(item) : std::string();
+        writeErrorLine(m_err,
+                       itemText + (option.empty()
+                                       ? std::string(message)
+                                       : option + std::string(registerMessages::kOptionSeparator) +
+                                             std::string(message)));
         if (usage)
             writeFully(m_err, std::string(registerMessages::kSeeHelp) + "\n");
         if (m_json) {
@@ -129,6 +136,8 @@ public:
             error["option"] =
                 option.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(option);
             error["message"] = threadreport::shownText(message);
+            error["item"] =
+                item > 0 ? nlohmann::ordered_json(item) : nlohmann::ordered_json(nullptr);
             writeFully(m_out, nlohmann::ordered_json{{"error", error}}.dump(
                                   2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                                   "\n");
@@ -142,7 +151,7 @@ public:
                            error.kind() != ErrorKind::Missing &&
                            error.kind() != ErrorKind::FileFailure;
         return (*this)(statusOf(error.kind()), codeOf(error.kind()), named ? option : std::string(),
-                       error.what(), named && error.kind() == ErrorKind::BadInput);
+                       error.what(), named && error.kind() == ErrorKind::BadInput, error.item());
     }
 
     int usage(std::string_view message) const {
@@ -266,9 +275,91 @@ std::string badRowText(const threadregister::BadRow& row) {
     return registerMessages::badRow(row.line, row.field, row.message);
 }
 
+std::vector<std::string> sortNames() {
+    std::vector<std::string> names;
+    for (const auto sort :
+         {threadregister::GaugeSort::Id, threadregister::GaugeSort::Thread,
+          threadregister::GaugeSort::Kind, threadregister::GaugeSort::Status,
+          threadregister::GaugeSort::LastInspection, threadregister::GaugeSort::LastVerdict,
+          threadregister::GaugeSort::NextDue, threadregister::GaugeSort::Due,
+          threadregister::GaugeSort::PredictedWear})
+        names.emplace_back(threadregister::gaugeSortName(sort));
+    return names;
+}
+
+long long checkedCount(const std::string& text, const char* field) {
+    long long count = 0;
+    const std::string_view given = threadcalc::trimBlanks(text);
+    const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), count);
+    if (given.empty() || error != std::errc() || end != given.data() + given.size() || count < 0)
+        throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kCountNumber),
+                            field);
+    return count;
+}
+
+// A thread as the list writes it, "M10×1.5-6H" (× or x), in the texts the register keeps.
+std::optional<threadregister::Thread> threadOfDesignation(std::string_view text) {
+    text = threadcalc::trimBlanks(text);
+    if (text.empty() || (text.front() != 'M' && text.front() != 'm'))
+        return std::nullopt;
+    text.remove_prefix(1);
+    std::size_t times = text.find("\u00d7");
+    std::size_t timesSize = 2;
+    if (times == std::string_view::npos) {
+        times = text.find_first_of("xX");
+        timesSize = 1;
+    }
+    const std::size_t dash = text.rfind('-');
+    if (times == std::string_view::npos || dash == std::string_view::npos || dash < times ||
+        dash + 2 >= text.size() + 1)
+        return std::nullopt;
+    threadregister::Thread thread;
+    thread.diameter = std::string(text.substr(0, times));
+    thread.pitch = std::string(text.substr(times + timesSize, dash - times - timesSize));
+    const std::string_view tolerance = text.substr(dash + 1);
+    if (tolerance.size() < 2 || thread.diameter.empty() || thread.pitch.empty())
+        return std::nullopt;
+    thread.grade = std::string(tolerance.substr(0, tolerance.size() - 1));
+    thread.position = std::string(tolerance.substr(tolerance.size() - 1));
+    if (thread.position == "h" || thread.position == "g")
+        thread.position[0] = static_cast<char>(thread.position[0] - 'a' + 'A');
+    return thread;
+}
+
+// A list written as it is read: its rows go out in blocks while the register reads on. A
+// stream that fails stops the reading, and is said once.
+template <typename Write> int streamed(std::FILE* out, std::FILE* err, Write&& write) {
+    OutputBuffer buffer(out);
+    try {
+        write(buffer);
+    } catch (const OutputFailed&) {
+        writeErrorLine(err, messages::kWritingFailed);
+        return kIoFailure;
+    }
+    if (!buffer.flush()) {
+        writeErrorLine(err, messages::kWritingFailed);
+        return kIoFailure;
+    }
+    return kCompleted;
+}
+
+// Between the inspections of one inspect call that saves them together.
+constexpr std::string_view kNextInspection = "--and";
+
+// One inspection of such a call, checked as a call of its own would be, with the register and
+// the format if it named them: named once, before inspect or in any one inspection, they hold
+// for all.
+struct PendingInspection {
+    threadregister::InspectionRequest request;
+    std::optional<std::string> registerText;
+    std::optional<OutputFormat> format;
+    bool failOnReject = false;
+};
+
 } // namespace
 
-int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+static int runCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                      std::vector<PendingInspection>* collected) {
     CLI::App app{registerMessages::help::kDescription, "thread-sheet register"};
     app.require_subcommand(1);
     app.fallthrough();
@@ -352,6 +443,32 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     auto* newKind = inspect->add_option("--gauge", gauge, help::kGauge);
     auto* newInterval = inspect->add_option("--interval", interval, help::kInterval);
 
+    // What a certificate adds to an inspection: its fields, the standards used, and the
+    // measurement setup's options as thread-sheet takes them. The room's --temperature above is
+    // also the budget's temperature.
+    threadregister::CertificateFields certificateFields;
+    std::string standardsText;
+    std::array<std::string, threadcalc::kSetupInputCount> setupValues;
+    std::array<CLI::Option*, threadcalc::kSetupInputCount> setupOptions{};
+    inspect->add_option("--customer", certificateFields.customer, help::kCustomer);
+    inspect->add_option("--maker", certificateFields.maker, help::kMaker);
+    inspect->add_option("--serial", certificateFields.serial, help::kSerial);
+    inspect->add_option("--condition", certificateFields.condition, help::kCondition);
+    inspect->add_option("--humidity", certificateFields.humidity, help::kHumidity);
+    inspect->add_option("--checker", certificateFields.checker, help::kChecker);
+    inspect->add_option("--standards", standardsText, help::kStandards);
+    for (threadcalc::SetupInput input : threadcalc::kSetupInputs) {
+        if (input == threadcalc::SetupInput::Temperature)
+            continue;
+        const std::size_t i = static_cast<std::size_t>(input);
+        setupOptions[i] =
+            inspect
+                ->add_option(threadcalc::inputName(input, threadcalc::InputNaming::Option),
+                             setupValues[i],
+                             std::string(threadcalc::caption::setupInputMeaning(input)))
+                ->type_name(messages::kTextValue);
+    }
+
     auto* retire = app.add_subcommand("retire", help::kRetire);
     retire->add_option("--id", id, help::kId)->required();
     retire->add_option("--reason", reason, help::kReason)->required();
@@ -364,6 +481,21 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                                                     std::string(threadregister::kRetired),
                                                     std::string(threadregister::kRejected)}));
     auto* listWithin = list->add_option("--within", within, help::kWithin);
+    std::string dueFilter, threadFilter, search, sort, offset, limit;
+    bool descending = false;
+    auto* dueFilterOption = list->add_option("--due", dueFilter, help::kDueFilter)
+                                ->type_name(help::kTextLabel)
+                                ->check(CLI::IsMember({std::string(threadregister::kOverdue),
+                                                       std::string(threadregister::kDueSoon)}));
+    auto* threadOption = list->add_option("--thread", threadFilter, help::kThreadFilter)
+                             ->type_name(help::kTextLabel);
+    list->add_option("--search", search, help::kSearch)->type_name(help::kTextLabel);
+    auto* sortOption = list->add_option("--sort", sort, help::kSort)
+                           ->type_name(help::kTextLabel)
+                           ->check(CLI::IsMember(sortNames()));
+    list->add_flag("--descending", descending, help::kDescending);
+    auto* offsetOption = list->add_option("--offset", offset, help::kOffset);
+    auto* limitOption = list->add_option("--limit", limit, help::kLimit);
 
     auto* due = app.add_subcommand("due", help::kDue);
     auto* dueWithin = due->add_option("--within", within, help::kWithin);
@@ -376,6 +508,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     import->add_flag("--skip-bad", skipBad, help::kSkipBad);
 
     auto* exportCommand = app.add_subcommand("export", help::kExport);
+    bool byteOrderMark = false;
+    exportCommand->add_flag("--bom", byteOrderMark, help::kBom);
 
     auto* initCommand = app.add_subcommand("init", help::kInit);
     std::string stationRole;
@@ -389,19 +523,72 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         ->type_name(help::kFileLabel)
         ->required();
 
+    auto* labCommand = app.add_subcommand("lab", help::kLab);
+    labCommand->require_subcommand(1);
+    threadregister::NewLabSettings newLab;
+    auto* labSet = labCommand->add_subcommand("set", help::kLabSet);
+    labSet->add_option("--name", newLab.name, help::kLabName)->required();
+    labSet->add_option("--address", newLab.address, help::kLabAddress);
+    labSet->add_option("--prefix", newLab.prefix, help::kLabPrefix);
+    labSet->add_flag("--refuse-overdue-standards", newLab.refuseOverdueStandards,
+                     help::kRefuseOverdue);
+    auto* labShow = labCommand->add_subcommand("show", help::kLabShow);
+
+    auto* standardCommand = app.add_subcommand("standard", help::kStandard);
+    standardCommand->require_subcommand(1);
+    threadregister::NewStandard newStandard;
+    auto* standardAdd = standardCommand->add_subcommand("add", help::kStandardAdd);
+    standardAdd->add_option("--id", newStandard.id, help::kStandardId)->required();
+    standardAdd->add_option("--kind", newStandard.kind, help::kStandardKind)->required();
+    standardAdd->add_option("--nominal", newStandard.nominal, help::kNominal);
+    standardAdd->add_option("--diameter", newStandard.diameter, help::kCertifiedDiameter);
+    standardAdd->add_option("--u", newStandard.u, help::kStandardU);
+    standardAdd->add_option("--k", newStandard.k, help::kStandardK);
+    standardAdd->add_option("--resolution", newStandard.resolution, help::kResolution);
+    standardAdd->add_option("--convention", newStandard.convention, help::kConvention);
+    standardAdd->add_option("--force", newStandard.force, help::kForce);
+    standardAdd->add_option("--certificate", newStandard.certificate, help::kStandardCertificate)
+        ->required();
+    standardAdd->add_option("--calibrated", newStandard.calibrated, help::kCalibrated)->required();
+    standardAdd->add_option("--due", newStandard.due, help::kDueDate)->required();
+    standardAdd->add_option("--note", newStandard.note, help::kNote);
+    auto* standardList = standardCommand->add_subcommand("list", help::kStandardList);
+    auto* standardListWithin = standardList->add_option("--within", within, help::kWithin);
+    auto* standardRetire = standardCommand->add_subcommand("retire", help::kStandardRetire);
+    standardRetire->add_option("--id", id, help::kStandardId)->required();
+    standardRetire->add_option("--reason", reason, help::kReason)->required();
+    auto* standardRetireDate = standardRetire->add_option("--date", date, help::kRetirementDate);
+
+    std::string certificateNumber, approver;
+    auto* approve = app.add_subcommand("approve", help::kApprove);
+    approve->add_option("--certificate", certificateNumber, help::kCertificateNumber)->required();
+    approve->add_option("--by", approver, help::kApprover)->required();
+    auto* approveDate = approve->add_option("--date", date, help::kApprovalDate);
+
+    auto* certificateCommand = app.add_subcommand("certificate", help::kCertificate);
+    certificateCommand->add_option("--number", certificateNumber, help::kCertificateNumber)
+        ->required();
+
     for (CLI::App* subcommand : app.get_subcommands({})) {
         subcommand->group(help::kSubcommandLabel);
         subcommand->get_help_ptr()->group(messages::kOptionsLabel);
+        for (CLI::App* nested : subcommand->get_subcommands({})) {
+            nested->group(help::kSubcommandLabel);
+            nested->get_help_ptr()->group(messages::kOptionsLabel);
+        }
     }
 
-    // The options of the subcommand named, beside the common ones.
+    // The options of the subcommand named (and of the one named within it), beside the common
+    // ones.
     std::vector<const CLI::App*> parsers{&app};
     for (const std::string& argument : arguments) {
-        const auto named = app.get_subcommands(
+        CLI::App* current = const_cast<CLI::App*>(parsers.back());
+        const auto named = current->get_subcommands(
             [&argument](CLI::App* subcommand) { return subcommand->check_name(argument); });
         if (!named.empty()) {
             parsers.push_back(named.front());
-            break;
+            if (named.front()->get_subcommands({}).empty())
+                break;
         }
     }
     const FailureReport report(out, err, asksForJson(arguments));
@@ -410,7 +597,18 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     if (const auto option = threadsheet::optionWithoutValue(parsers, arguments))
         return report.usage(messages::missingValue(*option));
     try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        // "--reason=" gives the option an empty value, as "--reason ''" does; the parser would
+        // take the next argument for it instead.
+        std::vector<std::string> reversed;
+        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+            if (it->size() > 3 && it->starts_with("--") && it->back() == '=' &&
+                it->find('=') == it->size() - 1) {
+                reversed.emplace_back();
+                reversed.push_back(it->substr(0, it->size() - 1));
+            } else {
+                reversed.push_back(*it);
+            }
+        }
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return writeAll(out, err, app.help());
@@ -464,20 +662,83 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             supersedesNumber = number;
         }
         const int withinDays =
-            checkedWithin(within, listWithin->count() > 0 || dueWithin->count() > 0);
+            checkedWithin(within, listWithin->count() > 0 || dueWithin->count() > 0 ||
+                                      standardListWithin->count() > 0);
         if (import->parsed() && outputFormat == OutputFormat::Csv)
             throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kImportFormat),
                                 "format");
+        if (exportCommand->parsed() && byteOrderMark && outputFormat == OutputFormat::Json)
+            throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kBomOnlyCsv),
+                                "bom");
+        threadregister::GaugeQuery listQuery;
+        listQuery.today = threadregister::today();
+        listQuery.withinDays = withinDays;
+        if (list->parsed()) {
+            if (statusOption->count() > 0)
+                listQuery.status = threadregister::statusFromText(status);
+            if (dueFilterOption->count() > 0)
+                listQuery.due = dueFilter == threadregister::kOverdue
+                                    ? threadregister::Due::Overdue
+                                    : threadregister::Due::DueSoon;
+            if (threadOption->count() > 0) {
+                listQuery.thread = threadOfDesignation(threadFilter);
+                if (!listQuery.thread)
+                    throw RegisterError(ErrorKind::BadInput,
+                                        std::string(registerMessages::kThreadDesignation),
+                                        "thread");
+            }
+            listQuery.search = std::string(threadcalc::trimBlanks(search));
+            if (sortOption->count() > 0)
+                listQuery.sort = *threadregister::gaugeSortFromName(sort);
+            listQuery.descending = descending;
+            if (offsetOption->count() > 0)
+                listQuery.offset = checkedCount(offset, "offset");
+            if (limitOption->count() > 0)
+                listQuery.limit = checkedCount(limit, "limit");
+        }
         ImportFile importFile;
         if (import->parsed())
             importFile = readImportFile(file);
 
+        threadregister::InspectionRequest request;
+        if (inspect->parsed()) {
+            threadregister::NewInspection& inspection = request.inspection;
+            inspection.gaugeId = id;
+            inspection.date = inspectDate->count() > 0 ? date : todayText;
+            inspection.as = mOption->count() > 0 ? threadregister::MeasuredAs::ThreeWire
+                                                 : threadregister::MeasuredAs::PitchDiameter;
+            inspection.readings = mOption->count() > 0 ? m : pitchDiameter;
+            inspection.wire = wire;
+            inspection.uncertainty = uncertainty;
+            inspection.inspector = inspector;
+            inspection.temperature = temperature;
+            inspection.instrument = instrument;
+            inspection.note = note;
+            inspection.supersedes = supersedesNumber;
+            inspection.certificate = certificateFields;
+            for (std::string_view rest = standardsText; !rest.empty();) {
+                const std::size_t comma = std::min(rest.find(','), rest.size());
+                if (const auto part = threadcalc::trimBlanks(rest.substr(0, comma)); !part.empty())
+                    inspection.standards.emplace_back(part);
+                rest.remove_prefix(std::min(comma + 1, rest.size()));
+            }
+            for (std::size_t i = 0; i < setupOptions.size(); ++i) {
+                if (setupOptions[i] && setupOptions[i]->count() > 0)
+                    inspection.setup[i] = setupValues[i];
+            }
+            if (addGauge)
+                request.newGauge = threadregister::NewGauge{
+                    id, {diameter, pitch, grade, position}, gauge, wire, interval, {}};
+        }
+
         // Only add, import and init make a new register; the others need one that is there.
         threadregister::OpenOptions openOptions;
-        openOptions.create = add->parsed() || addGauge || import->parsed() || initCommand->parsed();
+        openOptions.create = add->parsed() || addGauge || import->parsed() ||
+                             initCommand->parsed() || labSet->parsed() || standardAdd->parsed();
         openOptions.readOnly = list->parsed() || due->parsed() || history->parsed() ||
                                exportCommand->parsed() || checkCommand->parsed() ||
-                               backupCommand->parsed();
+                               backupCommand->parsed() || labShow->parsed() ||
+                               standardList->parsed() || certificateCommand->parsed();
         const auto location = threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
         // Refused before a new file is made.
@@ -485,6 +746,16 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             throw RegisterError(ErrorKind::BadInput,
                                 std::string(threadregister::messages::kStationsOnPostgresql),
                                 "grant-station");
+        // One of several inspections saved together: checked as a call of its own, and saved
+        // with the others.
+        if (collected && inspect->parsed()) {
+            collected->push_back(
+                {std::move(request),
+                 registerOption->count() > 0 ? std::optional(registerText) : std::nullopt,
+                 formatOption->count() > 0 ? std::optional(outputFormat) : std::nullopt,
+                 failOnReject});
+            return kCompleted;
+        }
         const auto store = threadregister::Register::open(location, openOptions);
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
@@ -499,38 +770,19 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                 writeErrorLine(err, registerMessages::wireCannotMeasure(added.wire));
             appendGauge(text, outputFormat, summaryOf(*store, added.id, withinDays));
         } else if (inspect->parsed()) {
-            threadregister::NewInspection inspection;
-            inspection.gaugeId = id;
-            inspection.date = inspectDate->count() > 0 ? date : todayText;
-            inspection.as = mOption->count() > 0 ? threadregister::MeasuredAs::ThreeWire
-                                                 : threadregister::MeasuredAs::PitchDiameter;
-            inspection.readings = mOption->count() > 0 ? m : pitchDiameter;
-            inspection.wire = wire;
-            inspection.uncertainty = uncertainty;
-            inspection.inspector = inspector;
-            inspection.temperature = temperature;
-            inspection.instrument = instrument;
-            inspection.note = note;
-            inspection.supersedes = supersedesNumber;
             threadregister::InspectionRecord record;
-            if (inspect->parsed() && !addGauge) {
-                for (const auto* option :
-                     {newDiameter, newPitch, newGrade, newPosition, newKind, newInterval})
-                    if (option->count() > 0)
-                        throw RegisterError(ErrorKind::BadInput,
-                                            std::string(registerMessages::kOnlyWithAddGauge),
-                                            option->get_single_name());
-            }
-            if (addGauge) {
-                const auto added = store->addGaugeWithInspection(
-                    {id, {diameter, pitch, grade, position}, gauge, wire, interval, {}},
-                    inspection);
+            if (request.newGauge) {
+                const auto added =
+                    store->addGaugeWithInspection(*request.newGauge, request.inspection);
                 record = added.second;
                 if (!threadregister::wireCanMeasure(added.first.thread, added.first.wire))
                     writeErrorLine(err, registerMessages::wireCannotMeasure(added.first.wire));
             } else {
-                record = store->addInspection(inspection);
+                record = store->addInspection(request.inspection);
             }
+            // A standard past its due date is said, and stays on the certificate.
+            for (const std::string& notice : record.notices)
+                writeErrorLine(err, notice);
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
             outcome.gaugeRejected = threadcalc::isReject(record.verdict);
@@ -539,22 +791,83 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             committed = registerMessages::retiredButNotShown(id);
             appendGauge(text, outputFormat, summaryOf(*store, id, withinDays));
         } else if (list->parsed() || due->parsed()) {
-            threadregister::GaugeQuery query;
-            query.today = threadregister::today();
-            query.withinDays = withinDays;
-            if (statusOption->count() > 0)
-                query.status = threadregister::statusFromText(status);
-            query.dueOnly = due->parsed();
-            auto gauges = store->gauges(query);
-            // Rejected gauges first, which have no due date, then by the date they are due.
-            if (query.dueOnly)
-                std::ranges::stable_sort(gauges, {}, [](const auto& g) {
-                    return std::pair(!g.rejected, g.nextDue.value_or(threadregister::Date{}));
-                });
-            appendGauges(text, outputFormat, gauges);
+            if (due->parsed()) {
+                // Rejected gauges first, which have no due date, then by the date they are due.
+                listQuery.dueOnly = true;
+                listQuery.sort = threadregister::GaugeSort::Due;
+                // Standards that are due join the gauges, each with its kind; a short list,
+                // gathered before it is written.
+                auto dueStandards = store->standards({listQuery.today, withinDays, true, false});
+                if (!dueStandards.empty()) {
+                    std::ranges::stable_sort(dueStandards, {},
+                                             [](const auto& s) { return s.standard.due; });
+                    std::vector<threadregister::GaugeSummary> dueGauges;
+                    store->forEachGauge(listQuery, [&](const threadregister::GaugeSummary& g) {
+                        dueGauges.push_back(g);
+                    });
+                    appendDue(text, outputFormat, dueGauges, dueStandards);
+                    return writeAll(out, err, text);
+                }
+            }
+            const GaugeSource gauges = [&](const auto& each) {
+                store->forEachGauge(listQuery, each);
+            };
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                if (!listQuery.limit) {
+                    writeGauges(buffer, outputFormat, gauges);
+                    return;
+                }
+                GaugePage page;
+                page.registerName = location.backend == threadregister::Backend::Postgresql
+                                        ? threadregister::libpq::maskedUri(location.target)
+                                        : location.target;
+                page.counts = store->countGauges(listQuery);
+                page.offset = listQuery.offset;
+                page.threads = store->threads();
+                writeGaugePage(buffer, outputFormat, page, gauges);
+            });
+        } else if (labSet->parsed()) {
+            appendLab(text, outputFormat, store->setLab(newLab));
+            committed = registerMessages::savedButNotShown();
+        } else if (labShow->parsed()) {
+            appendLab(text, outputFormat, store->lab());
+        } else if (standardAdd->parsed()) {
+            const auto added = store->addStandard(newStandard);
+            committed = registerMessages::savedButNotShown();
+            threadregister::StandardQuery query{threadregister::today(), withinDays, false, true};
+            for (const auto& summary : store->standards(query))
+                if (summary.standard.id == added.id)
+                    appendStandards(text, outputFormat, {summary});
+        } else if (standardList->parsed()) {
+            appendStandards(text, outputFormat,
+                            store->standards({threadregister::today(), withinDays, false, true}));
+        } else if (standardRetire->parsed()) {
+            store->retireStandard(id, standardRetireDate->count() > 0 ? date : todayText, reason);
+            committed = registerMessages::savedButNotShown();
+            for (const auto& summary :
+                 store->standards({threadregister::today(), withinDays, false, true}))
+                if (summary.standard.id == id)
+                    appendStandards(text, outputFormat, {summary});
+        } else if (approve->parsed()) {
+            const auto approval = store->approve(certificateNumber, approver,
+                                                 approveDate->count() > 0 ? date : todayText);
+            committed = registerMessages::savedButNotShown();
+            appendApproval(text, outputFormat,
+                           std::string(threadcalc::trimBlanks(certificateNumber)), approval);
+        } else if (certificateCommand->parsed()) {
+            const auto certificate = store->certificate(certificateNumber);
+            if (!certificate)
+                throw RegisterError(ErrorKind::UnknownGauge,
+                                    threadregister::messages::noSuchCertificate(
+                                        threadcalc::trimBlanks(certificateNumber)),
+                                    "number");
+            appendCertificate(text, outputFormat, *certificate);
         } else if (history->parsed()) {
-            const auto records = store->history(id);
-            appendHistory(text, outputFormat, summaryOf(*store, id, withinDays), records);
+            const auto gauge = summaryOf(*store, id, withinDays);
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                writeHistory(buffer, outputFormat, gauge,
+                             [&](const auto& each) { store->forEachRecord(gauge.gauge.id, each); });
+            });
         } else if (import->parsed()) {
             // Rows of a bad layout count as bad rows as well: without --skip-bad they keep the
             // rest of the file out.
@@ -582,7 +895,15 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             threadregister::GaugeQuery query;
             query.today = threadregister::today();
             query.withinDays = withinDays;
-            appendExport(text, outputFormat, store->gauges(query), store->allInspections());
+            threadregister::GaugeQuery neverInspected = query;
+            neverInspected.neverInspected = true;
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                writeExport(
+                    buffer, outputFormat, byteOrderMark,
+                    [&](const auto& each) { store->forEachGauge(query, each); },
+                    [&](const auto& each) { store->forEachInspection(each); },
+                    [&](const auto& each) { store->forEachGauge(neverInspected, each); });
+            });
         } else if (initCommand->parsed()) {
             if (grantStation->count() > 0)
                 store->grantStation(stationRole);
@@ -613,6 +934,129 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     } catch (const RegisterError& error) {
         return report(error);
     }
+}
+
+namespace {
+
+// "inspect A --and B --and C": the arguments of each inspection as a call of its own, with the
+// options before inspect (the register, the format) given to each. One list, the arguments as
+// they are, for any other command.
+std::vector<std::vector<std::string>> inspectionCalls(const std::vector<std::string>& arguments) {
+    const auto inspect = std::ranges::find(arguments, "inspect");
+    if (inspect == arguments.end() ||
+        std::find(inspect, arguments.end(), kNextInspection) == arguments.end())
+        return {arguments};
+    const std::vector<std::string> common(arguments.begin(), inspect + 1);
+    std::vector<std::vector<std::string>> calls{common};
+    for (auto argument = inspect + 1; argument != arguments.end(); ++argument) {
+        if (*argument == kNextInspection)
+            calls.push_back(common);
+        else
+            calls.back().push_back(*argument);
+    }
+    return calls;
+}
+
+// What a call wrote on standard error, each line with the inspection it concerns after the
+// program's name.
+void writeForItem(std::FILE* err, std::string_view written, std::size_t item) {
+    const std::string label = threadregister::messages::ofItem(item);
+    const std::string_view head = registerMessages::kErrorHead;
+    std::string text;
+    for (std::size_t start = 0; start < written.size();) {
+        const std::size_t end = std::min(written.find('\n', start), written.size());
+        std::string_view line = written.substr(start, end - start);
+        if (line.starts_with(head)) {
+            text.append(head);
+            text += label;
+            line.remove_prefix(head.size());
+        }
+        text.append(line);
+        text += '\n';
+        start = end + 1;
+    }
+    writeFully(err, text);
+}
+
+// Several inspections in one call and one transaction: each is checked as a call of its own,
+// with that call's messages, then all are saved together or none is.
+int runInspections(const std::vector<std::vector<std::string>>& calls, std::FILE* out,
+                   std::FILE* err) {
+    std::vector<PendingInspection> pending;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* callErr = open_memstream(&buffer, &size);
+        if (!callErr)
+            return runCommand(calls[i], out, err, &pending);
+        const int status = runCommand(calls[i], out, callErr, &pending);
+        std::fclose(callErr);
+        const std::string written(buffer, size);
+        std::free(buffer);
+        writeForItem(err, written, i + 1);
+        // A refusal, or a call that only asked for help.
+        if (status != kCompleted || pending.size() != i + 1)
+            return status;
+    }
+    std::optional<std::string> registerText;
+    std::optional<OutputFormat> format;
+    for (const PendingInspection& item : pending) {
+        if ((item.registerText && registerText && *item.registerText != *registerText) ||
+            (item.format && format && *item.format != *format)) {
+            return FailureReport(out, err, asksForJson(calls.front()))
+                .usage(registerMessages::kOneRegisterForAll);
+        }
+        if (item.registerText)
+            registerText = item.registerText;
+        if (item.format)
+            format = item.format;
+    }
+    try {
+        threadregister::OpenOptions openOptions;
+        std::vector<threadregister::InspectionRequest> requests;
+        threadcalc::ProgramOutcome outcome;
+        for (PendingInspection& item : pending) {
+            openOptions.create = openOptions.create || item.request.newGauge.has_value();
+            outcome.failOnReject = outcome.failOnReject || item.failOnReject;
+            requests.push_back(std::move(item.request));
+        }
+        const auto store = threadregister::Register::open(
+            threadregister::configuredLocation(registerText), openOptions);
+        const auto saved = store->addInspections(requests);
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            const threadregister::SavedInspection& item = saved[i];
+            if (requests[i].newGauge &&
+                !threadregister::wireCanMeasure(item.gauge.thread, item.gauge.wire))
+                writeForItem(err,
+                             std::string(registerMessages::kErrorHead) +
+                                 registerMessages::wireCannotMeasure(item.gauge.wire),
+                             i + 1);
+            for (const std::string& notice : item.record.notices)
+                writeForItem(err, std::string(registerMessages::kErrorHead) + notice, i + 1);
+            outcome.gaugeRejected =
+                outcome.gaugeRejected || threadcalc::isReject(item.record.verdict);
+        }
+        std::string text;
+        appendInspections(text, format.value_or(OutputFormat::Text), saved);
+        if (!writeFully(out, text)) {
+            for (const threadregister::SavedInspection& item : saved)
+                writeErrorLine(err,
+                               registerMessages::inspectionSavedButNotShown(item.record.number));
+            return kSavedButNotShown;
+        }
+        return threadcalc::exitStatus(outcome);
+    } catch (const RegisterError& error) {
+        return FailureReport(out, err, format == OutputFormat::Json)(error);
+    }
+}
+
+} // namespace
+
+int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+    const auto calls = inspectionCalls(arguments);
+    if (calls.size() > 1)
+        return runInspections(calls, out, err);
+    return runCommand(arguments, out, err, nullptr);
 }
 
 } // namespace threadsheet

@@ -4,6 +4,7 @@
 #include "calc/inspection.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
+#include "cli/output_buffer.h"
 #include "cli/register_messages.h"
 #include "register/import.h"
 #include "report/text_table.h"
@@ -12,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <string_view>
+#include <tuple>
 
 namespace threadsheet {
 
@@ -44,6 +47,15 @@ Json verdictOrNull(const std::optional<threadcalc::Verdict>& verdict, Naming nam
         return nullptr;
     return naming == Naming::Codes ? threadcalc::verdictCode(*verdict)
                                    : threadcalc::verdictText(*verdict);
+}
+
+std::string dueCaptionOf(const GaugeSummary& summary) {
+    return summary.due ? std::string(threadregister::dueCaption(*summary.due)) : std::string();
+}
+
+std::string verdictCaptionOr(const GaugeSummary& summary, std::string_view none) {
+    return summary.lastVerdict ? std::string(threadcalc::verdictText(*summary.lastVerdict))
+                               : std::string(none);
 }
 
 Json gaugeJson(const GaugeSummary& summary, Naming naming = Naming::Captions) {
@@ -106,6 +118,15 @@ Json inspectionJson(const InspectionRecord& record, Naming naming = Naming::Capt
     object["supersedes"] = record.supersedes ? Json(*record.supersedes) : Json(nullptr);
     object["superseded_by"] = record.supersededBy ? Json(*record.supersededBy) : Json(nullptr);
     object["uncertainty"] = record.uncertainty;
+    object["certificate_number"] = orNull(record.certificateNumber);
+    const auto& fields = record.certificate;
+    object["customer"] = fields.customer;
+    object["maker"] = fields.maker;
+    object["serial"] = fields.serial;
+    object["condition"] = fields.condition;
+    object["humidity"] = fields.humidity;
+    object["checker"] = fields.checker;
+    object["standards"] = record.standards;
     object["limits"] = {
         {"max", record.limits.max}, {"min", record.limits.min}, {"wear_limit", record.limits.wear}};
     if (record.threeWireLimits.max.empty())
@@ -175,48 +196,53 @@ std::vector<std::string> gaugeCells(const GaugeRecord& gauge, CsvUse use) {
             gauge.retirement ? gauge.retirement->reason : std::string()};
 }
 
-std::vector<std::string> inspectionCells(const InspectionRecord* record, CsvUse use) {
-    if (!record)
-        return std::vector<std::string>(threadregister::kInspectionColumnNames.size() +
-                                        threadregister::kDerivedColumnNames.size());
+// The cells of the inspection's columns, the derived ones and, for reading, the codes of the
+// row's status and verdict.
+std::vector<std::string> inspectionCells(const GaugeRecord& gauge, const InspectionRecord* record,
+                                         CsvUse use) {
+    std::vector<std::string> codes;
+    if (use == CsvUse::Reading)
+        codes = {std::string(statusCode(statusOf(gauge))),
+                 record ? std::string(threadcalc::verdictCode(record->verdict)) : std::string()};
+    if (!record) {
+        std::vector<std::string> empty(threadregister::kInspectionColumnNames.size() +
+                                       threadregister::kDerivedColumnNames.size());
+        empty.insert(empty.end(), codes.begin(), codes.end());
+        return empty;
+    }
     const bool fromM = record->as == threadregister::MeasuredAs::ThreeWire;
     const std::string readings = threadcalc::joinReadings(record->readings);
-    return {std::to_string(record->number),
-            record->date,
-            fromM ? readings : std::string(),
-            fromM ? std::string() : readings,
-            record->wire,
-            record->uncertainty,
-            record->inspector,
-            record->temperature,
-            record->instrument,
-            record->note,
-            record->supersedes ? std::to_string(*record->supersedes) : std::string(),
-            std::string(use == CsvUse::Exchange ? threadcalc::verdictCode(record->verdict)
-                                                : threadcalc::verdictText(record->verdict)),
-            use == CsvUse::Exchange ? std::string(threadregister::ruleCode(record->rule))
-                                    : threadcalc::decisionRuleText(record->rule),
-            threadregister::ruleUncertaintyText(record->rule),
-            threadcalc::joinReadings(record->pitchDiameters),
-            record->limits.max,
-            record->limits.min,
-            record->limits.wear,
-            record->threeWireLimits.max,
-            record->threeWireLimits.min,
-            record->threeWireLimits.wear};
+    std::vector<std::string> cells{
+        std::to_string(record->number),
+        record->date,
+        fromM ? readings : std::string(),
+        fromM ? std::string() : readings,
+        record->wire,
+        record->uncertainty,
+        record->inspector,
+        record->temperature,
+        record->instrument,
+        record->note,
+        record->supersedes ? std::to_string(*record->supersedes) : std::string(),
+        std::string(use == CsvUse::Exchange ? threadcalc::verdictCode(record->verdict)
+                                            : threadcalc::verdictText(record->verdict)),
+        use == CsvUse::Exchange ? std::string(threadregister::ruleCode(record->rule))
+                                : threadcalc::decisionRuleText(record->rule),
+        threadregister::ruleUncertaintyText(record->rule),
+        threadcalc::joinReadings(record->pitchDiameters),
+        record->limits.max,
+        record->limits.min,
+        record->limits.wear,
+        record->threeWireLimits.max,
+        record->threeWireLimits.min,
+        record->threeWireLimits.wear};
+    cells.insert(cells.end(), codes.begin(), codes.end());
+    return cells;
 }
 
 void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
                    const std::vector<InspectionRecord>& inspections, CsvUse use) {
     const auto columns = exportColumns(use);
-    // The codes of a row's status and verdict, for reading; nothing in an export.
-    const auto codes = [use](const GaugeRecord& gauge, const InspectionRecord* record) {
-        if (use == CsvUse::Exchange)
-            return std::vector<std::string>();
-        return std::vector<std::string>{
-            std::string(statusCode(statusOf(gauge))),
-            record ? std::string(threadcalc::verdictCode(record->verdict)) : std::string()};
-    };
     appendCsvLine(out, std::vector<std::string>(columns.begin(), columns.end()), use);
     std::map<std::string, const GaugeRecord*> byId;
     for (const GaugeSummary& summary : gauges)
@@ -228,39 +254,27 @@ void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
             continue;
         inspected[record.gaugeId] = true;
         std::vector<std::string> cells = gaugeCells(*gauge->second, use);
-        const auto more = inspectionCells(&record, use);
+        const auto more = inspectionCells(*gauge->second, &record, use);
         cells.insert(cells.end(), more.begin(), more.end());
-        const auto coded = codes(*gauge->second, &record);
-        cells.insert(cells.end(), coded.begin(), coded.end());
         appendCsvLine(out, cells, use);
     }
     for (const GaugeSummary& summary : gauges) {
         if (inspected.contains(summary.gauge.id))
             continue;
         std::vector<std::string> cells = gaugeCells(summary.gauge, use);
-        const auto more = inspectionCells(nullptr, use);
+        const auto more = inspectionCells(summary.gauge, nullptr, use);
         cells.insert(cells.end(), more.begin(), more.end());
-        const auto coded = codes(summary.gauge, nullptr);
-        cells.insert(cells.end(), coded.begin(), coded.end());
         appendCsvLine(out, cells, use);
     }
 }
 
+std::vector<std::string> gaugeTableRow(const GaugeSummary& summary);
+
 void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges) {
     std::vector<std::vector<std::string>> rows;
     rows.emplace_back(caption::kGaugeListHeadings.begin(), caption::kGaugeListHeadings.end());
-    for (const GaugeSummary& summary : gauges) {
-        const GaugeRecord& gauge = summary.gauge;
-        rows.push_back(
-            {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
-             std::string(threadcalc::gaugeCaption(gauge.kind)), std::string(statusText(summary)),
-             shown(summary.lastInspection.value_or("-")),
-             summary.lastVerdict ? std::string(threadcalc::verdictText(*summary.lastVerdict)) : "-",
-             summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
-             summary.due ? std::string(threadregister::dueCaption(*summary.due)) : "",
-             summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
-                                       : "-"});
-    }
+    for (const GaugeSummary& summary : gauges)
+        rows.push_back(gaugeTableRow(summary));
     threadreport::TextTable table;
     for (const auto& row : rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
@@ -301,6 +315,27 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
         rows.push_back({std::string(registerMessages::kInstrument), shown(record.instrument)});
     if (!record.note.empty())
         rows.push_back({std::string(registerMessages::kNote), shown(record.note)});
+    const auto& fields = record.certificate;
+    for (const auto& [caption, text, unit] :
+         {std::tuple<std::string_view, const std::string&, std::string_view>{
+              registerMessages::kCustomer, fields.customer, {}},
+          {registerMessages::kMaker, fields.maker, {}},
+          {registerMessages::kSerial, fields.serial, {}},
+          {registerMessages::kCondition, fields.condition, {}},
+          {registerMessages::kHumidity, fields.humidity, registerMessages::kPercent},
+          {registerMessages::kChecker, fields.checker, {}}}) {
+        if (!text.empty())
+            rows.push_back({std::string(caption), shown(text) + std::string(unit)});
+    }
+    if (!record.standards.empty()) {
+        std::string ids;
+        for (const std::string& id : record.standards)
+            ids += (ids.empty() ? "" : ", ") + shown(id);
+        rows.push_back({std::string(registerMessages::kStandardsUsed), ids});
+    }
+    if (record.certificateNumber)
+        rows.push_back(
+            {std::string(registerMessages::kCertificateNumber), shown(*record.certificateNumber)});
     if (record.supersedes)
         rows.push_back(
             {std::string(registerMessages::kCorrects), std::to_string(*record.supersedes)});
@@ -311,6 +346,132 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
     for (const auto& row : rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
     table.appendTo(out);
+}
+
+// A JSON value as dump(2) writes it, laid out to stand `level` levels deep in an enclosing
+// value: every line after the first indented by two blanks a level.
+void appendJsonAt(std::string& out, const Json& json, int level) {
+    const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace);
+    const std::string indent(static_cast<std::size_t>(level) * 2, ' ');
+    for (char c : text) {
+        out += c;
+        if (c == '\n')
+            out += indent;
+    }
+}
+
+// The elements of a JSON array that stands `level` levels deep, written as they come, exactly
+// as dump(2) writes the whole array: "[]" when none came.
+class JsonArrayWriter {
+public:
+    JsonArrayWriter(OutputBuffer& out, int level) : m_out(out), m_level(level) {}
+    void add(const Json& element) {
+        std::string& text = m_out.data();
+        text += m_any ? ",\n" : "[\n";
+        text.append(static_cast<std::size_t>(m_level + 1) * 2, ' ');
+        appendJsonAt(text, element, m_level + 1);
+        m_any = true;
+        if (!m_out.flushIfFull())
+            throw OutputFailed{};
+    }
+    void end() {
+        std::string& text = m_out.data();
+        if (!m_any) {
+            text += "[]";
+            return;
+        }
+        text += '\n';
+        text.append(static_cast<std::size_t>(m_level) * 2, ' ');
+        text += ']';
+    }
+
+private:
+    OutputBuffer& m_out;
+    int m_level;
+    bool m_any = false;
+};
+
+// What the list's CSV adds after the columns of an export: the gauge's state today, and the codes
+// of its latest verdict and its due state.
+constexpr std::string_view kStateColumnNames[] = {
+    "last_inspection",     "last_verdict",      "next_due", "due",
+    "predicted_wear_date", "last_verdict_code", "due_code"};
+
+std::vector<std::string> stateCells(const GaugeSummary& summary) {
+    return {summary.lastInspection.value_or(std::string()),
+            verdictCaptionOr(summary, ""),
+            summary.nextDue ? threadregister::dateText(*summary.nextDue) : std::string(),
+            dueCaptionOf(summary),
+            summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
+                                      : std::string(),
+            summary.lastVerdict ? std::string(threadcalc::verdictCode(*summary.lastVerdict))
+                                : std::string(),
+            std::string(dueCodeOf(summary).value_or(""))};
+}
+
+std::vector<std::string> gaugeTableRow(const GaugeSummary& summary) {
+    const GaugeRecord& gauge = summary.gauge;
+    return {shown(gauge.id),
+            shown(threadregister::designationOf(gauge.thread)),
+            std::string(threadcalc::gaugeCaption(gauge.kind)),
+            std::string(statusText(summary)),
+            shown(summary.lastInspection.value_or("-")),
+            verdictCaptionOr(summary, "-"),
+            summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
+            dueCaptionOf(summary),
+            summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate) : "-"};
+}
+
+std::vector<std::string_view> viewsOf(const std::vector<std::string>& cells) {
+    return {cells.begin(), cells.end()};
+}
+
+void rowWritten(OutputBuffer& out) {
+    if (!out.flushIfFull())
+        throw OutputFailed{};
+}
+
+// The list as an aligned table: measured in a first reading, written in a second, so that no
+// row is held.
+void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges) {
+    const std::vector<std::string> headings(caption::kGaugeListHeadings.begin(),
+                                            caption::kGaugeListHeadings.end());
+    std::vector<std::size_t> widths;
+    threadreport::TextTable::widen(widths, viewsOf(headings));
+    gauges([&widths](const GaugeSummary& summary) {
+        threadreport::TextTable::widen(widths, viewsOf(gaugeTableRow(summary)));
+    });
+    threadreport::TextTable::appendRow(out.data(), widths, viewsOf(headings));
+    gauges([&](const GaugeSummary& summary) {
+        threadreport::TextTable::appendRow(out.data(), widths, viewsOf(gaugeTableRow(summary)));
+        rowWritten(out);
+    });
+}
+
+void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
+    const auto columns = exportColumns(CsvUse::Reading);
+    std::vector<std::string> header(columns.begin(), columns.end());
+    header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
+    appendCsvLine(out.data(), header, CsvUse::Reading);
+    gauges([&out](const GaugeSummary& summary) {
+        std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Reading);
+        const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Reading);
+        cells.insert(cells.end(), empty.begin(), empty.end());
+        const auto state = stateCells(summary);
+        cells.insert(cells.end(), state.begin(), state.end());
+        appendCsvLine(out.data(), cells, CsvUse::Reading);
+        rowWritten(out);
+    });
+}
+
+Json threadJson(const threadregister::Thread& thread) {
+    Json object;
+    object["designation"] = threadregister::designationOf(thread);
+    object["diameter"] = thread.diameter;
+    object["pitch"] = thread.pitch;
+    object["grade"] = thread.grade;
+    object["position"] = thread.position;
+    return object;
 }
 
 } // namespace
@@ -358,46 +519,498 @@ void appendInspection(std::string& out, OutputFormat format, const GaugeRecord& 
     }
 }
 
-void appendHistory(std::string& out, OutputFormat format, const GaugeSummary& gauge,
-                   const std::vector<InspectionRecord>& inspections) {
+void appendInspections(std::string& out, OutputFormat format,
+                       const std::vector<threadregister::SavedInspection>& saved) {
     switch (format) {
     case OutputFormat::Json: {
-        Json object = gaugeJson(gauge);
         Json array = Json::array();
-        for (const InspectionRecord& record : inspections)
-            array.push_back(inspectionJson(record));
-        object["inspections"] = array;
-        appendJsonText(out, object);
+        for (const auto& item : saved)
+            array.push_back(inspectionJson(item.record));
+        appendJsonText(out, array);
         return;
     }
-    case OutputFormat::Csv:
-        appendCsvRows(out, {gauge}, inspections, CsvUse::Reading);
-        return;
-    case OutputFormat::Text:
-        appendGaugeTable(out, {gauge});
-        for (const InspectionRecord& record : inspections) {
-            out += '\n';
-            appendInspectionText(out, record);
+    case OutputFormat::Csv: {
+        std::vector<GaugeSummary> gauges;
+        std::vector<InspectionRecord> records;
+        for (const auto& item : saved) {
+            GaugeSummary summary;
+            summary.gauge = item.gauge;
+            gauges.push_back(std::move(summary));
+            records.push_back(item.record);
         }
-        if (inspections.empty())
-            out += "\n" + std::string(caption::kNoInspections) + "\n";
+        appendCsvRows(out, gauges, records, CsvUse::Reading);
+        return;
+    }
+    case OutputFormat::Text:
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            if (i > 0)
+                out += '\n';
+            appendInspectionText(out, saved[i].record);
+        }
         return;
     }
 }
 
-void appendExport(std::string& out, OutputFormat format, const std::vector<GaugeSummary>& gauges,
-                  const std::vector<InspectionRecord>& inspections) {
-    if (format == OutputFormat::Json) {
-        Json gaugeArray = Json::array();
-        for (const GaugeSummary& gauge : gauges)
-            gaugeArray.push_back(gaugeJson(gauge, Naming::Codes));
-        Json inspectionArray = Json::array();
-        for (const InspectionRecord& record : inspections)
-            inspectionArray.push_back(inspectionJson(record, Naming::Codes));
-        appendJsonText(out, Json{{"gauges", gaugeArray}, {"inspections", inspectionArray}});
+} // namespace threadsheet
+
+namespace threadsheet {
+
+void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges) {
+    switch (format) {
+    case OutputFormat::Json: {
+        JsonArrayWriter array(out, 0);
+        gauges([&array](const GaugeSummary& summary) { array.add(gaugeJson(summary)); });
+        array.end();
+        out.data() += '\n';
         return;
     }
-    appendCsvRows(out, gauges, inspections, CsvUse::Exchange);
+    case OutputFormat::Csv:
+        writeGaugeCsv(out, gauges);
+        return;
+    case OutputFormat::Text:
+        writeGaugeTable(out, gauges);
+        return;
+    }
+}
+
+void writeGaugePage(OutputBuffer& out, OutputFormat format, const GaugePage& page,
+                    const GaugeSource& gauges) {
+    if (format != OutputFormat::Json) {
+        writeGauges(out, format, gauges);
+        return;
+    }
+    Json head;
+    head["register"] = page.registerName;
+    head["total"] = page.counts.total;
+    head["matching"] = page.counts.matching;
+    head["offset"] = page.offset;
+    Json threads = Json::array();
+    for (const auto& thread : page.threads)
+        threads.push_back(threadJson(thread));
+    head["threads"] = threads;
+    std::string text = head.dump(2, ' ', false, Json::error_handler_t::replace);
+    text.erase(text.size() - 2); // "\n}": the gauges follow
+    out.data() += text;
+    out.data() += ",\n  \"gauges\": ";
+    JsonArrayWriter array(out, 1);
+    gauges([&array](const GaugeSummary& summary) { array.add(gaugeJson(summary)); });
+    array.end();
+    out.data() += "\n}\n";
+}
+
+void writeHistory(OutputBuffer& out, OutputFormat format, const GaugeSummary& gauge,
+                  const RecordSource& records) {
+    switch (format) {
+    case OutputFormat::Json: {
+        std::string text = gaugeJson(gauge).dump(2, ' ', false, Json::error_handler_t::replace);
+        text.erase(text.size() - 2); // "\n}": the records follow
+        out.data() += text;
+        out.data() += ",\n  \"inspections\": ";
+        JsonArrayWriter array(out, 1);
+        records([&array](const InspectionRecord& record) { array.add(inspectionJson(record)); });
+        array.end();
+        out.data() += "\n}\n";
+        return;
+    }
+    case OutputFormat::Csv: {
+        const auto columns = exportColumns(CsvUse::Reading);
+        appendCsvLine(out.data(), std::vector<std::string>(columns.begin(), columns.end()),
+                      CsvUse::Reading);
+        bool any = false;
+        records([&](const InspectionRecord& record) {
+            std::vector<std::string> cells = gaugeCells(gauge.gauge, CsvUse::Reading);
+            const auto more = inspectionCells(gauge.gauge, &record, CsvUse::Reading);
+            cells.insert(cells.end(), more.begin(), more.end());
+            appendCsvLine(out.data(), cells, CsvUse::Reading);
+            any = true;
+            rowWritten(out);
+        });
+        if (!any) {
+            std::vector<std::string> cells = gaugeCells(gauge.gauge, CsvUse::Reading);
+            const auto more = inspectionCells(gauge.gauge, nullptr, CsvUse::Reading);
+            cells.insert(cells.end(), more.begin(), more.end());
+            appendCsvLine(out.data(), cells, CsvUse::Reading);
+        }
+        return;
+    }
+    case OutputFormat::Text: {
+        appendGaugeTable(out.data(), {gauge});
+        bool any = false;
+        records([&](const InspectionRecord& record) {
+            out.data() += '\n';
+            appendInspectionText(out.data(), record);
+            any = true;
+            rowWritten(out);
+        });
+        if (!any)
+            out.data() += "\n" + std::string(caption::kNoInspections) + "\n";
+        return;
+    }
+    }
+}
+
+void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
+                 const GaugeSource& gauges, const InspectionSource& inspections,
+                 const GaugeSource& neverInspected) {
+    if (format == OutputFormat::Json) {
+        out.data() += "{\n  \"gauges\": ";
+        JsonArrayWriter gaugeArray(out, 1);
+        gauges([&gaugeArray](const GaugeSummary& summary) {
+            gaugeArray.add(gaugeJson(summary, Naming::Codes));
+        });
+        gaugeArray.end();
+        out.data() += ",\n  \"inspections\": ";
+        JsonArrayWriter inspectionArray(out, 1);
+        inspections([&inspectionArray](const GaugeRecord&, const InspectionRecord& record) {
+            inspectionArray.add(inspectionJson(record, Naming::Codes));
+        });
+        inspectionArray.end();
+        out.data() += "\n}\n";
+        return;
+    }
+    if (byteOrderMark)
+        out.data() += "\xEF\xBB\xBF";
+    const auto columns = exportColumns(CsvUse::Exchange);
+    appendCsvLine(out.data(), std::vector<std::string>(columns.begin(), columns.end()),
+                  CsvUse::Exchange);
+    inspections([&out](const GaugeRecord& gauge, const InspectionRecord& record) {
+        std::vector<std::string> cells = gaugeCells(gauge, CsvUse::Exchange);
+        const auto more = inspectionCells(gauge, &record, CsvUse::Exchange);
+        cells.insert(cells.end(), more.begin(), more.end());
+        appendCsvLine(out.data(), cells, CsvUse::Exchange);
+        rowWritten(out);
+    });
+    neverInspected([&out](const GaugeSummary& summary) {
+        std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Exchange);
+        const auto more = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
+        cells.insert(cells.end(), more.begin(), more.end());
+        appendCsvLine(out.data(), cells, CsvUse::Exchange);
+        rowWritten(out);
+    });
+}
+
+namespace {
+
+using threadregister::StandardRecord;
+using threadregister::StandardSummary;
+
+std::string_view standardKindCaption(threadregister::StandardKind kind) {
+    return kind == threadregister::StandardKind::Wire ? registerMessages::kStandardKindWire
+                                                      : registerMessages::kStandardKindInstrument;
+}
+
+Json textOrNullJson(const std::string& text) {
+    return text.empty() ? Json(nullptr) : Json(text);
+}
+
+Json standardJson(const StandardSummary& summary) {
+    const StandardRecord& standard = summary.standard;
+    Json object;
+    object["id"] = standard.id;
+    object["kind"] = threadregister::standardKindText(standard.kind);
+    object["record"] = standard.record;
+    object["nominal"] = textOrNullJson(standard.nominal);
+    object["diameter"] = textOrNullJson(standard.diameter);
+    object["u"] = textOrNullJson(standard.u);
+    object["k"] = textOrNullJson(standard.k);
+    object["resolution"] = textOrNullJson(standard.resolution);
+    object["convention"] = textOrNullJson(standard.convention);
+    object["force"] = textOrNullJson(standard.force);
+    object["certificate"] = standard.certificate;
+    object["calibrated"] = standard.calibrated;
+    object["valid_until"] = standard.due;
+    object["status"] = standard.retirement ? threadregister::kRetired : threadregister::kInService;
+    object["due"] = summary.due ? Json(*summary.due) : Json(nullptr);
+    object["note"] = standard.note;
+    object["retired_date"] = standard.retirement ? Json(standard.retirement->date) : Json(nullptr);
+    object["retired_reason"] =
+        standard.retirement ? Json(standard.retirement->reason) : Json(nullptr);
+    return object;
+}
+
+// What a standard's certificate gives, in one cell: "0.8661 mm, U 0.0005 mm, functional".
+std::string standardValues(const StandardRecord& standard) {
+    std::string text;
+    const auto add = [&text](std::string_view part) {
+        if (!text.empty())
+            text += ", ";
+        text += part;
+    };
+    if (standard.kind == threadregister::StandardKind::Wire) {
+        add(shown(standard.nominal) + " → " + shown(standard.diameter) + " mm");
+        if (!standard.u.empty())
+            add("U " + shown(standard.u) + " mm");
+        add(shown(standard.convention));
+        if (!standard.force.empty())
+            add(shown(standard.force) + " N");
+    } else {
+        add("U " + shown(standard.u) + " mm");
+        add("k " + (standard.k.empty() ? std::string("2") : shown(standard.k)));
+        if (!standard.resolution.empty())
+            add("d " + shown(standard.resolution) + " mm");
+    }
+    return text;
+}
+
+std::vector<std::string> standardRow(const StandardSummary& summary) {
+    const StandardRecord& standard = summary.standard;
+    return {
+        shown(standard.id),
+        std::string(standardKindCaption(standard.kind)),
+        standardValues(standard),
+        shown(standard.certificate),
+        standard.calibrated,
+        standard.due,
+        std::string(standard.retirement ? threadregister::kRetired : threadregister::kInService),
+        summary.due ? std::string(*summary.due) : ""};
+}
+
+constexpr std::string_view kStandardCsvColumns[] = {"id",
+                                                    "kind",
+                                                    "nominal",
+                                                    "diameter",
+                                                    "u",
+                                                    "k",
+                                                    "resolution",
+                                                    "convention",
+                                                    "force",
+                                                    "certificate",
+                                                    "calibrated",
+                                                    "valid_until",
+                                                    "status",
+                                                    "due",
+                                                    "note",
+                                                    "retired_date",
+                                                    "retired_reason"};
+
+std::vector<std::string> standardCells(const StandardSummary& summary) {
+    const StandardRecord& standard = summary.standard;
+    return {
+        standard.id,
+        std::string(threadregister::standardKindText(standard.kind)),
+        standard.nominal,
+        standard.diameter,
+        standard.u,
+        standard.k,
+        standard.resolution,
+        standard.convention,
+        standard.force,
+        standard.certificate,
+        standard.calibrated,
+        standard.due,
+        std::string(standard.retirement ? threadregister::kRetired : threadregister::kInService),
+        summary.due ? std::string(*summary.due) : std::string(),
+        standard.note,
+        standard.retirement ? standard.retirement->date : std::string(),
+        standard.retirement ? standard.retirement->reason : std::string()};
+}
+
+} // namespace
+
+void appendLab(std::string& out, OutputFormat format,
+               const std::optional<threadregister::LabSettings>& lab) {
+    if (format == OutputFormat::Json) {
+        if (!lab) {
+            appendJsonText(out, Json(nullptr));
+            return;
+        }
+        appendJsonText(out, Json{{"name", lab->name},
+                                 {"address", lab->address},
+                                 {"prefix", lab->prefix},
+                                 {"refuse_overdue_standards", lab->refuseOverdueStandards},
+                                 {"version", lab->version},
+                                 {"recorded_at", lab->recordedAt}});
+        return;
+    }
+    if (!lab) {
+        out += std::string(registerMessages::kNoLab) + "\n";
+        return;
+    }
+    if (format == OutputFormat::Csv) {
+        appendCsvLine(
+            out,
+            {"name", "address", "prefix", "refuse_overdue_standards", "version", "recorded_at"},
+            CsvUse::Reading);
+        appendCsvLine(out,
+                      {lab->name, lab->address, lab->prefix,
+                       lab->refuseOverdueStandards ? "1" : "0", std::to_string(lab->version),
+                       lab->recordedAt},
+                      CsvUse::Reading);
+        return;
+    }
+    threadreport::TextTable table;
+    const std::string rows[][2] = {
+        {std::string(registerMessages::kLabName), shown(lab->name)},
+        {std::string(registerMessages::kLabAddress), shown(lab->address)},
+        {std::string(registerMessages::kLabPrefix), shown(lab->prefix)},
+        {std::string(registerMessages::kRefuseOverdue),
+         std::string(lab->refuseOverdueStandards ? registerMessages::kYes : registerMessages::kNo)},
+        {std::string(registerMessages::kLabSince), lab->recordedAt}};
+    for (const auto& row : rows)
+        table.addRow({row[0], row[1]});
+    table.appendTo(out);
+}
+
+void appendStandards(std::string& out, OutputFormat format,
+                     const std::vector<StandardSummary>& standards) {
+    switch (format) {
+    case OutputFormat::Json: {
+        Json array = Json::array();
+        for (const StandardSummary& standard : standards)
+            array.push_back(standardJson(standard));
+        appendJsonText(out, array);
+        return;
+    }
+    case OutputFormat::Csv:
+        appendCsvLine(out, {std::begin(kStandardCsvColumns), std::end(kStandardCsvColumns)},
+                      CsvUse::Reading);
+        for (const StandardSummary& standard : standards)
+            appendCsvLine(out, standardCells(standard), CsvUse::Reading);
+        return;
+    case OutputFormat::Text: {
+        if (standards.empty()) {
+            out += std::string(registerMessages::kNoStandards) + "\n";
+            return;
+        }
+        // The table keeps views of its cells: the rows live until it is written.
+        std::vector<std::vector<std::string>> rows;
+        for (const StandardSummary& standard : standards)
+            rows.push_back(standardRow(standard));
+        threadreport::TextTable table;
+        table.addRow({registerMessages::kStandardId, registerMessages::kStandardKindColumn,
+                      registerMessages::kStandardValues, registerMessages::kStandardCertificate,
+                      registerMessages::kCalibrated, registerMessages::kValidUntil,
+                      registerMessages::kStandardStatus, registerMessages::kStandardDue});
+        for (const auto& row : rows)
+            table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
+        table.appendTo(out);
+        return;
+    }
+    }
+}
+
+void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSummary>& gauges,
+               const std::vector<StandardSummary>& standards) {
+    switch (format) {
+    case OutputFormat::Json: {
+        Json array = Json::array();
+        for (const GaugeSummary& gauge : gauges) {
+            Json object = gaugeJson(gauge);
+            object["kind"] = "gauge";
+            array.push_back(std::move(object));
+        }
+        for (const StandardSummary& standard : standards) {
+            Json object = standardJson(standard);
+            object["standard_kind"] = object["kind"];
+            object["kind"] = "standard";
+            array.push_back(std::move(object));
+        }
+        appendJsonText(out, array);
+        return;
+    }
+    case OutputFormat::Csv: {
+        // The gauges in the layout of list, each row ending in its kind; then each standard in
+        // the layout of standard list, after the gauges' columns left empty.
+        auto columns = exportColumns(CsvUse::Reading);
+        const std::size_t gaugeColumns = columns.size();
+        std::vector<std::string> header(columns.begin(), columns.end());
+        header.emplace_back("kind");
+        for (std::string_view column : kStandardCsvColumns)
+            header.emplace_back("standard_" + std::string(column));
+        std::string body;
+        appendCsvRows(body, gauges, {}, CsvUse::Reading);
+        appendCsvLine(out, header, CsvUse::Reading);
+        // Every gauge row of list, the header left out, with its kind.
+        std::string_view rows(body);
+        rows.remove_prefix(std::min(rows.find('\n') + 1, rows.size()));
+        for (std::size_t end = rows.find('\n'); end != std::string_view::npos;
+             end = rows.find('\n')) {
+            out.append(rows.substr(0, end));
+            out += ",gauge";
+            out.append(std::size(kStandardCsvColumns), ',');
+            out += '\n';
+            rows.remove_prefix(end + 1);
+        }
+        for (const StandardSummary& standard : standards) {
+            std::vector<std::string> cells(gaugeColumns);
+            cells[0] = standard.standard.id;
+            cells.emplace_back("standard");
+            const auto more = standardCells(standard);
+            cells.insert(cells.end(), more.begin(), more.end());
+            appendCsvLine(out, cells, CsvUse::Reading);
+        }
+        return;
+    }
+    case OutputFormat::Text: {
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::string> head(caption::kGaugeListHeadings.begin(),
+                                      caption::kGaugeListHeadings.end());
+        head.emplace_back(registerMessages::kItemColumn);
+        rows.push_back(head);
+        for (const GaugeSummary& summary : gauges) {
+            const GaugeRecord& gauge = summary.gauge;
+            rows.push_back(
+                {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
+                 std::string(threadcalc::gaugeCaption(gauge.kind)),
+                 std::string(statusText(summary)), shown(summary.lastInspection.value_or("-")),
+                 verdictCaptionOr(summary, "-"),
+                 summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
+                 dueCaptionOf(summary),
+                 summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
+                                           : "-",
+                 std::string(registerMessages::kItemGauge)});
+        }
+        // A standard's last calibration and its validity stand in the columns of the last
+        // inspection and the next one.
+        for (const StandardSummary& summary : standards) {
+            const StandardRecord& standard = summary.standard;
+            rows.push_back({shown(standard.id), "-",
+                            std::string(standardKindCaption(standard.kind)),
+                            std::string(threadregister::kInService), standard.calibrated, "-",
+                            standard.due, summary.due ? std::string(*summary.due) : "", "-",
+                            std::string(registerMessages::kItemStandard)});
+        }
+        threadreport::TextTable table;
+        for (const auto& row : rows)
+            table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
+        table.appendTo(out);
+        return;
+    }
+    }
+}
+
+void appendCertificate(std::string& out, OutputFormat format,
+                       const threadregister::CertificateRecord& certificate) {
+    const Json approval = certificate.approval ? Json{{"by", certificate.approval->by},
+                                                      {"date", certificate.approval->date}}
+                                               : Json(nullptr);
+    if (format != OutputFormat::Json) {
+        out += registerMessages::certificateOf(shown(certificate.number), certificate.inspection) +
+               "\n";
+        out += std::string(registerMessages::kApprovalCaption) + "：" +
+               (certificate.approval
+                    ? shown(certificate.approval->by) + " " + certificate.approval->date
+                    : std::string(registerMessages::kNotApproved)) +
+               "\n";
+        return;
+    }
+    Json content = Json::parse(certificate.content, nullptr, false);
+    Json object;
+    object["number"] = certificate.number;
+    object["record"] = certificate.inspection;
+    object["content"] = content.is_discarded() ? Json(nullptr) : std::move(content);
+    object["approval"] = approval;
+    appendJsonText(out, object);
+}
+
+void appendApproval(std::string& out, OutputFormat format, const std::string& number,
+                    const threadregister::Approval& approval) {
+    if (format == OutputFormat::Json) {
+        appendJsonText(out, Json{{"number", number},
+                                 {"approval", {{"by", approval.by}, {"date", approval.date}}}});
+        return;
+    }
+    out += registerMessages::approved(shown(number), shown(approval.by), approval.date) + "\n";
 }
 
 } // namespace threadsheet

@@ -1,6 +1,7 @@
 #include "register/records.h"
 
 #include "calc/inspection.h"
+#include "calc/inspection_messages.h"
 #include "calc/thread_inputs.h"
 #include "number_text/number_text.h"
 
@@ -110,6 +111,15 @@ std::optional<std::string_view> dueCodeOf(const GaugeSummary& summary) {
     if (summary.gauge.retirement)
         return std::nullopt;
     return kNotDueCode;
+}
+
+std::vector<std::string> rejectingVerdicts() {
+    std::vector<std::string> codes;
+    for (const threadcalc::Verdict known : threadcalc::kVerdicts) {
+        if (threadcalc::isReject(known))
+            codes.emplace_back(threadcalc::verdictCode(known));
+    }
+    return codes;
 }
 
 std::string_view gaugeKindText(Gauge kind) {

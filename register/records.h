@@ -64,6 +64,8 @@ std::optional<threadcalc::DecisionRule> ruleFromCode(std::string_view code, std:
 
 // Whether a verdict rejects the gauge, by the core's rule (threadcalc::isReject).
 using threadcalc::isReject;
+// The codes of the verdicts that reject a gauge, by the same rule.
+std::vector<std::string> rejectingVerdicts();
 
 struct Thread {
     std::string diameter; // d in mm, as typed
@@ -96,6 +98,17 @@ struct GaugeRecord {
 Status statusOf(const GaugeRecord& gauge);
 std::string_view statusText(const GaugeRecord& gauge);
 
+// The fields a certificate carries beside the inspection record.
+struct CertificateFields {
+    std::string customer;
+    std::string maker;
+    std::string serial;
+    std::string condition; // on receipt
+    std::string humidity;  // relative humidity, %, as typed
+    std::string checker;   // 核验员
+    bool operator==(const CertificateFields&) const = default;
+};
+
 struct InspectionRecord {
     long long number = 0;
     std::string gaugeId;
@@ -117,6 +130,14 @@ struct InspectionRecord {
     std::string note;
     std::optional<long long> supersedes;
     std::optional<long long> supersededBy; // filled when read back
+    // Saved with a certificate (schema 6 on): its number where the lab gives numbers, its
+    // fields, and the standards used as "ID" of their records in force.
+    std::optional<std::string> certificateNumber;
+    bool hasCertificate = false;
+    CertificateFields certificate;
+    std::vector<std::string> standards;
+    // Only when just saved: the notices of the standards past their due date.
+    std::vector<std::string> notices;
 };
 
 // A gauge with what the register derives from its records for a given day.

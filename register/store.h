@@ -5,8 +5,11 @@
 // every value goes into a query as a bound parameter. Inspections and retirements are only ever
 // added, and the database's own triggers refuse to change or delete them, or to delete a gauge.
 
+#include "register/certificate_records.h"
+#include "register/gauge_sort.h"
 #include "register/records.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +28,7 @@ class RegisterError;
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr long long kSchemaVersion = 5;
+inline constexpr long long kSchemaVersion = 6;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -79,15 +82,60 @@ struct NewInspection {
     std::string instrument;
     std::string note;
     std::optional<long long> supersedes;
+    // What the certificate adds: its fields, the reference standards used (by id, their records
+    // in force taken), and the measurement setup's texts by SetupInput as given on the command
+    // line, which override what the standards give. The setup's temperature is `temperature`
+    // above, taken into the budget only where it has an instrument's uncertainty.
+    CertificateFields certificate;
+    std::vector<std::string> standards;
+    std::array<std::optional<std::string>, threadcalc::kSetupInputCount> setup;
+};
+
+struct StandardQuery {
+    Date today;
+    int withinDays = kDefaultWithinDays;
+    bool dueOnly = false;    // only standards that are 超期 or 到期
+    bool withRetired = true; // retired standards too
+};
+
+// One inspection of several saved together: of a gauge in the register, or of a new gauge that
+// is added with it.
+struct InspectionRequest {
+    NewInspection inspection;
+    std::optional<NewGauge> newGauge; // the inspection's gaugeId is then ignored
+};
+
+// What such a save stored: the gauge (as added, or as the register holds it) and its record.
+struct SavedInspection {
+    GaugeRecord gauge;
+    InspectionRecord record;
 };
 
 struct GaugeQuery {
     Date today;
     int withinDays = kDefaultWithinDays;
-    std::optional<Status> status;  // only gauges of this status
-    std::optional<Thread> thread;  // only gauges of this thread
-    bool dueOnly = false;          // only gauges that are due, overdue or rejected
+    std::optional<Status> status; // only gauges of this status
+    std::optional<Thread> thread; // only gauges of this thread
+    bool dueOnly = false;         // only gauges that are 不合格, 超期 or 到期
+    // Only gauges in service that are Overdue, or DueSoon; the due state as the list shows it.
+    std::optional<Due> due;
     std::optional<std::string> id; // only this gauge, by the number as add stored it
+    // Only gauges whose number, designation or note holds this text, in any case of its Latin
+    // letters; empty for all.
+    std::string search;
+    bool neverInspected = false; // only gauges with no inspection at all
+    GaugeSort sort = GaugeSort::Id;
+    bool descending = false;
+    // The page: the gauges from the offset-th on, at most limit of them (none: all).
+    long long offset = 0;
+    std::optional<long long> limit;
+};
+
+// How many gauges the register holds, and how many of them a query's filters let through
+// (its page aside).
+struct GaugeCounts {
+    long long total = 0;
+    long long matching = 0;
 };
 
 // One row of an import: the line it came from and its cells by column name.
@@ -134,12 +182,47 @@ public:
     // gaugeId is ignored (the gauge's number is used) and it cannot supersede a record.
     std::pair<GaugeRecord, InspectionRecord>
     addGaugeWithInspection(const NewGauge& gauge, const NewInspection& inspection);
+    // Several inspections (a GO and a NOT GO plug measured together, each with its own number),
+    // committed together or not at all: each is checked and judged as the two above check theirs
+    // before the one transaction. A refusal of one of several carries its place (item(), from 1).
+    std::vector<SavedInspection> addInspections(const std::vector<InspectionRequest>& requests);
     Retirement retire(const std::string& id, const std::string& date, const std::string& reason);
+
+    // The lab's identity: a new setting appended to its history, and the one in force.
+    LabSettings setLab(const NewLabSettings& settings);
+    std::optional<LabSettings> lab();
+
+    // Reference standards: a standard or its recalibration, a new record each time; its
+    // retirement; the latest record of each, by id, with its due state; one by id.
+    StandardRecord addStandard(const NewStandard& standard);
+    Retirement retireStandard(const std::string& id, const std::string& date,
+                              const std::string& reason);
+    std::vector<StandardSummary> standards(const StandardQuery& query);
+    std::optional<StandardRecord> standard(const std::string& id);
+
+    // The approval of a numbered certificate, added once; the stored certificate.
+    Approval approve(const std::string& number, const std::string& by, const std::string& date);
+    std::optional<CertificateRecord> certificate(const std::string& number);
 
     std::optional<GaugeRecord> gauge(const std::string& id);
     std::vector<GaugeSummary> gauges(const GaugeQuery& query);
+    // The gauges of the query one by one as the database gives them, filtered, sorted and paged
+    // by the database itself, so that no list of them is held. The sort is by the query's column,
+    // then by number; a gauge without a value in that column comes last either way. `each` may
+    // throw to stop.
+    void forEachGauge(const GaugeQuery& query,
+                      const std::function<void(const GaugeSummary&)>& each);
+    GaugeCounts countGauges(const GaugeQuery& query);
+    // The threads of the register's gauges, each once, by d, then P, as numbers.
+    std::vector<Thread> threads();
     // Every record of the gauge in number order; throws UnknownGauge.
     std::vector<InspectionRecord> history(const std::string& id);
+    // The same one by one; throws UnknownGauge before the first.
+    void forEachRecord(const std::string& id,
+                       const std::function<void(const InspectionRecord&)>& each);
+    // Every inspection in number order with its gauge, for an export, one by one.
+    void
+    forEachInspection(const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each);
     // Every gauge in id order and every inspection in number order, for an export.
     std::vector<GaugeRecord> allGauges();
     std::vector<InspectionRecord> allInspections();
@@ -174,12 +257,30 @@ private:
     GaugeRecord checkedGauge(const NewGauge& input) const;
     // The checks of an inspection's own fields; gives its date.
     Date checkedInspectionFields(const NewInspection& input) const;
+    // What a certificate is built from beside the record: the gauge, the standards used, the
+    // setup inputs the command line gave over theirs, and the core's whole judgement.
+    struct PendingCertificate {
+        GaugeRecord gauge;
+        std::vector<StandardRecord> standards;
+        std::vector<std::string> overridden;
+        threadcalc::Inspection inspection;
+    };
     // The record of an inspection of the gauge, judged by the core, not yet numbered.
     InspectionRecord judgedInspection(const NewInspection& input, const Date& date,
-                                      const GaugeRecord& gauge) const;
+                                      const GaugeRecord& gauge, PendingCertificate& pending) const;
+    // The standards an inspection names, their records in force; refused when one is unknown,
+    // retired, or a second of its kind.
+    std::vector<StandardRecord> usedStandards(const NewInspection& input);
     // The writes, inside the caller's transaction.
     void insertGauge(const GaugeRecord& gauge);
     void insertInspection(InspectionRecord& record, const Date& date);
+    // The lab in force as the writing transaction sees it; refuses a record that uses overdue
+    // standards where the lab says so. Called before the record's first write.
+    std::optional<LabSettings> labForSave(const InspectionRecord& record);
+    // The certificate of a record just inserted: its number where the lab has a prefix, and its
+    // content, inside the same transaction.
+    void insertCertificate(InspectionRecord& record, const PendingCertificate& pending,
+                           const std::optional<LabSettings>& lab);
     // The number the id is taken as: itself, or one that differs only in case or width.
     std::optional<std::string> takenAs(const std::string& id);
     RegisterError taken(const std::string& id);

@@ -6,6 +6,7 @@
 
 #include "calc/inspection.h"
 #include "number_text/number_text.h"
+#include "register/certificate_records.h"
 #include "register/checks.h"
 #include "register/dates.h"
 #include "register/error.h"
@@ -16,6 +17,8 @@
 #include "tables/wire_choice.h"
 
 #include <soci/soci.h>
+
+#include <algorithm>
 
 namespace threadregister {
 
@@ -65,25 +68,129 @@ Date Register::checkedInspectionFields(const NewInspection& input) const {
           {"instrument", input.instrument},
           {"note", input.note},
           {input.as == MeasuredAs::ThreeWire ? "m" : "pitch_diameter", input.readings},
-          {"uncertainty", input.uncertainty}})
+          {"uncertainty", input.uncertainty},
+          {"customer", input.certificate.customer},
+          {"maker", input.certificate.maker},
+          {"serial", input.certificate.serial},
+          {"condition", input.certificate.condition},
+          {"humidity", input.certificate.humidity},
+          {"checker", input.certificate.checker}})
         checkText(field, text);
+    for (const auto& text : input.setup) {
+        if (text)
+            checkText("", *text);
+    }
     checkTemperature("temperature", input.temperature);
+    checkHumidity("humidity", input.certificate.humidity);
     return date;
 }
 
+namespace {
+
+// The setup's texts: what the standards give, then over them what the command line gave. The
+// room's temperature goes into the budget where the setup has an instrument's uncertainty.
+struct SetupTextsOfSave {
+    std::array<std::optional<std::string>, threadcalc::kSetupInputCount> texts{};
+    std::vector<std::string> overridden;
+    bool any = false;
+};
+
+SetupTextsOfSave setupOfSave(const NewInspection& input,
+                             const std::vector<StandardRecord>& standards) {
+    using threadcalc::SetupInput;
+    SetupTextsOfSave setup;
+    for (const StandardRecord& standard : standards) {
+        const auto given = setupTextsOf(standard);
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            if (given[i])
+                setup.texts[i] = given[i];
+        }
+    }
+    const auto at = [&setup](SetupInput input) -> std::optional<std::string>& {
+        return setup.texts[static_cast<std::size_t>(input)];
+    };
+    const auto given = [&input](SetupInput which) {
+        const auto& text = input.setup[static_cast<std::size_t>(which)];
+        return text && !threadcalc::trimBlanks(*text).empty();
+    };
+    // A wire set's U belongs to a budget: without an instrument's uncertainty there is none, and
+    // the wire's certified size is still used.
+    if (!given(SetupInput::InstrumentU) && !at(SetupInput::InstrumentU))
+        at(SetupInput::WireU).reset();
+    for (std::size_t i = 0; i < input.setup.size(); ++i) {
+        if (!given(static_cast<SetupInput>(i)))
+            continue;
+        if (setup.texts[i])
+            setup.overridden.emplace_back(threadcalc::kSetupInputNames[i]);
+        setup.texts[i] = input.setup[i];
+    }
+    if (at(SetupInput::InstrumentU) && !at(SetupInput::Temperature) &&
+        !threadcalc::trimBlanks(input.temperature).empty())
+        at(SetupInput::Temperature) = input.temperature;
+    setup.any = std::ranges::any_of(setup.texts, [](const auto& text) { return text.has_value(); });
+    return setup;
+}
+
+} // namespace
+
 InspectionRecord Register::judgedInspection(const NewInspection& input, const Date& date,
-                                            const GaugeRecord& gauge) const {
+                                            const GaugeRecord& gauge,
+                                            PendingCertificate& pending) const {
     InspectionRecord record;
     record.gaugeId = gauge.id;
     record.date = dateText(date);
     record.as = input.as;
+    const StandardRecord* wireStandard = nullptr;
+    for (const StandardRecord& standard : pending.standards) {
+        record.standards.push_back(standard.id);
+        if (standard.kind == StandardKind::Wire)
+            wireStandard = &standard;
+        if (auto notice = overdueNotice(standard, date))
+            record.notices.push_back(std::move(*notice));
+    }
     if (input.as == MeasuredAs::ThreeWire) {
-        record.wire = input.wire.empty() ? gauge.wire : input.wire;
+        record.wire =
+            input.wire.empty() ? (wireStandard ? wireStandard->nominal : gauge.wire) : input.wire;
         if (threadcalc::trimBlanks(record.wire) == "auto")
             record.wire = std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
+        const auto wire = threadcalc::textToNumber(threadcalc::trimBlanks(record.wire));
+        if (wireStandard && wire && wire != threadcalc::textToNumber(wireStandard->nominal))
+            throw RegisterError(ErrorKind::BadInput,
+                                messages::wireDiffersFromStandard(record.wire, wireStandard->id,
+                                                                  wireStandard->nominal),
+                                "wire");
     }
-    const Judgement judgement = judgeInspection(
-        {gauge.thread, gauge.kind, input.as, input.readings, record.wire, input.uncertainty});
+    const SetupTextsOfSave setupTexts = setupOfSave(input, pending.standards);
+    pending.overridden = setupTexts.overridden;
+    std::optional<threadcalc::MeasurementSetup> setup;
+    if (setupTexts.any) {
+        std::optional<double> givenU;
+        if (!threadcalc::trimBlanks(input.uncertainty).empty()) {
+            const auto rule = threadcalc::decisionRuleFromText(input.uncertainty);
+            if (!rule)
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(threadcalc::uncertaintyRefusal(input.uncertainty)),
+                                    "uncertainty");
+            givenU = rule->U;
+        }
+        threadcalc::SetupTexts views{};
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            if (setupTexts.texts[i])
+                views[i] = *setupTexts.texts[i];
+        }
+        auto read = threadcalc::readSetup(views, givenU);
+        if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&read))
+            throw RegisterError(
+                ErrorKind::BadInput,
+                threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+        setup = std::get<threadcalc::MeasurementSetup>(std::move(read));
+    }
+    const Judgement judgement =
+        judgeInspection({gauge.thread, gauge.kind, input.as, input.readings, record.wire,
+                         input.uncertainty, setup ? &*setup : nullptr});
+    pending.gauge = gauge;
+    pending.inspection = judgement.inspection;
+    record.certificate = input.certificate;
     record.readings = judgement.readings;
     record.pitchDiameters = judgement.pitchDiameters;
     record.smallestE = judgement.smallestE;
@@ -163,47 +270,99 @@ void Register::insertInspection(InspectionRecord& record, const Date& date) {
 }
 
 InspectionRecord Register::addInspection(const NewInspection& input) {
-    refuseWithoutGuards();
-    const std::string id = checkedId(input.gaugeId);
-    const Date date = checkedInspectionFields(input);
-    const auto gauge = this->gauge(id);
-    if (!gauge)
-        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
-    if (gauge->retirement)
-        throw RegisterError(ErrorKind::Conflict,
-                            messages::retiredOn(gauge->id, gauge->retirement->date), "id");
-    InspectionRecord record = judgedInspection(input, date, *gauge);
-    guarded(messages::kSavingInspectionFailed, [&] {
-        WriteTransaction transaction(*m_session, m_backend);
-        insertInspection(record, date);
-        transaction.commit();
-    });
-    return record;
+    return addInspections({{input, std::nullopt}}).front().record;
 }
 
 std::pair<GaugeRecord, InspectionRecord>
 Register::addGaugeWithInspection(const NewGauge& newGauge, const NewInspection& input) {
+    SavedInspection saved = addInspections({{input, newGauge}}).front();
+    return {std::move(saved.gauge), std::move(saved.record)};
+}
+
+std::vector<SavedInspection>
+Register::addInspections(const std::vector<InspectionRequest>& requests) {
     refuseWithoutGuards();
-    // Every field of both is checked, and the readings judged, before anything is written; then
-    // the gauge and its record go in one transaction, so that a refusal leaves no gauge behind.
-    const GaugeRecord gauge = checkedGauge(newGauge);
-    const Date date = checkedInspectionFields(input);
-    if (input.supersedes)
-        throw RegisterError(ErrorKind::BadInput, messages::noSuchRecord(*input.supersedes),
-                            "supersedes");
-    InspectionRecord record = judgedInspection(input, date, gauge);
+    // A refusal of one of several says which one; a failure of the database is of them all.
+    const bool several = requests.size() > 1;
+    const auto ofItem = [several](const RegisterError& error, std::size_t index) {
+        return several && error.kind() != ErrorKind::Database ? error.ofItem(index + 1) : error;
+    };
+    struct Checked {
+        SavedInspection saved;
+        Date date;
+        bool newGauge = false;
+        PendingCertificate pending;
+    };
+    // Every field of every inspection, and of each new gauge, is checked and the readings are
+    // judged before anything is written; then all go in one transaction, so that a refusal
+    // leaves neither a record nor a gauge behind.
+    std::vector<Checked> checked;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const NewInspection& input = requests[i].inspection;
+        try {
+            if (const auto& newGauge = requests[i].newGauge) {
+                GaugeRecord gauge = checkedGauge(*newGauge);
+                const Date date = checkedInspectionFields(input);
+                if (input.supersedes)
+                    throw RegisterError(ErrorKind::BadInput,
+                                        messages::noSuchRecord(*input.supersedes), "supersedes");
+                PendingCertificate pending;
+                pending.standards = usedStandards(input);
+                InspectionRecord record = judgedInspection(input, date, gauge, pending);
+                checked.push_back(
+                    {{std::move(gauge), std::move(record)}, date, true, std::move(pending)});
+                continue;
+            }
+            const std::string id = checkedId(input.gaugeId);
+            const Date date = checkedInspectionFields(input);
+            auto gauge = this->gauge(id);
+            if (!gauge)
+                throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
+            if (gauge->retirement)
+                throw RegisterError(ErrorKind::Conflict,
+                                    messages::retiredOn(gauge->id, gauge->retirement->date), "id");
+            PendingCertificate pending;
+            pending.standards = usedStandards(input);
+            InspectionRecord record = judgedInspection(input, date, *gauge, pending);
+            checked.push_back(
+                {{std::move(*gauge), std::move(record)}, date, false, std::move(pending)});
+        } catch (const RegisterError& error) {
+            throw ofItem(error, i);
+        }
+    }
+    std::size_t writing = 0;
     try {
         guarded(messages::kSavingInspectionFailed, [&] {
             WriteTransaction transaction(*m_session, m_backend);
-            insertGauge(gauge);
-            insertInspection(record, date);
+            // The lab in force, read once the transaction holds the register, refuses overdue
+            // standards before anything is written.
+            std::optional<LabSettings> lab;
+            for (writing = 0; writing < checked.size(); ++writing)
+                lab = labForSave(checked[writing].saved.record);
+            for (writing = 0; writing < checked.size(); ++writing) {
+                Checked& item = checked[writing];
+                if (item.newGauge)
+                    insertGauge(item.saved.gauge);
+                insertInspection(item.saved.record, item.date);
+                insertCertificate(item.saved.record, item.pending, lab);
+            }
             transaction.commit();
         });
     } catch (const RegisterError& error) {
-        refuseWhenTakenMeanwhile(error, gauge.id);
-        throw;
+        if (writing >= checked.size())
+            throw;
+        try {
+            if (checked[writing].newGauge)
+                refuseWhenTakenMeanwhile(error, checked[writing].saved.gauge.id);
+        } catch (const RegisterError& taken) {
+            throw ofItem(taken, writing);
+        }
+        throw ofItem(error, writing);
     }
-    return {gauge, record};
+    std::vector<SavedInspection> saved;
+    for (Checked& item : checked)
+        saved.push_back(std::move(item.saved));
+    return saved;
 }
 
 std::vector<InspectionRecord> Register::readInspections(const std::string& where,
@@ -211,6 +370,7 @@ std::vector<InspectionRecord> Register::readInspections(const std::string& where
     std::vector<InspectionRecord> records;
     const std::string sql = std::string("SELECT ") + kInspectionColumns +
                             " FROM inspections i LEFT JOIN inspections s ON s.supersedes ="
+                            " i.number LEFT JOIN certificates c ON c.inspection_number ="
                             " i.number " +
                             where + " ORDER BY i.number";
     if (gaugeId) {

@@ -25,7 +25,8 @@ namespace threadcalc::gui {
 
 // The fields a gauge room fills in.
 struct RecordFields {
-    QString gaugeNumber; // 量规编号
+    QString goNumber;    // 通规编号
+    QString notGoNumber; // 止规编号
     QString inspector;   // 检验员
     QString date;        // 日期
     QString temperature; // 温度, °C
@@ -46,9 +47,13 @@ struct RecordPage {
     MeasuredAs notGoAs = MeasuredAs::ThreeWire;
     RunJudgement judgement;
     RecordFields fields;
+    SetupEntry setup; // the 不确定度 panel's inputs as typed
     std::optional<ZoneDiagram> diagram;
 
     MeasuredAs as(Gauge gauge) const { return gauge == Gauge::Go ? goAs : notGoAs; }
+    const QString& number(Gauge gauge) const {
+        return gauge == Gauge::Go ? fields.goNumber : fields.notGoNumber;
+    }
 };
 
 inline const QString kRecordTitle = QString::fromUtf8(
@@ -74,7 +79,7 @@ bool paintRecord(QPagedPaintDevice& device, const RecordPage& record);
 // Prints the record on the default printer.
 PrintOutcome printRecord(const RecordPage& record);
 
-// "M10x1.5-6H-通规-G001.pdf": the run's file name, the measured gauges and the gauge number, with
+// "M10x1.5-6H-通规-G001.pdf": the run's file name, the measured gauges and their numbers, with
 // any character that a file name cannot hold replaced by "_", at most kMaxPdfFileNameBytes.
 QString recordFileName(const RecordPage& record);
 // Writes the record as a vector PDF of A4 pages, whole or not at all, as the window's page is

@@ -4,9 +4,11 @@
 #include "app/register/register_window.h"
 
 #include "app/common/fonts.h"
+#include "app/inspection/record_certificate.h"
 #include "app/inspection/uncertainty_panel.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
+#include "app/register/gauge_numbers.h"
 #include "app/register/register_call.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
@@ -108,6 +110,9 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* gauges = new QHBoxLayout;
     gauges->addWidget(buildGaugePanel(m_go, Gauge::Go));
     gauges->addWidget(buildGaugePanel(m_notGo, Gauge::NotGo));
+    m_gaugeNumbers = new GaugeNumbers(this);
+    for (const GaugePanel* panel : {&m_go, &m_notGo})
+        panel->number->setCompleter(m_gaugeNumbers->completer(panel->gauge));
     layout->addLayout(gauges);
 
     // The decision rule and the budget, folded until asked for.
@@ -176,7 +181,15 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
                           QKeySequence(Qt::CTRL | Qt::Key_S));
     m_print = newAction("printRecordAction", qtText(caption::kPrintRecord),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_printCertificate = newAction("printCertificateAction",
+                                   qtText(caption::kPrintCertificateDraft), QKeySequence());
+    m_saveCertificate = newAction("saveCertificatePdfAction",
+                                  qtText(caption::kSaveCertificateDraftPdf), QKeySequence());
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_printCertificate, &QAction::triggered, this,
+            &InspectionWindow::printCertificateClicked);
+    connect(m_saveCertificate, &QAction::triggered, this,
+            &InspectionWindow::saveCertificateClicked);
     connect(m_print, &QAction::triggered, this, &InspectionWindow::printRecordClicked);
     connect(m_savePdf, &QAction::triggered, this, &InspectionWindow::saveRecordClicked);
     connect(m_copy, &QAction::triggered, this, &InspectionWindow::copyRecord);
@@ -204,6 +217,9 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.method->addItem(measuredAsText(MeasuredAs::PitchDiameter),
                           static_cast<int>(MeasuredAs::PitchDiameter));
     panel.method->setCurrentIndex(0);
+    panel.number =
+        inputBox(qtText(gauge == Gauge::Go ? caption::kGoNumber : caption::kNotGoNumber));
+    panel.number->setMinimumWidth(100);
 
     panel.readings = new QPlainTextEdit;
     panel.readings->setObjectName(name + qtText(caption::kMeasured));
@@ -236,6 +252,7 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
         grid->addWidget(widget, row, column + 1, 1, span);
     };
     addRow(qtText(caption::kMeasuredBy), panel.method);
+    addRow(panel.number->accessibleName(), panel.number, 2);
     ++row;
     addRow(qtText(caption::kMeasured), panel.readings, 0, 3);
     ++row;
@@ -264,7 +281,6 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
 QWidget* InspectionWindow::buildRecordFields() {
     auto* box = new DesignFrame(qtText(caption::kRecordFrame), nullptr);
     auto* form = new QGridLayout(box);
-    m_gaugeNumber = inputBox(qtText(caption::kGaugeNumber));
     m_inspector = inputBox(qtText(caption::kInspector));
     m_date = inputBox(qtText(caption::kDate));
     m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
@@ -280,17 +296,16 @@ QWidget* InspectionWindow::buildRecordFields() {
         form->addWidget(new QLabel(caption), row, column);
         form->addWidget(widget, row, column + 1, 1, span);
     };
-    add(0, 0, qtText(caption::kGaugeNumber), m_gaugeNumber);
-    add(0, 2, qtText(caption::kInspector), m_inspector);
-    add(1, 0, qtText(caption::kDate), m_date);
-    add(1, 2, qtText(caption::kTemperatureCaption), m_temperature);
-    add(2, 0, qtText(caption::kInstrument), m_instrument);
-    add(2, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    add(0, 0, qtText(caption::kInspector), m_inspector);
+    add(0, 2, qtText(caption::kDate), m_date);
+    add(1, 0, qtText(caption::kTemperatureCaption), m_temperature);
+    add(1, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    // An instrument is named with its model and number, "数显测长仪 JD-25-C 编号 Y-0123".
+    add(2, 0, qtText(caption::kInstrument), m_instrument, 3);
     add(3, 0, qtText(caption::kRemarks), m_remarks, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
-    for (QLineEdit* box :
-         {m_gaugeNumber, m_inspector, m_date, m_temperature, m_instrument, m_uncertainty})
+    for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_instrument, m_uncertainty})
         box->setMinimumWidth(100);
     connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
     return box;
@@ -307,6 +322,16 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     else
         m_runText->setText(qtText(caption::kCalculateFirst));
     m_staleNote->setText(m_stale ? qtText(caption::kStaleResults) : QString());
+    // The number boxes offer the gauges of the run's thread.
+    const std::optional<ThreadInputs> thread =
+        m_run ? std::optional<ThreadInputs>(m_run->inputs) : std::nullopt;
+    const auto designation = [](const std::optional<ThreadInputs>& inputs) {
+        return inputs ? std::optional(designationOf(*inputs)) : std::nullopt;
+    };
+    if (designation(thread) != designation(m_numbersThread)) {
+        m_numbersThread = thread;
+        m_gaugeNumbers->refresh(thread);
+    }
     for (const GaugePanel* panel : {&m_go, &m_notGo}) {
         panel->readings->setReadOnly(!m_run);
         panel->method->setEnabled(m_run.has_value());
@@ -417,11 +442,15 @@ RecordPage InspectionWindow::record() const {
     // A temperature typed in full-width digits goes on the record and into the register in ASCII;
     // any other text as typed, for the register's check to name.
     const auto temperature = typedNumberText(m_temperature->text().toStdString());
-    record.fields = {
-        m_gaugeNumber->text(), m_inspector->text(),
-        m_date->text(),        temperature ? qtText(*temperature) : m_temperature->text(),
-        m_instrument->text(),  m_uncertainty->text(),
-        m_remarks->text()};
+    record.fields = {m_go.number->text(),
+                     m_notGo.number->text(),
+                     m_inspector->text(),
+                     m_date->text(),
+                     temperature ? qtText(*temperature) : m_temperature->text(),
+                     m_instrument->text(),
+                     m_uncertainty->text(),
+                     m_remarks->text()};
+    record.setup = m_uncertaintyPanel->entry();
     record.diagram = m_picture->diagram();
     return record;
 }
@@ -462,6 +491,50 @@ void InspectionWindow::saveRecordClicked() {
         showMessage(*failure);
 }
 
+// The certificates of the judged gauges, once the record's fields are checked as for the record;
+// nothing, with the reason told, when there is none to print.
+std::optional<Certificates> InspectionWindow::checkedCertificates() {
+    if (!m_run) {
+        showMessage(qtText(caption::kCalculateFirst));
+        return std::nullopt;
+    }
+    const RecordPage current = record();
+    if (const std::optional<QString> fault = recordFieldFault(current.fields)) {
+        showMessage(*fault);
+        return std::nullopt;
+    }
+    Certificates certificates = recordCertificates(current);
+    if (certificates.empty()) {
+        showMessage(qtText(caption::kNoCertificateToPrint));
+        return std::nullopt;
+    }
+    return certificates;
+}
+
+void InspectionWindow::printCertificateClicked() {
+    auto certificates = checkedCertificates();
+    if (!certificates)
+        return;
+    printAfterServerCheck(
+        *this, m_serverCheck,
+        [certificates = std::move(*certificates)] { return printCertificates(certificates); },
+        [this](const QString& text) { showMessage(text); });
+}
+
+void InspectionWindow::saveCertificateClicked() {
+    const auto certificates = checkedCertificates();
+    if (!certificates)
+        return;
+    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
+    const QString path =
+        m_chooseSaveFile(this, QDir(folder).filePath(certificateFileName(certificates->front())));
+    if (path.isEmpty())
+        return;
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (const std::optional<QString> failure = saveCertificatePdf(*certificates, path))
+        showMessage(*failure);
+}
+
 void InspectionWindow::copyRecord() {
     if (!m_run)
         return;
@@ -496,21 +569,30 @@ bool InspectionWindow::saveToRegister() {
     return true;
 }
 
+void InspectionWindow::setGaugeNumber(Gauge kind, const QString& number) {
+    (kind == Gauge::Go ? m_go : m_notGo).number->setText(number);
+}
+
 bool InspectionWindow::isSavingToRegister() const {
     return m_registerSave->isRunning();
 }
 
 void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
-    if (!outcome.savedGauge) {
+    if (outcome.saved.empty()) {
         if (!outcome.message.isEmpty())
             showMessage(outcome.message);
         return;
     }
+    QStringList records;
+    for (const SavedRecord& record : outcome.saved)
+        records << qtText(caption::kSavedRecordOfGauge).arg(record.number).arg(record.gauge);
     m_registerSaved->setText(
-        qtText(caption::kSavedToRegister).arg(outcome.savedRecord).arg(*outcome.savedGauge));
-    // The register window shows the new record in the gauge's history.
+        qtText(caption::kSavedToRegister).arg(records.join(qtText(caption::kBetweenRecords))));
+    // A gauge added by the save is offered from now on.
+    m_gaugeNumbers->refresh(m_numbersThread);
+    // The register window shows the new record in the gauge's history, the GO plug's of two.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    openRegisterWindow(owner)->showGauge(*outcome.savedGauge);
+    openRegisterWindow(owner)->showGauge(outcome.saved.front().gauge);
 }
 
 } // namespace threadcalc::gui

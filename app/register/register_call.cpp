@@ -2,6 +2,7 @@
 
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
+#include "register/register_messages.h"
 #include "report/file_messages.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ namespace {
 
 // Every line the program writes on standard error starts with its name.
 constexpr QLatin1StringView kErrorHead("thread-sheet register: ");
+// Between an option and what is wrong with its value: "--temperature：…".
+const QString kOptionSeparator = QStringLiteral("：");
 
 QString& overriddenProgram() {
     static QString path;
@@ -36,11 +39,13 @@ bool readFailure(const QByteArray& output, RegisterReply& reply) {
         return false;
     reply.code = error.value(QLatin1String("code")).toString();
     reply.option = error.value(QLatin1String("option")).toString();
+    reply.item = error.value(QLatin1String("item")).toInt();
     reply.message = error.value(QLatin1String("message")).toString();
     return true;
 }
 
-// The program's words on standard error without its name, for the calls that answer in words. A
+// The program's words on standard error without its name, for the calls that answer in words or
+// as a stream, which give no JSON: the option it names and the inspection it refuses apart. A
 // usage error (status 2) is its one line, followed by the way to the help, which is left out.
 void readRefusal(const QByteArray& errorOutput, RegisterReply& reply) {
     QStringList lines;
@@ -52,6 +57,29 @@ void readRefusal(const QByteArray& errorOutput, RegisterReply& reply) {
     }
     if (reply.exitStatus == 2 && lines.size() > 1)
         lines.erase(lines.begin() + 1, lines.end());
+    if (lines.isEmpty())
+        return;
+    QString& first = lines.front();
+    // "第 2 组：" before the refusal of one of several inspections saved together, in the
+    // register's words around the number.
+    const QStringList label = qtText(threadregister::messages::ofItem(1)).split(QLatin1Char('1'));
+    if (label.size() == 2 && first.startsWith(label[0])) {
+        const qsizetype end = first.indexOf(label[1], label[0].size());
+        bool isNumber = false;
+        const int item = end > label[0].size()
+                             ? first.mid(label[0].size(), end - label[0].size()).toInt(&isNumber)
+                             : 0;
+        if (isNumber && item > 0) {
+            reply.item = item;
+            first.remove(0, end + label[1].size());
+        }
+    }
+    const qsizetype separator = first.indexOf(kOptionSeparator);
+    if (first.startsWith(QLatin1String("--")) && separator > 2 &&
+        !first.left(separator).contains(QLatin1Char(' '))) {
+        reply.option = first.left(separator);
+        first.remove(0, separator + kOptionSeparator.size());
+    }
     reply.message = lines.join(QLatin1Char('\n'));
 }
 
@@ -100,18 +128,46 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
     m_process->setArguments(all);
     m_process->setStandardInputFile(QProcess::nullDevice());
     QProcess* process = m_process;
+    // A stream's output goes to its sink as it comes; a sink that takes no more stops the child.
+    if (answer == Answer::Stream && m_sink) {
+        QIODevice* sink = m_sink;
+        connect(process, &QProcess::readyReadStandardOutput, this, [process, sink] {
+            const QByteArray data = process->readAllStandardOutput();
+            if (sink->write(data) != data.size()) {
+                process->setProperty("sinkFailed", true);
+                process->kill();
+            }
+        });
+    }
     connect(process, &QProcess::finished, this,
             [this, process, answer](int status, QProcess::ExitStatus how) {
                 if (process != m_process)
                     return;
                 RegisterReply reply;
                 reply.exitStatus = status;
-                const QByteArray output = process->readAllStandardOutput();
+                const QByteArray output =
+                    answer == Answer::Stream ? QByteArray() : process->readAllStandardOutput();
                 const QByteArray errorOutput = process->readAllStandardError();
-                if (status == 0 || !readFailure(output, reply))
+                // A JSON call's refusal comes as JSON, with its code, option and item; the
+                // others' in the words of its standard error.
+                if (status == 0 || answer != Answer::Json || !readFailure(output, reply))
                     readRefusal(errorOutput, reply);
-                if (how == QProcess::CrashExit) {
+                if (process->property("sinkFailed").toBool()) {
+                    reply.message = m_sink ? m_sink->errorString() : QString();
+                } else if (how == QProcess::CrashExit) {
                     reply.message = qtText(caption::kRegisterCrashed);
+                } else if (status == 0 && answer == Answer::Stream) {
+                    if (m_sink) {
+                        const QByteArray rest = process->readAllStandardOutput();
+                        if (m_sink->write(rest) != rest.size()) {
+                            reply.message = m_sink->errorString();
+                            finish(std::move(reply));
+                            return;
+                        }
+                    }
+                    reply.status = RegisterReply::Status::Answered;
+                    reply.option.clear();
+                    reply.message.clear();
                 } else if (status == 0 && answer == Answer::Words) {
                     reply.status = RegisterReply::Status::Answered;
                     reply.text = QString::fromUtf8(output).trimmed();
@@ -167,7 +223,9 @@ void RegisterCall::drop() {
     process->disconnect(this);
     if (process->state() != QProcess::NotRunning) {
         // SIGKILL: a child blocked in a connect or a lock wait ends at once. It is reaped when
-        // Qt sees it end, so that no waiting is done here.
+        // Qt sees it end, so that no waiting is done here, nor when this call is destroyed
+        // before (a window closed while its call waits): the process no longer belongs to it.
+        process->setParent(nullptr);
         connect(process, &QProcess::finished, process, &QObject::deleteLater);
         process->kill();
     } else {

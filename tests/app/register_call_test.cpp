@@ -9,16 +9,20 @@
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/register/gauge_numbers.h"
 #include "app/register/register_call.h"
 #include "app/register/register_window.h"
 #include "app/sheet/main_window.h"
 #include "tests/support/child_process.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -104,6 +108,8 @@ private slots:
     void silentServerLeavesTheWindowAnswering();
     void refusalsAreTheCommandLinesWords();
     void newGaugeAndItsRecordAreSavedTogetherAndOnce();
+    void twoGaugesAreSavedTogetherUnderTheirOwnNumbers();
+    void numberBoxesCompleteFromTheRegister();
 
 private:
     // Types the reading and the gauge number into the inspection window and clicks 保存到台账;
@@ -147,7 +153,7 @@ void RegisterCallTest::cleanup() {
 QList<test::SeenBox> RegisterCallTest::save(const QString& number, const QString& reading) {
     byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
         ->setPlainText(reading);
-    byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("量规编号"))->setText(number);
+    byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"))->setText(number);
     MessageBoxWatcher watcher;
     QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister")),
                       Qt::LeftButton);
@@ -187,8 +193,7 @@ void RegisterCallTest::fileDialogAndAnotherProgramLeaveTheRegisterWhole() {
     // The register window shows both gauges and the gauge's two records. A connection of the
     // window's own, whose locks the reads dropped, would read here through the deleted log and
     // fail with "disk I/O error".
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("registerMessage"))->text(),
-             QStringLiteral("共 2 个量规"));
+    QCOMPARE(window->countText(), QStringLiteral("共 2 个量规"));
     QCOMPARE(window->chosenGauge(), QStringLiteral("G-1"));
     QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("historyTable"))->rowCount(), 2);
 
@@ -243,7 +248,7 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
     } else {
         byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
             ->setPlainText(QStringLiteral("9.0400"));
-        byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("量规编号"))
+        byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"))
             ->setText(QStringLiteral("G-1"));
         auto* button = m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister"));
         QTest::mouseClick(button, Qt::LeftButton);
@@ -363,6 +368,190 @@ void RegisterCallTest::newGaugeAndItsRecordAreSavedTogetherAndOnce() {
     QCOMPARE(records(), 3);
     QCOMPARE(save(QStringLiteral("N-1"), QStringLiteral("9.0390")).size(), 1);
     QCOMPARE(records(), 3);
+}
+
+void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
+    auto* goNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"));
+    auto* notGoNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("止规编号"));
+    auto* notGoReadings =
+        byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("止规实测值"));
+    auto* saved = m_inspection->findChild<QLabel*>(QStringLiteral("registerSaved"));
+    QVERIFY(goNumber && notGoNumber && notGoReadings && saved);
+    QStringList questions;
+    m_inspection->setAddGaugeQuestion([&questions](QWidget*, const QString& text) {
+        questions << text;
+        return true;
+    });
+    const auto records = [](const char* id) {
+        const auto history = registerCommand({"history", "--id", id, "--format", "json"});
+        if (history.exitStatus != 0)
+            return QJsonArray(); // no such gauge
+        return QJsonDocument::fromJson(QByteArray::fromStdString(history.out))
+            .object()
+            .value(QStringLiteral("inspections"))
+            .toArray();
+    };
+    const auto clickSave = [&](const QString& goReading, const QString& notGoReading) {
+        byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
+            ->setPlainText(goReading);
+        notGoReadings->setPlainText(notGoReading);
+        MessageBoxWatcher watcher;
+        QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister")),
+                          Qt::LeftButton);
+        const auto done = [this] {
+            const auto* window = m_main->findChild<RegisterWindow*>();
+            return !m_inspection->isSavingToRegister() && (!window || !window->isReading());
+        };
+        if (!QTest::qWaitFor(done, 15000))
+            qWarning("the save did not end");
+        QStringList texts;
+        for (const test::SeenBox& box : watcher.boxes())
+            texts << box.text;
+        return texts;
+    };
+
+    // Each measured gauge needs its number, and the two plugs are two gauges.
+    goNumber->setText(QStringLiteral("G-1"));
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+             QStringList{QStringLiteral("请输入止规编号，以便保存到台账")});
+    notGoNumber->setText(QStringLiteral("ｇ-1"));
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+             QStringList{QStringLiteral("通规和止规不能用同一个编号 ｇ-1")});
+    QVERIFY(questions.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_register));
+
+    // Two new gauges: one question, then both gauges and both records in one call.
+    notGoNumber->setText(QStringLiteral("N-1"));
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")), QStringList());
+    QCOMPARE(questions,
+             QStringList{QStringLiteral("台账中没有量规 G-1 和 N-1。把它们作为 M10×1.5-6H "
+                                        "的通规和止规加入台账，并保存本次检验？")});
+    QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 1（G-1）、2（N-1）"));
+    QCOMPARE(records("G-1").size(), 1);
+    QCOMPARE(records("N-1").size(), 1);
+    QCOMPARE(records("N-1")[0].toObject().value(QStringLiteral("readings")).toArray()[0].toString(),
+             QStringLiteral("10.5100"));
+    const auto list = registerCommand({"list", "--format", "json"});
+    const QJsonArray gauges = QJsonDocument::fromJson(QByteArray::fromStdString(list.out)).array();
+    QCOMPARE(gauges.size(), 2);
+    QCOMPARE(gauges[1].toObject().value(QStringLiteral("gauge")).toString(),
+             QStringLiteral("NOT GO"));
+
+    // The same judged record again is refused with both numbers; a changed reading of either
+    // gauge is a save of its own.
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+             QStringList{QStringLiteral("该检验记录已保存（记录 1、2）")});
+    QCOMPARE(records("G-1").size(), 1);
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5110")), QStringList());
+    QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 3（G-1）、4（N-1）"));
+    QCOMPARE(questions.size(), 1); // both are known now
+
+    // A number in the wrong box names the gauge's own kind, and saves nothing.
+    goNumber->setText(QStringLiteral("N-1"));
+    notGoNumber->setText(QStringLiteral("G-1"));
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+             QStringList{QStringLiteral("量规 N-1 是止规，不是通规")});
+    goNumber->setText(QStringLiteral("G-1"));
+    notGoNumber->setText(QStringLiteral("N-1"));
+
+    // The register refuses the second gauge (retired since the window looked): the first gauge's
+    // record is not saved either, and the message names the gauge refused.
+    const auto retired =
+        registerCommand({"retire", "--id", "N-1", "--reason", "worn", "--date", "2026-12-20"});
+    QVERIFY2(retired.exitStatus == 0, retired.err.c_str());
+    const QStringList refused = clickSave(QStringLiteral("9.0390"), QStringLiteral("10.5120"));
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused[0].startsWith(QStringLiteral("没有保存到台账：止规 N-1：")) &&
+                 refused[0].contains(QStringLiteral("停用")),
+             qPrintable(refused[0]));
+    QCOMPARE(records("G-1").size(), 2);
+    QCOMPARE(records("N-1").size(), 2);
+
+    // One measured gauge is saved alone, whatever the other box holds.
+    notGoReadings->clear();
+    QCOMPARE(clickSave(QStringLiteral("9.0390"), QString()), QStringList());
+    QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 5（G-1）"));
+    QCOMPARE(records("N-1").size(), 2);
+}
+
+void RegisterCallTest::numberBoxesCompleteFromTheRegister() {
+    auto* goNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"));
+    auto* notGoNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("止规编号"));
+    const GaugeNumbers& numbers = m_inspection->gaugeNumbers();
+    QCOMPARE(goNumber->completer(), numbers.completer(Gauge::Go));
+    QCOMPARE(notGoNumber->completer(), numbers.completer(Gauge::NotGo));
+    const auto calculate = [this](const char* diameter, const char* pitch) {
+        test::typeInto(*m_main, "txta", diameter);
+        test::typeInto(*m_main, "txtb", pitch);
+        test::clickControl(*m_main, "Command1");
+        return QTest::qWaitFor([this] { return !m_inspection->gaugeNumbers().isReading(); }, 15000);
+    };
+
+    // No register yet: no numbers, no message, and no register made.
+    {
+        MessageBoxWatcher watcher;
+        QVERIFY(calculate("12", "1.75"));
+        QCOMPARE(numbers.numbers(Gauge::Go), QStringList());
+        QCOMPARE(watcher.boxes().size(), 0);
+        QVERIFY(!QFileInfo::exists(m_register));
+    }
+
+    const auto add = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "add");
+        const auto added = registerCommand(arguments);
+        QVERIFY2(added.exitStatus == 0, added.err.c_str());
+    };
+    add({"--id", "G-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
+    add({"--id", "G-3", "--diameter", "10.0", "--pitch", "1.50", "--gauge", "GO"});
+    add({"--id", "N-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "NOT GO"});
+    add({"--id", "R-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
+    add({"--id", "G-2", "--diameter", "12", "--pitch", "1.75", "--gauge", "GO"});
+    add({"--id", "H-1", "--diameter", "10", "--pitch", "1.5", "--grade", "5", "--gauge", "GO"});
+    const auto retired = registerCommand({"retire", "--id", "R-1", "--reason", "lost"});
+    QVERIFY2(retired.exitStatus == 0, retired.err.c_str());
+
+    // Each box offers the gauges of its kind of the run's thread, and nothing retired; a new
+    // thread asks again.
+    QVERIFY(calculate("12", "1.75"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList()); // the same thread is not asked again
+    QVERIFY(calculate("10", "1.5"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList{QStringLiteral("G-1")});
+    QCOMPARE(numbers.numbers(Gauge::NotGo), QStringList{QStringLiteral("N-1")});
+    QVERIFY(calculate("12", "1.75"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList{QStringLiteral("G-2")});
+    QCOMPARE(numbers.numbers(Gauge::NotGo), QStringList());
+    QVERIFY(calculate("10", "1.5"));
+
+    // Typing part of a number, in any case, offers the numbers that hold it.
+    m_inspection->show();
+    QVERIFY(test::makeActive(*m_inspection));
+    notGoNumber->setFocus();
+    QTest::keyClicks(notGoNumber, QStringLiteral("n"));
+    QCompleter* completer = notGoNumber->completer();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->completionCount(), 1);
+    QCOMPARE(completer->currentCompletion(), QStringLiteral("N-1"));
+    QTest::keyClick(completer->popup(), Qt::Key_Escape);
+
+    // A register that does not answer: the window goes on answering, and says nothing.
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    qputenv(
+        "THREAD_CALC_REGISTER",
+        QStringLiteral("postgresql://127.0.0.1:%1/db?user=u").arg(listener.serverPort()).toUtf8());
+    MessageBoxWatcher watcher;
+    EventLoopProbe probe;
+    test::typeInto(*m_main, "txta", "12");
+    test::typeInto(*m_main, "txtb", "1.75");
+    test::clickControl(*m_main, "Command1");
+    QVERIFY(numbers.isReading());
+    QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingConnections(), 5000);
+    QTest::qWait(1000);
+    QVERIFY2(
+        probe.longestWait() < 500,
+        qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(probe.longestWait())));
+    QCOMPARE(watcher.boxes().size(), 0);
+    QVERIFY(m_inspection->findChild<QWidget*>(QStringLiteral("registerWait"))->isHidden());
 }
 
 QTEST_MAIN(RegisterCallTest)

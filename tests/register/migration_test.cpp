@@ -89,8 +89,9 @@ void expectAsShown(const Json& old, const Json& now, const std::string& where) {
 }
 
 TEST_P(OldRegisters, OpenAtTheCurrentVersionAndShowWhatTheOldProgramShowed) {
-    static_assert(kSchemaVersion == 5, "write and add the register of version 5");
-    for (int version = 1; version < kSchemaVersion; ++version) {
+    // The versions that a program of its own wrote; version 5 came out together with 6.
+    static_assert(kSchemaVersion == 6, "write and add the register of version 6");
+    for (const int version : {1, 2, 3, 4}) {
         SCOPED_TRACE("version " + std::to_string(version));
         const std::string name = kData + "/v" + std::to_string(version);
         const Location location = restored(version);
