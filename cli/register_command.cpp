@@ -812,9 +812,16 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             const GaugeSource gauges = [&](const auto& each) {
                 store->forEachGauge(listQuery, each);
             };
+            // The table's widths are measured in the order the database finds the gauges in.
+            threadregister::GaugeQuery anyOrder = listQuery;
+            anyOrder.sort = threadregister::GaugeSort::Id;
+            anyOrder.descending = false;
+            const GaugeSource measure = [&](const auto& each) {
+                store->forEachGauge(anyOrder, each);
+            };
             return streamed(out, err, [&](OutputBuffer& buffer) {
                 if (!listQuery.limit) {
-                    writeGauges(buffer, outputFormat, gauges);
+                    writeGauges(buffer, outputFormat, gauges, &measure);
                     return;
                 }
                 GaugePage page;

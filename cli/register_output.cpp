@@ -391,11 +391,11 @@ private:
     bool m_any = false;
 };
 
-// What the list's CSV adds after the columns of an export: the gauge's state today, and the codes
-// of its latest verdict and its due state.
+// What the list's CSV adds after the columns of an export: the gauge's state today, then the codes
+// of its status, its latest verdict and its due state.
 constexpr std::string_view kStateColumnNames[] = {
-    "last_inspection",     "last_verdict",      "next_due", "due",
-    "predicted_wear_date", "last_verdict_code", "due_code"};
+    "last_inspection",     "last_verdict", "next_due",          "due",
+    "predicted_wear_date", "status_code",  "last_verdict_code", "due_code"};
 
 std::vector<std::string> stateCells(const GaugeSummary& summary) {
     return {summary.lastInspection.value_or(std::string()),
@@ -404,6 +404,7 @@ std::vector<std::string> stateCells(const GaugeSummary& summary) {
             dueCaptionOf(summary),
             summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
                                       : std::string(),
+            std::string(statusCode(statusOf(summary))),
             summary.lastVerdict ? std::string(threadcalc::verdictCode(*summary.lastVerdict))
                                 : std::string(),
             std::string(dueCodeOf(summary).value_or(""))};
@@ -433,12 +434,12 @@ void rowWritten(OutputBuffer& out) {
 
 // The list as an aligned table: measured in a first reading, written in a second, so that no
 // row is held.
-void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges) {
+void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSource& measure) {
     const std::vector<std::string> headings(caption::kGaugeListHeadings.begin(),
                                             caption::kGaugeListHeadings.end());
     std::vector<std::size_t> widths;
     threadreport::TextTable::widen(widths, viewsOf(headings));
-    gauges([&widths](const GaugeSummary& summary) {
+    measure([&widths](const GaugeSummary& summary) {
         threadreport::TextTable::widen(widths, viewsOf(gaugeTableRow(summary)));
     });
     threadreport::TextTable::appendRow(out.data(), widths, viewsOf(headings));
@@ -448,14 +449,16 @@ void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges) {
     });
 }
 
+// The list: the columns of an export without the codes of a record's row (a list has no record),
+// then the gauge's state and its codes.
 void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
-    const auto columns = exportColumns(CsvUse::Reading);
+    const auto columns = exportColumns(CsvUse::Exchange);
     std::vector<std::string> header(columns.begin(), columns.end());
     header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
     appendCsvLine(out.data(), header, CsvUse::Reading);
     gauges([&out](const GaugeSummary& summary) {
         std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Reading);
-        const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Reading);
+        const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
         cells.insert(cells.end(), empty.begin(), empty.end());
         const auto state = stateCells(summary);
         cells.insert(cells.end(), state.begin(), state.end());
@@ -555,7 +558,8 @@ void appendInspections(std::string& out, OutputFormat format,
 
 namespace threadsheet {
 
-void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges) {
+void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges,
+                 const GaugeSource* measure) {
     switch (format) {
     case OutputFormat::Json: {
         JsonArrayWriter array(out, 0);
@@ -568,7 +572,7 @@ void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gaug
         writeGaugeCsv(out, gauges);
         return;
     case OutputFormat::Text:
-        writeGaugeTable(out, gauges);
+        writeGaugeTable(out, gauges, measure ? *measure : gauges);
         return;
     }
 }

@@ -592,7 +592,9 @@ void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
     m_gaugeNumbers->refresh(m_numbersThread);
     // The register window shows the new record in the gauge's history, the GO plug's of two.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    openRegisterWindow(owner)->showGauge(outcome.saved.front().gauge);
+    RegisterWindow* window =
+        m_openRegisterWindow ? m_openRegisterWindow() : openRegisterWindow(owner);
+    window->showGauge(outcome.saved.front().gauge);
 }
 
 } // namespace threadcalc::gui

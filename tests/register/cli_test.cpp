@@ -509,11 +509,15 @@ TEST_P(Cli, ImportFileThatCannotBeRead) {
 // The help of the register and of each subcommand is Chinese throughout: none of the parser's
 // English labels is left.
 TEST_P(Cli, HelpIsChineseThroughout) {
-    for (const char* command :
-         {"", "add", "inspect", "retire", "list", "due", "history", "import", "export"}) {
+    for (const char* command : {"", "add", "inspect", "retire", "list", "due", "history", "import",
+                                "export", "lab", "lab set", "lab show", "standard", "standard add",
+                                "standard list", "standard retire", "approve", "certificate"}) {
         std::vector<std::string> arguments{"register"};
-        if (*command)
-            arguments.emplace_back(command);
+        for (std::string_view rest = command; !rest.empty();) {
+            const std::size_t blank = std::min(rest.find(' '), rest.size());
+            arguments.emplace_back(rest.substr(0, blank));
+            rest.remove_prefix(std::min(blank + 1, rest.size()));
+        }
         arguments.emplace_back("--help");
         const auto run = runThreadSheet(arguments);
         EXPECT_EQ(run.status, 0) << command << ": " << run.err;
