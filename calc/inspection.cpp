@@ -458,8 +458,8 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         numbers.reserve(parts.size());
         for (std::string_view reading : parts) {
             TypedNumber value = readTyped(reading);
-            result.readings.push_back(
-                Reading{value.value ? value.text : std::string(trimBlanks(reading)), {}, {}});
+            result.readings.push_back(Reading{
+                value.value ? std::move(value.text) : std::string(trimBlanks(reading)), {}, {}});
             numbers.push_back(std::move(value));
         }
     }
@@ -584,8 +584,6 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         result.leadAngleCorrection = leadAngleCorrection(mean, wires->P, wires->w);
         result.deformationCorrection = wires->A2;
     }
-    for (std::size_t i = 0; i < readings.size(); ++i)
-        result.readings[i].pitchDiameter = std::move(readings[i].shownText);
     result.verdict = verdict;
     return judged;
 }

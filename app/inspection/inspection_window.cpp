@@ -148,9 +148,11 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     m_registerSaved = new QLabel;
     m_registerSaved->setObjectName(QStringLiteral("registerSaved"));
     m_registerSaved->setAccessibleName(qtText(caption::kLastSavedRecord));
-    buttons->addWidget(m_registerSaved);
+    // Under the buttons, where the two records of a pair do not widen the window.
+    m_registerSaved->setWordWrap(true);
     buttons->addStretch(1);
     left->addLayout(buttons);
+    left->addWidget(m_registerSaved);
     m_registerSave = new RegisterSave(this);
     m_registerWait = new RegisterWaitBar;
     m_registerWait->setText(qtText(caption::kSavingToRegister));

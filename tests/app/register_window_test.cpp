@@ -344,29 +344,6 @@ private slots:
         }
     }
 
-    // The history's context menu offers the chosen record's certificate; a record the register
-    // gave no certificate number says so, and nothing is read or written.
-    void historyOffersTheCertificateOfARecord() {
-        RegisterWindow window(QString::fromStdString(m_location.target));
-        QVERIFY(read(window));
-        QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
-        QVERIFY(read(window));
-        auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
-        QCOMPARE(history->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QStringList captions;
-        for (const QAction* action : history->actions())
-            captions << action->text();
-        QCOMPARE(captions, (QStringList{"打印证书…", "保存证书 PDF…"}));
-        history->setCurrentCell(0, 0);
-        QCOMPARE(history->item(0, 0)->data(kCertificateNumberRole).toString(), QString());
-        for (QAction* action : history->actions()) {
-            threadcalc::test::MessageBoxWatcher watcher;
-            action->trigger();
-            QCOMPARE(watcher.boxes().size(), 1);
-            QCOMPARE(watcher.boxes()[0].text, QStringLiteral("该检验记录没有证书编号"));
-        }
-    }
-
     // A click on a heading sorts the list by that column, again the other way; the search and
     // the filters narrow it, and the count says how many of how many are shown. Threads are
     // offered by d, then P.
@@ -684,6 +661,29 @@ private slots:
         QVERIFY2(lastPage.out.find("D-119") != std::string::npos, lastPage.out.c_str());
         QVERIFY2(lastPage.out.find(std::to_string(pages)) != std::string::npos,
                  lastPage.out.c_str());
+    }
+
+    // The history's context menu offers the chosen record's certificate; a record the register
+    // gave no certificate number says so, and nothing is read or written.
+    void historyOffersTheCertificateOfARecord() {
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
+        QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
+        QVERIFY(read(window));
+        auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(history->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList captions;
+        for (const QAction* action : history->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{"打印证书…", "保存证书 PDF…"}));
+        history->setCurrentCell(0, 0);
+        QCOMPARE(history->item(0, 0)->data(kCertificateNumberRole).toString(), QString());
+        for (QAction* action : history->actions()) {
+            threadcalc::test::MessageBoxWatcher watcher;
+            action->trigger();
+            QCOMPARE(watcher.boxes().size(), 1);
+            QCOMPARE(watcher.boxes()[0].text, QStringLiteral("该检验记录没有证书编号"));
+        }
     }
 
     void refreshShowsAnotherStationsRecords() {

@@ -463,6 +463,11 @@ TEST_P(Cli, CommittedButNotShown) {
         {"inspect",
          {"inspect", "--id", "G-001", "--pitch-diameter", "9.04"},
          "检验记录 1 已保存，但写入输出失败"},
+        {"inspect-two",
+         {"inspect", "--id", "G-001", "--pitch-diameter", "9.04", "--and", "--id", "G-001",
+          "--pitch-diameter", "9.05"},
+         "检验记录 2 已保存，但写入输出失败\nthread-sheet register: 检验记录 3 "
+         "已保存，但写入输出失败"},
         {"add",
          {"add", "--id", "G-002", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
          "量规 G-002 已加入台账，但写入输出失败"},
@@ -479,7 +484,7 @@ TEST_P(Cli, CommittedButNotShown) {
         EXPECT_EQ(run.status, 5) << c.name << ": " << run.err;
         EXPECT_EQ(run.err, "thread-sheet register: " + std::string(c.message) + "\n") << c.name;
     }
-    EXPECT_EQ(store->history("G-001").size(), 1u);
+    EXPECT_EQ(store->history("G-001").size(), 3u);
     EXPECT_EQ(store->allGauges().size(), 3u);
     EXPECT_TRUE(store->gauge("G-002")->retirement);
     // A read that cannot be written changed nothing: the usual failed write.
