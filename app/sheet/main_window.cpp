@@ -434,6 +434,8 @@ void MainWindow::inspectGauge(const QString& gaugeId) {
                 return;
             }
             const GaugeRow gauge = gaugeRowOf(reply.answer.object());
+            const std::optional<std::string> before =
+                m_lastRun ? std::optional(designationOf(m_lastRun->inputs)) : std::nullopt;
             m_sheet->setText(Field::txta, gauge.thread.diameter);
             m_sheet->setText(Field::txtb, gauge.thread.pitch);
             m_sheet->setText(Field::Combo4, gauge.thread.grade);
@@ -444,6 +446,10 @@ void MainWindow::inspectGauge(const QString& gaugeId) {
             calculateClicked();
             openInspection();
             m_inspection->setGaugeNumber(gauge.kind, gauge.id);
+            // A number in the other box belongs to a gauge of the thread before.
+            if (m_lastRun && before != designationOf(m_lastRun->inputs))
+                m_inspection->setGaugeNumber(gauge.kind == Gauge::Go ? Gauge::NotGo : Gauge::Go,
+                                             {});
         });
 }
 

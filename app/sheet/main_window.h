@@ -72,7 +72,8 @@ public:
     // The register window, 台账, made on first use; a double-click on a gauge there inspects it.
     RegisterWindow* openRegister();
     // Inspects a gauge of the register: its thread is calculated here with its usual wire, and
-    // the inspection window opens with its number in the box of its kind. The gauge is read by a
+    // the inspection window opens with its number in the box of its kind (and the other box
+    // emptied when the thread changed). The gauge is read by a
     // call of the register's program; false while that call runs, true once it has ended.
     void inspectGauge(const QString& gaugeId);
     bool isLookingUpGauge() const;

@@ -1017,6 +1017,7 @@ private slots:
     void doubleClickInspectsTheGauge() {
         qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
         m_store->addGauge({"NG-12", {"12", "1.75", "6", "G"}, "NOT GO", "1.008", "", ""});
+        m_store->addGauge({"NG-10", {"10", "1.5", "6", "H"}, "NOT GO", "0.866", "", ""});
         MainWindow main;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -1053,7 +1054,10 @@ private slots:
         };
         const Case cases[] = {
             {"NG-12", {"12", "1.75", "6", "1.008"}, "M12×1.75-6G", "", "NG-12"},
-            {"FINE", {"10", "1.5", "6", "0.866"}, "M10×1.5-6H", "FINE", "NG-12"},
+            // Another thread: the other box's number was of the thread before.
+            {"FINE", {"10", "1.5", "6", "0.866"}, "M10×1.5-6H", "FINE", ""},
+            // The same thread: the other box keeps its number.
+            {"NG-10", {"10", "1.5", "6", "0.866"}, "M10×1.5-6H", "FINE", "NG-10"},
         };
         for (const Case& c : cases) {
             QVERIFY2(inspect(c.id), qPrintable(c.id));

@@ -630,6 +630,11 @@ TEST_P(Cli, SeveralInspectionsInOneCall) {
         EXPECT_TRUE(store->history("G-001").empty()) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/other.sqlite"));
+    // --and belongs to inspect only: elsewhere it is an argument like any other.
+    const auto add = runRegister({"add", "--id", "A-1", "--diameter", "10", "--pitch", "1.5",
+                                  "--gauge", "GO", "--note", "inspect", "--and"});
+    EXPECT_EQ(add.status, 2) << add.err;
+    EXPECT_FALSE(store->gauge("A-1"));
 
     // The register and the format given once, here at the end of the last inspection, hold for
     // all; the answer is the array of the records.
