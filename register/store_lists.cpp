@@ -247,6 +247,48 @@ Sql orderOf(const GaugeQuery& query, const ListTerms& terms) {
     return order + terms.bytewise("g.id") + (query.sort == GaugeSort::Id ? direction : "");
 }
 
+// How many rows a PostgreSQL cursor hands over at a time.
+constexpr int kCursorRows = 500;
+
+// Hands on the rows of the statement one by one. PostgreSQL's client library takes in a whole
+// result before it gives the first row of it, so a session that only reads takes them from a
+// cursor, a batch at a time, in a read-only transaction of the cursor's own.
+void forEachRow(soci::session& session, Backend backend, bool readsOnly, Sql& statement,
+                const std::function<void(const soci::row&)>& each) {
+    if (backend == Backend::Sqlite || !readsOnly) {
+        soci::rowset<soci::row> rows(bound(session, statement));
+        for (const soci::row& row : rows)
+            each(row);
+        return;
+    }
+    Sql declare = "DECLARE register_rows NO SCROLL CURSOR FOR " + statement;
+    session << "BEGIN READ ONLY";
+    try {
+        {
+            soci::statement opened(bound(session, declare));
+            opened.execute(true);
+        }
+        for (int fetched = kCursorRows; fetched == kCursorRows;) {
+            fetched = 0;
+            soci::rowset<soci::row> rows =
+                (session.prepare << "FETCH FORWARD " + std::to_string(kCursorRows) +
+                                        " FROM register_rows");
+            for (const soci::row& row : rows) {
+                each(row);
+                ++fetched;
+            }
+        }
+        session << "COMMIT";
+    } catch (...) {
+        try {
+            session << "ROLLBACK";
+        } catch (...) {
+            // The failure that came first is the one to tell.
+        }
+        throw;
+    }
+}
+
 // A gauge of the list with what its row says of its latest record, and what that gives today.
 GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
     GaugeSummary summary;
@@ -292,9 +334,8 @@ void Register::forEachGauge(const GaugeQuery& query,
             statement = statement + " LIMIT -1"; // SQLite takes an offset only after a limit
         if (query.offset > 0)
             statement = statement + " OFFSET " + std::to_string(query.offset);
-        soci::rowset<soci::row> rows(bound(*m_session, statement));
-        for (const soci::row& row : rows)
-            each(summaryAt(row, query));
+        forEachRow(*m_session, m_backend, m_readsOnly, statement,
+                   [&](const soci::row& row) { each(summaryAt(row, query)); });
     });
 }
 
@@ -364,16 +405,15 @@ void Register::forEachInspection(
     guarded(messages::kReadingRecordsFailed, [&] {
         // kInspectionColumns holds 32 columns; the gauge's follow them.
         constexpr std::size_t kGaugeFirst = 32;
-        soci::rowset<soci::row> rows =
-            (m_session->prepare << std::string("SELECT ") + kInspectionColumns + ", " +
-                                       kGaugeColumns +
-                                       " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number LEFT JOIN certificates c ON"
-                                       " c.inspection_number = i.number JOIN gauges g ON g.id ="
-                                       " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
-                                       " ORDER BY i.number");
-        for (const soci::row& row : rows)
+        Sql statement = sql(std::string("SELECT ") + kInspectionColumns + ", " + kGaugeColumns +
+                            " FROM inspections i LEFT JOIN inspections s ON"
+                            " s.supersedes = i.number LEFT JOIN certificates c ON"
+                            " c.inspection_number = i.number JOIN gauges g ON g.id ="
+                            " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
+                            " ORDER BY i.number");
+        forEachRow(*m_session, m_backend, m_readsOnly, statement, [&](const soci::row& row) {
             each(gaugeAt(row, kGaugeFirst), inspectionAt(row));
+        });
     });
 }
 
