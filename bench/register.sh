@@ -67,7 +67,7 @@ declare -A due_ms list_ms import_ms window_ms read_ms sorted_ms window_mib list_
 # A column of a Google Benchmark CSV by its header, in the row of the named benchmark.
 bench_column() {
   awk -F, -v row="$2" -v name="$3" '
-    /^name,/ { for (i = 1; i <= NF; i++) if ($i == name) col = i; next }
+    /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); if ($i == name) col = i }; next }
     col && $1 ~ row { printf "%.1f", $col; exit }' "$1"
 }
 median_ms() { awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$1"; }

@@ -100,12 +100,14 @@ public:
         return "(r.gauge_id IS NULL AND COALESCE(t.last_verdict, '') IN (" + verdicts + "))";
     }
     Sql inService() const { return "(r.gauge_id IS NULL AND NOT " + rejected() + ")"; }
-    Sql today() const { return value(m_today); }
-    Sql soon() const { return value(m_soon); }
+    // Days as nextDue gives them: YYYY-MM-DD texts in SQLite, dates in PostgreSQL.
+    Sql today() const { return day(m_today); }
+    Sql soon() const { return day(m_soon); }
 
-    // The next due date as YYYY-MM-DD, for a gauge in service that is not rejected: its latest
-    // date plus its interval in calendar months, clamped to the month's last day as addMonths
-    // does, or today for a gauge never inspected.
+    // The next due date, for a gauge in service that is not rejected: its latest date plus its
+    // interval in calendar months, clamped to the month's last day as addMonths does, or today
+    // for a gauge never inspected. A YYYY-MM-DD text in SQLite; a date in PostgreSQL, whose
+    // month arithmetic clamps as addMonths does, compared and sorted as a date.
     Sql nextDue() const {
         if (m_backend == Backend::Sqlite)
             // SQLite's own month arithmetic runs over into the next month (01-31 plus a month is
@@ -119,8 +121,8 @@ public:
                    " INTEGER) - 1) || ' days'), date(t.last_date, 'start of month', '+' ||"
                    " (g.interval_months + 1) || ' months', '-1 days')), '9999-12-31') END)";
         return "(CASE WHEN t.last_date IS NULL THEN " + today() +
-               " ELSE to_char(LEAST(CAST(t.last_date AS date) + make_interval(months =>"
-               " g.interval_months), DATE '9999-12-31'), 'YYYY-MM-DD') END)";
+               " ELSE CAST(LEAST(CAST(t.last_date AS date) + g.interval_months * INTERVAL '1"
+               " month', DATE '9999-12-31') AS date) END)";
     }
     std::string like() const { return m_backend == Backend::Sqlite ? "LIKE " : "ILIKE "; }
     // Texts compared byte by byte, as the register's numbers are sorted everywhere.
@@ -136,6 +138,12 @@ public:
     }
 
 private:
+    Sql day(const std::string& text) const {
+        if (m_backend == Backend::Sqlite)
+            return value(text);
+        return "CAST(" + value(text) + " AS date)";
+    }
+
     Backend m_backend;
     std::string m_today;
     std::string m_soon;
@@ -334,7 +342,10 @@ void Register::forEachGauge(const GaugeQuery& query,
             statement = statement + " LIMIT -1"; // SQLite takes an offset only after a limit
         if (query.offset > 0)
             statement = statement + " OFFSET " + std::to_string(query.offset);
-        forEachRow(*m_session, m_backend, m_readsOnly, statement,
+        // A page short enough for one batch needs no cursor.
+        const bool throughCursor =
+            m_readsOnly && (!query.limit || *query.limit > static_cast<long long>(kCursorRows));
+        forEachRow(*m_session, m_backend, throughCursor, statement,
                    [&](const soci::row& row) { each(summaryAt(row, query)); });
     });
 }
