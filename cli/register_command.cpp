@@ -870,8 +870,15 @@ namespace {
 // options before inspect (the register, the format) given to each. One list, the arguments as
 // they are, for any other command.
 std::vector<std::vector<std::string>> inspectionCalls(const std::vector<std::string>& arguments) {
-    const auto inspect = std::ranges::find(arguments, "inspect");
-    if (inspect == arguments.end() ||
+    // The subcommand: the first word that is neither an option nor the value of --register or
+    // --format before it.
+    auto inspect = arguments.begin();
+    while (inspect != arguments.end() && inspect->starts_with("-")) {
+        if ((*inspect == "--register" || *inspect == "--format") && inspect + 1 != arguments.end())
+            ++inspect;
+        ++inspect;
+    }
+    if (inspect == arguments.end() || *inspect != "inspect" ||
         std::find(inspect, arguments.end(), kNextInspection) == arguments.end())
         return {arguments};
     const std::vector<std::string> common(arguments.begin(), inspect + 1);
