@@ -298,6 +298,9 @@ private:
     Backend m_backend;
     std::unique_ptr<soci::session> m_session;
     std::vector<std::string> m_missingGuards; // found when the register was opened
+    // Opened only to read: on PostgreSQL its lists then come through a cursor of their own, in a
+    // read-only transaction of their own, which a session that writes may not open.
+    bool m_readsOnly = false;
 };
 
 } // namespace threadregister

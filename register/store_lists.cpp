@@ -101,12 +101,14 @@ public:
         return "(r.gauge_id IS NULL AND COALESCE(t.last_verdict, '') IN (" + verdicts + "))";
     }
     Sql inService() const { return "(r.gauge_id IS NULL AND NOT " + rejected() + ")"; }
-    Sql today() const { return value(m_today); }
-    Sql soon() const { return value(m_soon); }
+    // Days as nextDue gives them: YYYY-MM-DD texts in SQLite, dates in PostgreSQL.
+    Sql today() const { return day(m_today); }
+    Sql soon() const { return day(m_soon); }
 
-    // The next due date as YYYY-MM-DD, for a gauge in service that is not rejected: its latest
-    // date plus its interval in calendar months, clamped to the month's last day as addMonths
-    // does, or today for a gauge never inspected.
+    // The next due date, for a gauge in service that is not rejected: its latest date plus its
+    // interval in calendar months, clamped to the month's last day as addMonths does, or today
+    // for a gauge never inspected. A YYYY-MM-DD text in SQLite; a date in PostgreSQL, whose
+    // month arithmetic clamps as addMonths does, compared and sorted as a date.
     Sql nextDue() const {
         if (m_backend == Backend::Sqlite)
             // SQLite's own month arithmetic runs over into the next month (01-31 plus a month is
@@ -120,8 +122,8 @@ public:
                    " INTEGER) - 1) || ' days'), date(t.last_date, 'start of month', '+' ||"
                    " (g.interval_months + 1) || ' months', '-1 days')), '9999-12-31') END)";
         return "(CASE WHEN t.last_date IS NULL THEN " + today() +
-               " ELSE to_char(LEAST(CAST(t.last_date AS date) + make_interval(months =>"
-               " g.interval_months), DATE '9999-12-31'), 'YYYY-MM-DD') END)";
+               " ELSE CAST(LEAST(CAST(t.last_date AS date) + g.interval_months * INTERVAL '1"
+               " month', DATE '9999-12-31') AS date) END)";
     }
     std::string like() const { return m_backend == Backend::Sqlite ? "LIKE " : "ILIKE "; }
     // Texts compared byte by byte, as the register's numbers are sorted everywhere.
@@ -137,6 +139,12 @@ public:
     }
 
 private:
+    Sql day(const std::string& text) const {
+        if (m_backend == Backend::Sqlite)
+            return value(text);
+        return "CAST(" + value(text) + " AS date)";
+    }
+
     Backend m_backend;
     std::string m_today;
     std::string m_soon;
@@ -263,6 +271,48 @@ Sql orderOf(const GaugeQuery& query, const ListTerms& terms) {
     return order + terms.bytewise("g.id") + (query.sort == GaugeSort::Id ? direction : "");
 }
 
+// How many rows a PostgreSQL cursor hands over at a time.
+constexpr int kCursorRows = 500;
+
+// Hands on the rows of the statement one by one. PostgreSQL's client library takes in a whole
+// result before it gives the first row of it, so a session that only reads takes them from a
+// cursor, a batch at a time, in a read-only transaction of the cursor's own.
+void forEachRow(soci::session& session, Backend backend, bool readsOnly, Sql& statement,
+                const std::function<void(const soci::row&)>& each) {
+    if (backend == Backend::Sqlite || !readsOnly) {
+        soci::rowset<soci::row> rows(bound(session, statement));
+        for (const soci::row& row : rows)
+            each(row);
+        return;
+    }
+    Sql declare = "DECLARE register_rows NO SCROLL CURSOR FOR " + statement;
+    session << "BEGIN READ ONLY";
+    try {
+        {
+            soci::statement opened(bound(session, declare));
+            opened.execute(true);
+        }
+        for (int fetched = kCursorRows; fetched == kCursorRows;) {
+            fetched = 0;
+            soci::rowset<soci::row> rows =
+                (session.prepare << "FETCH FORWARD " + std::to_string(kCursorRows) +
+                                        " FROM register_rows");
+            for (const soci::row& row : rows) {
+                each(row);
+                ++fetched;
+            }
+        }
+        session << "COMMIT";
+    } catch (...) {
+        try {
+            session << "ROLLBACK";
+        } catch (...) {
+            // The failure that came first is the one to tell.
+        }
+        throw;
+    }
+}
+
 // A gauge of the list with what its row says of its latest record, and what that gives today.
 GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
     GaugeSummary summary;
@@ -313,9 +363,11 @@ void Register::forEachGauge(const GaugeQuery& query,
             statement = statement + " LIMIT -1"; // SQLite takes an offset only after a limit
         if (query.offset > 0)
             statement = statement + " OFFSET " + std::to_string(query.offset);
-        soci::rowset<soci::row> rows(bound(*m_session, statement));
-        for (const soci::row& row : rows)
-            each(summaryAt(row, query));
+        // A page short enough for one batch needs no cursor.
+        const bool throughCursor =
+            m_readsOnly && (!query.limit || *query.limit > static_cast<long long>(kCursorRows));
+        forEachRow(*m_session, m_backend, throughCursor, statement,
+                   [&](const soci::row& row) { each(summaryAt(row, query)); });
     });
 }
 
@@ -385,16 +437,15 @@ void Register::forEachInspection(
     guarded(messages::kReadingRecordsFailed, [&] {
         // kInspectionColumns holds 33 columns; the gauge's follow them.
         constexpr std::size_t kGaugeFirst = 33;
-        soci::rowset<soci::row> rows =
-            (m_session->prepare << std::string("SELECT ") + kInspectionColumns + ", " +
-                                       kGaugeColumns +
-                                       " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number LEFT JOIN certificates c ON"
-                                       " c.inspection_number = i.number JOIN gauges g ON g.id ="
-                                       " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
-                                       " ORDER BY i.number");
-        for (const soci::row& row : rows)
+        Sql statement = sql(std::string("SELECT ") + kInspectionColumns + ", " + kGaugeColumns +
+                            " FROM inspections i LEFT JOIN inspections s ON"
+                            " s.supersedes = i.number LEFT JOIN certificates c ON"
+                            " c.inspection_number = i.number JOIN gauges g ON g.id ="
+                            " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
+                            " ORDER BY i.number");
+        forEachRow(*m_session, m_backend, m_readsOnly, statement, [&](const soci::row& row) {
             each(gaugeAt(row, kGaugeFirst), inspectionAt(row));
+        });
     });
 }
 

@@ -301,6 +301,7 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
         });
     }
     std::unique_ptr<Register> store(new Register(location.backend, std::move(session)));
+    store->m_readsOnly = options.readOnly;
     store->migrate();
     store->m_missingGuards =
         guarded(messages::kReadingFailed, [&] { return store->missingGuards(); });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace threadregister::test {
 namespace {
@@ -280,6 +281,31 @@ TEST_P(List, CommandLineCellsPagesAndByteOrderMark) {
         EXPECT_NE(run.err.find(refusal.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(store->gauge("G-2")->retirement);
+}
+
+// A list far longer than one block of output, to a stream that takes nothing: the reading stops
+// with the one message, and the register (on PostgreSQL, its cursor's transaction too) is left as
+// it was for the next reader.
+TEST_P(List, StreamsInBlocksAndStopsWhenTheOutputFails) {
+    const std::string file = folder.path() + "/gauges.csv";
+    {
+        std::ofstream csv(file);
+        csv << "id,diameter,pitch,grade,position,gauge,wire,interval\n";
+        for (int i = 0; i < 1500; ++i)
+            csv << "S-" << 10000 + i << ",10,1.5,6,H,GO,0.866,12\n";
+    }
+    ASSERT_EQ(runRegister({"import", file}).status, 0);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list"}, {"list", "--format", "json"}, {"due"}, {"export"}}) {
+        RunOptions full;
+        full.stdoutPath = "/dev/full";
+        const auto failed = runRegister(command, full);
+        EXPECT_EQ(failed.status, 4) << command[0];
+        EXPECT_EQ(failed.err, "thread-sheet register: 写入输出失败\n") << command[0];
+        const auto listed = runRegister(command);
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        EXPECT_NE(listed.out.find("S-11499"), std::string::npos) << command[0];
+    }
 }
 
 REGISTER_TEST_ON_BOTH_DATABASES(List);
