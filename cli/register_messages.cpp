@@ -44,11 +44,6 @@ std::string unknownSubcommandOf(std::string_view command, std::string_view given
     return joined({"未知的 ", command, " 子命令 ", given, "：应为 ", names});
 }
 
-std::string seeHelp(std::string_view command) {
-    return joined(
-        {"用 thread-sheet register", command.empty() ? "" : " ", command, " --help 查看用法"});
-}
-
 std::string cannotStart(int errorNumber) {
     return joined({"无法启动台账程序 thread-sheet-register：", readingCause(errorNumber)});
 }
@@ -106,6 +101,10 @@ std::string importedButNotShown() {
 
 std::string registerReady(std::string_view where) {
     return joined({"台账已就绪：", where});
+}
+
+std::string stationGranted(std::string_view role) {
+    return joined({"站点角色 ", role, " 可以查看台账并添加记录"});
 }
 
 std::string backedUp(std::string_view path) {

@@ -441,7 +441,8 @@ TEST_P(Certificates, DueListsStandardsBesideGauges) {
     // standard's calibration and validity in them, as in the table.
     EXPECT_EQ(csv.substr(0, csv.find('\n')), csvBefore.substr(0, csvBefore.find('\n')));
     EXPECT_TRUE(csv.substr(0, csv.find('\n'))
-                    .ends_with(",last_inspection,last_verdict,next_due,due,predicted_wear_date"))
+                    .ends_with(",standard_retired_reason,last_inspection,last_verdict,next_due,"
+                               "due,predicted_wear_date,status_code,last_verdict_code,due_code"))
         << csv;
     using Row = std::map<std::string, std::string>;
     const Row gauge = csvRow(csv, "G-1");
