@@ -4,6 +4,7 @@
 #include "app/common/window_captions.h"
 #include "app/register/register_call.h"
 #include "app/register/wear_chart_view.h"
+#include "app/widgets/zoom_area.h"
 #include "register/wear_chart.h"
 
 #include <QAbstractTableModel>
@@ -167,7 +168,13 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     : QWidget(parent, Qt::Window), m_registerText(std::move(registerText)) {
     setObjectName(QStringLiteral("registerWindow"));
     setWindowTitle(qtText(caption::kRegisterWindow));
-    resize(900, 640);
+    // 900 by 640 at 100 %, zoomed, fitted to the screen and scrolling as the other windows do.
+    ZoomArea* zoomArea =
+        ZoomArea::fill(*this, QStringLiteral("register"), QSize(900, 640), [this](double zoom) {
+            m_chart->setMinimumSize(QSize(360, 200) * zoom);
+            fitColumns(m_gauges);
+            fitColumns(m_history);
+        });
 
     m_statusFilter = new QComboBox(this);
     m_statusFilter->setObjectName(QStringLiteral("statusFilter"));
@@ -234,7 +241,7 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_gauges);
     split->addWidget(lower);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(zoomArea->page());
     layout->addLayout(filters);
     layout->addWidget(split, 1);
     layout->addWidget(m_wait);

@@ -1,8 +1,9 @@
 // The window at every zoom and on every screen: the keys and the wheel step the zoom, every
-// control, caption font and sketch line scales with it in the design's proportions, the zoom alone
-// is remembered, and the window opens within the available area of its screen, zoomed down to
-// fit or, below the smallest zoom, scrolling to every control. CTest runs the screen cases on
-// screens of several sizes and scales (tests/app/CMakeLists.txt).
+// control, caption font and sketch line scales with it in the design's proportions, the zoom and
+// the window's place are all that is remembered (never the inputs), and the window opens within the
+// available area of its screen, zoomed down to fit or, below the smallest zoom, scrolling to every
+// control. CTest runs the screen cases on screens of several sizes and scales
+// (tests/app/CMakeLists.txt).
 
 #include "window_driver.h"
 
@@ -69,7 +70,7 @@ private slots:
     void zoomScalesEveryControlInProportion_data();
     void zoomScalesEveryControlInProportion();
     void keysAndWheelStepTheZoom();
-    void zoomIsTheOnlyThingRemembered();
+    void zoomAndPlaceAreAllThatIsRemembered();
     void opensWithinTheAvailableAreaAndReachesEveryControl();
 
 private:
@@ -219,12 +220,14 @@ void WindowZoomTest::keysAndWheelStepTheZoom() {
     QCOMPARE(wires->currentText(), wire);
 }
 
-void WindowZoomTest::zoomIsTheOnlyThingRemembered() {
+void WindowZoomTest::zoomAndPlaceAreAllThatIsRemembered() {
     typeInto(*m_window, "txta", "12");
     typeInto(*m_window, "txtb", "1.75");
     m_window->setZoom(1.25);
+    m_window->move(m_window->pos() + QPoint(7, 5));
+    QVERIFY(QTest::qWaitFor([&] { return settings().contains("position"); }, 3000));
     m_window.reset();
-    QCOMPARE(settings().allKeys(), QStringList{"zoom"});
+    QCOMPARE(settings().allKeys(), (QStringList{"position", "zoom"}));
 
     m_window = open();
     QVERIFY(m_window);
