@@ -213,6 +213,8 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.method->addItem(measuredAsText(MeasuredAs::PitchDiameter),
                           static_cast<int>(MeasuredAs::PitchDiameter));
     panel.method->setCurrentIndex(0);
+    panel.number =
+        inputBox(qtText(gauge == Gauge::Go ? caption::kGoNumber : caption::kNotGoNumber));
 
     panel.readings = new LinesBox(kFewestLines, kMostLines);
     panel.readings->setObjectName(name + qtText(caption::kMeasured));
@@ -243,6 +245,7 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
         grid->addWidget(widget, row, column + 1, 1, span);
     };
     addRow(qtText(caption::kMeasuredBy), panel.method);
+    addRow(panel.number->accessibleName(), panel.number, 2);
     ++row;
     addRow(qtText(caption::kMeasured), panel.readings, 0, 3);
     ++row;
@@ -271,7 +274,6 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
 QWidget* InspectionWindow::buildRecordFields() {
     auto* box = new DesignFrame(qtText(caption::kRecordFrame), nullptr);
     auto* form = new QGridLayout(box);
-    m_gaugeNumber = inputBox(qtText(caption::kGaugeNumber));
     m_inspector = inputBox(qtText(caption::kInspector));
     m_date = inputBox(qtText(caption::kDate));
     m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
@@ -287,15 +289,14 @@ QWidget* InspectionWindow::buildRecordFields() {
         form->addWidget(new QLabel(caption), row, column);
         form->addWidget(widget, row, column + 1, 1, span);
     };
-    add(0, 0, qtText(caption::kGaugeNumber), m_gaugeNumber);
-    add(0, 2, qtText(caption::kInspector), m_inspector);
-    add(1, 0, qtText(caption::kDate), m_date);
-    add(1, 2, qtText(caption::kTemperatureCaption), m_temperature);
-    add(2, 0, qtText(caption::kInstrument), m_instrument);
-    add(2, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    add(0, 0, qtText(caption::kInspector), m_inspector);
+    add(0, 2, qtText(caption::kDate), m_date);
+    add(1, 0, qtText(caption::kTemperatureCaption), m_temperature);
+    add(1, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    // An instrument is named with its model and number, "数显测长仪 JD-25-C 编号 Y-0123".
+    add(2, 0, qtText(caption::kInstrument), m_instrument, 3);
     add(3, 0, qtText(caption::kRemarks), m_remarks, 3);
-    // The first column holds the long texts (the instrument, the gauge numbers).
-    form->setColumnStretch(1, 2);
+    form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
     // Who inspects, and with what, stay the same from one gauge to the next, and from one day to
@@ -323,7 +324,8 @@ void InspectionWindow::fitToZoom(double zoom) {
     // JD-25-C 编号 Y-0123" (16 em), a gauge number of a dozen characters, a name of four, a date
     // and a temperature.
     m_instrument->setMinimumWidth(ems(17));
-    m_gaugeNumber->setMinimumWidth(ems(8));
+    for (const GaugePanel* panel : {&m_go, &m_notGo})
+        panel->number->setMinimumWidth(ems(8));
     for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_uncertainty})
         box->setMinimumWidth(ems(7));
     m_picture->setZoom(zoom);
@@ -451,11 +453,14 @@ RecordPage InspectionWindow::record() const {
     // A temperature typed in full-width digits goes on the record and into the register in ASCII;
     // any other text as typed, for the register's check to name.
     const auto temperature = typedNumberText(m_temperature->text().toStdString());
-    record.fields = {
-        m_gaugeNumber->text(), m_inspector->text(),
-        m_date->text(),        temperature ? qtText(*temperature) : m_temperature->text(),
-        m_instrument->text(),  m_uncertainty->text(),
-        m_remarks->text()};
+    record.fields = {m_go.number->text(),
+                     m_notGo.number->text(),
+                     m_inspector->text(),
+                     m_date->text(),
+                     temperature ? qtText(*temperature) : m_temperature->text(),
+                     m_instrument->text(),
+                     m_uncertainty->text(),
+                     m_remarks->text()};
     record.diagram = m_picture->diagram();
     return record;
 }
@@ -535,16 +540,19 @@ bool InspectionWindow::isSavingToRegister() const {
 }
 
 void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
-    if (!outcome.savedGauge) {
+    if (outcome.saved.empty()) {
         if (!outcome.message.isEmpty())
             showMessage(outcome.message);
         return;
     }
+    QStringList records;
+    for (const SavedRecord& record : outcome.saved)
+        records << qtText(caption::kSavedRecordOfGauge).arg(record.number).arg(record.gauge);
     m_registerSaved->setText(
-        qtText(caption::kSavedToRegister).arg(outcome.savedRecord).arg(*outcome.savedGauge));
-    // The register window shows the new record in the gauge's history.
+        qtText(caption::kSavedToRegister).arg(records.join(qtText(caption::kBetweenRecords))));
+    // The register window shows the new record in the gauge's history, the GO plug's of two.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    openRegisterWindow(owner)->showGauge(*outcome.savedGauge);
+    openRegisterWindow(owner)->showGauge(outcome.saved.front().gauge);
 }
 
 } // namespace threadcalc::gui

@@ -1,0 +1,137 @@
+// The register's schema and its upkeep: migrations, the guard triggers, the check and the backup.
+
+#include "register/store.h"
+#include "register/store_rows.h"
+
+#include "register/error.h"
+#include "register/register_messages.h"
+#include "register/schema.h"
+#include "register/write_transaction.h"
+
+#include <soci/soci.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace threadregister {
+
+long long Register::schemaVersion() {
+    return guarded(messages::kReadingVersionFailed, [&] {
+        long long version = 0;
+        *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
+        return version;
+    });
+}
+
+void Register::migrate() {
+    // The usual case, a register of this version, needs no write lock.
+    try {
+        long long version = 0;
+        soci::indicator indicator = soci::i_null;
+        *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version, indicator);
+        if (indicator == soci::i_ok && version == kSchemaVersion)
+            return;
+    } catch (const soci::soci_error&) {
+        // No schema yet, or a file that is no database: the migration below says which.
+    }
+    guarded(messages::kCannotMigrate, [&] {
+        WriteTransaction transaction(*m_session, m_backend);
+        if (m_backend == Backend::Postgresql)
+            *m_session << "SELECT pg_advisory_xact_lock(2026122401)";
+        *m_session << "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
+        long long rows = 0;
+        *m_session << "SELECT COUNT(*) FROM schema_version", soci::into(rows);
+        long long version = 0;
+        if (rows == 0)
+            *m_session << "INSERT INTO schema_version (version) VALUES (0)";
+        else
+            *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
+        if (version > kSchemaVersion)
+            throw RegisterError(ErrorKind::Database,
+                                messages::laterVersion(version, kSchemaVersion));
+        for (const Migration& migration : migrations(m_backend)) {
+            if (migration.version <= version)
+                continue;
+            for (const std::string& statement : migration.statements)
+                *m_session << statement;
+            long long next = migration.version;
+            *m_session << "UPDATE schema_version SET version = :version", soci::use(next);
+        }
+        if (version < 4) {
+            // The trend of every gauge fitted anew from its records in force.
+            std::vector<std::string> ids;
+            soci::rowset<soci::row> rows =
+                (m_session->prepare << "SELECT gauge_id FROM gauge_states");
+            for (const soci::row& row : rows)
+                ids.push_back(stringAt(row, 0));
+            for (const std::string& id : ids)
+                updateGaugeState(*m_session, id);
+        }
+        transaction.commit();
+    });
+}
+
+std::vector<std::string> Register::missingGuards() {
+    std::vector<std::string> present;
+    soci::rowset<soci::row> triggers =
+        (m_session->prepare << (m_backend == Backend::Sqlite
+                                    ? "SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                    : "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"
+                                      " AND tgenabled <> 'D'"));
+    for (const soci::row& row : triggers)
+        present.push_back(stringAt(row, 0));
+    std::vector<std::string> missing;
+    for (const std::string& name : guardTriggers(m_backend)) {
+        if (std::ranges::find(present, name) == present.end())
+            missing.push_back(name);
+    }
+    return missing;
+}
+
+void Register::refuseWithoutGuards() const {
+    if (!m_missingGuards.empty())
+        throw RegisterError(ErrorKind::Database, messages::missingTrigger(m_missingGuards.front()));
+}
+
+std::vector<std::string> Register::check() {
+    return guarded(messages::kCheckFailed, [&] {
+        std::vector<std::string> problems;
+        if (m_backend == Backend::Sqlite) {
+            soci::rowset<soci::row> rows = (m_session->prepare << "PRAGMA integrity_check");
+            for (const soci::row& row : rows) {
+                std::string line = stringAt(row, 0);
+                if (line != "ok")
+                    problems.push_back(messages::databaseCause(line));
+            }
+        }
+        long long version = 0;
+        *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
+        if (version != kSchemaVersion)
+            problems.push_back(messages::wrongVersion(version, kSchemaVersion));
+        for (const std::string& name : missingGuards())
+            problems.push_back(messages::missingTrigger(name));
+        return problems;
+    });
+}
+
+void Register::backup(const std::string& path) {
+    if (m_backend == Backend::Postgresql)
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kBackupWithPgDump), "file");
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        throw RegisterError(ErrorKind::BadInput, messages::backupExists(path), "file");
+    guarded(messages::kBackupFailed, [&] {
+        // The copy is made by SQLite from one read transaction: whole, whatever others write.
+        const mode_t before = umask(077);
+        try {
+            *m_session << "VACUUM INTO :path", soci::use(path);
+        } catch (...) {
+            umask(before);
+            throw;
+        }
+        umask(before);
+    });
+}
+
+} // namespace threadregister
