@@ -1,5 +1,6 @@
 #include "app/widgets/lines_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QTextBlock>
 
@@ -10,7 +11,9 @@ namespace threadcalc::gui {
 
 LinesBox::LinesBox(int fewest, int most, QWidget* parent)
     : QPlainTextEdit(parent), m_fewest(fewest), m_most(most) {
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &LinesBox::fitLines);
+    // A line's height depends on its glyphs (a character from a fallback font is taller), so
+    // every change of text is measured, not only a change in the number of lines.
+    connect(this, &QPlainTextEdit::textChanged, this, &LinesBox::fitLines);
     fitLines();
 }
 
@@ -22,12 +25,23 @@ void LinesBox::changeEvent(QEvent* event) {
 
 void LinesBox::fitLines() {
     m_shown = std::clamp(blockCount(), m_fewest, m_most);
-    // The box lays its lines out one line spacing apart, below and above a margin of the
-    // document's; the frame and the viewport's margins come around that.
-    const double lines = m_shown * QFontMetricsF(font()).lineSpacing();
+    // The lines as the box lays them out, one under the other, and lines as tall as the first
+    // where the box has fewer; a margin of the document's above and below, and the frame.
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    QTextBlock block = document()->firstBlock();
+    const qreal firstLine = layout->blockBoundingRect(block).height();
+    qreal lines = 0;
+    for (int line = 0; line < m_shown; ++line) {
+        if (block.isValid()) {
+            lines += layout->blockBoundingRect(block).height();
+            block = block.next();
+        } else {
+            lines += firstLine;
+        }
+    }
     const int height =
         static_cast<int>(std::ceil(lines + 2 * document()->documentMargin())) + 2 * frameWidth();
-    if (height != this->height() || minimumHeight() != height)
+    if (height != minimumHeight() || height != maximumHeight())
         setFixedHeight(height);
 }
 

@@ -6,7 +6,9 @@
 #include "app/inspection/inspection_window.h"
 #include "app/inspection/zone_painter.h"
 #include "app/sheet/main_window.h"
+#include "app/widgets/zoom_area.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -23,11 +25,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextLayout>
 
 #include <cmath>
@@ -183,6 +188,11 @@ private slots:
     void showsTheNumbersAGuardedVerdictCompared_data();
     void showsTheNumbersAGuardedVerdictCompared();
     void remembersThePanelBetweenSessions();
+    void readingBoxesShowWholeLines_data();
+    void readingBoxesShowWholeLines();
+    void recordFieldsHoldTheirUsualTexts_data();
+    void recordFieldsHoldTheirUsualTexts();
+    void remembersWhoInspectsAndWithWhat();
 
 private:
     // M10×1.5-6H over `wire`, calculated in the main window.
@@ -193,8 +203,8 @@ private:
 };
 
 void InspectionWindowTest::init() {
-    // Each case begins with the panel of a first session.
-    settings().remove("inspection/uncertainty");
+    // Each case begins as a first session: no remembered panel, field, zoom or place.
+    settings().clear();
     m_window = std::make_unique<MainWindow>();
     // The main window's own save asks for nothing here: a keystroke that reaches it by mistake
     // fails the case at once instead of waiting in a file dialog.
@@ -306,27 +316,13 @@ void InspectionWindowTest::withoutARunItAsksForOne() {
 void InspectionWindowTest::namesEveryBoxForScreenReaders() {
     calculate();
     InspectionWindow* window = open();
-    const QStringList names = {"通规测量方式",
-                               "止规测量方式",
-                               "通规实测值",
-                               "止规实测值",
-                               "通规判定",
-                               "止规判定",
-                               "通规中径",
-                               "止规中径",
-                               "通规M值上限",
-                               "通规M值下限",
-                               "通规M值磨损极限",
-                               "止规M值上限",
-                               "止规M值下限",
-                               "止规M值磨损极限",
-                               "通规编号",
-                               "止规编号",
-                               "检验员",
-                               "日期",
-                               "温度",
-                               "测量仪器",
-                               "扩展不确定度",
+    const QStringList names = {"通规测量方式", "止规测量方式",    "通规实测值",
+                               "止规实测值",   "通规判定",        "止规判定",
+                               "通规中径",     "止规中径",        "通规M值上限",
+                               "通规M值下限",  "通规M值磨损极限", "止规M值上限",
+                               "止规M值下限",  "止规M值磨损极限", "通规编号",
+                               "止规编号",     "检验员",          "日期",
+                               "温度",         "测量仪器",        "扩展不确定度",
                                "备注"};
     for (const QString& name : names)
         QVERIFY2(byAccessibleName(*window, name) != nullptr, qPrintable(name));
@@ -724,9 +720,8 @@ void InspectionWindowTest::copiesTheRecord() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     const QString text = data->text();
-    for (const char* part :
-         {"螺纹塞规检验记录", "M10×1.5-6H", "通规编号：G001", "止规编号：G002",
-          "扩展不确定度 U：0.0005 mm"})
+    for (const char* part : {"螺纹塞规检验记录", "M10×1.5-6H", "通规编号：G001", "止规编号：G002",
+                             "扩展不确定度 U：0.0005 mm"})
         QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
     // The judgement is the block thread-sheet prints after the same run's text sheet.
     const QString sheet =
@@ -806,9 +801,9 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
 
     const QString text = programOutput("pdftotext", {"-layout", path, "-"});
     QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
-                         "超上限", "保护带判定 U=0.0005", "G001", "G002", "Wang", "20.5 °C", "ULM-600",
-                         "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",
-                         "检验员签字", "审核", "公差带图",
+                         "超上限", "保护带判定 U=0.0005", "G001", "G002", "Wang", "20.5 °C",
+                         "ULM-600", "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"),
+                         "second check", "检验员签字", "审核", "公差带图",
                          // The E limits of both gauges.
                          "9.0435", "9.0325", "9.0205", "9.2170", "9.2060", "9.2000"};
     parts += alsoOnThePage;
@@ -1283,6 +1278,122 @@ void InspectionWindowTest::remembersThePanelBetweenSessions() {
     expandUncertaintyPanel(*window);
     setInPanel(*window, "仪器 k", "");
     QCOMPARE(valueOf(*window, "判定规则"), QString("非二元判定 U=0.0006"));
+}
+
+void InspectionWindowTest::readingBoxesShowWholeLines_data() {
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("one reading, three lines") << 1 << 3;
+    QTest::newRow("three") << 3 << 3;
+    QTest::newRow("five") << 5 << 5;
+    QTest::newRow("eight") << 8 << 8;
+    QTest::newRow("twelve, eight lines and a scroll bar") << 12 << 8;
+}
+
+void InspectionWindowTest::readingBoxesShowWholeLines() {
+    QFETCH(int, readings);
+    QFETCH(int, shown);
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    QStringList lines;
+    for (int i = 0; i < readings; ++i)
+        lines << QString("10.34%1").arg(10 + i);
+    qobject_cast<QPlainTextEdit*>(byAccessibleName(*window, "通规实测值"))
+        ->setPlainText(lines.join('\n'));
+    QApplication::processEvents();
+    for (const QString name : {"通规实测值", "通规各读数中径"}) {
+        auto* box = qobject_cast<QPlainTextEdit*>(byAccessibleName(*window, name));
+        QVERIFY(box);
+        QCOMPARE(box->blockCount(), readings);
+        // The lines as the box lays them out, one under the other, and the room they have:
+        // room for `shown` whole lines and no part of another.
+        const QAbstractTextDocumentLayout* layout = box->document()->documentLayout();
+        QTextBlock block = box->document()->firstBlock();
+        qreal lines = 0;
+        for (int i = 0; i < shown; ++i, block = block.next())
+            lines +=
+                layout->blockBoundingRect(block.isValid() ? block : box->document()->firstBlock())
+                    .height();
+        const qreal room = box->viewport()->height() - 2 * box->document()->documentMargin();
+        const qreal firstLine = layout->blockBoundingRect(box->document()->firstBlock()).height();
+        QVERIFY2(room >= lines - 0.5 && room < lines + firstLine / 2,
+                 qPrintable(QString("%1: %2 px for %3 lines of %4 px")
+                                .arg(name)
+                                .arg(room)
+                                .arg(shown)
+                                .arg(lines)));
+        QCOMPARE(box->verticalScrollBar()->maximum() > 0, readings > shown);
+    }
+}
+
+void InspectionWindowTest::recordFieldsHoldTheirUsualTexts_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("instrument with its model and number") << "测量仪器"
+                                                          << "数显测长仪 JD-25-C 编号 Y-0123";
+    QTest::newRow("GO gauge number") << "通规编号"
+                                     << "TG-2024-0017";
+    QTest::newRow("NOT GO gauge number") << "止规编号"
+                                         << "ZG-2024-0018";
+    QTest::newRow("inspector of four characters") << "检验员"
+                                                  << "欧阳明华";
+    QTest::newRow("date") << "日期"
+                          << "2027-01-02";
+    QTest::newRow("temperature") << "温度"
+                                 << "20.5";
+}
+
+void InspectionWindowTest::recordFieldsHoldTheirUsualTexts() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    // At the zoom the window opened with, and at the largest.
+    for (const double zoom : {window->zoomArea().zoom(), ZoomArea::kMaxZoom}) {
+        window->zoomArea().setZoom(zoom);
+        QLineEdit* box = lineEdit(*window, field);
+        box->setText(text);
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        const int room =
+            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width();
+        const qreal width = QFontMetricsF(box->font()).horizontalAdvance(text);
+        QVERIFY2(width <= room, qPrintable(QString("at %1 %: \"%2\" is %3 px wide in %4 px")
+                                               .arg(zoom * 100)
+                                               .arg(text)
+                                               .arg(width)
+                                               .arg(room)));
+    }
+}
+
+void InspectionWindowTest::remembersWhoInspectsAndWithWhat() {
+    calculate();
+    {
+        InspectionWindow* window = open();
+        QVERIFY(window);
+        lineEdit(*window, "检验员")->setText("李明");
+        lineEdit(*window, "测量仪器")->setText("数显测长仪 JD-25-C 编号 Y-0123");
+        lineEdit(*window, "温度")->setText("20.5");
+        lineEdit(*window, "通规编号")->setText("G-001");
+        lineEdit(*window, "备注")->setText("复检");
+    }
+    cleanup();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    QCOMPARE(lineEdit(*window, "检验员")->text(), QString("李明"));
+    QCOMPARE(lineEdit(*window, "测量仪器")->text(), QString("数显测长仪 JD-25-C 编号 Y-0123"));
+    // What belongs to one gauge or one day starts empty.
+    for (const QString name : {"温度", "通规编号", "备注"})
+        QCOMPARE(lineEdit(*window, name)->text(), QString());
+    // A field emptied is forgotten.
+    lineEdit(*window, "检验员")->clear();
+    QVERIFY(!settings().contains("inspection/inspector"));
 }
 
 QTEST_MAIN(InspectionWindowTest)
