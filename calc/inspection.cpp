@@ -422,18 +422,21 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        const Measurement& measurement,
                                        const MeasurementSetup& setup) {
+    // Every way out returns this one object, which is then made in the caller's place: an
+    // inspection holds many texts, and moving each of them again costs a batch row dearly.
+    std::optional<Inspection> judged;
     auto limits = limitsOf(sheet, outcome, measurement.gauge, setup.wire);
     if (!limits)
-        return std::nullopt;
+        return judged;
     const bool fromM = measurement.as == MeasuredAs::ThreeWire;
     const std::optional<Wires> wires = limits->wires;
     if (fromM && !wires)
-        return std::nullopt;
+        return judged;
     const LimitValues inE = limits->E.values;
     const std::optional<LimitValues> inM =
         limits->M ? std::optional(limits->M->values) : std::nullopt;
 
-    Inspection result;
+    Inspection& result = judged.emplace();
     result.gauge = measurement.gauge;
     result.as = measurement.as;
     result.limits = textsOf(std::move(*limits));
@@ -455,18 +458,22 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         }
     }
 
-    const auto refuse = [&result](Refusal refusal) {
-        result.refusal = refusal;
-        return std::optional<Inspection>(std::move(result));
-    };
-    if (outcome.warns(Warning::NoGaugeTolerances))
-        return refuse(Refusal::NoGaugeTolerances);
-    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !inM))
-        return refuse(Refusal::WireCannotMeasure);
-    if (result.readings.size() > kMostReadings)
-        return refuse(Refusal::TooManyReadings);
-    if (result.readings.empty())
-        return refuse(Refusal::EnterMeasurement);
+    if (outcome.warns(Warning::NoGaugeTolerances)) {
+        result.refusal = Refusal::NoGaugeTolerances;
+        return judged;
+    }
+    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !inM)) {
+        result.refusal = Refusal::WireCannotMeasure;
+        return judged;
+    }
+    if (result.readings.size() > kMostReadings) {
+        result.refusal = Refusal::TooManyReadings;
+        return judged;
+    }
+    if (result.readings.empty()) {
+        result.refusal = Refusal::EnterMeasurement;
+        return judged;
+    }
 
     // How far beyond the limits a reading of this thread may lie.
     const double margin = std::max(
@@ -505,7 +512,8 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     }
     if (failed) {
         result.designation = designationOf(inputsOf(sheet));
-        return refuse(*failed);
+        result.refusal = *failed;
+        return judged;
     }
 
     // The budget at the readings' E; from pitch-diameter readings without the lines of the wires.
@@ -534,8 +542,10 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     counted.reserve(readings.size());
     for (const Value& value : readings) {
         const auto c = fromM ? countedAsM(value, guard, *wires) : countedAsE(value.shown, guard);
-        if (!c)
-            return refuse(Refusal::EnterMeasurement);
+        if (!c) {
+            result.refusal = Refusal::EnterMeasurement;
+            return judged;
+        }
         counted.push_back(*c);
     }
 
@@ -571,7 +581,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     for (std::size_t i = 0; i < readings.size(); ++i)
         result.readings[i].pitchDiameter = std::move(readings[i].shownText);
     result.verdict = verdict;
-    return result;
+    return judged;
 }
 
 } // namespace threadcalc

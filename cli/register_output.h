@@ -3,6 +3,7 @@
 // How thread-sheet register shows gauges and inspections: aligned text for a person, JSON, or CSV
 // in the layout that the import reads back.
 
+#include "register/certificate_records.h"
 #include "register/records.h"
 #include "register/store.h"
 
@@ -75,5 +76,26 @@ void appendInspections(std::string& out, OutputFormat format,
 
 // A gauge just added or retired (add, retire).
 void appendGauge(std::string& out, OutputFormat format, const threadregister::GaugeSummary& gauge);
+
+// The lab's setting in force (lab set, lab show); none: the in-house record.
+void appendLab(std::string& out, OutputFormat format,
+               const std::optional<threadregister::LabSettings>& lab);
+
+// Reference standards (standard add, list, retire): a table, a JSON array, or CSV.
+void appendStandards(std::string& out, OutputFormat format,
+                     const std::vector<threadregister::StandardSummary>& standards);
+
+// due: the gauges, then the standards, each with its kind (gauge or standard).
+void appendDue(std::string& out, OutputFormat format,
+               const std::vector<threadregister::GaugeSummary>& gauges,
+               const std::vector<threadregister::StandardSummary>& standards);
+
+// A certificate with its stored content and approval: JSON {"number", "content", "approval"}.
+void appendCertificate(std::string& out, OutputFormat format,
+                       const threadregister::CertificateRecord& certificate);
+
+// An approval just added.
+void appendApproval(std::string& out, OutputFormat format, const std::string& number,
+                    const threadregister::Approval& approval);
 
 } // namespace threadsheet

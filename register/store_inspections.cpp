@@ -6,6 +6,7 @@
 
 #include "calc/inspection.h"
 #include "number_text/number_text.h"
+#include "register/certificate_records.h"
 #include "register/checks.h"
 #include "register/dates.h"
 #include "register/error.h"
@@ -16,6 +17,8 @@
 #include "tables/wire_choice.h"
 
 #include <soci/soci.h>
+
+#include <algorithm>
 
 namespace threadregister {
 
@@ -65,25 +68,129 @@ Date Register::checkedInspectionFields(const NewInspection& input) const {
           {"instrument", input.instrument},
           {"note", input.note},
           {input.as == MeasuredAs::ThreeWire ? "m" : "pitch_diameter", input.readings},
-          {"uncertainty", input.uncertainty}})
+          {"uncertainty", input.uncertainty},
+          {"customer", input.certificate.customer},
+          {"maker", input.certificate.maker},
+          {"serial", input.certificate.serial},
+          {"condition", input.certificate.condition},
+          {"humidity", input.certificate.humidity},
+          {"checker", input.certificate.checker}})
         checkText(field, text);
+    for (const auto& text : input.setup) {
+        if (text)
+            checkText("", *text);
+    }
     checkTemperature("temperature", input.temperature);
+    checkHumidity("humidity", input.certificate.humidity);
     return date;
 }
 
+namespace {
+
+// The setup's texts: what the standards give, then over them what the command line gave. The
+// room's temperature goes into the budget where the setup has an instrument's uncertainty.
+struct SetupTextsOfSave {
+    std::array<std::optional<std::string>, threadcalc::kSetupInputCount> texts{};
+    std::vector<std::string> overridden;
+    bool any = false;
+};
+
+SetupTextsOfSave setupOfSave(const NewInspection& input,
+                             const std::vector<StandardRecord>& standards) {
+    using threadcalc::SetupInput;
+    SetupTextsOfSave setup;
+    for (const StandardRecord& standard : standards) {
+        const auto given = setupTextsOf(standard);
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            if (given[i])
+                setup.texts[i] = given[i];
+        }
+    }
+    const auto at = [&setup](SetupInput input) -> std::optional<std::string>& {
+        return setup.texts[static_cast<std::size_t>(input)];
+    };
+    const auto given = [&input](SetupInput which) {
+        const auto& text = input.setup[static_cast<std::size_t>(which)];
+        return text && !threadcalc::trimBlanks(*text).empty();
+    };
+    // A wire set's U belongs to a budget: without an instrument's uncertainty there is none, and
+    // the wire's certified size is still used.
+    if (!given(SetupInput::InstrumentU) && !at(SetupInput::InstrumentU))
+        at(SetupInput::WireU).reset();
+    for (std::size_t i = 0; i < input.setup.size(); ++i) {
+        if (!given(static_cast<SetupInput>(i)))
+            continue;
+        if (setup.texts[i])
+            setup.overridden.emplace_back(threadcalc::kSetupInputNames[i]);
+        setup.texts[i] = input.setup[i];
+    }
+    if (at(SetupInput::InstrumentU) && !at(SetupInput::Temperature) &&
+        !threadcalc::trimBlanks(input.temperature).empty())
+        at(SetupInput::Temperature) = input.temperature;
+    setup.any = std::ranges::any_of(setup.texts, [](const auto& text) { return text.has_value(); });
+    return setup;
+}
+
+} // namespace
+
 InspectionRecord Register::judgedInspection(const NewInspection& input, const Date& date,
-                                            const GaugeRecord& gauge) const {
+                                            const GaugeRecord& gauge,
+                                            PendingCertificate& pending) const {
     InspectionRecord record;
     record.gaugeId = gauge.id;
     record.date = dateText(date);
     record.as = input.as;
+    const StandardRecord* wireStandard = nullptr;
+    for (const StandardRecord& standard : pending.standards) {
+        record.standards.push_back(standard.id);
+        if (standard.kind == StandardKind::Wire)
+            wireStandard = &standard;
+        if (auto notice = overdueNotice(standard, date))
+            record.notices.push_back(std::move(*notice));
+    }
     if (input.as == MeasuredAs::ThreeWire) {
-        record.wire = input.wire.empty() ? gauge.wire : input.wire;
+        record.wire =
+            input.wire.empty() ? (wireStandard ? wireStandard->nominal : gauge.wire) : input.wire;
         if (threadcalc::trimBlanks(record.wire) == "auto")
             record.wire = std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
+        const auto wire = threadcalc::textToNumber(threadcalc::trimBlanks(record.wire));
+        if (wireStandard && wire && wire != threadcalc::textToNumber(wireStandard->nominal))
+            throw RegisterError(ErrorKind::BadInput,
+                                messages::wireDiffersFromStandard(record.wire, wireStandard->id,
+                                                                  wireStandard->nominal),
+                                "wire");
     }
-    const Judgement judgement = judgeInspection(
-        {gauge.thread, gauge.kind, input.as, input.readings, record.wire, input.uncertainty});
+    const SetupTextsOfSave setupTexts = setupOfSave(input, pending.standards);
+    pending.overridden = setupTexts.overridden;
+    std::optional<threadcalc::MeasurementSetup> setup;
+    if (setupTexts.any) {
+        std::optional<double> givenU;
+        if (!threadcalc::trimBlanks(input.uncertainty).empty()) {
+            const auto rule = threadcalc::decisionRuleFromText(input.uncertainty);
+            if (!rule)
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(threadcalc::uncertaintyRefusal(input.uncertainty)),
+                                    "uncertainty");
+            givenU = rule->U;
+        }
+        threadcalc::SetupTexts views{};
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            if (setupTexts.texts[i])
+                views[i] = *setupTexts.texts[i];
+        }
+        auto read = threadcalc::readSetup(views, givenU);
+        if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&read))
+            throw RegisterError(
+                ErrorKind::BadInput,
+                threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+        setup = std::get<threadcalc::MeasurementSetup>(std::move(read));
+    }
+    const Judgement judgement =
+        judgeInspection({gauge.thread, gauge.kind, input.as, input.readings, record.wire,
+                         input.uncertainty, setup ? &*setup : nullptr});
+    pending.gauge = gauge;
+    pending.inspection = judgement.inspection;
+    record.certificate = input.certificate;
     record.readings = judgement.readings;
     record.pitchDiameters = judgement.pitchDiameters;
     record.smallestE = judgement.smallestE;
@@ -181,6 +288,7 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
         SavedInspection saved;
         Date date;
         bool newGauge = false;
+        PendingCertificate pending;
     };
     // Every field of every inspection, and of each new gauge, is checked and the readings are
     // judged before anything is written; then all go in one transaction, so that a refusal
@@ -195,8 +303,11 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
                 if (input.supersedes)
                     throw RegisterError(ErrorKind::BadInput,
                                         messages::noSuchRecord(*input.supersedes), "supersedes");
-                InspectionRecord record = judgedInspection(input, date, gauge);
-                checked.push_back({{std::move(gauge), std::move(record)}, date, true});
+                PendingCertificate pending;
+                pending.standards = usedStandards(input);
+                InspectionRecord record = judgedInspection(input, date, gauge, pending);
+                checked.push_back(
+                    {{std::move(gauge), std::move(record)}, date, true, std::move(pending)});
                 continue;
             }
             const std::string id = checkedId(input.gaugeId);
@@ -207,8 +318,11 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
             if (gauge->retirement)
                 throw RegisterError(ErrorKind::Conflict,
                                     messages::retiredOn(gauge->id, gauge->retirement->date), "id");
-            InspectionRecord record = judgedInspection(input, date, *gauge);
-            checked.push_back({{std::move(*gauge), std::move(record)}, date, false});
+            PendingCertificate pending;
+            pending.standards = usedStandards(input);
+            InspectionRecord record = judgedInspection(input, date, *gauge, pending);
+            checked.push_back(
+                {{std::move(*gauge), std::move(record)}, date, false, std::move(pending)});
         } catch (const RegisterError& error) {
             throw ofItem(error, i);
         }
@@ -217,11 +331,17 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
     try {
         guarded(messages::kSavingInspectionFailed, [&] {
             WriteTransaction transaction(*m_session, m_backend);
+            // The lab in force, read once the transaction holds the register, refuses overdue
+            // standards before anything is written.
+            std::optional<LabSettings> lab;
+            for (writing = 0; writing < checked.size(); ++writing)
+                lab = labForSave(checked[writing].saved.record);
             for (writing = 0; writing < checked.size(); ++writing) {
                 Checked& item = checked[writing];
                 if (item.newGauge)
                     insertGauge(item.saved.gauge);
                 insertInspection(item.saved.record, item.date);
+                insertCertificate(item.saved.record, item.pending, lab);
             }
             transaction.commit();
         });
@@ -247,6 +367,7 @@ std::vector<InspectionRecord> Register::readInspections(const std::string& where
     std::vector<InspectionRecord> records;
     const std::string sql = std::string("SELECT ") + kInspectionColumns +
                             " FROM inspections i LEFT JOIN inspections s ON s.supersedes ="
+                            " i.number LEFT JOIN certificates c ON c.inspection_number ="
                             " i.number " +
                             where + " ORDER BY i.number";
     if (gaugeId) {

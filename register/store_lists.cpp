@@ -21,18 +21,6 @@ namespace threadregister {
 
 namespace {
 
-constexpr std::array<std::pair<GaugeSort, std::string_view>, 9> kSortNames = {{
-    {GaugeSort::Id, "id"},
-    {GaugeSort::Thread, "thread"},
-    {GaugeSort::Kind, "gauge"},
-    {GaugeSort::Status, "status"},
-    {GaugeSort::LastInspection, "last_inspection"},
-    {GaugeSort::LastVerdict, "last_verdict"},
-    {GaugeSort::NextDue, "next_due"},
-    {GaugeSort::Due, "due"},
-    {GaugeSort::PredictedWear, "predicted_wear_date"},
-}};
-
 // A piece of a statement with the values of its placeholders, in the order they stand in it.
 // Pieces are joined with their values, so that the values stay in the order of the text however
 // the pieces were made; the placeholders are numbered when the statement is bound, each used
@@ -108,7 +96,8 @@ public:
         Sql verdicts = sql("");
         for (const std::string& verdict : rejectingVerdicts())
             verdicts = verdicts + (verdicts.text.empty() ? "" : ", ") + value(verdict);
-        return "(r.gauge_id IS NULL AND t.last_verdict IN (" + verdicts + "))";
+        // COALESCE: a gauge never inspected has no verdict, and is no rejected one.
+        return "(r.gauge_id IS NULL AND COALESCE(t.last_verdict, '') IN (" + verdicts + "))";
     }
     Sql inService() const { return "(r.gauge_id IS NULL AND NOT " + rejected() + ")"; }
     Sql today() const { return value(m_today); }
@@ -285,20 +274,6 @@ GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
 
 } // namespace
 
-std::string_view gaugeSortName(GaugeSort sort) {
-    for (const auto& [known, name] : kSortNames)
-        if (known == sort)
-            return name;
-    return "id";
-}
-
-std::optional<GaugeSort> gaugeSortFromName(std::string_view name) {
-    for (const auto& [sort, known] : kSortNames)
-        if (known == name)
-            return sort;
-    return std::nullopt;
-}
-
 void Register::forEachGauge(const GaugeQuery& query,
                             const std::function<void(const GaugeSummary&)>& each) {
     guarded(messages::kReadingFailed, [&] {
@@ -368,7 +343,9 @@ void Register::forEachRecord(const std::string& given,
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kInspectionColumns +
                                        " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number WHERE i.gauge_id = :id"
+                                       " s.supersedes = i.number LEFT JOIN certificates c"
+                                       " ON c.inspection_number = i.number"
+                                       " WHERE i.gauge_id = :id"
                                        " ORDER BY i.number",
              soci::use(id));
         for (const soci::row& row : rows)
@@ -379,13 +356,14 @@ void Register::forEachRecord(const std::string& given,
 void Register::forEachInspection(
     const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each) {
     guarded(messages::kReadingRecordsFailed, [&] {
-        // kInspectionColumns holds 23 columns; the gauge's follow them.
-        constexpr std::size_t kGaugeFirst = 23;
+        // kInspectionColumns holds 32 columns; the gauge's follow them.
+        constexpr std::size_t kGaugeFirst = 32;
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kInspectionColumns + ", " +
                                        kGaugeColumns +
                                        " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number JOIN gauges g ON g.id ="
+                                       " s.supersedes = i.number LEFT JOIN certificates c ON"
+                                       " c.inspection_number = i.number JOIN gauges g ON g.id ="
                                        " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
                                        " ORDER BY i.number");
         for (const soci::row& row : rows)

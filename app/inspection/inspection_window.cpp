@@ -5,9 +5,11 @@
 
 #include "app/common/fonts.h"
 #include "app/common/settings.h"
+#include "app/inspection/record_certificate.h"
 #include "app/inspection/uncertainty_panel.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
+#include "app/register/gauge_numbers.h"
 #include "app/register/register_call.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
@@ -36,7 +38,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <utility>
 
 namespace threadcalc::gui {
 
@@ -117,6 +118,9 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* gauges = new QHBoxLayout;
     gauges->addWidget(buildGaugePanel(m_go, Gauge::Go));
     gauges->addWidget(buildGaugePanel(m_notGo, Gauge::NotGo));
+    m_gaugeNumbers = new GaugeNumbers(this);
+    for (const GaugePanel* panel : {&m_go, &m_notGo})
+        panel->number->setCompleter(m_gaugeNumbers->completer(panel->gauge));
     layout->addLayout(gauges);
 
     // The decision rule and the budget, folded until asked for.
@@ -185,7 +189,15 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
                           QKeySequence(Qt::CTRL | Qt::Key_S));
     m_print = newAction("printRecordAction", qtText(caption::kPrintRecord),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_printCertificate = newAction("printCertificateAction",
+                                   qtText(caption::kPrintCertificateDraft), QKeySequence());
+    m_saveCertificate = newAction("saveCertificatePdfAction",
+                                  qtText(caption::kSaveCertificateDraftPdf), QKeySequence());
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_printCertificate, &QAction::triggered, this,
+            &InspectionWindow::printCertificateClicked);
+    connect(m_saveCertificate, &QAction::triggered, this,
+            &InspectionWindow::saveCertificateClicked);
     connect(m_print, &QAction::triggered, this, &InspectionWindow::printRecordClicked);
     connect(m_savePdf, &QAction::triggered, this, &InspectionWindow::saveRecordClicked);
     connect(m_copy, &QAction::triggered, this, &InspectionWindow::copyRecord);
@@ -299,20 +311,9 @@ QWidget* InspectionWindow::buildRecordFields() {
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
-    // Who inspects, and with what, stay the same from one gauge to the next, and from one day to
-    // the next: they are remembered as they are typed.
-    for (const auto& [field, key] : {std::pair{m_inspector, "inspection/inspector"},
-                                     std::pair{m_instrument, "inspection/instrument"}}) {
-        const QString remembered = programSettings().value(QLatin1String(key)).toString();
-        field->setText(remembered.left(field->maxLength()));
-        connect(field, &QLineEdit::textChanged, this, [key](const QString& text) {
-            QSettings settings = programSettings();
-            if (text.isEmpty())
-                settings.remove(QLatin1String(key));
-            else
-                settings.setValue(QLatin1String(key), text);
-        });
-    }
+    // Who inspects, and with what, stay the same from one gauge to the next.
+    rememberTyped(*m_inspector, QStringLiteral("inspection/inspector"));
+    rememberTyped(*m_instrument, QStringLiteral("inspection/instrument"));
     return box;
 }
 
@@ -343,6 +344,16 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     else
         m_runText->setText(qtText(caption::kCalculateFirst));
     m_staleNote->setText(m_stale ? qtText(caption::kStaleResults) : QString());
+    // The number boxes offer the gauges of the run's thread.
+    const std::optional<ThreadInputs> thread =
+        m_run ? std::optional<ThreadInputs>(m_run->inputs) : std::nullopt;
+    const auto designation = [](const std::optional<ThreadInputs>& inputs) {
+        return inputs ? std::optional(designationOf(*inputs)) : std::nullopt;
+    };
+    if (designation(thread) != designation(m_numbersThread)) {
+        m_numbersThread = thread;
+        m_gaugeNumbers->refresh(thread);
+    }
     for (const GaugePanel* panel : {&m_go, &m_notGo}) {
         panel->readings->setReadOnly(!m_run);
         panel->method->setEnabled(m_run.has_value());
@@ -461,6 +472,7 @@ RecordPage InspectionWindow::record() const {
                      m_instrument->text(),
                      m_uncertainty->text(),
                      m_remarks->text()};
+    record.setup = m_uncertaintyPanel->entry();
     record.diagram = m_picture->diagram();
     return record;
 }
@@ -501,6 +513,50 @@ void InspectionWindow::saveRecordClicked() {
         showMessage(*failure);
 }
 
+// The certificates of the judged gauges, once the record's fields are checked as for the record;
+// nothing, with the reason told, when there is none to print.
+std::optional<Certificates> InspectionWindow::checkedCertificates() {
+    if (!m_run) {
+        showMessage(qtText(caption::kCalculateFirst));
+        return std::nullopt;
+    }
+    const RecordPage current = record();
+    if (const std::optional<QString> fault = recordFieldFault(current.fields)) {
+        showMessage(*fault);
+        return std::nullopt;
+    }
+    Certificates certificates = recordCertificates(current);
+    if (certificates.empty()) {
+        showMessage(qtText(caption::kNoCertificateToPrint));
+        return std::nullopt;
+    }
+    return certificates;
+}
+
+void InspectionWindow::printCertificateClicked() {
+    auto certificates = checkedCertificates();
+    if (!certificates)
+        return;
+    printAfterServerCheck(
+        *this, m_serverCheck,
+        [certificates = std::move(*certificates)] { return printCertificates(certificates); },
+        [this](const QString& text) { showMessage(text); });
+}
+
+void InspectionWindow::saveCertificateClicked() {
+    const auto certificates = checkedCertificates();
+    if (!certificates)
+        return;
+    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
+    const QString path =
+        m_chooseSaveFile(this, QDir(folder).filePath(certificateFileName(certificates->front())));
+    if (path.isEmpty())
+        return;
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (const std::optional<QString> failure = saveCertificatePdf(*certificates, path))
+        showMessage(*failure);
+}
+
 void InspectionWindow::copyRecord() {
     if (!m_run)
         return;
@@ -535,6 +591,10 @@ bool InspectionWindow::saveToRegister() {
     return true;
 }
 
+void InspectionWindow::setGaugeNumber(Gauge kind, const QString& number) {
+    (kind == Gauge::Go ? m_go : m_notGo).number->setText(number);
+}
+
 bool InspectionWindow::isSavingToRegister() const {
     return m_registerSave->isRunning();
 }
@@ -550,6 +610,8 @@ void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
         records << qtText(caption::kSavedRecordOfGauge).arg(record.number).arg(record.gauge);
     m_registerSaved->setText(
         qtText(caption::kSavedToRegister).arg(records.join(qtText(caption::kBetweenRecords))));
+    // A gauge added by the save is offered from now on.
+    m_gaugeNumbers->refresh(m_numbersThread);
     // The register window shows the new record in the gauge's history, the GO plug's of two.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
     openRegisterWindow(owner)->showGauge(outcome.saved.front().gauge);

@@ -8,6 +8,7 @@
 
 #include "app/inspection/gauge_judgement.h"
 #include "app/inspection/inspection_record.h"
+#include "app/print/certificate_document.h"
 #include "app/print/pdf_export.h"
 #include "app/register/register_save.h"
 #include "app/sheet/completed_run.h"
@@ -25,6 +26,7 @@ class QPushButton;
 
 namespace threadcalc::gui {
 
+class GaugeNumbers;
 class PrintServerCheck;
 class RegisterSave;
 class RegisterWaitBar;
@@ -58,9 +60,16 @@ public:
     // (no run, or a save still running).
     bool saveToRegister();
     bool isSavingToRegister() const;
+    // Puts a gauge's number into its box, 通规编号 or 止规编号.
+    void setGaugeNumber(Gauge kind, const QString& number);
+    // The register's numbers that the two boxes complete, read anew for each thread.
+    const GaugeNumbers& gaugeNumbers() const { return *m_gaugeNumbers; }
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
+    // The certificate of each judged gauge, a draft until the record is saved.
+    QAction* printCertificateAction() const { return m_printCertificate; }
+    QAction* saveCertificatePdfAction() const { return m_saveCertificate; }
     QAction* copyAction() const { return m_copy; }
     ZoomArea& zoomArea() const { return *m_zoomArea; }
 
@@ -95,6 +104,9 @@ private:
     void applyLook();
     void printRecordClicked();
     void saveRecordClicked();
+    void printCertificateClicked();
+    void saveCertificateClicked();
+    std::optional<Certificates> checkedCertificates();
     void copyRecord();
     void showMessage(const QString& text);
     void savedToRegister(const RegisterSaveOutcome& outcome);
@@ -122,6 +134,8 @@ private:
     UncertaintyPanel* m_uncertaintyPanel = nullptr;
     ZoneDiagramView* m_picture = nullptr;
     QAction* m_print = nullptr;
+    QAction* m_printCertificate = nullptr;
+    QAction* m_saveCertificate = nullptr;
     QAction* m_savePdf = nullptr;
     QAction* m_copy = nullptr;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
@@ -129,6 +143,8 @@ private:
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     RegisterSave* m_registerSave = nullptr;
+    GaugeNumbers* m_gaugeNumbers = nullptr;
+    std::optional<ThreadInputs> m_numbersThread; // the thread whose numbers were asked for
     RegisterWaitBar* m_registerWait = nullptr;
     QPushButton* m_saveToRegister = nullptr;
     QLabel* m_registerSaved = nullptr;

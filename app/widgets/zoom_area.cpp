@@ -22,6 +22,11 @@ namespace threadcalc::gui {
 
 namespace {
 
+class FlowingPage final : public QWidget {
+public:
+    bool hasHeightForWidth() const override { return false; }
+};
+
 double clampedZoom(double zoom) {
     return std::clamp(zoom, ZoomArea::kMinZoom, ZoomArea::kMaxZoom);
 }
@@ -55,6 +60,16 @@ ZoomArea::ZoomArea(QSize designSize, QWidget& window, Page kind, QString name)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(m_kind == Page::Flowing);
     setWidget(new QWidget);
+    if (m_kind == Page::Flowing) {
+        // The controls' page inside the scrolled widget. It lays a text that wraps (a long
+        // message) out at the width it gets, but does not make the scrolled widget as tall as
+        // its layout would like at that width: the scroll area would then scroll a page that has
+        // room at its least size.
+        m_page = new FlowingPage;
+        auto* holder = new QVBoxLayout(widget());
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(m_page);
+    }
     m_zoom = rememberedZoom(m_name);
     m_pageSize = designSize;
     if (m_kind == Page::Fixed)
@@ -183,6 +198,8 @@ void ZoomArea::apply(double zoom) {
         return;
     }
     // The least size of the page follows its fonts at once, not at the next turn of the loop.
+    if (m_page != nullptr && m_page->layout() != nullptr)
+        m_page->layout()->activate();
     if (QLayout* layout = widget()->layout())
         layout->activate();
     m_pageSize = m_pageSize.expandedTo(widget()->minimumSizeHint());
@@ -232,6 +249,14 @@ void ZoomArea::sizeWindow() {
     const QMargins frame = frameMargins();
     const QSize room = available.size().shrunkBy(frame);
 
+    // The size the user gave a flowing window, or the one its page asks for as it opens.
+    QSize wanted = m_window.size();
+    if (m_kind == Page::Flowing && !m_fitted) {
+        wanted = m_pageSize;
+        const QSize remembered = programSettings().value(key("size")).toSize();
+        if (remembered.isValid() && !remembered.isEmpty())
+            wanted = remembered;
+    }
     // The page, and the scroll bars it needs where the room is smaller.
     const QSize least = m_kind == Page::Fixed ? m_pageSize : widget()->minimumSizeHint();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -248,15 +273,7 @@ void ZoomArea::sizeWindow() {
         size = needed.boundedTo(room);
         m_window.setFixedSize(size);
     } else {
-        // The size the user gave the window, or the one its page asks for as it opens; never so
-        // small that the page scrolls where the screen has room for it.
-        QSize wanted = m_window.size();
-        if (!m_fitted) {
-            wanted = m_pageSize;
-            const QSize remembered = programSettings().value(key("size")).toSize();
-            if (remembered.isValid() && !remembered.isEmpty())
-                wanted = remembered;
-        }
+        // Never so small that the page scrolls where the screen has room for it.
         size = wanted.expandedTo(needed).boundedTo(room);
         m_window.resize(size);
     }
@@ -284,8 +301,8 @@ void ZoomArea::placeFrame(QSize frameSize, const QRect& available, std::optional
 void ZoomArea::growWithPage() {
     // A page that grew past the window (a box that took more lines) grows the window by as much,
     // where the screen has room; a page that shrank leaves the window as the user sized it.
-    const QSize least = widget()->minimumSizeHint();
     const QSize view = viewport()->size();
+    const QSize least = widget()->minimumSizeHint();
     const QSize grown(
         std::max(0, std::min(least.width() - m_least.width(), least.width() - view.width())),
         std::max(0, std::min(least.height() - m_least.height(), least.height() - view.height())));

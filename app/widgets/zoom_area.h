@@ -59,7 +59,7 @@ public:
     static ZoomArea* fill(QWidget& window, QString name, QSize designSize,
                           std::function<void(double zoom)> zoomed = {});
 
-    QWidget* page() const { return widget(); }
+    QWidget* page() const { return m_page != nullptr ? m_page : widget(); }
     // Lays the page out by `layout` at the remembered zoom, and at every zoom after that.
     void layOut(Layout layout);
 
@@ -118,6 +118,7 @@ private:
     Layout m_layout;
     QWidget& m_window;
     Page m_kind;
+    QWidget* m_page = nullptr; // a flowing page, inside the scrolled widget
     QString m_name;
     double m_zoom = 1;
     QSize m_pageSize; // fixed: the page; flowing: the size the window would like

@@ -111,7 +111,7 @@ QString squeezed(QString text) {
 QString saved(const QTemporaryDir& folder, const CertificateContent& content,
               const QDate& printDate = QDate(2027, 1, 4), const QString& name = "c.pdf") {
     const QString path = folder.filePath(name);
-    const auto failure = saveCertificatePdf(content, path, printDate);
+    const auto failure = saveCertificatePdf({content}, path, printDate);
     if (failure)
         qWarning() << *failure;
     return failure ? QString() : path;

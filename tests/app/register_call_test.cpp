@@ -9,13 +9,16 @@
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/register/gauge_numbers.h"
 #include "app/register/register_call.h"
 #include "app/register/register_window.h"
 #include "app/sheet/main_window.h"
 #include "tests/support/child_process.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,6 +109,7 @@ private slots:
     void refusalsAreTheCommandLinesWords();
     void newGaugeAndItsRecordAreSavedTogetherAndOnce();
     void twoGaugesAreSavedTogetherUnderTheirOwnNumbers();
+    void numberBoxesCompleteFromTheRegister();
 
 private:
     // Types the reading and the gauge number into the inspection window and clicks 保存到台账;
@@ -189,8 +193,7 @@ void RegisterCallTest::fileDialogAndAnotherProgramLeaveTheRegisterWhole() {
     // The register window shows both gauges and the gauge's two records. A connection of the
     // window's own, whose locks the reads dropped, would read here through the deleted log and
     // fail with "disk I/O error".
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("registerMessage"))->text(),
-             QStringLiteral("共 2 个量规"));
+    QCOMPARE(window->countText(), QStringLiteral("共 2 个量规"));
     QCOMPARE(window->chosenGauge(), QStringLiteral("G-1"));
     QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("historyTable"))->rowCount(), 2);
 
@@ -468,6 +471,86 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
     QCOMPARE(clickSave(QStringLiteral("9.0390"), QString()), QStringList());
     QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 5（G-1）"));
     QCOMPARE(records("N-1").size(), 2);
+}
+
+void RegisterCallTest::numberBoxesCompleteFromTheRegister() {
+    auto* goNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"));
+    auto* notGoNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("止规编号"));
+    const GaugeNumbers& numbers = m_inspection->gaugeNumbers();
+    QCOMPARE(goNumber->completer(), numbers.completer(Gauge::Go));
+    QCOMPARE(notGoNumber->completer(), numbers.completer(Gauge::NotGo));
+    const auto calculate = [this](const char* diameter, const char* pitch) {
+        test::typeInto(*m_main, "txta", diameter);
+        test::typeInto(*m_main, "txtb", pitch);
+        test::clickControl(*m_main, "Command1");
+        return QTest::qWaitFor([this] { return !m_inspection->gaugeNumbers().isReading(); }, 15000);
+    };
+
+    // No register yet: no numbers, no message, and no register made.
+    {
+        MessageBoxWatcher watcher;
+        QVERIFY(calculate("12", "1.75"));
+        QCOMPARE(numbers.numbers(Gauge::Go), QStringList());
+        QCOMPARE(watcher.boxes().size(), 0);
+        QVERIFY(!QFileInfo::exists(m_register));
+    }
+
+    const auto add = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "add");
+        const auto added = registerCommand(arguments);
+        QVERIFY2(added.exitStatus == 0, added.err.c_str());
+    };
+    add({"--id", "G-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
+    add({"--id", "G-3", "--diameter", "10.0", "--pitch", "1.50", "--gauge", "GO"});
+    add({"--id", "N-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "NOT GO"});
+    add({"--id", "R-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
+    add({"--id", "G-2", "--diameter", "12", "--pitch", "1.75", "--gauge", "GO"});
+    add({"--id", "H-1", "--diameter", "10", "--pitch", "1.5", "--grade", "5", "--gauge", "GO"});
+    const auto retired = registerCommand({"retire", "--id", "R-1", "--reason", "lost"});
+    QVERIFY2(retired.exitStatus == 0, retired.err.c_str());
+
+    // Each box offers the gauges of its kind of the run's thread, and nothing retired; a new
+    // thread asks again.
+    QVERIFY(calculate("12", "1.75"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList()); // the same thread is not asked again
+    QVERIFY(calculate("10", "1.5"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList{QStringLiteral("G-1")});
+    QCOMPARE(numbers.numbers(Gauge::NotGo), QStringList{QStringLiteral("N-1")});
+    QVERIFY(calculate("12", "1.75"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList{QStringLiteral("G-2")});
+    QCOMPARE(numbers.numbers(Gauge::NotGo), QStringList());
+    QVERIFY(calculate("10", "1.5"));
+
+    // Typing part of a number, in any case, offers the numbers that hold it.
+    m_inspection->show();
+    QVERIFY(test::makeActive(*m_inspection));
+    notGoNumber->setFocus();
+    QTest::keyClicks(notGoNumber, QStringLiteral("n"));
+    QCompleter* completer = notGoNumber->completer();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->completionCount(), 1);
+    QCOMPARE(completer->currentCompletion(), QStringLiteral("N-1"));
+    QTest::keyClick(completer->popup(), Qt::Key_Escape);
+
+    // A register that does not answer: the window goes on answering, and says nothing.
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    qputenv(
+        "THREAD_CALC_REGISTER",
+        QStringLiteral("postgresql://127.0.0.1:%1/db?user=u").arg(listener.serverPort()).toUtf8());
+    MessageBoxWatcher watcher;
+    EventLoopProbe probe;
+    test::typeInto(*m_main, "txta", "12");
+    test::typeInto(*m_main, "txtb", "1.75");
+    test::clickControl(*m_main, "Command1");
+    QVERIFY(numbers.isReading());
+    QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingConnections(), 5000);
+    QTest::qWait(1000);
+    QVERIFY2(
+        probe.longestWait() < 500,
+        qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(probe.longestWait())));
+    QCOMPARE(watcher.boxes().size(), 0);
+    QVERIFY(m_inspection->findChild<QWidget*>(QStringLiteral("registerWait"))->isHidden());
 }
 
 QTEST_MAIN(RegisterCallTest)
