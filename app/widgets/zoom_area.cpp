@@ -22,7 +22,10 @@ namespace threadcalc::gui {
 
 namespace {
 
+// A page that keeps its layout's height for a width to itself (see the constructor).
 class FlowingPage final : public QWidget {
+    Q_OBJECT
+
 public:
     bool hasHeightForWidth() const override { return false; }
 };
@@ -222,7 +225,7 @@ QMargins ZoomArea::frameMargins() const {
 }
 
 QScreen* ZoomArea::openingScreen() const {
-    if (m_place) {
+    if (m_place && !m_fitted) {
         // A point a little inside the frame: a window manager may put the frame's corner just
         // off the screen.
         if (QScreen* screen = QGuiApplication::screenAt(*m_place + QPoint(40, 20)))
@@ -452,3 +455,5 @@ bool ZoomArea::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace threadcalc::gui
+
+#include "zoom_area.moc"

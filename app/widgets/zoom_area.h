@@ -106,7 +106,7 @@ private:
     // The frame's margins: the window manager's when it has told them, else those of another of
     // the program's windows that it has framed, else none.
     QMargins frameMargins() const;
-    // The screen the window opens on: the one under its remembered place, else its own.
+    // The screen the window opens on, the one under its remembered place, else the one it is on.
     QScreen* openingScreen() const;
     QSize roomOn(const QScreen& screen) const;
     // Whether the page shows whole in `room` at the current zoom.
