@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1412,10 +1411,7 @@ void InspectionWindowTest::recordFieldsHoldTheirUsualTexts() {
         window->zoomArea().setZoom(zoom);
         QLineEdit* box = lineEdit(*window, field);
         box->setText(text);
-        QStyleOptionFrame option;
-        option.initFrom(box);
-        const int room =
-            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width();
+        const int room = textRoom(*box);
         const qreal width = QFontMetricsF(box->font()).horizontalAdvance(text);
         QVERIFY2(width <= room, qPrintable(QString("at %1 %: \"%2\" is %3 px wide in %4 px")
                                                .arg(zoom * 100)

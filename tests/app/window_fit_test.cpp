@@ -8,6 +8,7 @@
 
 #include "window_driver.h"
 
+#include "app/common/settings.h"
 #include "app/inspection/inspection_window.h"
 #include "app/register/register_call.h"
 #include "app/register/register_window.h"
@@ -35,8 +36,9 @@ using namespace threadcalc::test;
 
 namespace {
 
+// The program's own settings file.
 QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc");
+    return programSettings();
 }
 
 QString rectText(const QRect& rect) {

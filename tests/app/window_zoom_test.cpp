@@ -20,8 +20,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -158,10 +156,7 @@ void WindowZoomTest::zoomScalesEveryControlInProportion() {
     // does not shrink with the zoom.
     QCOMPARE(fieldText(*m_window, Field::m7), QString("9.026"));
     for (QLineEdit* box : m_window->findChildren<QLineEdit*>()) {
-        QStyleOptionFrame option;
-        option.initFrom(box);
-        const int room =
-            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width();
+        const int room = textRoom(*box);
         const qreal width = QFontMetricsF(box->font()).horizontalAdvance(box->text());
         QVERIFY2(width <= room,
                  qPrintable(QString("%1: \"%2\" is %3 px wide in %4 px")
