@@ -341,18 +341,19 @@ void ZoomArea::fitToScreen() {
                          static_cast<double>(room.height()) / m_designSize.height());
             zoom = std::max(std::min(zoom, wholePercentBelow(fits)), std::min(zoom, kMinZoom));
         } else {
-            // A page laid out by Qt grows with its fonts nearly, not exactly, in proportion:
-            // from the proportion, down in steps of a per cent until the page fits. Measured
-            // afresh, since its controls came after its first layout.
+            // A page laid out by Qt grows with its fonts nearly, not exactly, in proportion: down
+            // by the proportion until the page fits. Measured afresh, since its controls came
+            // after its first layout.
             apply(zoom);
-            if (!fitsIn(room)) {
+            while (!fitsIn(room) && m_zoom > kMinZoom + 1e-9) {
                 const QSize least = widget()->minimumSizeHint();
                 const double fits =
                     m_zoom * std::min(static_cast<double>(room.width()) / least.width(),
                                       static_cast<double>(room.height()) / least.height());
-                apply(std::max(kMinZoom, wholePercentBelow(fits)));
-                while (!fitsIn(room) && m_zoom > kMinZoom + 1e-9)
-                    apply(std::max(kMinZoom, (std::lround(m_zoom * 100) - 1) / 100.0));
+                // Each layout costs a few milliseconds: the proportion again from the last
+                // measure, which takes one or two, and a per cent less where it gains nothing.
+                const double next = std::min(wholePercentBelow(fits), m_zoom - 0.01);
+                apply(std::max(kMinZoom, next));
             }
             zoom = m_zoom;
         }
