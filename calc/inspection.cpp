@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace threadcalc {
 
@@ -209,32 +210,37 @@ std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outc
         return std::nullopt;
     // A batch judges the gauges of the same few threads and wires again and again: a table keeps
     // the limits worked out for each of them, placed by the bits of what they are made from (the
-    // next free slot on a clash). A full table starts afresh.
+    // next free slot on a clash). A full table starts afresh. The slots only say where in a list
+    // the limits are, and the list grows as limits come, so that a program that judges one gauge,
+    // or none, pays next to nothing for the table.
     struct Kept {
         LimitsKey key;
         std::optional<Limits> limits;
     };
     constexpr std::size_t kSlots = 256;
     constexpr std::size_t kMostKept = kSlots * 3 / 4;
-    thread_local std::array<std::optional<Kept>, kSlots> kept;
-    thread_local std::size_t keptCount = 0;
-    LimitsKey key = limitsKey(sheet, outcome, gauge, certificate);
+    // Each slot holds 1 + the place of its limits in kept, or 0 while it is free.
+    thread_local std::array<std::uint16_t, kSlots> slots{};
+    thread_local std::vector<Kept> kept;
+    const LimitsKey key = limitsKey(sheet, outcome, gauge, certificate);
     std::uint64_t hash = 0;
     for (std::uint64_t word : key.words)
         hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-    std::size_t slot = (hash >> 56) % kSlots;
-    for (; kept[slot]; slot = (slot + 1) % kSlots) {
-        if (kept[slot]->key == key)
-            return kept[slot]->limits;
+    const std::size_t home = (hash >> 56) % kSlots;
+    std::size_t slot = home;
+    for (; slots[slot] != 0; slot = (slot + 1) % kSlots) {
+        const Kept& known = kept[slots[slot] - 1];
+        if (known.key == key)
+            return known.limits;
     }
     std::optional<Limits> limits = workedLimits(sheet, outcome, gauge, certificate);
-    if (keptCount == kMostKept) {
-        kept.fill(std::nullopt);
-        keptCount = 0;
-        slot = (hash >> 56) % kSlots;
+    if (kept.size() == kMostKept) {
+        kept.clear();
+        slots.fill(0);
+        slot = home;
     }
-    kept[slot] = Kept{key, limits};
-    ++keptCount;
+    kept.push_back(Kept{key, limits});
+    slots[slot] = static_cast<std::uint16_t>(kept.size());
     return limits;
 }
 
@@ -452,8 +458,8 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         numbers.reserve(parts.size());
         for (std::string_view reading : parts) {
             TypedNumber value = readTyped(reading);
-            result.readings.push_back(
-                Reading{value.value ? value.text : std::string(trimBlanks(reading)), {}, {}});
+            result.readings.push_back(Reading{
+                value.value ? std::move(value.text) : std::string(trimBlanks(reading)), {}, {}});
             numbers.push_back(std::move(value));
         }
     }
@@ -578,8 +584,6 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         result.leadAngleCorrection = leadAngleCorrection(mean, wires->P, wires->w);
         result.deformationCorrection = wires->A2;
     }
-    for (std::size_t i = 0; i < readings.size(); ++i)
-        result.readings[i].pitchDiameter = std::move(readings[i].shownText);
     result.verdict = verdict;
     return judged;
 }

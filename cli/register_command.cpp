@@ -733,9 +733,16 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             const GaugeSource gauges = [&](const auto& each) {
                 store->forEachGauge(listQuery, each);
             };
+            // The table's widths are measured in the order the database finds the gauges in.
+            threadregister::GaugeQuery anyOrder = listQuery;
+            anyOrder.sort = threadregister::GaugeSort::Id;
+            anyOrder.descending = false;
+            const GaugeSource measure = [&](const auto& each) {
+                store->forEachGauge(anyOrder, each);
+            };
             return streamed(out, err, [&](OutputBuffer& buffer) {
                 if (!listQuery.limit) {
-                    writeGauges(buffer, outputFormat, gauges);
+                    writeGauges(buffer, outputFormat, gauges, &measure);
                     return;
                 }
                 GaugePage page;
@@ -863,8 +870,15 @@ namespace {
 // options before inspect (the register, the format) given to each. One list, the arguments as
 // they are, for any other command.
 std::vector<std::vector<std::string>> inspectionCalls(const std::vector<std::string>& arguments) {
-    const auto inspect = std::ranges::find(arguments, "inspect");
-    if (inspect == arguments.end() ||
+    // The subcommand: the first word that is neither an option nor the value of --register or
+    // --format before it.
+    auto inspect = arguments.begin();
+    while (inspect != arguments.end() && inspect->starts_with("-")) {
+        if ((*inspect == "--register" || *inspect == "--format") && inspect + 1 != arguments.end())
+            ++inspect;
+        ++inspect;
+    }
+    if (inspect == arguments.end() || *inspect != "inspect" ||
         std::find(inspect, arguments.end(), kNextInspection) == arguments.end())
         return {arguments};
     const std::vector<std::string> common(arguments.begin(), inspect + 1);

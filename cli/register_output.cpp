@@ -362,12 +362,12 @@ void rowWritten(OutputBuffer& out) {
 
 // The list as an aligned table: measured in a first reading, written in a second, so that no
 // row is held.
-void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges) {
+void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSource& measure) {
     const std::vector<std::string> headings(caption::kGaugeListHeadings.begin(),
                                             caption::kGaugeListHeadings.end());
     std::vector<std::size_t> widths;
     threadreport::TextTable::widen(widths, viewsOf(headings));
-    gauges([&widths](const GaugeSummary& summary) {
+    measure([&widths](const GaugeSummary& summary) {
         threadreport::TextTable::widen(widths, viewsOf(gaugeTableRow(summary)));
     });
     threadreport::TextTable::appendRow(out.data(), widths, viewsOf(headings));
@@ -484,7 +484,8 @@ void appendInspections(std::string& out, OutputFormat format,
 
 namespace threadsheet {
 
-void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges) {
+void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges,
+                 const GaugeSource* measure) {
     switch (format) {
     case OutputFormat::Json: {
         JsonArrayWriter array(out, 0);
@@ -497,7 +498,7 @@ void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gaug
         writeGaugeCsv(out, gauges);
         return;
     case OutputFormat::Text:
-        writeGaugeTable(out, gauges);
+        writeGaugeTable(out, gauges, measure ? *measure : gauges);
         return;
     }
 }

@@ -32,7 +32,10 @@ struct OutputFailed {};
 // A list of gauges (list, due) as it is read: a table, a JSON array of gauge objects, or CSV
 // rows that carry, after the columns of an export, what the register derives of each gauge
 // today (last_inspection, last_verdict, next_due, due, predicted_wear_date).
-void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges);
+// An aligned table is measured on `measure` when given: the same gauges in any order, which the
+// database gives sooner.
+void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges,
+                 const GaugeSource* measure = nullptr);
 
 // One page of the list, for a window that shows the list a page at a time: in JSON an object
 // with the register's name, its number of gauges, how many of them pass the filters, the page's

@@ -779,7 +779,7 @@ bool appendQuickFixed(std::string& out, double value, int decimals) {
         *--p = static_cast<char>('0' + units);
     if (std::signbit(value))
         *--p = '-';
-    out.append(p, end);
+    out.append(p, static_cast<std::size_t>(end - p));
     return true;
 }
 
@@ -794,7 +794,7 @@ bool appendFixed(std::string& out, double value, int decimals) {
                                             std::chars_format::fixed, decimals);
     if (error != std::errc())
         return false;
-    out.append(text.data(), end);
+    out.append(text.data(), static_cast<std::size_t>(end - text.data()));
     return true;
 }
 

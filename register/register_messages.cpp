@@ -261,4 +261,8 @@ std::string approvalBeforeCalibration(std::string_view date) {
     return joined({"批准日期不能早于校准日期 ", date});
 }
 
+std::string overriddenInput(std::string_view option) {
+    return joined({option, " 由检验时给出，未用测量标准的值"});
+}
+
 } // namespace threadregister::messages

@@ -150,6 +150,9 @@ inline constexpr std::string_view kOneStandardOfEachKind =
 // 三针 0.577 与测量标准 W-1 的公称直径 0.866 不同
 std::string wireDiffersFromStandard(std::string_view wire, std::string_view id,
                                     std::string_view nominal);
+// A setup input given at the inspection over a standard's value: "--wire-u
+// 由检验时给出，未用测量标准的值".
+std::string overriddenInput(std::string_view option);
 inline constexpr std::string_view kHumidityRange = "相对湿度应为 0 到 100 之间的数字，单位 %";
 std::string noSuchCertificate(std::string_view number); // 台账中没有编号为 N 的证书
 // 证书 N 已于 D 由 X 批准

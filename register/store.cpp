@@ -164,7 +164,9 @@ InspectionRecord inspectionAt(const soci::row& row) {
     record.certificateNumber = textAt(row, 24);
     record.certificate = {stringAt(row, 25), stringAt(row, 26), stringAt(row, 27),
                           stringAt(row, 28), stringAt(row, 29), stringAt(row, 30)};
-    for (std::string_view rest = stringAt(row, 31); !rest.empty();) {
+    // The standards' numbers, a line each; the text is kept while its lines are read.
+    const std::string standards = stringAt(row, 31);
+    for (std::string_view rest = standards; !rest.empty();) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         record.standards.emplace_back(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));

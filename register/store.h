@@ -251,12 +251,13 @@ private:
     // The checks of an inspection's own fields; gives its date.
     Date checkedInspectionFields(const NewInspection& input) const;
     // What a certificate is built from beside the record: the gauge, the standards used, the
-    // setup inputs the command line gave over theirs, and the core's whole judgement.
+    // options of the setup inputs the command line gave over theirs, and the core's judgement.
     struct PendingCertificate {
         GaugeRecord gauge;
         std::vector<StandardRecord> standards;
         std::vector<std::string> overridden;
         threadcalc::Inspection inspection;
+        threadcalc::WireCertificate wire; // the setup's, for the corrections the content names
     };
     // The record of an inspection of the gauge, judged by the core, not yet numbered.
     InspectionRecord judgedInspection(const NewInspection& input, const Date& date,

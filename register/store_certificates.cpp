@@ -5,12 +5,12 @@
 #include "register/store_rows.h"
 
 #include "number_text/number_text.h"
-#include "register/certificate_content.h"
 #include "register/checks.h"
 #include "register/dates.h"
 #include "register/error.h"
 #include "register/register_messages.h"
 #include "register/write_transaction.h"
+#include "report/certificate.h"
 
 #include <soci/soci.h>
 
@@ -379,16 +379,49 @@ void Register::insertCertificate(InspectionRecord& record, const PendingCertific
         record.certificateNumber = certificateNumberText(
             lab->prefix, issued.year,
             takeCounter(*m_session, "certificate-" + std::to_string(issued.year)));
-    CertificateSource source;
-    source.lab = lab ? &*lab : nullptr;
+    threadreport::CertificateSource source;
+    source.designation = designationOf(pending.gauge.thread);
+    source.wire = pending.wire;
+    if (lab)
+        source.lab = {lab->name, lab->address};
     source.number = record.certificateNumber;
-    source.gauge = &pending.gauge;
-    source.record = &record;
-    source.inspection = &pending.inspection;
-    source.standards = &pending.standards;
-    source.overridden = pending.overridden;
-    source.issued = dateText(issued);
-    std::string content = certificateContent(source);
+    threadreport::CertificateFields& given = source.fields;
+    given.customer = record.certificate.customer;
+    given.gaugeNumber = pending.gauge.id;
+    given.maker = record.certificate.maker;
+    given.serial = record.certificate.serial;
+    given.condition = record.certificate.condition;
+    given.calibrationDate = record.date;
+    given.issueDate = dateText(issued);
+    given.temperature = record.temperature;
+    given.humidity = record.certificate.humidity;
+    given.instrument = record.instrument;
+    given.remarks = record.note;
+    given.calibrator = {record.inspector, record.date};
+    if (!record.certificate.checker.empty())
+        given.checker = {record.certificate.checker, dateText(issued)};
+    for (const StandardRecord& standard : pending.standards) {
+        threadreport::CertificateStandard used;
+        used.kind = standard.kind == StandardKind::Wire ? threadreport::StandardKind::Wire
+                                                        : threadreport::StandardKind::Instrument;
+        used.id = standard.id;
+        used.certificate = standard.certificate;
+        used.due = standard.due;
+        used.diameter = standard.diameter;
+        used.u = standard.u;
+        used.convention = standard.convention == "zero-force"
+                              ? threadcalc::WireConvention::ZeroForce
+                              : threadcalc::WireConvention::Functional;
+        used.force = standard.force;
+        used.k = standard.kind == StandardKind::Instrument && standard.k.empty() ? std::string("2")
+                                                                                 : standard.k;
+        used.resolution = standard.resolution;
+        source.standards.push_back(std::move(used));
+    }
+    for (const std::string& option : pending.overridden)
+        source.notes.push_back(messages::overriddenInput(option));
+    std::string content =
+        threadreport::toJson(threadreport::makeCertificateContent(pending.inspection, source));
     std::string number = record.certificateNumber.value_or("");
     soci::indicator numberIndicator = record.certificateNumber ? soci::i_ok : soci::i_null;
     std::string standards;

@@ -121,7 +121,8 @@ SetupTextsOfSave setupOfSave(const NewInspection& input,
         if (!given(static_cast<SetupInput>(i)))
             continue;
         if (setup.texts[i])
-            setup.overridden.emplace_back(threadcalc::kSetupInputNames[i]);
+            setup.overridden.push_back(
+                threadcalc::inputName(static_cast<SetupInput>(i), threadcalc::InputNaming::Option));
         setup.texts[i] = input.setup[i];
     }
     if (at(SetupInput::InstrumentU) && !at(SetupInput::Temperature) &&
@@ -190,6 +191,8 @@ InspectionRecord Register::judgedInspection(const NewInspection& input, const Da
                          input.uncertainty, setup ? &*setup : nullptr});
     pending.gauge = gauge;
     pending.inspection = judgement.inspection;
+    if (setup)
+        pending.wire = setup->wire;
     record.certificate = input.certificate;
     record.readings = judgement.readings;
     record.pitchDiameters = judgement.pitchDiameters;

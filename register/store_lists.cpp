@@ -110,7 +110,10 @@ public:
         if (m_backend == Backend::Sqlite)
             // SQLite's own month arithmetic runs over into the next month (01-31 plus a month is
             // 03-03), so the day is added to the month's first and kept within its last.
+            // Up to the 28th, every month has the day, and one date() does.
             return "(CASE WHEN t.last_date IS NULL THEN " + today() +
+                   " WHEN substr(t.last_date, 9, 2) <= '28' THEN COALESCE(date(t.last_date, '+' ||"
+                   " g.interval_months || ' months'), '9999-12-31')"
                    " ELSE COALESCE(MIN(date(t.last_date, 'start of month', '+' ||"
                    " g.interval_months || ' months', '+' || (CAST(substr(t.last_date, 9, 2) AS"
                    " INTEGER) - 1) || ' days'), date(t.last_date, 'start of month', '+' ||"
@@ -119,6 +122,7 @@ public:
                " ELSE to_char(LEAST(CAST(t.last_date AS date) + make_interval(months =>"
                " g.interval_months), DATE '9999-12-31'), 'YYYY-MM-DD') END)";
     }
+    std::string like() const { return m_backend == Backend::Sqlite ? "LIKE " : "ILIKE "; }
     // Texts compared byte by byte, as the register's numbers are sorted everywhere.
     std::string bytewise(const std::string& column) const {
         return m_backend == Backend::Sqlite ? column : column + " COLLATE \"C\"";
@@ -183,10 +187,12 @@ Sql whereOf(const GaugeQuery& query, const ListTerms& terms) {
     }
     if (!query.search.empty()) {
         const std::string pattern = likePattern(query.search);
-        conditions.push_back("(LOWER(g.id) LIKE " + value(pattern) +
-                             " ESCAPE '\\' OR LOWER('M' || g.diameter ||"
-                             " '\u00d7' || g.pitch || '-' || g.grade || g.position) LIKE " +
-                             value(pattern) + " ESCAPE '\\' OR LOWER(g.note) LIKE " +
+        // SQLite's LIKE takes Latin letters in any case itself; PostgreSQL's ILIKE does.
+        const std::string like = terms.like();
+        conditions.push_back("(g.id " + like + value(pattern) +
+                             " ESCAPE '\\' OR ('M' || g.diameter || '\u00d7' || g.pitch || '-' ||"
+                             " g.grade || g.position) " +
+                             like + value(pattern) + " ESCAPE '\\' OR g.note " + like +
                              value(pattern) + " ESCAPE '\\')");
     }
     if (query.neverInspected)
@@ -237,7 +243,7 @@ Sql orderOf(const GaugeQuery& query, const ListTerms& terms) {
     const std::string direction = query.descending ? " DESC" : "";
     Sql order = sql(" ORDER BY ");
     for (const Sql& key : keys)
-        order = order + "(" + key + ") IS NULL, " + key + direction + ", ";
+        order = order + key + direction + " NULLS LAST, ";
     return order + terms.bytewise("g.id") + (query.sort == GaugeSort::Id ? direction : "");
 }
 

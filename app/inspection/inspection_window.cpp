@@ -156,9 +156,11 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     m_registerSaved = new QLabel;
     m_registerSaved->setObjectName(QStringLiteral("registerSaved"));
     m_registerSaved->setAccessibleName(qtText(caption::kLastSavedRecord));
-    buttons->addWidget(m_registerSaved);
+    // Under the buttons, where the two records of a pair do not widen the window.
+    m_registerSaved->setWordWrap(true);
     buttons->addStretch(1);
     left->addLayout(buttons);
+    left->addWidget(m_registerSaved);
     m_registerSave = new RegisterSave(this);
     m_registerWait = new RegisterWaitBar;
     m_registerWait->setText(qtText(caption::kSavingToRegister));
@@ -614,7 +616,9 @@ void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
     m_gaugeNumbers->refresh(m_numbersThread);
     // The register window shows the new record in the gauge's history, the GO plug's of two.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    openRegisterWindow(owner)->showGauge(outcome.saved.front().gauge);
+    RegisterWindow* window =
+        m_openRegisterWindow ? m_openRegisterWindow() : openRegisterWindow(owner);
+    window->showGauge(outcome.saved.front().gauge);
 }
 
 } // namespace threadcalc::gui

@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -29,6 +30,7 @@ namespace threadcalc::gui {
 class GaugeNumbers;
 class PrintServerCheck;
 class RegisterSave;
+class RegisterWindow;
 class RegisterWaitBar;
 class UncertaintyPanel;
 class ZoneDiagramView;
@@ -60,6 +62,11 @@ public:
     // (no run, or a save still running).
     bool saveToRegister();
     bool isSavingToRegister() const;
+    // How a save shows its record in 台账: the register window of the main window that owns this
+    // one, or by default of the window's owner.
+    void setRegisterWindowOpener(std::function<RegisterWindow*()> open) {
+        m_openRegisterWindow = std::move(open);
+    }
     // Puts a gauge's number into its box, 通规编号 or 止规编号.
     void setGaugeNumber(Gauge kind, const QString& number);
     // The register's numbers that the two boxes complete, read anew for each thread.
@@ -144,6 +151,7 @@ private:
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     RegisterSave* m_registerSave = nullptr;
     GaugeNumbers* m_gaugeNumbers = nullptr;
+    std::function<RegisterWindow*()> m_openRegisterWindow;
     std::optional<ThreadInputs> m_numbersThread; // the thread whose numbers were asked for
     RegisterWaitBar* m_registerWait = nullptr;
     QPushButton* m_saveToRegister = nullptr;

@@ -19,7 +19,7 @@ namespace threadcalc::gui {
 QStringList certificateNumbersOf(const QJsonDocument& history) {
     QStringList numbers;
     for (const QJsonValue& record : history.object().value(QLatin1String("inspections")).toArray())
-        numbers << record.toObject().value(QLatin1String("certificate")).toString();
+        numbers << record.toObject().value(QLatin1String("certificate_number")).toString();
     return numbers;
 }
 

@@ -15,7 +15,7 @@ class QTableWidget;
 namespace threadcalc::gui {
 
 // The certificate numbers of a history answer's records, in its order: each record's
-// "certificate", or empty text for a record without one.
+// "certificate_number", or empty text for a record without one.
 QStringList certificateNumbersOf(const QJsonDocument& history);
 
 // The role of a history row's first cell that holds the record's certificate number.

@@ -203,6 +203,9 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_gauges);
     split->addWidget(lower);
+    // The list takes the larger part; the chosen gauge's details the rest.
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(zoomArea->page());
     layout->addLayout(filters);
     layout->addLayout(actions);

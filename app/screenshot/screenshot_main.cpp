@@ -1,25 +1,19 @@
-// thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png [RECORD.pdf [REGISTER.png]]]]: opens the
-// calculator's
+// thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png [RECORD.pdf]]]: opens the calculator's
 // window on the current display at ZOOM per cent (default 100), fills in the worked example
 // (diameter 10, pitch 1.5, grade 6, position H, wire 0.866 picked from the list), clicks "后计算"
 // and saves what the screen shows of the window's client area. With a third argument it then opens
 // the inspection window by its action (Ctrl+I), types two readings over the wires for each gauge
 // and the record's fields, and saves that window too. With a fourth it saves that window's record
-// as PDF. With a fifth it opens the 台账 window on the register that THREAD_CALC_REGISTER names,
-// chooses the gauge G-001 and saves that window. With THREAD_CALC_SHOT_SCREEN=1 the pictures of
-// the inspection and 台账 windows are of the whole screen, the window manager's frame and panel
-// with them.
+// as PDF. With THREAD_CALC_SHOT_SCREEN=1 the inspection window's picture is of the whole screen,
+// the window manager's frame and panel with it.
 
 #include "app/inspection/inspection_window.h"
-#include "app/register/register_call.h"
-#include "app/register/register_window.h"
 #include "app/sheet/main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -67,9 +61,9 @@ bool saveShot(QWidget& window, const char* path) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const int zoom = argc >= 3 ? std::atoi(argv[2]) : 100;
-    if (argc < 2 || argc > 6 || zoom < 75 || zoom > 200) {
-        std::fprintf(stderr, "usage: thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png "
-                             "[RECORD.pdf [REGISTER.png]]]]\n");
+    if (argc < 2 || argc > 5 || zoom < 75 || zoom > 200) {
+        std::fprintf(
+            stderr, "usage: thread-calc-screenshot OUT.png [ZOOM [INSPECTION.png [RECORD.pdf]]]\n");
         return 2;
     }
     threadcalc::gui::MainWindow window;
@@ -116,8 +110,8 @@ int main(int argc, char* argv[]) {
         ->setPlainText(QStringLiteral("10.3400\n10.3430"));
     inspection->findChild<QPlainTextEdit*>(QStringLiteral("止规实测值"))
         ->setPlainText(QStringLiteral("10.5100; 10.5120"));
-    inspection->findChild<QLineEdit*>(QStringLiteral("通规编号"))->setText(QStringLiteral("G-001"));
-    inspection->findChild<QLineEdit*>(QStringLiteral("止规编号"))->setText(QStringLiteral("G-002"));
+    inspection->setGaugeNumber(threadcalc::Gauge::Go, QStringLiteral("G001"));
+    inspection->setGaugeNumber(threadcalc::Gauge::NotGo, QStringLiteral("G002"));
     inspection->findChild<QLineEdit*>(QStringLiteral("检验员"))->setText(QStringLiteral("李明"));
     inspection->findChild<QLineEdit*>(QStringLiteral("温度"))->setText(QStringLiteral("20.0"));
     inspection->findChild<QLineEdit*>(QStringLiteral("测量仪器"))
@@ -132,22 +126,5 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(*failure));
         return 1;
     }
-    if (argc < 6)
-        return 0;
-    // The register's program of the build, beside the helper's folder.
-    const QString program =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../../cli/thread-sheet-register");
-    if (QFileInfo(program).isExecutable())
-        threadcalc::gui::RegisterCall::setProgram(QFileInfo(program).canonicalFilePath());
-    threadcalc::gui::RegisterWindow* ledger = threadcalc::gui::openRegisterWindow(window);
-    timer.restart();
-    while ((ledger->isReading() || !ledger->windowHandle()->isExposed()) && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ledger->showGauge(QStringLiteral("G-001"));
-    waitFor(300);
-    timer.restart();
-    while (ledger->isReading() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    waitFor(800);
-    return saveShot(*ledger, argv[5]) ? 0 : 1;
+    return 0;
 }

@@ -200,9 +200,20 @@ void ZoomArea::apply(double zoom) {
         widget()->setFixedSize(m_pageSize);
         return;
     }
-    // The least size of the page follows its fonts at once, not at the next turn of the loop.
-    if (m_page != nullptr && m_page->layout() != nullptr)
+    if (m_page != nullptr && m_page->layout() != nullptr) {
+        // The page's layout keeps the margins it had as the window's own layout.
+        if (!m_pageMargins) {
+            const QStyle* style = m_window.style();
+            m_pageMargins =
+                QMargins(style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &m_window),
+                         style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, &m_window),
+                         style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &m_window),
+                         style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, &m_window));
+            m_page->layout()->setContentsMargins(*m_pageMargins);
+        }
+        // The least size of the page follows its fonts at once, not at the next turn of the loop.
         m_page->layout()->activate();
+    }
     if (QLayout* layout = widget()->layout())
         layout->activate();
     m_pageSize = m_pageSize.expandedTo(widget()->minimumSizeHint());

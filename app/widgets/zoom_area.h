@@ -118,7 +118,8 @@ private:
     Layout m_layout;
     QWidget& m_window;
     Page m_kind;
-    QWidget* m_page = nullptr; // a flowing page, inside the scrolled widget
+    QWidget* m_page = nullptr;             // a flowing page, inside the scrolled widget
+    std::optional<QMargins> m_pageMargins; // set on the flowing page's layout once
     QString m_name;
     double m_zoom = 1;
     QSize m_pageSize; // fixed: the page; flowing: the size the window would like

@@ -116,6 +116,8 @@ private:
     // a gauge the register does not know is added. Waits for the save and the register window's
     // reading after it, and gives the message boxes it showed.
     QList<test::SeenBox> save(const QString& number, const QString& reading);
+    // Clicks 保存到台账 as the window stands, and waits as save() does.
+    QList<test::SeenBox> clickSave();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_register;
@@ -154,6 +156,10 @@ QList<test::SeenBox> RegisterCallTest::save(const QString& number, const QString
     byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
         ->setPlainText(reading);
     byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"))->setText(number);
+    return clickSave();
+}
+
+QList<test::SeenBox> RegisterCallTest::clickSave() {
     MessageBoxWatcher watcher;
     QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister")),
                       Qt::LeftButton);
@@ -390,38 +396,29 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
             .value(QStringLiteral("inspections"))
             .toArray();
     };
-    const auto clickSave = [&](const QString& goReading, const QString& notGoReading) {
+    const auto saveBoth = [&](const QString& goReading, const QString& notGoReading) {
         byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
             ->setPlainText(goReading);
         notGoReadings->setPlainText(notGoReading);
-        MessageBoxWatcher watcher;
-        QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister")),
-                          Qt::LeftButton);
-        const auto done = [this] {
-            const auto* window = m_main->findChild<RegisterWindow*>();
-            return !m_inspection->isSavingToRegister() && (!window || !window->isReading());
-        };
-        if (!QTest::qWaitFor(done, 15000))
-            qWarning("the save did not end");
         QStringList texts;
-        for (const test::SeenBox& box : watcher.boxes())
+        for (const test::SeenBox& box : clickSave())
             texts << box.text;
         return texts;
     };
 
     // Each measured gauge needs its number, and the two plugs are two gauges.
     goNumber->setText(QStringLiteral("G-1"));
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
              QStringList{QStringLiteral("请输入止规编号，以便保存到台账")});
     notGoNumber->setText(QStringLiteral("ｇ-1"));
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
              QStringList{QStringLiteral("通规和止规不能用同一个编号 ｇ-1")});
     QVERIFY(questions.isEmpty());
     QVERIFY(!QFileInfo::exists(m_register));
 
     // Two new gauges: one question, then both gauges and both records in one call.
     notGoNumber->setText(QStringLiteral("N-1"));
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")), QStringList());
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")), QStringList());
     QCOMPARE(questions,
              QStringList{QStringLiteral("台账中没有量规 G-1 和 N-1。把它们作为 M10×1.5-6H "
                                         "的通规和止规加入台账，并保存本次检验？")});
@@ -438,17 +435,17 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
 
     // The same judged record again is refused with both numbers; a changed reading of either
     // gauge is a save of its own.
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
              QStringList{QStringLiteral("该检验记录已保存（记录 1、2）")});
     QCOMPARE(records("G-1").size(), 1);
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5110")), QStringList());
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5110")), QStringList());
     QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 3（G-1）、4（N-1）"));
     QCOMPARE(questions.size(), 1); // both are known now
 
     // A number in the wrong box names the gauge's own kind, and saves nothing.
     goNumber->setText(QStringLiteral("N-1"));
     notGoNumber->setText(QStringLiteral("G-1"));
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
              QStringList{QStringLiteral("量规 N-1 是止规，不是通规")});
     goNumber->setText(QStringLiteral("G-1"));
     notGoNumber->setText(QStringLiteral("N-1"));
@@ -458,7 +455,7 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
     const auto retired =
         registerCommand({"retire", "--id", "N-1", "--reason", "worn", "--date", "2026-12-20"});
     QVERIFY2(retired.exitStatus == 0, retired.err.c_str());
-    const QStringList refused = clickSave(QStringLiteral("9.0390"), QStringLiteral("10.5120"));
+    const QStringList refused = saveBoth(QStringLiteral("9.0390"), QStringLiteral("10.5120"));
     QCOMPARE(refused.size(), 1);
     QVERIFY2(refused[0].startsWith(QStringLiteral("没有保存到台账：止规 N-1：")) &&
                  refused[0].contains(QStringLiteral("停用")),
@@ -468,7 +465,7 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
 
     // One measured gauge is saved alone, whatever the other box holds.
     notGoReadings->clear();
-    QCOMPARE(clickSave(QStringLiteral("9.0390"), QString()), QStringList());
+    QCOMPARE(saveBoth(QStringLiteral("9.0390"), QString()), QStringList());
     QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 5（G-1）"));
     QCOMPARE(records("N-1").size(), 2);
 }

@@ -8,6 +8,7 @@
 
 #include "app/inspection/inspection_window.h"
 #include "app/print/pdf_export.h"
+#include "app/register/certificate_actions.h"
 #include "app/register/due_list_page.h"
 #include "app/register/register_call.h"
 #include "app/register/register_window.h"
@@ -666,6 +667,29 @@ private slots:
                  lastPage.out.c_str());
     }
 
+    // The history's context menu offers the chosen record's certificate; a record the register
+    // gave no certificate number says so, and nothing is read or written.
+    void historyOffersTheCertificateOfARecord() {
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
+        QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
+        QVERIFY(read(window));
+        auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(history->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList captions;
+        for (const QAction* action : history->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{"打印证书…", "保存证书 PDF…"}));
+        history->setCurrentCell(0, 0);
+        QCOMPARE(history->item(0, 0)->data(kCertificateNumberRole).toString(), QString());
+        for (QAction* action : history->actions()) {
+            threadcalc::test::MessageBoxWatcher watcher;
+            action->trigger();
+            QCOMPARE(watcher.boxes().size(), 1);
+            QCOMPARE(watcher.boxes()[0].text, QStringLiteral("该检验记录没有证书编号"));
+        }
+    }
+
     void refreshShowsAnotherStationsRecords() {
         RegisterWindow window(QString::fromStdString(m_location.target));
         QVERIFY(read(window));
@@ -942,6 +966,70 @@ private slots:
                      qPrintable(watcher.boxes()[0].text));
         }
         QCOMPARE(m_store->history("COARSE").size(), std::size_t(1));
+        qunsetenv("THREAD_CALC_REGISTER");
+    }
+
+    // A double-click on a gauge in 台账 calculates its thread in the main window with its usual
+    // wire, and opens the inspection window with its number in the box of its kind.
+    void doubleClickInspectsTheGauge() {
+        qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
+        m_store->addGauge({"NG-12", {"12", "1.75", "6", "G"}, "NOT GO", "1.008", "", ""});
+        m_store->addGauge({"NG-10", {"10", "1.5", "6", "H"}, "NOT GO", "0.866", "", ""});
+        MainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        RegisterWindow* window = main.openRegister();
+        QVERIFY(read(*window));
+        QTableView* table = window->findChild<QTableView*>(QStringLiteral("gaugeTable"));
+        QVERIFY(table);
+        const auto inspect = [&](const QString& id) {
+            const int row = column(table, 0).indexOf(id);
+            if (row < 0)
+                return false;
+            const QModelIndex index = table->model()->index(row, 1);
+            table->scrollTo(index);
+            // As a mouse sends it: a click, then the second press that makes it a double-click.
+            const QPoint at = table->visualRect(index).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+            return QTest::qWaitFor([&main] { return !main.isLookingUpGauge(); }, 15000);
+        };
+        const auto input = [&main](const char* name) {
+            auto* box = main.findChild<QLineEdit*>(QLatin1String(name));
+            if (!box) {
+                auto* combo = main.findChild<QComboBox*>(QLatin1String(name));
+                return combo ? combo->currentText() : QString();
+            }
+            return box->text();
+        };
+        struct Case {
+            QString id;
+            QStringList inputs; // txta, txtb, Combo4, txtd02
+            QString designation;
+            QString goNumber;
+            QString notGoNumber;
+        };
+        const Case cases[] = {
+            {"NG-12", {"12", "1.75", "6", "1.008"}, "M12×1.75-6G", "", "NG-12"},
+            // Another thread: the other box's number was of the thread before.
+            {"FINE", {"10", "1.5", "6", "0.866"}, "M10×1.5-6H", "FINE", ""},
+            // The same thread: the other box keeps its number.
+            {"NG-10", {"10", "1.5", "6", "0.866"}, "M10×1.5-6H", "FINE", "NG-10"},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(inspect(c.id), qPrintable(c.id));
+            QCOMPARE(QStringList({input("txta"), input("txtb"), input("Combo4"), input("txtd02")}),
+                     c.inputs);
+            QVERIFY(main.lastRun());
+            QCOMPARE(QString::fromStdString(designationOf(main.lastRun()->inputs)), c.designation);
+            InspectionWindow* inspection = main.inspectionWindow();
+            QVERIFY(inspection && inspection->isVisible());
+            QVERIFY(inspection->run() && !inspection->isStale());
+            QCOMPARE(byAccessibleName<QLineEdit>(*inspection, QStringLiteral("通规编号"))->text(),
+                     c.goNumber);
+            QCOMPARE(byAccessibleName<QLineEdit>(*inspection, QStringLiteral("止规编号"))->text(),
+                     c.notGoNumber);
+        }
         qunsetenv("THREAD_CALC_REGISTER");
     }
 

@@ -83,12 +83,21 @@ TEST_P(Certificates, NumbersFollowTheLabInForceAndTheYear) {
     EXPECT_EQ(first["content"]["lab"]["address"], "某路 1 号");
     EXPECT_EQ(first["record"], 3);
     EXPECT_EQ(certificate("QA-" + kYear + "-0003")["content"]["lab"]["name"], "新名称");
+    // Inspections saved together each get a number of their own.
+    const Json together =
+        Json::parse(mustRun({"inspect", "--id", "G-1", "--pitch-diameter", "9.0400", "--format",
+                             "json", "--and", "--id", "G-1", "--pitch-diameter", "9.0410"})
+                        .out);
+    ASSERT_EQ(together.size(), 2u) << together.dump();
+    EXPECT_EQ(together[0]["certificate_number"], "QA-" + kYear + "-0004");
+    EXPECT_EQ(together[1]["certificate_number"], "QA-" + kYear + "-0005");
     // History shows the numbers it saved, and none for the records without one.
     const Json history =
         Json::parse(mustRun({"history", "--id", "G-1", "--format", "json"}).out)["inspections"];
-    ASSERT_EQ(history.size(), 5u);
+    ASSERT_EQ(history.size(), 7u);
     EXPECT_EQ(history[0]["certificate_number"], nullptr);
     EXPECT_EQ(history[4]["certificate_number"], third["certificate_number"]);
+    EXPECT_EQ(history[6]["certificate_number"], together[1]["certificate_number"]);
 }
 
 TEST_P(Certificates, StationsSavingAtOnceGetDistinctNumbers) {
@@ -128,6 +137,11 @@ TEST_P(Certificates, StandardsGiveTheBudgetAndTheCommandLineOverridesThem) {
     // resolution.
     EXPECT_EQ(taken["decision_rule"], "保护带判定 U=0.0039");
     EXPECT_EQ(taken["standards"], (Json{"W-0866-01", "LMM-01"}));
+    // Not proven conformant under the guard: a reject, so the gauge is 不合格 until dealt with.
+    EXPECT_EQ(taken["verdict"], "未能证实合格（接近上限）");
+    const Json listed = Json::parse(mustRun({"list", "--format", "json"}).out);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["status"], "不合格");
     auto typed = kExampleOne;
     typed.insert(typed.end(), {"--wire-diameter", "0.8661", "--wire-u", "0.0005", "--instrument-u",
                                "0.0006", "--resolution", "0.0001"});
@@ -136,15 +150,15 @@ TEST_P(Certificates, StandardsGiveTheBudgetAndTheCommandLineOverridesThem) {
     EXPECT_EQ(same["pitch_diameters"], taken["pitch_diameters"]);
 
     const Json content = certificate(taken["certificate_number"])["content"];
-    EXPECT_EQ(content["wire_diameter"], "0.8661");
-    EXPECT_EQ(content["uncertainty"]["U"], "0.0039");
-    EXPECT_EQ(content["uncertainty"]["k"], "2.00");
-    EXPECT_EQ(content["uncertainty"]["u_c_um"], "1.9171");
+    EXPECT_EQ(content["results"]["wire_diameter"], "0.8661");
+    EXPECT_EQ(content["results"]["U"], "0.0039");
+    EXPECT_EQ(content["results"]["k"], "2.00");
+    EXPECT_EQ(content["results"]["u_c_um"], "1.9171");
     ASSERT_EQ(content["standards"].size(), 2u);
     EXPECT_EQ(content["standards"][0]["certificate"], "C-123");
     EXPECT_EQ(content["standards"][0]["diameter"], "0.8661");
     EXPECT_EQ(content["standards"][1]["due"], "2027-12-01");
-    EXPECT_EQ(content["overridden"], Json::array());
+    EXPECT_EQ(content["notes"], Json::array());
 
     // An option given over a standard's value wins, and the certificate says which.
     auto overriding = fromStandards;
@@ -152,8 +166,8 @@ TEST_P(Certificates, StandardsGiveTheBudgetAndTheCommandLineOverridesThem) {
     const Json over = inspect(overriding);
     EXPECT_EQ(over["decision_rule"], "简单判定");
     const Json overContent = certificate(over["certificate_number"])["content"];
-    EXPECT_EQ(overContent["overridden"], (Json{"wire_u"}));
-    EXPECT_NE(overContent["uncertainty"]["U"], "0.0039");
+    EXPECT_EQ(overContent["notes"], (Json{"--wire-u 由检验时给出，未用测量标准的值"}));
+    EXPECT_NE(overContent["results"]["U"], "0.0039");
 }
 
 TEST_P(Certificates, OverdueStandardIsSaidAndRefusedWhereTheLabSaysSo) {
@@ -167,7 +181,7 @@ TEST_P(Certificates, OverdueStandardIsSaidAndRefusedWhereTheLabSaysSo) {
     const Json saved = inspect({"--standards", "LMM-01,W-0866-01"}, &run);
     EXPECT_NE(run.err.find(notice), std::string::npos) << run.err;
     const Json content = certificate(saved["certificate_number"])["content"];
-    EXPECT_EQ(content["notices"], (Json{notice}));
+    EXPECT_EQ(content["notes"], (Json{notice}));
     EXPECT_EQ(content["standards"][0]["overdue"], true);
 
     mustRun({"lab", "set", "--name", "计量站", "--prefix", "TC", "--refuse-overdue-standards"});
