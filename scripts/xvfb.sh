@@ -61,6 +61,7 @@ ShowTaskBar=1
 TaskBarShowWorkspaces=0
 ShowProgramsMenu=0
 TaskBarShowMailboxStatus=0
+ShowWorkspaceStatus=0
 PREFERENCES
   : >"$config/toolbar"
   DISPLAY=$XVFB_DISPLAY ICEWM_PRIVCFG=$config icewm >/dev/null 2>&1 &
