@@ -4,6 +4,7 @@
 #include "app/register/register_window.h"
 
 #include "app/common/fonts.h"
+#include "app/common/settings.h"
 #include "app/inspection/record_certificate.h"
 #include "app/inspection/uncertainty_panel.h"
 #include "app/inspection/zone_painter.h"
@@ -12,6 +13,8 @@
 #include "app/register/register_call.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
+#include "app/widgets/lines_box.h"
+#include "app/widgets/zoom_area.h"
 #include "number_text/number_text.h"
 #include "number_text/typed_number.h"
 
@@ -34,6 +37,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace threadcalc::gui {
 
@@ -97,11 +102,14 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     if (parent != nullptr)
         setWindowIcon(parent->windowIcon());
 
-    auto* layout = new QVBoxLayout(this);
+    // The window zooms, fits its screen and scrolls as the main window does; the sizes the fonts
+    // do not give follow the zoom.
+    m_zoomArea = ZoomArea::fill(*this, QStringLiteral("inspection"), QSize(),
+                                [this](double zoom) { fitToZoom(zoom); });
+    auto* layout = new QVBoxLayout(m_zoomArea->page());
     auto* runRow = new QHBoxLayout;
     runRow->addWidget(new QLabel(qtText(caption::kRunInspected)));
     m_runText = valueBox(qtText(caption::kRunInspected));
-    m_runText->setMinimumWidth(280);
     runRow->addWidget(m_runText);
     m_staleNote = new QLabel;
     m_staleNote->setObjectName(QStringLiteral("staleNote"));
@@ -223,14 +231,12 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.method->setCurrentIndex(0);
     panel.number =
         inputBox(qtText(gauge == Gauge::Go ? caption::kGoNumber : caption::kNotGoNumber));
-    panel.number->setMinimumWidth(100);
 
-    panel.readings = new QPlainTextEdit;
+    panel.readings = new LinesBox(kFewestLines, kMostLines);
     panel.readings->setObjectName(name + qtText(caption::kMeasured));
     panel.readings->setAccessibleName(name + qtText(caption::kMeasured));
     panel.readings->setPlaceholderText(qtText(caption::kReadingsHint));
     panel.readings->setTabChangesFocus(true);
-    panel.readings->setFixedHeight(64);
     panel.readings->setFont(typedTextFont(QFont()));
 
     panel.eMax = valueBox(name + qtText(caption::kPitchUpperLimit));
@@ -239,11 +245,10 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.mMax = valueBox(name + qtText(caption::kThreeWireUpperLimit));
     panel.mMin = valueBox(name + qtText(caption::kThreeWireLowerLimit));
     panel.mWear = valueBox(name + qtText(caption::kThreeWireWearLimit));
-    panel.readingEs = new QPlainTextEdit;
+    panel.readingEs = new LinesBox(kFewestLines, kMostLines);
     panel.readingEs->setReadOnly(true);
     panel.readingEs->setObjectName(name + qtText(caption::kReadingPitchDiameters));
     panel.readingEs->setAccessibleName(name + qtText(caption::kReadingPitchDiameters));
-    panel.readingEs->setFixedHeight(64);
     panel.readingEs->setFocusPolicy(Qt::ClickFocus);
     panel.mean = valueBox(name + qtText(caption::kPitchDiameter));
     panel.smallest = valueBox(name + qtText(caption::kSmallestPitchDiameter));
@@ -309,10 +314,27 @@ QWidget* InspectionWindow::buildRecordFields() {
     add(3, 0, qtText(caption::kRemarks), m_remarks, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
-    for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_instrument, m_uncertainty})
-        box->setMinimumWidth(100);
     connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
+    // Who inspects, and with what, stay the same from one gauge to the next.
+    rememberTyped(*m_inspector, QStringLiteral("inspection/inspector"));
+    rememberTyped(*m_instrument, QStringLiteral("inspection/instrument"));
     return box;
+}
+
+void InspectionWindow::fitToZoom(double zoom) {
+    const qreal em = emPixels(*this);
+    const auto ems = [em](double count) { return static_cast<int>(std::ceil(count * em)); };
+    m_runText->setMinimumWidth(ems(20));
+    // Wide enough for the usual texts: an instrument with its type and number, as "数显测长仪
+    // JD-25-C 编号 Y-0123" (16 em), a gauge number of a dozen characters, a name of four, a date
+    // and a temperature.
+    m_instrument->setMinimumWidth(ems(17));
+    for (const GaugePanel* panel : {&m_go, &m_notGo})
+        panel->number->setMinimumWidth(ems(8));
+    for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_uncertainty})
+        box->setMinimumWidth(ems(7));
+    m_picture->setZoom(zoom);
+    m_uncertaintyPanel->fitToFont();
 }
 
 void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale) {

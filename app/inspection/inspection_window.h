@@ -34,6 +34,7 @@ class RegisterWindow;
 class RegisterWaitBar;
 class UncertaintyPanel;
 class ZoneDiagramView;
+class ZoomArea;
 
 class InspectionWindow final : public QWidget {
     Q_OBJECT
@@ -77,6 +78,7 @@ public:
     QAction* printCertificateAction() const { return m_printCertificate; }
     QAction* saveCertificatePdfAction() const { return m_saveCertificate; }
     QAction* copyAction() const { return m_copy; }
+    ZoomArea& zoomArea() const { return *m_zoomArea; }
 
     // The verdicts' colours, for the screen; the words carry the verdict on paper.
     static QColor verdictColour(Verdict verdict);
@@ -102,6 +104,8 @@ private:
 
     QWidget* buildGaugePanel(GaugePanel& panel, Gauge gauge);
     QWidget* buildRecordFields();
+    // The sizes at the zoom that the window's font, already at the zoom, does not give.
+    void fitToZoom(double zoom);
     void judge();
     void showGauge(const GaugePanel& panel, const GaugeJudgement& judgement);
     void applyLook();
@@ -117,6 +121,11 @@ private:
     void showMessage(const QString& text);
     void savedToRegister(const RegisterSaveOutcome& outcome);
 
+    // The readings and their pitch diameters: as many lines as a box of either holds.
+    static constexpr int kFewestLines = 3;
+    static constexpr int kMostLines = 8;
+
+    ZoomArea* m_zoomArea = nullptr;
     std::optional<CompletedRun> m_run;
     bool m_stale = false;
     RunJudgement m_judgement;

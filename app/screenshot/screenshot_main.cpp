@@ -4,7 +4,8 @@
 // and saves what the screen shows of the window's client area. With a third argument it then opens
 // the inspection window by its action (Ctrl+I), types two readings over the wires for each gauge
 // and the record's fields, and saves that window too. With a fourth it saves that window's record
-// as PDF.
+// as PDF. With THREAD_CALC_SHOT_SCREEN=1 the inspection window's picture is of the whole screen,
+// the window manager's frame and panel with it.
 
 #include "app/inspection/inspection_window.h"
 #include "app/sheet/main_window.h"
@@ -42,6 +43,17 @@ void waitFor(int milliseconds) {
     timer.start();
     while (timer.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The window, or the whole screen it is on.
+bool saveShot(QWidget& window, const char* path) {
+    const bool screen = qEnvironmentVariableIntValue("THREAD_CALC_SHOT_SCREEN") == 1;
+    const QPixmap shot = window.screen()->grabWindow(screen ? 0 : window.winId());
+    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(path))) {
+        std::fprintf(stderr, "could not save %s\n", path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -103,13 +115,10 @@ int main(int argc, char* argv[]) {
     inspection->findChild<QLineEdit*>(QStringLiteral("检验员"))->setText(QStringLiteral("李明"));
     inspection->findChild<QLineEdit*>(QStringLiteral("温度"))->setText(QStringLiteral("20.0"));
     inspection->findChild<QLineEdit*>(QStringLiteral("测量仪器"))
-        ->setText(QStringLiteral("测长仪"));
-    waitFor(500);
-    const QPixmap inspectionShot = inspection->screen()->grabWindow(inspection->winId());
-    if (inspectionShot.isNull() || !inspectionShot.save(QString::fromLocal8Bit(argv[3]))) {
-        std::fprintf(stderr, "could not save %s\n", argv[3]);
+        ->setText(QStringLiteral("数显测长仪 JD-25-C 编号 Y-0123"));
+    waitFor(800);
+    if (!saveShot(*inspection, argv[3]))
         return 1;
-    }
     if (argc < 5)
         return 0;
     if (const auto failure =

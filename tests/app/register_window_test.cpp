@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <fstream>
 #include <memory>
@@ -293,7 +294,10 @@ private slots:
         QVERIFY(read(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.size(), QSize(900, 640));
+        // 900 by 640, or the screen's available area less the frame where that is smaller.
+        const QSize room = window.screen()->availableGeometry().size().shrunkBy(
+            window.windowHandle()->frameMargins());
+        QCOMPARE(window.size(), QSize(900, 640).boundedTo(room));
         QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
         QVERIFY(read(window));
         QApplication::processEvents();
