@@ -8,10 +8,16 @@
 #include "app/register/register_call.h"
 
 #include <QAction>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace threadcalc::gui {
@@ -23,6 +29,30 @@ QStringList certificateNumbersOf(const QJsonDocument& history) {
     return numbers;
 }
 
+std::optional<ApprovalEntry> askForApproval(QWidget* parent, const QString& number) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(qtText(caption::kApproveTitle).arg(number));
+    auto* form = new QFormLayout(&dialog);
+    auto* by = new QLineEdit;
+    by->setObjectName(qtText(caption::kApprover));
+    by->setAccessibleName(qtText(caption::kApprover));
+    by->setMaxLength(200);
+    auto* date = new QLineEdit(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    date->setObjectName(qtText(caption::kApprovalDate));
+    date->setAccessibleName(qtText(caption::kApprovalDate));
+    form->addRow(qtText(caption::kApprover), by);
+    form->addRow(qtText(caption::kApprovalDate), date);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(qtText(caption::kApprove), QDialogButtonBox::AcceptRole);
+    buttons->addButton(qtText(caption::kCancel), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ApprovalEntry{by->text(), date->text()};
+}
+
 namespace {
 
 // The actions' state: the register call that reads a certificate, and a print's server check.
@@ -30,19 +60,53 @@ class CertificateActions final : public QObject {
     Q_OBJECT
 
 public:
-    CertificateActions(QTableWidget& history, std::function<QString()> registerText)
+    CertificateActions(QTableWidget& history, std::function<QString()> registerText,
+                       ApprovalQuestion ask)
         : QObject(&history), m_history(history), m_registerText(std::move(registerText)),
-          m_call(new RegisterCall(this)) {}
+          m_ask(std::move(ask)), m_call(new RegisterCall(this)) {}
 
     enum class Output { Print, Pdf };
 
-    void run(Output output) {
+    // The certificate number of the current row; empty, with the reason said, when it has none.
+    QString currentNumber() {
         const QTableWidgetItem* item = m_history.item(m_history.currentRow(), 0);
         const QString number = item ? item->data(kCertificateNumberRole).toString() : QString();
-        if (number.isEmpty()) {
+        if (number.isEmpty())
             say(qtText(caption::kNoCertificateNumber));
+        return number;
+    }
+
+    void approve() {
+        const QString number = currentNumber();
+        if (number.isEmpty())
             return;
-        }
+        const std::optional<ApprovalEntry> entry = m_ask(m_history.window(), number);
+        if (!entry)
+            return;
+        // The register checks the name and the date, and that the certificate is approved once.
+        QStringList arguments{QStringLiteral("approve"), QStringLiteral("--certificate=") + number,
+                              QStringLiteral("--by=") + entry->by};
+        if (!entry->date.trimmed().isEmpty())
+            arguments << QStringLiteral("--date=") + entry->date.trimmed();
+        m_call->start(m_registerText(), arguments, [this, number](const RegisterReply& reply) {
+            if (reply.status == RegisterReply::Status::Cancelled)
+                return;
+            if (reply.status != RegisterReply::Status::Answered) {
+                say(reply.message);
+                return;
+            }
+            const QJsonObject approval =
+                reply.answer.object().value(QLatin1String("approval")).toObject();
+            say(qtText(caption::kApprovedCertificate)
+                    .arg(number, approval.value(QLatin1String("by")).toString(),
+                         approval.value(QLatin1String("date")).toString()));
+        });
+    }
+
+    void run(Output output) {
+        const QString number = currentNumber();
+        if (number.isEmpty())
+            return;
         m_call->start(
             m_registerText(), {QStringLiteral("certificate"), QStringLiteral("--number=") + number},
             [this, number, output](const RegisterReply& reply) {
@@ -87,14 +151,16 @@ private:
 
     QTableWidget& m_history;
     std::function<QString()> m_registerText;
+    ApprovalQuestion m_ask;
     RegisterCall* m_call;
     PrintServerCheck* m_serverCheck = nullptr;
 };
 
 } // namespace
 
-void addCertificateActions(QTableWidget& history, std::function<QString()> registerText) {
-    auto* actions = new CertificateActions(history, std::move(registerText));
+void addCertificateActions(QTableWidget& history, std::function<QString()> registerText,
+                           ApprovalQuestion ask) {
+    auto* actions = new CertificateActions(history, std::move(registerText), std::move(ask));
     const auto add = [&](const char* name, std::string_view text,
                          CertificateActions::Output output) {
         auto* action = new QAction(qtText(text), &history);
@@ -105,6 +171,10 @@ void addCertificateActions(QTableWidget& history, std::function<QString()> regis
     };
     add("printCertificateAction", caption::kPrintCertificate, CertificateActions::Output::Print);
     add("saveCertificatePdfAction", caption::kSaveCertificatePdf, CertificateActions::Output::Pdf);
+    auto* approve = new QAction(qtText(caption::kApproveCertificate), &history);
+    approve->setObjectName(QStringLiteral("approveCertificateAction"));
+    QObject::connect(approve, &QAction::triggered, actions, [actions] { actions->approve(); });
+    history.addAction(approve);
     history.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

@@ -191,7 +191,9 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     auto* lower = new QTabWidget(this);
     lower->setObjectName(QStringLiteral("gaugeDetails"));
     lower->addTab(m_history, qtText(caption::kHistoryTab));
-    addCertificateActions(*m_history, [this] { return m_registerText; });
+    addCertificateActions(
+        *m_history, [this] { return m_registerText; },
+        [this](QWidget* parent, const QString& number) { return m_askApproval(parent, number); });
     lower->addTab(m_chart, qtText(caption::kWearChart));
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_gauges);

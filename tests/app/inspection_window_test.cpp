@@ -1025,6 +1025,21 @@ void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves_data() {
     QTest::newRow("no temperature") << "温度"
                                     << ""
                                     << "";
+    QTest::newRow("humidity not a number") << "相对湿度"
+                                           << "潮"
+                                           << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity above 100") << "相对湿度"
+                                        << "100.5"
+                                        << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity below 0") << "相对湿度"
+                                      << "-1"
+                                      << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity 0") << "相对湿度"
+                                << "0"
+                                << "";
+    QTest::newRow("humidity 100 in full-width digits") << "相对湿度"
+                                                       << "１００"
+                                                       << "";
 }
 
 void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves() {
