@@ -4,6 +4,7 @@
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/inspection/reference_standards.h"
 #include "app/inspection/zone_painter.h"
 #include "app/sheet/main_window.h"
 
@@ -184,6 +185,8 @@ private slots:
     void showsTheNumbersAGuardedVerdictCompared_data();
     void showsTheNumbersAGuardedVerdictCompared();
     void remembersThePanelBetweenSessions();
+    void remembersWhoSentAndWhoChecksButNotTheItem();
+    void withoutARegisterTheStandardsAreEmptyAndQuiet();
 
 private:
     // M10×1.5-6H over `wire`, calculated in the main window.
@@ -196,6 +199,8 @@ private:
 void InspectionWindowTest::init() {
     // Each case begins with the panel of a first session.
     settings().remove("inspection/uncertainty");
+    settings().remove("inspection/record");
+    settings().remove("inspection/standard");
     m_window = std::make_unique<MainWindow>();
     // The main window's own save asks for nothing here: a keystroke that reaches it by mistake
     // fails the case at once instead of waiting in a file dialog.
@@ -1340,6 +1345,56 @@ void InspectionWindowTest::remembersThePanelBetweenSessions() {
     expandUncertaintyPanel(*window);
     setInPanel(*window, "仪器 k", "");
     QCOMPARE(valueOf(*window, "判定规则"), QString("非二元判定 U=0.0006"));
+}
+
+// 委托单位 and 核验员 stay from one session to the next; the item's own fields start empty.
+void InspectionWindowTest::remembersWhoSentAndWhoChecksButNotTheItem() {
+    const std::pair<const char*, const char*> typed[] = {
+        {"委托单位", "甲机械厂"}, {"核验员", "王五"},   {"制造厂", "乙量具厂"},
+        {"出厂编号", "S-0042"},   {"接收状态", "完好"}, {"相对湿度", "55"}};
+    {
+        calculate();
+        InspectionWindow* window = open();
+        QVERIFY(window);
+        for (const auto& [box, text] : typed) {
+            QLineEdit* edit = lineEdit(*window, box);
+            edit->setFocus();
+            edit->setText(text);
+            emit edit->editingFinished();
+        }
+    }
+    cleanup();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    const std::pair<const char*, const char*> shown[] = {
+        {"委托单位", "甲机械厂"}, {"核验员", "王五"}, {"制造厂", ""},
+        {"出厂编号", ""},         {"接收状态", ""},   {"相对湿度", ""}};
+    for (const auto& [box, text] : shown)
+        QCOMPARE(lineEdit(*window, box)->text(), QString(text));
+}
+
+// A register that cannot be read offers no standard and says nothing; the record judges as
+// without standards.
+void InspectionWindowTest::withoutARegisterTheStandardsAreEmptyAndQuiet() {
+    QTemporaryDir folder;
+    qputenv("THREAD_CALC_REGISTER", folder.path().toUtf8()); // a folder, not a register
+    calculate();
+    MessageBoxWatcher watcher;
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitFor([&] { return !window->standards().isReading(); }, 15000));
+    qunsetenv("THREAD_CALC_REGISTER");
+    QCOMPARE(window->standards().offered(threadregister::StandardKind::Wire), QStringList());
+    QCOMPARE(window->standards().offered(threadregister::StandardKind::Instrument), QStringList());
+    QVERIFY(window->standards().chosen().empty());
+    QCOMPARE(window->standards().notice(), QString());
+    QCOMPARE(watcher.boxes().size(), 0);
+    typeReadings(*window, "通规", "10.3400");
+    QVERIFY(window->record().standards.empty());
 }
 
 QTEST_MAIN(InspectionWindowTest)
