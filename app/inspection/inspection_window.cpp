@@ -322,7 +322,7 @@ QWidget* InspectionWindow::buildRecordFields() {
     m_humidity = inputBox(qtText(caption::kHumidity));
     m_checker = inputBox(qtText(caption::kChecker));
     rememberField(m_checker, QStringLiteral("inspection/record/checker"));
-    m_standards = new ReferenceStandards;
+    m_standards = new ReferenceStandards(this);
     const auto add = [form](int row, int column, const QString& caption, QWidget* widget,
                             int span = 1) {
         form->addWidget(new QLabel(caption), row, column);
@@ -340,8 +340,10 @@ QWidget* InspectionWindow::buildRecordFields() {
     add(5, 2, qtText(caption::kHumidityCaption), m_humidity);
     // An instrument is named with its model and number, "数显测长仪 JD-25-C 编号 Y-0123".
     add(6, 0, qtText(caption::kInstrument), m_instrument, 3);
-    form->addWidget(m_standards, 7, 0, 1, 4);
-    add(8, 0, qtText(caption::kRemarks), m_remarks, 3);
+    add(7, 0, qtText(caption::kWireStandard), m_standards->wireChoice(), 3);
+    add(8, 0, qtText(caption::kInstrumentStandard), m_standards->instrumentChoice(), 3);
+    form->addWidget(m_standards->noticeLabel(), 9, 1, 1, 3);
+    add(10, 0, qtText(caption::kRemarks), m_remarks, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_instrument, m_uncertainty, m_maker,

@@ -7,7 +7,6 @@
 #include "register/dates.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -103,15 +102,12 @@ QStringList overdueNotices(const std::vector<StandardRecord>& standards, const Q
     return notices;
 }
 
-ReferenceStandards::ReferenceStandards(QWidget* parent)
-    : QWidget(parent), m_call(new RegisterCall(this)) {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
+ReferenceStandards::ReferenceStandards(QObject* parent)
+    : QObject(parent), m_call(new RegisterCall(this)) {
     const auto choice = [this](std::string_view name) {
         auto* box = new QComboBox;
         box->setObjectName(qtText(name));
         box->setAccessibleName(qtText(name));
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
             if (m_filling)
                 return;
@@ -123,12 +119,6 @@ ReferenceStandards::ReferenceStandards(QWidget* parent)
     };
     m_wireChoice = choice(caption::kWireStandard);
     m_instrumentChoice = choice(caption::kInstrumentStandard);
-    grid->addWidget(new QLabel(qtText(caption::kWireStandard)), 0, 0);
-    grid->addWidget(m_wireChoice, 0, 1);
-    grid->addWidget(new QLabel(qtText(caption::kInstrumentStandard)), 0, 2);
-    grid->addWidget(m_instrumentChoice, 0, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
     m_notice = new QLabel;
     m_notice->setObjectName(QStringLiteral("standardNotice"));
     m_notice->setWordWrap(true);
@@ -136,7 +126,6 @@ ReferenceStandards::ReferenceStandards(QWidget* parent)
     palette.setColor(QPalette::WindowText, QColor(192, 0, 0));
     m_notice->setPalette(palette);
     m_notice->hide();
-    grid->addWidget(m_notice, 1, 0, 1, 4);
     fill();
 }
 
@@ -242,7 +231,7 @@ void ReferenceStandards::choose(StandardKind kind, const QString& id) {
 }
 
 QString ReferenceStandards::notice() const {
-    return m_notice->isVisible() || !m_notice->text().isEmpty() ? m_notice->text() : QString();
+    return m_notice->text();
 }
 
 } // namespace threadcalc::gui

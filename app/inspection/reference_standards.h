@@ -10,7 +10,7 @@
 #include "register/certificate_records.h"
 
 #include <QJsonDocument>
-#include <QWidget>
+#include <QObject>
 
 #include <string>
 #include <vector>
@@ -39,11 +39,17 @@ SetupEntry setupWithStandards(const SetupEntry& typed,
 QStringList overdueNotices(const std::vector<threadregister::StandardRecord>& standards,
                            const QString& date);
 
-class ReferenceStandards final : public QWidget {
+// The two choices and the flag, which the window places in its form; they belong to the window
+// once placed.
+class ReferenceStandards final : public QObject {
     Q_OBJECT
 
 public:
-    explicit ReferenceStandards(QWidget* parent = nullptr);
+    explicit ReferenceStandards(QObject* parent = nullptr);
+
+    QComboBox* wireChoice() const { return m_wireChoice; }
+    QComboBox* instrumentChoice() const { return m_instrumentChoice; }
+    QLabel* noticeLabel() const { return m_notice; }
 
     // Reads the register's standards anew.
     void refresh();
