@@ -17,7 +17,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTableWidget>
 
 namespace threadcalc::gui {
@@ -27,6 +26,18 @@ QStringList certificateNumbersOf(const QJsonDocument& history) {
     for (const QJsonValue& record : history.object().value(QLatin1String("inspections")).toArray())
         numbers << record.toObject().value(QLatin1String("certificate_number")).toString();
     return numbers;
+}
+
+CertificateActions::CertificateActions(QTableWidget& history, std::function<QString()> registerText)
+    : QObject(&history), m_history(history), m_registerText(std::move(registerText)),
+      m_call(new RegisterCall(this)) {}
+
+QString CertificateActions::currentNumber() {
+    const QTableWidgetItem* item = m_history.item(m_history.currentRow(), 0);
+    const QString number = item ? item->data(kCertificateNumberRole).toString() : QString();
+    if (number.isEmpty())
+        say(qtText(caption::kNoCertificateNumber));
+    return number;
 }
 
 std::optional<ApprovalEntry> askForApproval(QWidget* parent, const QString& number) {
@@ -53,114 +64,81 @@ std::optional<ApprovalEntry> askForApproval(QWidget* parent, const QString& numb
     return ApprovalEntry{by->text(), date->text()};
 }
 
-namespace {
-
-// The actions' state: the register call that reads a certificate, and a print's server check.
-class CertificateActions final : public QObject {
-    Q_OBJECT
-
-public:
-    CertificateActions(QTableWidget& history, std::function<QString()> registerText,
-                       ApprovalQuestion ask)
-        : QObject(&history), m_history(history), m_registerText(std::move(registerText)),
-          m_ask(std::move(ask)), m_call(new RegisterCall(this)) {}
-
-    enum class Output { Print, Pdf };
-
-    // The certificate number of the current row; empty, with the reason said, when it has none.
-    QString currentNumber() {
-        const QTableWidgetItem* item = m_history.item(m_history.currentRow(), 0);
-        const QString number = item ? item->data(kCertificateNumberRole).toString() : QString();
-        if (number.isEmpty())
-            say(qtText(caption::kNoCertificateNumber));
-        return number;
-    }
-
-    void approve() {
-        const QString number = currentNumber();
-        if (number.isEmpty())
+void CertificateActions::approve() {
+    const QString number = currentNumber();
+    if (number.isEmpty())
+        return;
+    const std::optional<ApprovalEntry> entry = m_askApproval(m_history.window(), number);
+    if (!entry)
+        return;
+    // The register checks the name and the date, and that the certificate is approved once.
+    QStringList arguments{QStringLiteral("approve"), QStringLiteral("--certificate=") + number,
+                          QStringLiteral("--by=") + entry->by};
+    if (!entry->date.trimmed().isEmpty())
+        arguments << QStringLiteral("--date=") + entry->date.trimmed();
+    m_call->start(m_registerText(), arguments, [this, number](const RegisterReply& reply) {
+        if (reply.status == RegisterReply::Status::Cancelled)
             return;
-        const std::optional<ApprovalEntry> entry = m_ask(m_history.window(), number);
-        if (!entry)
+        if (reply.status != RegisterReply::Status::Answered) {
+            say(reply.message);
             return;
-        // The register checks the name and the date, and that the certificate is approved once.
-        QStringList arguments{QStringLiteral("approve"), QStringLiteral("--certificate=") + number,
-                              QStringLiteral("--by=") + entry->by};
-        if (!entry->date.trimmed().isEmpty())
-            arguments << QStringLiteral("--date=") + entry->date.trimmed();
-        m_call->start(m_registerText(), arguments, [this, number](const RegisterReply& reply) {
+        }
+        const QJsonObject approval =
+            reply.answer.object().value(QLatin1String("approval")).toObject();
+        say(qtText(caption::kApprovedCertificate)
+                .arg(number, approval.value(QLatin1String("by")).toString(),
+                     approval.value(QLatin1String("date")).toString()));
+    });
+}
+
+void CertificateActions::run(Output output) {
+    const QString number = currentNumber();
+    if (number.isEmpty())
+        return;
+    m_call->start(
+        m_registerText(), {QStringLiteral("certificate"), QStringLiteral("--number=") + number},
+        [this, number, output](const RegisterReply& reply) {
             if (reply.status == RegisterReply::Status::Cancelled)
                 return;
             if (reply.status != RegisterReply::Status::Answered) {
                 say(reply.message);
                 return;
             }
-            const QJsonObject approval =
-                reply.answer.object().value(QLatin1String("approval")).toObject();
-            say(qtText(caption::kApprovedCertificate)
-                    .arg(number, approval.value(QLatin1String("by")).toString(),
-                         approval.value(QLatin1String("date")).toString()));
+            auto content = certificateOf(reply.answer, number);
+            if (const QString* why = std::get_if<QString>(&content)) {
+                say(*why);
+                return;
+            }
+            deliver(std::get<threadreport::CertificateContent>(std::move(content)), output);
         });
+}
+
+void CertificateActions::deliver(threadreport::CertificateContent content, Output output) {
+    if (output == Output::Print) {
+        printAfterServerCheck(
+            *this, m_serverCheck,
+            [content = std::move(content)] { return printCertificates({content}); },
+            [this](const QString& text) { say(text); });
+        return;
     }
+    const QString path = m_chooseSaveFile(
+        m_history.window(), QDir(defaultSaveFolder()).filePath(certificateFileName(content)));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> failure = saveCertificatePdf({content}, path))
+        say(*failure);
+}
 
-    void run(Output output) {
-        const QString number = currentNumber();
-        if (number.isEmpty())
-            return;
-        m_call->start(
-            m_registerText(), {QStringLiteral("certificate"), QStringLiteral("--number=") + number},
-            [this, number, output](const RegisterReply& reply) {
-                if (reply.status == RegisterReply::Status::Cancelled)
-                    return;
-                if (reply.status != RegisterReply::Status::Answered) {
-                    say(reply.message);
-                    return;
-                }
-                auto content = certificateOf(reply.answer, number);
-                if (const QString* why = std::get_if<QString>(&content)) {
-                    say(*why);
-                    return;
-                }
-                deliver(std::get<threadreport::CertificateContent>(std::move(content)), output);
-            });
-    }
+void CertificateActions::say(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, m_history.window()->windowTitle(), text,
+                    QMessageBox::NoButton, m_history.window());
+    box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
+    box.exec();
+}
 
-private:
-    void deliver(threadreport::CertificateContent content, Output output) {
-        if (output == Output::Print) {
-            printAfterServerCheck(
-                *this, m_serverCheck,
-                [content = std::move(content)] { return printCertificates({content}); },
-                [this](const QString& text) { say(text); });
-            return;
-        }
-        const QString path = chooseSaveFile(
-            m_history.window(), QDir(defaultSaveFolder()).filePath(certificateFileName(content)));
-        if (path.isEmpty())
-            return;
-        if (const std::optional<QString> failure = saveCertificatePdf({content}, path))
-            say(*failure);
-    }
-
-    void say(const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, m_history.window()->windowTitle(), text,
-                        QMessageBox::NoButton, m_history.window());
-        box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
-        box.exec();
-    }
-
-    QTableWidget& m_history;
-    std::function<QString()> m_registerText;
-    ApprovalQuestion m_ask;
-    RegisterCall* m_call;
-    PrintServerCheck* m_serverCheck = nullptr;
-};
-
-} // namespace
-
-void addCertificateActions(QTableWidget& history, std::function<QString()> registerText,
-                           ApprovalQuestion ask) {
-    auto* actions = new CertificateActions(history, std::move(registerText), std::move(ask));
+CertificateActions* addCertificateActions(QTableWidget& history,
+                                          std::function<QString()> registerText) {
+    auto* actions = new CertificateActions(history, std::move(registerText));
     const auto add = [&](const char* name, std::string_view text,
                          CertificateActions::Output output) {
         auto* action = new QAction(qtText(text), &history);
@@ -176,8 +154,7 @@ void addCertificateActions(QTableWidget& history, std::function<QString()> regis
     QObject::connect(approve, &QAction::triggered, actions, [actions] { actions->approve(); });
     history.addAction(approve);
     history.setContextMenuPolicy(Qt::ActionsContextMenu);
+    return actions;
 }
 
 } // namespace threadcalc::gui
-
-#include "certificate_actions.moc"

@@ -4,7 +4,11 @@
 // certificate of the chosen record, read from the register through its program, printed or saved
 // as PDF, or approved (register approve) under the name and date the user gives.
 
+#include "app/print/pdf_export.h"
+#include "report/certificate.h"
+
 #include <QJsonDocument>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtCore/qnamespace.h>
@@ -13,7 +17,6 @@
 #include <optional>
 
 class QTableWidget;
-class QWidget;
 
 namespace threadcalc::gui {
 
@@ -23,6 +26,9 @@ QStringList certificateNumbersOf(const QJsonDocument& history);
 
 // The role of a history row's first cell that holds the record's certificate number.
 inline constexpr int kCertificateNumberRole = Qt::UserRole + 1;
+
+class RegisterCall;
+class PrintServerCheck;
 
 // Who approves a certificate, and on which day (YYYY-MM-DD), as the user gives them.
 struct ApprovalEntry {
@@ -35,10 +41,40 @@ using ApprovalQuestion =
     std::function<std::optional<ApprovalEntry>(QWidget* parent, const QString& number)>;
 std::optional<ApprovalEntry> askForApproval(QWidget* parent, const QString& number);
 
-// Adds the actions to the table's context menu. They act on the number that the current row's
-// first cell holds in kCertificateNumberRole, in the register that `registerText` names. An
-// approval is checked by the register, whose refusal is shown in its words.
-void addCertificateActions(QTableWidget& history, std::function<QString()> registerText,
-                           ApprovalQuestion ask = askForApproval);
+// The actions and what they share: the register call that reads a certificate, the print's
+// server check and where the PDF goes. A child of the history table.
+class CertificateActions final : public QObject {
+    Q_OBJECT
+
+public:
+    CertificateActions(QTableWidget& history, std::function<QString()> registerText);
+
+    enum class Output { Print, Pdf };
+    // Reads the certificate of the current row and prints it or saves it.
+    void run(Output output);
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
+    // Asks for the approver and the date, and approves the current row's certificate in the
+    // register, which checks them; its refusal is shown in its words.
+    void approve();
+    void setApprovalQuestion(ApprovalQuestion ask) { m_askApproval = std::move(ask); }
+
+private:
+    // The certificate number of the current row; empty, with the reason said, when it has none.
+    QString currentNumber();
+    void deliver(threadreport::CertificateContent content, Output output);
+    void say(const QString& text);
+
+    QTableWidget& m_history;
+    std::function<QString()> m_registerText;
+    RegisterCall* m_call;
+    PrintServerCheck* m_serverCheck = nullptr;
+    SaveFileChooser m_chooseSaveFile = chooseSaveFile;
+    ApprovalQuestion m_askApproval = askForApproval;
+};
+
+// Adds the actions to the table's context menu. They act on the number that the current
+// row's first cell holds in kCertificateNumberRole, in the register that `registerText` names.
+CertificateActions* addCertificateActions(QTableWidget& history,
+                                          std::function<QString()> registerText);
 
 } // namespace threadcalc::gui

@@ -191,9 +191,7 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     auto* lower = new QTabWidget(this);
     lower->setObjectName(QStringLiteral("gaugeDetails"));
     lower->addTab(m_history, qtText(caption::kHistoryTab));
-    addCertificateActions(
-        *m_history, [this] { return m_registerText; },
-        [this](QWidget* parent, const QString& number) { return m_askApproval(parent, number); });
+    addCertificateActions(*m_history, [this] { return m_registerText; });
     lower->addTab(m_chart, qtText(caption::kWearChart));
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_gauges);
@@ -608,8 +606,8 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
             qtText(fromM ? caption::kThreeWire : caption::kMeasuredE),
             joined(record.readings),
             joined(record.pitchDiameters),
-            qtText(record.verdict),
-            qtText(record.decisionRule),
+            qtText(verdictText(record.verdict)),
+            qtText(decisionRuleText(record.rule)),
             qtText(record.inspector),
             record.temperature.empty()
                 ? QString()

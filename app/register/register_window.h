@@ -13,7 +13,6 @@
 
 #include "app/print/pdf_export.h"
 #include "app/print/printing.h"
-#include "app/register/certificate_actions.h"
 #include "app/register/register_answers.h"
 #include "app/register/register_dialogs.h"
 
@@ -89,7 +88,6 @@ public:
     void setExportFileChooser(SaveFileChooser chooser) { m_chooseExportFile = std::move(chooser); }
     using DueListPrinter = std::function<PrintOutcome(const DueList&)>;
     void setDueListPrinter(DueListPrinter printer) { m_printDueList = std::move(printer); }
-    void setApprovalQuestion(ApprovalQuestion ask) { m_askApproval = std::move(ask); }
 
     // The actions of the list's buttons and context menu.
     QList<QAction*> gaugeActions() const;
@@ -138,7 +136,6 @@ private:
     NewGaugeAsker m_askNewGauge;
     NewGaugeAnswer m_lastNewGauge;
     DueListPrinter m_printDueList;
-    ApprovalQuestion m_askApproval = askForApproval;
     PrintServerCheck* m_printCheck = nullptr;
     RegisterWaitBar* m_wait = nullptr;
     QComboBox* m_statusFilter = nullptr;
