@@ -195,6 +195,9 @@ private:
     // M10×1.5-6H over `wire`, calculated in the main window.
     void calculate(const QString& wire = "0.866");
     InspectionWindow* open();
+    // Ends the session and starts the next: a new main window, the worked example calculated and
+    // the inspection window open. Null if a step failed.
+    InspectionWindow* openInTheNextSession();
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -234,6 +237,16 @@ InspectionWindow* InspectionWindowTest::open() {
     if (window == nullptr || !QTest::qWaitForWindowExposed(window))
         return nullptr;
     return window;
+}
+
+InspectionWindow* InspectionWindowTest::openInTheNextSession() {
+    cleanup();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    calculate();
+    return open();
 }
 
 void InspectionWindowTest::waysIn_data() {
@@ -1358,13 +1371,8 @@ void InspectionWindowTest::remembersThePanelBetweenSessions() {
         setInPanel(*window, "判定方式", "非二元判定");
         setInPanel(*window, "三针材料", "硬质合金");
     }
-    cleanup();
     settings().setValue("inspection/uncertainty/gauge_material", "gold");
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    calculate();
-    InspectionWindow* window = open();
+    InspectionWindow* window = openInTheNextSession();
     QVERIFY(window);
     const std::pair<const char*, const char*> remembered[] = {
         {"仪器 U (mm)", "0.0006"},         {"仪器 k", "abc"},  {"判定方式", "非二元判定"},
@@ -1395,12 +1403,7 @@ void InspectionWindowTest::remembersWhoSentAndWhoChecksButNotTheItem() {
             emit edit->editingFinished();
         }
     }
-    cleanup();
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    calculate();
-    InspectionWindow* window = open();
+    InspectionWindow* window = openInTheNextSession();
     QVERIFY(window);
     const std::pair<const char*, const char*> shown[] = {
         {"委托单位", "甲机械厂"}, {"核验员", "王五"}, {"制造厂", ""},

@@ -96,6 +96,20 @@ void inspect(reg::Register& store, const std::string& id, const std::string& dat
     store.addInspection(inspection);
 }
 
+// The main window shown with M10×1.5-6H calculated on the wire 0.866, and its inspection window
+// open; null if the window could not be shown.
+InspectionWindow* inspectTheWorkedExample(MainWindow& main) {
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return nullptr;
+    test::typeInto(main, "txta", "10");
+    test::typeInto(main, "txtb", "1.5");
+    test::typeInto(main, "txtd02", "0.866");
+    test::clickControl(main, "Command1");
+    main.actions().inspect->trigger();
+    return main.inspectionWindow();
+}
+
 // The window once it has read the list, and the chosen gauge's history if one is chosen.
 [[nodiscard]] bool read(const RegisterWindow& window) {
     return QTest::qWaitFor([&window] { return !window.isReading(); }, 15000);
@@ -898,14 +912,7 @@ private slots:
     void savesFromTheInspectionWindow() {
         qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
         MainWindow main;
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        test::typeInto(main, "txta", "10");
-        test::typeInto(main, "txtb", "1.5");
-        test::typeInto(main, "txtd02", "0.866");
-        test::clickControl(main, "Command1");
-        main.actions().inspect->trigger();
-        InspectionWindow* inspection = main.inspectionWindow();
+        InspectionWindow* inspection = inspectTheWorkedExample(main);
         QVERIFY(inspection);
         auto* method = byAccessibleName<QComboBox>(*inspection, QStringLiteral("通规测量方式"));
         method->setCurrentIndex(method->findText(QStringLiteral("中径")));
@@ -1052,14 +1059,7 @@ private slots:
 
         qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
         MainWindow main;
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        test::typeInto(main, "txta", "10");
-        test::typeInto(main, "txtb", "1.5");
-        test::typeInto(main, "txtd02", "0.866");
-        test::clickControl(main, "Command1");
-        main.actions().inspect->trigger();
-        InspectionWindow* inspection = main.inspectionWindow();
+        InspectionWindow* inspection = inspectTheWorkedExample(main);
         QVERIFY(inspection);
         auto& standards = inspection->standards();
         QVERIFY(QTest::qWaitFor([&] { return !standards.isReading(); }, 15000));
