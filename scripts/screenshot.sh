@@ -3,10 +3,11 @@
 # calculated (diameter 10, pitch 1.5, grade 6, position H, wire 0.866; the wire helper at pitch
 # 1.5), at 100 % and at 150 %, and docs/inspection.png: the inspection window opened after the
 # first, with two readings for each gauge, and docs/record.png: the first page of that window's
-# record, saved as PDF and turned into a picture by pdftoppm. Then docs/inspection-1024x600.png:
-# the whole screen of 1024×600 under a window manager with a panel, with the inspection window
-# opened there, fitted to the screen (scripts/register-screenshot.sh makes the 台账 window's).
-# Builds the helper first when the build directory lacks it.
+# record, saved as PDF and turned into a picture by pdftoppm; the inspection window shows the
+# certificate's fields and the standards of a register of the script's own. Then
+# docs/inspection-1024x600.png: the whole screen of 1024×600 under a window manager with a panel,
+# with the inspection window opened there, fitted to the screen (scripts/register-screenshot.sh
+# makes the 台账 window's). Builds the helper first when the build directory lacks it.
 # Usage: scripts/screenshot.sh [OUT [ZOOM [INSPECTION_OUT [RECORD_PDF]]]]   (ZOOM in per cent,
 # default 100)
 set -euo pipefail
@@ -24,6 +25,18 @@ runtime=$(mktemp -d)
 chmod 0700 "$runtime"
 source scripts/xvfb.sh
 trap 'stop_xvfb; rm -rf "$runtime"' EXIT
+
+# A register of its own for the inspection window's standards: a wire set of the run's wire, past
+# its due date, and an instrument, added by the register's program.
+register_program=$build/cli/thread-sheet-register
+if [ ! -x "$register_program" ]; then
+  cmake --build "$build" --target thread-sheet-register
+fi
+export THREAD_CALC_REGISTER=$runtime/standards.sqlite
+"$register_program" standard add --id W-0866-01 --kind wire --nominal 0.866 --diameter 0.8661 \
+  --u 0.0005 --convention functional --certificate C-123 --calibrated 2025-12-01 --due 2026-11-30 >/dev/null
+"$register_program" standard add --id LMM-01 --kind instrument --u 0.0006 --resolution 0.0001 \
+  --certificate C-9 --calibrated 2026-06-01 --due 2099-11-30 >/dev/null
 
 # shot OUT ZOOM [INSPECTION_OUT ...]: one picture on a screen large enough for the window at that
 # zoom, and the inspection window's picture after it. SCREEN and WINDOW_MANAGER=1 set another

@@ -29,6 +29,7 @@ namespace threadcalc::gui {
 
 class GaugeNumbers;
 class PrintServerCheck;
+class ReferenceStandards;
 class RegisterSave;
 class RegisterWindow;
 class RegisterWaitBar;
@@ -71,6 +72,8 @@ public:
     void setGaugeNumber(Gauge kind, const QString& number);
     // The register's numbers that the two boxes complete, read anew for each thread.
     const GaugeNumbers& gaugeNumbers() const { return *m_gaugeNumbers; }
+    // The reference standards offered and chosen, read from the register when the window shows.
+    ReferenceStandards& standards() const { return *m_standards; }
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
@@ -120,6 +123,9 @@ private:
     void copyRecord();
     void showMessage(const QString& text);
     void savedToRegister(const RegisterSaveOutcome& outcome);
+    void showEvent(QShowEvent* event) override;
+    // The 不确定度 panel's inputs over what the chosen standards give.
+    SetupEntry judgedSetup() const;
 
     // The readings and their pitch diameters: as many lines as a box of either holds.
     static constexpr int kFewestLines = 3;
@@ -141,6 +147,13 @@ private:
     QLineEdit* m_instrument = nullptr;
     QLineEdit* m_uncertainty = nullptr;
     QLineEdit* m_remarks = nullptr;
+    QLineEdit* m_customer = nullptr;
+    QLineEdit* m_maker = nullptr;
+    QLineEdit* m_serial = nullptr;
+    QLineEdit* m_condition = nullptr;
+    QLineEdit* m_humidity = nullptr;
+    QLineEdit* m_checker = nullptr;
+    ReferenceStandards* m_standards = nullptr;
     UncertaintyPanel* m_uncertaintyPanel = nullptr;
     ZoneDiagramView* m_picture = nullptr;
     QAction* m_print = nullptr;

@@ -4,6 +4,7 @@
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/inspection/reference_standards.h"
 #include "app/inspection/zone_painter.h"
 #include "app/register/register_call.h"
 #include "app/sheet/main_window.h"
@@ -196,11 +197,16 @@ private slots:
     void recordFieldsHoldTheirUsualTexts_data();
     void recordFieldsHoldTheirUsualTexts();
     void remembersWhoInspectsAndWithWhat();
+    void remembersWhoSentAndWhoChecksButNotTheItem();
+    void withoutARegisterTheStandardsAreEmptyAndQuiet();
 
 private:
     // M10×1.5-6H over `wire`, calculated in the main window.
     void calculate(const QString& wire = "0.866");
     InspectionWindow* open();
+    // Ends the session and starts the next: a new main window, the worked example calculated and
+    // the inspection window open. Null if a step failed.
+    InspectionWindow* openInTheNextSession();
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -238,6 +244,16 @@ InspectionWindow* InspectionWindowTest::open() {
     if (window == nullptr || !QTest::qWaitForWindowExposed(window))
         return nullptr;
     return window;
+}
+
+InspectionWindow* InspectionWindowTest::openInTheNextSession() {
+    cleanup();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    calculate();
+    return open();
 }
 
 void InspectionWindowTest::waysIn_data() {
@@ -1066,6 +1082,21 @@ void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves_data() {
     QTest::newRow("no temperature") << "温度"
                                     << ""
                                     << "";
+    QTest::newRow("humidity not a number") << "相对湿度"
+                                           << "潮"
+                                           << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity above 100") << "相对湿度"
+                                        << "100.5"
+                                        << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity below 0") << "相对湿度"
+                                      << "-1"
+                                      << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity 0") << "相对湿度"
+                                << "0"
+                                << "";
+    QTest::newRow("humidity 100 in full-width digits") << "相对湿度"
+                                                       << "１００"
+                                                       << "";
 }
 
 void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves() {
@@ -1347,13 +1378,8 @@ void InspectionWindowTest::remembersThePanelBetweenSessions() {
         setInPanel(*window, "判定方式", "非二元判定");
         setInPanel(*window, "三针材料", "硬质合金");
     }
-    cleanup();
     settings().setValue("inspection/uncertainty/gauge_material", "gold");
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    calculate();
-    InspectionWindow* window = open();
+    InspectionWindow* window = openInTheNextSession();
     QVERIFY(window);
     const std::pair<const char*, const char*> remembered[] = {
         {"仪器 U (mm)", "0.0006"},         {"仪器 k", "abc"},  {"判定方式", "非二元判定"},
@@ -1479,6 +1505,51 @@ void InspectionWindowTest::remembersWhoInspectsAndWithWhat() {
     // A field emptied is forgotten.
     lineEdit(*window, "检验员")->clear();
     QVERIFY(!settings().contains("inspection/inspector"));
+}
+
+// 委托单位 and 核验员 stay from one session to the next; the item's own fields start empty.
+void InspectionWindowTest::remembersWhoSentAndWhoChecksButNotTheItem() {
+    const std::pair<const char*, const char*> typed[] = {
+        {"委托单位", "甲机械厂"}, {"核验员", "王五"},   {"制造厂", "乙量具厂"},
+        {"出厂编号", "S-0042"},   {"接收状态", "完好"}, {"相对湿度", "55"}};
+    {
+        calculate();
+        InspectionWindow* window = open();
+        QVERIFY(window);
+        for (const auto& [box, text] : typed) {
+            QLineEdit* edit = lineEdit(*window, box);
+            edit->setFocus();
+            edit->setText(text);
+            emit edit->editingFinished();
+        }
+    }
+    InspectionWindow* window = openInTheNextSession();
+    QVERIFY(window);
+    const std::pair<const char*, const char*> shown[] = {
+        {"委托单位", "甲机械厂"}, {"核验员", "王五"}, {"制造厂", ""},
+        {"出厂编号", ""},         {"接收状态", ""},   {"相对湿度", ""}};
+    for (const auto& [box, text] : shown)
+        QCOMPARE(lineEdit(*window, box)->text(), QString(text));
+}
+
+// A register that cannot be read offers no standard and says nothing; the record judges as
+// without standards.
+void InspectionWindowTest::withoutARegisterTheStandardsAreEmptyAndQuiet() {
+    QTemporaryDir folder;
+    qputenv("THREAD_CALC_REGISTER", folder.path().toUtf8()); // a folder, not a register
+    calculate();
+    MessageBoxWatcher watcher;
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitFor([&] { return !window->standards().isReading(); }, 15000));
+    qunsetenv("THREAD_CALC_REGISTER");
+    QCOMPARE(window->standards().offered(threadregister::StandardKind::Wire), QStringList());
+    QCOMPARE(window->standards().offered(threadregister::StandardKind::Instrument), QStringList());
+    QVERIFY(window->standards().chosen().empty());
+    QCOMPARE(window->standards().notice(), QString());
+    QCOMPARE(watcher.boxes().size(), 0);
+    typeReadings(*window, "通规", "10.3400");
+    QVERIFY(window->record().standards.empty());
 }
 
 QTEST_MAIN(InspectionWindowTest)
