@@ -1,6 +1,7 @@
 // The inspections: their check, judgement and insertion, the state they keep up to date, and
 // the history read back.
 
+#include "register/record_rows.h"
 #include "register/store.h"
 #include "register/store_rows.h"
 
@@ -19,43 +20,6 @@
 
 namespace threadregister {
 
-void updateGaugeState(soci::session& session, const std::string& gaugeId) {
-    std::string id = gaugeId;
-    // The latest record in force: the last by date, then by number, that no record supersedes.
-    long long number = 0;
-    std::string date, verdict, max, min, wear;
-    session << "SELECT i.number, i.date, i.verdict, i.limit_max, i.limit_min, i.limit_wear"
-               " FROM inspections i WHERE i.gauge_id = :id"
-               " AND NOT EXISTS (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)"
-               " ORDER BY i.date DESC, i.number DESC LIMIT 1",
-        soci::use(id), soci::into(number), soci::into(date), soci::into(verdict), soci::into(max),
-        soci::into(min), soci::into(wear);
-    if (!session.got_data())
-        return;
-    std::vector<TrendPoint> points;
-    soci::rowset<soci::row> rows =
-        (session.prepare << "SELECT i.day_number, i.smallest_e FROM inspections i"
-                            " WHERE i.gauge_id = :id AND NOT EXISTS"
-                            " (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)",
-         soci::use(id));
-    for (const soci::row& row : rows)
-        points.push_back({doubleAt(row, 0), doubleAt(row, 1)});
-    std::optional<Date> predicted;
-    if (const auto limit = threadcalc::textToNumber(wear))
-        predicted = predictedWearDate(points, *limit);
-    std::string predictedText = predicted ? dateText(*predicted) : std::string();
-    soci::indicator predictedIndicator = predicted ? soci::i_ok : soci::i_null;
-    session << "INSERT INTO gauge_states (gauge_id, last_number, last_date, last_verdict,"
-               " limit_max, limit_min, limit_wear, predicted_wear_date) VALUES (:id, :number,"
-               " :date, :verdict, :max, :min, :wear, :predicted) ON CONFLICT (gauge_id) DO UPDATE"
-               " SET last_number = excluded.last_number, last_date = excluded.last_date,"
-               " last_verdict = excluded.last_verdict, limit_max = excluded.limit_max,"
-               " limit_min = excluded.limit_min, limit_wear = excluded.limit_wear,"
-               " predicted_wear_date = excluded.predicted_wear_date",
-        soci::use(id), soci::use(number), soci::use(date), soci::use(verdict), soci::use(max),
-        soci::use(min), soci::use(wear), soci::use(predictedText, predictedIndicator);
-}
-
 Date Register::checkedInspectionFields(const NewInspection& input) const {
     const Date date = checkedPastDate("date", input.date);
     for (const auto& [field, text] :
@@ -71,37 +35,7 @@ Date Register::checkedInspectionFields(const NewInspection& input) const {
     return date;
 }
 
-InspectionRecord Register::judgedInspection(const NewInspection& input, const Date& date,
-                                            const GaugeRecord& gauge) const {
-    InspectionRecord record;
-    record.gaugeId = gauge.id;
-    record.date = dateText(date);
-    record.as = input.as;
-    if (input.as == MeasuredAs::ThreeWire) {
-        record.wire = input.wire.empty() ? gauge.wire : input.wire;
-        if (threadcalc::trimBlanks(record.wire) == "auto")
-            record.wire = std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
-    }
-    const Judgement judgement = judgeInspection(
-        {gauge.thread, gauge.kind, input.as, input.readings, record.wire, input.uncertainty});
-    record.readings = judgement.readings;
-    record.pitchDiameters = judgement.pitchDiameters;
-    record.smallestE = judgement.smallestE;
-    record.verdict = judgement.verdict;
-    record.decisionRule = judgement.decisionRule;
-    record.uncertainty = input.uncertainty;
-    record.limits = judgement.limits;
-    record.threeWireLimits = judgement.threeWireLimits;
-    record.inspector = input.inspector;
-    record.temperature = input.temperature;
-    record.instrument = input.instrument;
-    record.note = input.note;
-    record.supersedes = input.supersedes;
-
-    return record;
-}
-
-void Register::insertInspection(InspectionRecord& record, const Date& date) {
+void Register::insertInspection(InspectionRecord& record) {
     {
         // Checked again inside the transaction: another station may have retired it.
         long long retired = 0;
@@ -131,32 +65,10 @@ void Register::insertInspection(InspectionRecord& record, const Date& date) {
                                 "supersedes");
     }
     record.number = takeRecordNumbers(*m_session, m_backend, 1);
-    double day = static_cast<double>(dayNumber(date));
-    std::string measuredAs(measuredAsText(record.as));
-    std::string readings = threadcalc::joinReadings(record.readings);
-    std::string pitchDiameters = threadcalc::joinReadings(record.pitchDiameters);
-    long long supersedes = record.supersedes.value_or(0);
-    soci::indicator supersedesIndicator = record.supersedes ? soci::i_ok : soci::i_null;
-    const std::string now = nowText();
-    *m_session << "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
-                  " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
-                  " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
-                  " instrument, note, supersedes, recorded_at, m_limit_max, m_limit_min,"
-                  " m_limit_wear) VALUES (:number, :gauge,"
-                  " :date, :day, :measured_as, :readings, :wire, :pitch_diameters,"
-                  " :smallest_e, :verdict, :rule, :uncertainty, :max, :min, :wear,"
-                  " :inspector, :temperature, :instrument, :note, :supersedes, :at, :m_max,"
-                  " :m_min, :m_wear)",
-        soci::use(record.number), soci::use(record.gaugeId), soci::use(record.date), soci::use(day),
-        soci::use(measuredAs), soci::use(readings), soci::use(record.wire),
-        soci::use(pitchDiameters), soci::use(record.smallestE), soci::use(record.verdict),
-        soci::use(record.decisionRule), soci::use(record.uncertainty), soci::use(record.limits.max),
-        soci::use(record.limits.min), soci::use(record.limits.wear), soci::use(record.inspector),
-        soci::use(record.temperature), soci::use(record.instrument), soci::use(record.note),
-        soci::use(supersedes, supersedesIndicator), soci::use(now),
-        soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
-        soci::use(record.threeWireLimits.wear);
-    updateGaugeState(*m_session, record.gaugeId);
+    InspectionRows rows(*m_session);
+    rows.add(record, nowText());
+    rows.flush();
+    updateGaugeStates(*m_session, {record.gaugeId});
 }
 
 InspectionRecord Register::addInspection(const NewInspection& input) {
@@ -169,10 +81,11 @@ InspectionRecord Register::addInspection(const NewInspection& input) {
     if (gauge->retirement)
         throw RegisterError(ErrorKind::Conflict,
                             messages::retiredOn(gauge->id, gauge->retirement->date), "id");
-    InspectionRecord record = judgedInspection(input, date, *gauge);
+    Judge judge;
+    InspectionRecord record = judgedRecord(input, date, *gauge, judge);
     guarded(messages::kSavingInspectionFailed, [&] {
         WriteTransaction transaction(*m_session, m_backend);
-        insertInspection(record, date);
+        insertInspection(record);
         transaction.commit();
     });
     return record;
@@ -188,12 +101,13 @@ Register::addGaugeWithInspection(const NewGauge& newGauge, const NewInspection& 
     if (input.supersedes)
         throw RegisterError(ErrorKind::BadInput, messages::noSuchRecord(*input.supersedes),
                             "supersedes");
-    InspectionRecord record = judgedInspection(input, date, gauge);
+    Judge judge;
+    InspectionRecord record = judgedRecord(input, date, gauge, judge);
     try {
         guarded(messages::kSavingInspectionFailed, [&] {
             WriteTransaction transaction(*m_session, m_backend);
             insertGauge(gauge);
-            insertInspection(record, date);
+            insertInspection(record);
             transaction.commit();
         });
     } catch (const RegisterError& error) {

@@ -1,5 +1,6 @@
 // The register's schema and its upkeep: migrations, the guard triggers, the check and the backup.
 
+#include "register/record_rows.h"
 #include "register/store.h"
 #include "register/store_rows.h"
 
@@ -65,8 +66,7 @@ void Register::migrate() {
                 (m_session->prepare << "SELECT gauge_id FROM gauge_states");
             for (const soci::row& row : rows)
                 ids.push_back(stringAt(row, 0));
-            for (const std::string& id : ids)
-                updateGaugeState(*m_session, id);
+            updateGaugeStates(*m_session, ids);
         }
         transaction.commit();
     });
