@@ -370,25 +370,13 @@ const std::vector<InspectionRecord>& Importer::keptRecords(const std::string& id
     std::vector<InspectionRecord> records;
     std::string key = id;
     soci::rowset<soci::row> rows =
-        (m_session.prepare << "SELECT number, date, measured_as, readings, wire, uncertainty,"
-                              " inspector, temperature, instrument, note, supersedes"
-                              " FROM inspections WHERE gauge_id = :id AND number <= :before",
+        (m_session.prepare << std::string("SELECT ") + kInspectionColumns +
+                                  " FROM inspections i LEFT JOIN inspections s"
+                                  " ON s.supersedes = i.number"
+                                  " WHERE i.gauge_id = :id AND i.number <= :before",
          soci::use(key), soci::use(m_before));
-    for (const soci::row& row : rows) {
-        InspectionRecord record;
-        record.number = integerAt(row, 0).value_or(0);
-        record.date = stringAt(row, 1);
-        record.as = measuredAsFromText(stringAt(row, 2)).value_or(MeasuredAs::ThreeWire);
-        record.readings = splitTexts(stringAt(row, 3));
-        record.wire = stringAt(row, 4);
-        record.uncertainty = stringAt(row, 5);
-        record.inspector = stringAt(row, 6);
-        record.temperature = stringAt(row, 7);
-        record.instrument = stringAt(row, 8);
-        record.note = stringAt(row, 9);
-        record.supersedes = integerAt(row, 10);
-        records.push_back(std::move(record));
-    }
+    for (const soci::row& row : rows)
+        records.push_back(inspectionAt(row));
     return m_kept.emplace(id, std::move(records)).first->second;
 }
 
