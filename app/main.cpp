@@ -2,11 +2,15 @@
 
 #include "app/common/qt_translation.h"
 #include "app/common/window_captions.h"
+#include "app/print/certificate_command.h"
 #include "app/sheet/main_window.h"
 #include "calc/exit_status.h"
 #include "report/captions.h"
 
 #include <QApplication>
+
+#include <span>
+#include <variant>
 
 #include <cstdio>
 #include <string>
@@ -48,6 +52,19 @@ int main(int argc, char* argv[]) {
             return answer("thread-calc " THREAD_CALC_VERSION "\n");
         if (argument == "--help" || argument == "-h")
             return answer(usage().c_str());
+    }
+    // --certificate writes a PDF and opens no window: on the offscreen platform, which needs no
+    // display.
+    const auto certificate = threadcalc::gui::certificateRequest(std::span(argv, argc));
+    if (certificate) {
+        if (const auto* problem = std::get_if<std::string>(&*certificate)) {
+            std::fputs(("thread-calc: " + *problem + "\n").c_str(), stderr);
+            return threadcalc::kUsageError;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return threadcalc::gui::writeCertificate(
+            std::get<threadcalc::gui::CertificateRequest>(*certificate));
     }
     QApplication application(argc, argv);
     threadcalc::gui::installQtTranslation();

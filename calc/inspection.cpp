@@ -8,6 +8,9 @@
 #include "number_text/typed_number.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -156,16 +159,82 @@ struct Limits {
     std::optional<Wires> wires;
 };
 
-std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge,
-                               const WireCertificate& certificate) {
-    if (outcome.message)
-        return std::nullopt;
+std::optional<Limits> workedLimits(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                   Gauge gauge, const WireCertificate& certificate) {
     auto E = sheetLimits(sheet, gauge);
     if (!E)
         return std::nullopt;
     Limits limits{std::move(*E), std::nullopt, wiresOf(sheet, certificate)};
     if (wireCanMeasure(outcome, limits.wires, limits.E.values))
         limits.M = threeWireSet(*limits.wires, limits.E.values);
+    return limits;
+}
+
+// Everything the limits of a gauge are made from, bit for bit: the sheet's fields that give them,
+// the wire's certificate, and the warnings that tell whether the wire can measure. Two runs with
+// the same key have the same limits.
+struct LimitsKey {
+    std::array<std::uint64_t, 14> words{};
+    friend bool operator==(const LimitsKey&, const LimitsKey&) = default;
+};
+
+LimitsKey limitsKey(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge,
+                    const WireCertificate& certificate) {
+    const GaugeFields fields = fieldsOf(gauge);
+    LimitsKey key;
+    std::size_t next = 0;
+    std::uint64_t present = 0;
+    const auto add = [&](std::optional<double> value) {
+        present = present << 1 | (value ? 1 : 0);
+        key.words[next++] = value ? std::bit_cast<std::uint64_t>(*value) : 0;
+    };
+    for (Field field :
+         {fields.max, fields.tolerance, fields.wear, Field::txtb, Field::txtd02, Field::txta})
+        add(number(sheet, field));
+    add(certificate.diameter);
+    add(certificate.force);
+    key.words[next++] = static_cast<std::uint64_t>(certificate.convention);
+    key.words[next++] = static_cast<std::uint64_t>(certificate.wire);
+    key.words[next++] = static_cast<std::uint64_t>(certificate.gauge);
+    key.words[next++] = (outcome.warns(Warning::WireOutOfRange) ? 1u : 0u) |
+                        (outcome.warns(Warning::NoGaugeTolerances) ? 2u : 0u);
+    key.words[next++] = static_cast<std::uint64_t>(gauge);
+    key.words[next] = present;
+    return key;
+}
+
+std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outcome, Gauge gauge,
+                               const WireCertificate& certificate) {
+    if (outcome.message)
+        return std::nullopt;
+    // A batch judges the gauges of the same few threads and wires again and again: a table keeps
+    // the limits worked out for each of them, placed by the bits of what they are made from (the
+    // next free slot on a clash). A full table starts afresh.
+    struct Kept {
+        LimitsKey key;
+        std::optional<Limits> limits;
+    };
+    constexpr std::size_t kSlots = 256;
+    constexpr std::size_t kMostKept = kSlots * 3 / 4;
+    thread_local std::array<std::optional<Kept>, kSlots> kept;
+    thread_local std::size_t keptCount = 0;
+    LimitsKey key = limitsKey(sheet, outcome, gauge, certificate);
+    std::uint64_t hash = 0;
+    for (std::uint64_t word : key.words)
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+    std::size_t slot = (hash >> 56) % kSlots;
+    for (; kept[slot]; slot = (slot + 1) % kSlots) {
+        if (kept[slot]->key == key)
+            return kept[slot]->limits;
+    }
+    std::optional<Limits> limits = workedLimits(sheet, outcome, gauge, certificate);
+    if (keptCount == kMostKept) {
+        kept.fill(std::nullopt);
+        keptCount = 0;
+        slot = (hash >> 56) % kSlots;
+    }
+    kept[slot] = Kept{key, limits};
+    ++keptCount;
     return limits;
 }
 
@@ -271,6 +340,7 @@ std::optional<Counted> countedAsM(const Value& value, double U, const Wires& wir
 
 std::vector<std::string_view> splitReadings(std::string_view text) {
     std::vector<std::string_view> parts;
+    parts.reserve(static_cast<std::size_t>(std::ranges::count(text, kReadingSeparator)) + 1);
     while (true) {
         const std::size_t end = text.find(kReadingSeparator);
         parts.push_back(text.substr(0, end));
@@ -370,7 +440,8 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     result.evaluated = setup.evaluated;
     result.measured = joinReadings(measurement.values);
     // Each value's readings in turn, split at ";" or "；"; no value gives no reading.
-    const std::string typed = asciiFromTyped(result.measured);
+    std::string room;
+    const std::string_view typed = asciiFromTyped(result.measured, room);
     std::vector<TypedNumber> numbers;
     if (!measurement.values.empty()) {
         const std::vector<std::string_view> parts = splitReadings(typed);

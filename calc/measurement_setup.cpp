@@ -1,7 +1,9 @@
 #include "calc/measurement_setup.h"
 
+#include "calc/inspection_messages.h"
 #include "calc/uncertainty_messages.h"
 #include "number_text/number_text.h"
+#include "number_text/typed_number.h"
 
 #include <cmath>
 #include <vector>
@@ -52,6 +54,11 @@ constexpr bool inTableOrder() {
     return true;
 }
 static_assert(inTableOrder(), "one rule per input, in the order of SetupInput");
+
+// A length, given in millimetres: its typed value may end in its unit.
+constexpr bool isLength(const InputRule& rule) {
+    return rule.unit == message::kMillimetres;
+}
 
 const InputRule& ruleOf(SetupInput input) {
     return kInputRules[static_cast<std::size_t>(input)];
@@ -126,7 +133,12 @@ std::variant<MeasurementSetup, SetupProblem> readSetup(const SetupTexts& texts,
         const SetupProblem unknown{SetupProblemKind::UnknownChoice, rule.input};
         switch (rule.kind) {
         case InputKind::Number: {
-            const auto value = textToNumber(text);
+            // As a Chinese keyboard types it, with its unit where it is a length.
+            const TypedNumber typed =
+                readTyped(text, isLength(rule) ? TypedUnit::Millimetres : TypedUnit::None);
+            if (typed.problem == TypedProblem::DecimalComma)
+                return SetupProblem{SetupProblemKind::DecimalComma, rule.input};
+            const auto value = typed.value;
             const bool aboveMin =
                 value && (rule.minIncluded ? *value >= rule.min : *value > rule.min);
             if (!aboveMin || !(*value <= rule.max))
@@ -229,6 +241,8 @@ std::string setupProblemText(const SetupProblem& problem, const InputNames& name
             text += message::kRangeEnd;
         return text;
     }
+    case SetupProblemKind::DecimalComma:
+        return name + std::string(message::kAfterInput) + std::string(kDecimalComma);
     case SetupProblemKind::UnknownChoice: {
         const std::vector<std::string_view> choices = choicesOf(rule.kind);
         std::string text = name;

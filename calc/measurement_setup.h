@@ -107,6 +107,7 @@ using SetupTexts = std::array<std::optional<std::string_view>, kSetupInputCount>
 
 enum class SetupProblemKind {
     OutOfRange,              // a number input is no number text or lies outside its range
+    DecimalComma,            // a number input with a comma where its decimal point belongs
     UnknownChoice,           // a choice input is none of its names
     GuardNeedsUncertainty,   // a guarded or non-binary rule with neither U nor instrument U
     ZeroForceNeedsForce,     // zero-force wires without the measuring force

@@ -69,6 +69,8 @@ inline constexpr std::string_view kNewtons = "N";
 inline constexpr std::string_view kArcminutes = "角分";
 inline constexpr std::string_view kDegreesCelsius = "°C";
 inline constexpr std::string_view kKelvins = "K";
+// "{input}：小数点请用“.”" for a number typed with a decimal comma.
+inline constexpr std::string_view kAfterInput = "：";
 // "{input} 应为 a、b 或 c".
 inline constexpr std::string_view kOneOf = " 应为 ";
 inline constexpr std::string_view kListSeparator = "、";

@@ -84,13 +84,16 @@ int statusOf(ErrorKind kind) {
 }
 
 int report(std::FILE* err, const RegisterError& error) {
+    // Of several inspections saved together, the one refused comes first.
+    const std::string item =
+        error.item() > 0 ? threadregister::messages::ofItem(error.item()) : std::string();
     const std::string option = optionOf(error.field());
     if (option.empty() || error.kind() == ErrorKind::Database ||
         error.kind() == ErrorKind::FileFailure)
-        writeErrorLine(err, error.what());
+        writeErrorLine(err, item + error.what());
     else
-        writeErrorLine(err,
-                       option + std::string(registerMessages::kOptionSeparator) + error.what());
+        writeErrorLine(err, item + option + std::string(registerMessages::kOptionSeparator) +
+                                error.what());
     return statusOf(error.kind());
 }
 
@@ -205,9 +208,91 @@ std::string badRowText(const threadregister::BadRow& row) {
     return registerMessages::badRow(row.line, row.field, row.message);
 }
 
+std::vector<std::string> sortNames() {
+    std::vector<std::string> names;
+    for (const auto sort :
+         {threadregister::GaugeSort::Id, threadregister::GaugeSort::Thread,
+          threadregister::GaugeSort::Kind, threadregister::GaugeSort::Status,
+          threadregister::GaugeSort::LastInspection, threadregister::GaugeSort::LastVerdict,
+          threadregister::GaugeSort::NextDue, threadregister::GaugeSort::Due,
+          threadregister::GaugeSort::PredictedWear})
+        names.emplace_back(threadregister::gaugeSortName(sort));
+    return names;
+}
+
+long long checkedCount(const std::string& text, const char* field) {
+    long long count = 0;
+    const std::string_view given = threadcalc::trimBlanks(text);
+    const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), count);
+    if (given.empty() || error != std::errc() || end != given.data() + given.size() || count < 0)
+        throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kCountNumber),
+                            field);
+    return count;
+}
+
+// A thread as the list writes it, "M10×1.5-6H" (× or x), in the texts the register keeps.
+std::optional<threadregister::Thread> threadOfDesignation(std::string_view text) {
+    text = threadcalc::trimBlanks(text);
+    if (text.empty() || (text.front() != 'M' && text.front() != 'm'))
+        return std::nullopt;
+    text.remove_prefix(1);
+    std::size_t times = text.find("\u00d7");
+    std::size_t timesSize = 2;
+    if (times == std::string_view::npos) {
+        times = text.find_first_of("xX");
+        timesSize = 1;
+    }
+    const std::size_t dash = text.rfind('-');
+    if (times == std::string_view::npos || dash == std::string_view::npos || dash < times ||
+        dash + 2 >= text.size() + 1)
+        return std::nullopt;
+    threadregister::Thread thread;
+    thread.diameter = std::string(text.substr(0, times));
+    thread.pitch = std::string(text.substr(times + timesSize, dash - times - timesSize));
+    const std::string_view tolerance = text.substr(dash + 1);
+    if (tolerance.size() < 2 || thread.diameter.empty() || thread.pitch.empty())
+        return std::nullopt;
+    thread.grade = std::string(tolerance.substr(0, tolerance.size() - 1));
+    thread.position = std::string(tolerance.substr(tolerance.size() - 1));
+    if (thread.position == "h" || thread.position == "g")
+        thread.position[0] = static_cast<char>(thread.position[0] - 'a' + 'A');
+    return thread;
+}
+
+// A list written as it is read: its rows go out in blocks while the register reads on. A
+// stream that fails stops the reading, and is said once.
+template <typename Write> int streamed(std::FILE* out, std::FILE* err, Write&& write) {
+    OutputBuffer buffer(out);
+    try {
+        write(buffer);
+    } catch (const OutputFailed&) {
+        writeErrorLine(err, messages::kWritingFailed);
+        return kIoFailure;
+    }
+    if (!buffer.flush()) {
+        writeErrorLine(err, messages::kWritingFailed);
+        return kIoFailure;
+    }
+    return kCompleted;
+}
+
+// Between the inspections of one inspect call that saves them together.
+constexpr std::string_view kNextInspection = "--and";
+
+// One inspection of such a call, checked as a call of its own would be, with the register and
+// the format if it named them: named once, before inspect or in any one inspection, they hold
+// for all.
+struct PendingInspection {
+    threadregister::InspectionRequest request;
+    std::optional<std::string> registerText;
+    std::optional<OutputFormat> format;
+    bool failOnReject = false;
+};
+
 } // namespace
 
-int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+static int runCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                      std::vector<PendingInspection>* collected) {
     CLI::App app{registerMessages::help::kDescription, "thread-sheet register"};
     app.require_subcommand(1);
     app.fallthrough();
@@ -303,6 +388,21 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                                                     std::string(threadregister::kRetired),
                                                     std::string(threadregister::kRejected)}));
     auto* listWithin = list->add_option("--within", within, help::kWithin);
+    std::string dueFilter, threadFilter, search, sort, offset, limit;
+    bool descending = false;
+    auto* dueFilterOption = list->add_option("--due", dueFilter, help::kDueFilter)
+                                ->type_name(help::kTextLabel)
+                                ->check(CLI::IsMember({std::string(threadregister::kOverdue),
+                                                       std::string(threadregister::kDueSoon)}));
+    auto* threadOption = list->add_option("--thread", threadFilter, help::kThreadFilter)
+                             ->type_name(help::kTextLabel);
+    list->add_option("--search", search, help::kSearch)->type_name(help::kTextLabel);
+    auto* sortOption = list->add_option("--sort", sort, help::kSort)
+                           ->type_name(help::kTextLabel)
+                           ->check(CLI::IsMember(sortNames()));
+    list->add_flag("--descending", descending, help::kDescending);
+    auto* offsetOption = list->add_option("--offset", offset, help::kOffset);
+    auto* limitOption = list->add_option("--limit", limit, help::kLimit);
 
     auto* due = app.add_subcommand("due", help::kDue);
     auto* dueWithin = due->add_option("--within", within, help::kWithin);
@@ -315,6 +415,8 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     import->add_flag("--skip-bad", skipBad, help::kSkipBad);
 
     auto* exportCommand = app.add_subcommand("export", help::kExport);
+    bool byteOrderMark = false;
+    exportCommand->add_flag("--bom", byteOrderMark, help::kBom);
 
     auto* initCommand = app.add_subcommand("init", help::kInit);
     auto* checkCommand = app.add_subcommand("check", help::kCheck);
@@ -407,9 +509,57 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
         if (import->parsed() && outputFormat == OutputFormat::Csv)
             throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kImportFormat),
                                 "format");
+        if (exportCommand->parsed() && byteOrderMark && outputFormat == OutputFormat::Json)
+            throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kBomOnlyCsv),
+                                "bom");
+        threadregister::GaugeQuery listQuery;
+        listQuery.today = threadregister::today();
+        listQuery.withinDays = withinDays;
+        if (list->parsed()) {
+            if (statusOption->count() > 0)
+                listQuery.status = status;
+            if (dueFilterOption->count() > 0)
+                listQuery.due = dueFilter == threadregister::kOverdue ? threadregister::kOverdue
+                                                                      : threadregister::kDueSoon;
+            if (threadOption->count() > 0) {
+                listQuery.thread = threadOfDesignation(threadFilter);
+                if (!listQuery.thread)
+                    throw RegisterError(ErrorKind::BadInput,
+                                        std::string(registerMessages::kThreadDesignation),
+                                        "thread");
+            }
+            listQuery.search = std::string(threadcalc::trimBlanks(search));
+            if (sortOption->count() > 0)
+                listQuery.sort = *threadregister::gaugeSortFromName(sort);
+            listQuery.descending = descending;
+            if (offsetOption->count() > 0)
+                listQuery.offset = checkedCount(offset, "offset");
+            if (limitOption->count() > 0)
+                listQuery.limit = checkedCount(limit, "limit");
+        }
         std::optional<ImportFileSource> importFile;
         if (import->parsed())
             importFile.emplace(file);
+
+        threadregister::InspectionRequest request;
+        if (inspect->parsed()) {
+            threadregister::NewInspection& inspection = request.inspection;
+            inspection.gaugeId = id;
+            inspection.date = inspectDate->count() > 0 ? date : todayText;
+            inspection.as = mOption->count() > 0 ? threadregister::MeasuredAs::ThreeWire
+                                                 : threadregister::MeasuredAs::PitchDiameter;
+            inspection.readings = mOption->count() > 0 ? m : pitchDiameter;
+            inspection.wire = wire;
+            inspection.uncertainty = uncertainty;
+            inspection.inspector = inspector;
+            inspection.temperature = temperature;
+            inspection.instrument = instrument;
+            inspection.note = note;
+            inspection.supersedes = supersedesNumber;
+            if (addGauge)
+                request.newGauge = threadregister::NewGauge{
+                    id, {diameter, pitch, grade, position}, gauge, wire, interval, {}};
+        }
 
         // Only add, import and init make a new register; the others need one that is there.
         threadregister::OpenOptions openOptions;
@@ -419,6 +569,16 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                                backupCommand->parsed();
         const auto location = threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
+        // One of several inspections saved together: checked as a call of its own, and saved
+        // with the others.
+        if (collected && inspect->parsed()) {
+            collected->push_back(
+                {std::move(request),
+                 registerOption->count() > 0 ? std::optional(registerText) : std::nullopt,
+                 formatOption->count() > 0 ? std::optional(outputFormat) : std::nullopt,
+                 failOnReject});
+            return kCompleted;
+        }
         const auto store = threadregister::Register::open(location, openOptions);
         std::string text;
         threadcalc::ProgramOutcome outcome{.failOnReject = failOnReject};
@@ -433,37 +593,15 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
                 writeErrorLine(err, registerMessages::wireCannotMeasure(added.wire));
             appendGauge(text, outputFormat, summaryOf(*store, added.id, withinDays));
         } else if (inspect->parsed()) {
-            threadregister::NewInspection inspection;
-            inspection.gaugeId = id;
-            inspection.date = inspectDate->count() > 0 ? date : todayText;
-            inspection.as = mOption->count() > 0 ? threadregister::MeasuredAs::ThreeWire
-                                                 : threadregister::MeasuredAs::PitchDiameter;
-            inspection.readings = mOption->count() > 0 ? m : pitchDiameter;
-            inspection.wire = wire;
-            inspection.uncertainty = uncertainty;
-            inspection.inspector = inspector;
-            inspection.temperature = temperature;
-            inspection.instrument = instrument;
-            inspection.note = note;
-            inspection.supersedes = supersedesNumber;
             threadregister::InspectionRecord record;
-            if (inspect->parsed() && !addGauge) {
-                for (const auto* option :
-                     {newDiameter, newPitch, newGrade, newPosition, newKind, newInterval})
-                    if (option->count() > 0)
-                        throw RegisterError(ErrorKind::BadInput,
-                                            std::string(registerMessages::kOnlyWithAddGauge),
-                                            option->get_single_name());
-            }
-            if (addGauge) {
-                const auto added = store->addGaugeWithInspection(
-                    {id, {diameter, pitch, grade, position}, gauge, wire, interval, {}},
-                    inspection);
+            if (request.newGauge) {
+                const auto added =
+                    store->addGaugeWithInspection(*request.newGauge, request.inspection);
                 record = added.second;
                 if (!threadregister::wireCanMeasure(added.first.thread, added.first.wire))
                     writeErrorLine(err, registerMessages::wireCannotMeasure(added.first.wire));
             } else {
-                record = store->addInspection(inspection);
+                record = store->addInspection(request.inspection);
             }
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
@@ -475,22 +613,34 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             committed = registerMessages::retiredButNotShown(id);
             appendGauge(text, outputFormat, summaryOf(*store, id, withinDays));
         } else if (list->parsed() || due->parsed()) {
-            threadregister::GaugeQuery query;
-            query.today = threadregister::today();
-            query.withinDays = withinDays;
-            if (statusOption->count() > 0)
-                query.status = status;
-            query.dueOnly = due->parsed();
-            auto gauges = store->gauges(query);
-            // Rejected gauges first, which have no due date, then by the date they are due.
-            if (query.dueOnly)
-                std::ranges::stable_sort(gauges, {}, [](const auto& g) {
-                    return std::pair(!g.rejected, g.nextDue.value_or(threadregister::Date{}));
-                });
-            appendGauges(text, outputFormat, gauges);
+            if (due->parsed()) {
+                // Rejected gauges first, which have no due date, then by the date they are due.
+                listQuery.dueOnly = true;
+                listQuery.sort = threadregister::GaugeSort::Due;
+            }
+            const GaugeSource gauges = [&](const auto& each) {
+                store->forEachGauge(listQuery, each);
+            };
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                if (!listQuery.limit) {
+                    writeGauges(buffer, outputFormat, gauges);
+                    return;
+                }
+                GaugePage page;
+                page.registerName = location.backend == threadregister::Backend::Postgresql
+                                        ? threadregister::libpq::maskedUri(location.target)
+                                        : location.target;
+                page.counts = store->countGauges(listQuery);
+                page.offset = listQuery.offset;
+                page.threads = store->threads();
+                writeGaugePage(buffer, outputFormat, page, gauges);
+            });
         } else if (history->parsed()) {
-            const auto records = store->history(id);
-            appendHistory(text, outputFormat, summaryOf(*store, id, withinDays), records);
+            const auto gauge = summaryOf(*store, id, withinDays);
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                writeHistory(buffer, outputFormat, gauge,
+                             [&](const auto& each) { store->forEachRecord(gauge.gauge.id, each); });
+            });
         } else if (import->parsed()) {
             // Rows of a bad layout count as bad rows as well: without --skip-bad they keep the
             // rest of the file out. Each is said as it is found, in the order of the file.
@@ -520,7 +670,15 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
             threadregister::GaugeQuery query;
             query.today = threadregister::today();
             query.withinDays = withinDays;
-            appendExport(text, outputFormat, store->gauges(query), store->allInspections());
+            threadregister::GaugeQuery neverInspected = query;
+            neverInspected.neverInspected = true;
+            return streamed(out, err, [&](OutputBuffer& buffer) {
+                writeExport(
+                    buffer, outputFormat, byteOrderMark,
+                    [&](const auto& each) { store->forEachGauge(query, each); },
+                    [&](const auto& each) { store->forEachInspection(each); },
+                    [&](const auto& each) { store->forEachGauge(neverInspected, each); });
+            });
         } else if (initCommand->parsed()) {
             text = registerMessages::registerReady(
                        location.backend == threadregister::Backend::Postgresql
@@ -547,6 +705,128 @@ int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out
     } catch (const RegisterError& error) {
         return report(err, error);
     }
+}
+
+namespace {
+
+// "inspect A --and B --and C": the arguments of each inspection as a call of its own, with the
+// options before inspect (the register, the format) given to each. One list, the arguments as
+// they are, for any other command.
+std::vector<std::vector<std::string>> inspectionCalls(const std::vector<std::string>& arguments) {
+    const auto inspect = std::ranges::find(arguments, "inspect");
+    if (inspect == arguments.end() ||
+        std::find(inspect, arguments.end(), kNextInspection) == arguments.end())
+        return {arguments};
+    const std::vector<std::string> common(arguments.begin(), inspect + 1);
+    std::vector<std::vector<std::string>> calls{common};
+    for (auto argument = inspect + 1; argument != arguments.end(); ++argument) {
+        if (*argument == kNextInspection)
+            calls.push_back(common);
+        else
+            calls.back().push_back(*argument);
+    }
+    return calls;
+}
+
+// What a call wrote on standard error, each line with the inspection it concerns after the
+// program's name.
+void writeForItem(std::FILE* err, std::string_view written, std::size_t item) {
+    const std::string label = threadregister::messages::ofItem(item);
+    const std::string_view head = registerMessages::kErrorHead;
+    std::string text;
+    for (std::size_t start = 0; start < written.size();) {
+        const std::size_t end = std::min(written.find('\n', start), written.size());
+        std::string_view line = written.substr(start, end - start);
+        if (line.starts_with(head)) {
+            text.append(head);
+            text += label;
+            line.remove_prefix(head.size());
+        }
+        text.append(line);
+        text += '\n';
+        start = end + 1;
+    }
+    writeFully(err, text);
+}
+
+// Several inspections in one call and one transaction: each is checked as a call of its own,
+// with that call's messages, then all are saved together or none is.
+int runInspections(const std::vector<std::vector<std::string>>& calls, std::FILE* out,
+                   std::FILE* err) {
+    std::vector<PendingInspection> pending;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* callErr = open_memstream(&buffer, &size);
+        if (!callErr)
+            return runCommand(calls[i], out, err, &pending);
+        const int status = runCommand(calls[i], out, callErr, &pending);
+        std::fclose(callErr);
+        const std::string written(buffer, size);
+        std::free(buffer);
+        writeForItem(err, written, i + 1);
+        // A refusal, or a call that only asked for help.
+        if (status != kCompleted || pending.size() != i + 1)
+            return status;
+    }
+    std::optional<std::string> registerText;
+    std::optional<OutputFormat> format;
+    for (const PendingInspection& item : pending) {
+        if ((item.registerText && registerText && *item.registerText != *registerText) ||
+            (item.format && format && *item.format != *format)) {
+            writeErrorLine(err, registerMessages::kOneRegisterForAll);
+            return kUsageError;
+        }
+        if (item.registerText)
+            registerText = item.registerText;
+        if (item.format)
+            format = item.format;
+    }
+    try {
+        threadregister::OpenOptions openOptions;
+        std::vector<threadregister::InspectionRequest> requests;
+        threadcalc::ProgramOutcome outcome;
+        for (PendingInspection& item : pending) {
+            openOptions.create = openOptions.create || item.request.newGauge.has_value();
+            outcome.failOnReject = outcome.failOnReject || item.failOnReject;
+            requests.push_back(std::move(item.request));
+        }
+        const auto store = threadregister::Register::open(
+            threadregister::configuredLocation(registerText), openOptions);
+        const auto saved = store->addInspections(requests);
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            const threadregister::SavedInspection& item = saved[i];
+            if (requests[i].newGauge &&
+                !threadregister::wireCanMeasure(item.gauge.thread, item.gauge.wire))
+                writeForItem(err,
+                             std::string(registerMessages::kErrorHead) +
+                                 registerMessages::wireCannotMeasure(item.gauge.wire),
+                             i + 1);
+            const auto verdict = threadcalc::verdictFromText(item.record.verdict);
+            outcome.gaugeRejected =
+                outcome.gaugeRejected || (verdict && threadcalc::isReject(*verdict));
+        }
+        std::string text;
+        appendInspections(text, format.value_or(OutputFormat::Text), saved);
+        if (!writeFully(out, text)) {
+            for (const threadregister::SavedInspection& item : saved)
+                writeErrorLine(err,
+                               registerMessages::inspectionSavedButNotShown(item.record.number));
+            return kSavedButNotShown;
+        }
+        return threadcalc::exitStatus(outcome);
+    } catch (const RegisterError& error) {
+        return report(err, error);
+    }
+}
+
+} // namespace
+
+int runRegisterCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+    const auto calls = inspectionCalls(arguments);
+    if (calls.size() > 1)
+        return runInspections(calls, out, err);
+    return runCommand(arguments, out, err, nullptr);
 }
 
 } // namespace threadsheet

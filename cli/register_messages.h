@@ -23,6 +23,12 @@ inline constexpr std::string_view kAddGaugeNeeds =
 inline constexpr std::string_view kOnlyWithAddGauge = "只能与 --add-gauge 同用";
 inline constexpr std::string_view kAddGaugeSupersedes = "新量规还没有可更正的记录";
 inline constexpr std::string_view kImportFormat = "导入的结果只能是 text 或 json";
+// inspect … --and …: the inspections saved together go to one register, in one format.
+inline constexpr std::string_view kOneRegisterForAll =
+    "一起保存的检验须用同一个台账和同一种输出格式";
+inline constexpr std::string_view kCountNumber = "应为 0 或正整数";
+inline constexpr std::string_view kThreadDesignation = "螺纹应写作 M10×1.5-6H 的样子";
+inline constexpr std::string_view kBomOnlyCsv = "只能用于 CSV 导出";
 
 // "缺少子命令：add、…" and "未知的子命令 repair：应为 add、…".
 std::string missingSubcommand();
@@ -86,7 +92,8 @@ inline constexpr const char* kGauge = "GO、\"NOT GO\"、通规 或 止规（字
 inline constexpr const char* kUsualWire = "常用三针直径，单位 mm";
 inline constexpr const char* kInterval = "检定周期，整月，默认 12";
 inline constexpr const char* kNote = "附注";
-inline constexpr const char* kInspect = "记录一次检验并给出结论";
+inline constexpr const char* kInspect =
+    "记录一次检验并给出结论；几个量规的检验可用 --and 隔开一起保存，要么都保存，要么都不保存";
 inline constexpr const char* kAddGauge =
     "把新量规（--diameter、--pitch、--gauge 等，常用三针为 --wire）与本次检验一起加入台账，"
     "要么都保存，要么都不保存";
@@ -106,6 +113,16 @@ inline constexpr const char* kList = "列出台账中的量规";
 inline constexpr const char* kStatus = "在用、停用 或 不合格";
 inline constexpr const char* kWithin = "到期提前天数，默认 30";
 inline constexpr const char* kDue = "列出超期和到期的量规";
+inline constexpr const char* kDueFilter = "只列出 超期 或 到期 的在用量规";
+inline constexpr const char* kThreadFilter = "只列出该螺纹的量规，写作 M10×1.5-6H";
+inline constexpr const char* kSearch = "只列出编号、螺纹或附注中含有该文字的量规（字母大小写不限）";
+inline constexpr const char* kSort = "按该列排序：id、thread、gauge、status、last_inspection、"
+                                     "last_verdict、next_due、due 或 predicted_wear_date";
+inline constexpr const char* kDescending = "倒序排列";
+inline constexpr const char* kOffset = "跳过排在前面的这么多个量规";
+inline constexpr const char* kLimit =
+    "最多列出这么多个量规；JSON 时另给出台账名、量规总数、筛选后的个数和台账中的螺纹";
+inline constexpr const char* kBom = "在 CSV 前写入 UTF-8 字节顺序标记，供电子表格识别编码";
 inline constexpr const char* kHistory = "一个量规的全部检验记录";
 inline constexpr const char* kImport = "从 CSV 文件导入量规和检验记录";
 inline constexpr const char* kImportFile = "CSV 文件，- 表示标准输入";

@@ -4,6 +4,7 @@
 #include "calc/inspection.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
+#include "cli/output_buffer.h"
 #include "cli/register_messages.h"
 #include "register/import.h"
 #include "report/text_table.h"
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <string_view>
 
 namespace threadsheet {
 
@@ -191,20 +193,13 @@ void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
     }
 }
 
+std::vector<std::string> gaugeTableRow(const GaugeSummary& summary);
+
 void appendGaugeTable(std::string& out, const std::vector<GaugeSummary>& gauges) {
     std::vector<std::vector<std::string>> rows;
     rows.emplace_back(caption::kGaugeListHeadings.begin(), caption::kGaugeListHeadings.end());
-    for (const GaugeSummary& summary : gauges) {
-        const GaugeRecord& gauge = summary.gauge;
-        rows.push_back(
-            {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
-             std::string(threadcalc::gaugeCaption(gauge.kind)), std::string(statusText(summary)),
-             shown(summary.lastInspection.value_or("-")), shown(summary.lastVerdict.value_or("-")),
-             summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
-             summary.due ? std::string(*summary.due) : "",
-             summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
-                                       : "-"});
-    }
+    for (const GaugeSummary& summary : gauges)
+        rows.push_back(gaugeTableRow(summary));
     threadreport::TextTable table;
     for (const auto& row : rows)
         table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
@@ -256,6 +251,127 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
     table.appendTo(out);
 }
 
+// A JSON value as dump(2) writes it, laid out to stand `level` levels deep in an enclosing
+// value: every line after the first indented by two blanks a level.
+void appendJsonAt(std::string& out, const Json& json, int level) {
+    const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace);
+    const std::string indent(static_cast<std::size_t>(level) * 2, ' ');
+    for (char c : text) {
+        out += c;
+        if (c == '\n')
+            out += indent;
+    }
+}
+
+// The elements of a JSON array that stands `level` levels deep, written as they come, exactly
+// as dump(2) writes the whole array: "[]" when none came.
+class JsonArrayWriter {
+public:
+    JsonArrayWriter(OutputBuffer& out, int level) : m_out(out), m_level(level) {}
+    void add(const Json& element) {
+        std::string& text = m_out.data();
+        text += m_any ? ",\n" : "[\n";
+        text.append(static_cast<std::size_t>(m_level + 1) * 2, ' ');
+        appendJsonAt(text, element, m_level + 1);
+        m_any = true;
+        if (!m_out.flushIfFull())
+            throw OutputFailed{};
+    }
+    void end() {
+        std::string& text = m_out.data();
+        if (!m_any) {
+            text += "[]";
+            return;
+        }
+        text += '\n';
+        text.append(static_cast<std::size_t>(m_level) * 2, ' ');
+        text += ']';
+    }
+
+private:
+    OutputBuffer& m_out;
+    int m_level;
+    bool m_any = false;
+};
+
+// What the list's CSV adds after the columns of an export: the gauge's state today.
+constexpr std::string_view kStateColumnNames[] = {"last_inspection", "last_verdict", "next_due",
+                                                  "due", "predicted_wear_date"};
+
+std::vector<std::string> stateCells(const GaugeSummary& summary) {
+    return {summary.lastInspection.value_or(std::string()),
+            summary.lastVerdict.value_or(std::string()),
+            summary.nextDue ? threadregister::dateText(*summary.nextDue) : std::string(),
+            summary.due ? std::string(*summary.due) : std::string(),
+            summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
+                                      : std::string()};
+}
+
+std::vector<std::string> gaugeTableRow(const GaugeSummary& summary) {
+    const GaugeRecord& gauge = summary.gauge;
+    return {shown(gauge.id),
+            shown(threadregister::designationOf(gauge.thread)),
+            std::string(threadcalc::gaugeCaption(gauge.kind)),
+            std::string(statusText(summary)),
+            shown(summary.lastInspection.value_or("-")),
+            shown(summary.lastVerdict.value_or("-")),
+            summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
+            summary.due ? std::string(*summary.due) : "",
+            summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate) : "-"};
+}
+
+std::vector<std::string_view> viewsOf(const std::vector<std::string>& cells) {
+    return {cells.begin(), cells.end()};
+}
+
+void rowWritten(OutputBuffer& out) {
+    if (!out.flushIfFull())
+        throw OutputFailed{};
+}
+
+// The list as an aligned table: measured in a first reading, written in a second, so that no
+// row is held.
+void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges) {
+    const std::vector<std::string> headings(caption::kGaugeListHeadings.begin(),
+                                            caption::kGaugeListHeadings.end());
+    std::vector<std::size_t> widths;
+    threadreport::TextTable::widen(widths, viewsOf(headings));
+    gauges([&widths](const GaugeSummary& summary) {
+        threadreport::TextTable::widen(widths, viewsOf(gaugeTableRow(summary)));
+    });
+    threadreport::TextTable::appendRow(out.data(), widths, viewsOf(headings));
+    gauges([&](const GaugeSummary& summary) {
+        threadreport::TextTable::appendRow(out.data(), widths, viewsOf(gaugeTableRow(summary)));
+        rowWritten(out);
+    });
+}
+
+void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
+    const auto columns = exportColumns();
+    std::vector<std::string> header(columns.begin(), columns.end());
+    header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
+    appendCsvLine(out.data(), header, CsvUse::Reading);
+    gauges([&out](const GaugeSummary& summary) {
+        std::vector<std::string> cells = gaugeCells(summary.gauge);
+        const auto empty = inspectionCells(nullptr);
+        cells.insert(cells.end(), empty.begin(), empty.end());
+        const auto state = stateCells(summary);
+        cells.insert(cells.end(), state.begin(), state.end());
+        appendCsvLine(out.data(), cells, CsvUse::Reading);
+        rowWritten(out);
+    });
+}
+
+Json threadJson(const threadregister::Thread& thread) {
+    Json object;
+    object["designation"] = threadregister::designationOf(thread);
+    object["diameter"] = thread.diameter;
+    object["pitch"] = thread.pitch;
+    object["grade"] = thread.grade;
+    object["position"] = thread.position;
+    return object;
+}
+
 } // namespace
 
 void appendGauges(std::string& out, OutputFormat format, const std::vector<GaugeSummary>& gauges) {
@@ -301,46 +417,172 @@ void appendInspection(std::string& out, OutputFormat format, const GaugeRecord& 
     }
 }
 
-void appendHistory(std::string& out, OutputFormat format, const GaugeSummary& gauge,
-                   const std::vector<InspectionRecord>& inspections) {
+void appendInspections(std::string& out, OutputFormat format,
+                       const std::vector<threadregister::SavedInspection>& saved) {
     switch (format) {
     case OutputFormat::Json: {
-        Json object = gaugeJson(gauge);
         Json array = Json::array();
-        for (const InspectionRecord& record : inspections)
-            array.push_back(inspectionJson(record));
-        object["inspections"] = array;
-        appendJsonText(out, object);
+        for (const auto& item : saved)
+            array.push_back(inspectionJson(item.record));
+        appendJsonText(out, array);
         return;
     }
-    case OutputFormat::Csv:
-        appendCsvRows(out, {gauge}, inspections, CsvUse::Reading);
-        return;
-    case OutputFormat::Text:
-        appendGaugeTable(out, {gauge});
-        for (const InspectionRecord& record : inspections) {
-            out += '\n';
-            appendInspectionText(out, record);
+    case OutputFormat::Csv: {
+        std::vector<GaugeSummary> gauges;
+        std::vector<InspectionRecord> records;
+        for (const auto& item : saved) {
+            GaugeSummary summary;
+            summary.gauge = item.gauge;
+            gauges.push_back(std::move(summary));
+            records.push_back(item.record);
         }
-        if (inspections.empty())
-            out += "\n" + std::string(caption::kNoInspections) + "\n";
+        appendCsvRows(out, gauges, records, CsvUse::Reading);
+        return;
+    }
+    case OutputFormat::Text:
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            if (i > 0)
+                out += '\n';
+            appendInspectionText(out, saved[i].record);
+        }
         return;
     }
 }
 
-void appendExport(std::string& out, OutputFormat format, const std::vector<GaugeSummary>& gauges,
-                  const std::vector<InspectionRecord>& inspections) {
-    if (format == OutputFormat::Json) {
-        Json gaugeArray = Json::array();
-        for (const GaugeSummary& gauge : gauges)
-            gaugeArray.push_back(gaugeJson(gauge));
-        Json inspectionArray = Json::array();
-        for (const InspectionRecord& record : inspections)
-            inspectionArray.push_back(inspectionJson(record));
-        appendJsonText(out, Json{{"gauges", gaugeArray}, {"inspections", inspectionArray}});
+} // namespace threadsheet
+
+namespace threadsheet {
+
+void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges) {
+    switch (format) {
+    case OutputFormat::Json: {
+        JsonArrayWriter array(out, 0);
+        gauges([&array](const GaugeSummary& summary) { array.add(gaugeJson(summary)); });
+        array.end();
+        out.data() += '\n';
         return;
     }
-    appendCsvRows(out, gauges, inspections, CsvUse::Exchange);
+    case OutputFormat::Csv:
+        writeGaugeCsv(out, gauges);
+        return;
+    case OutputFormat::Text:
+        writeGaugeTable(out, gauges);
+        return;
+    }
+}
+
+void writeGaugePage(OutputBuffer& out, OutputFormat format, const GaugePage& page,
+                    const GaugeSource& gauges) {
+    if (format != OutputFormat::Json) {
+        writeGauges(out, format, gauges);
+        return;
+    }
+    Json head;
+    head["register"] = page.registerName;
+    head["total"] = page.counts.total;
+    head["matching"] = page.counts.matching;
+    head["offset"] = page.offset;
+    Json threads = Json::array();
+    for (const auto& thread : page.threads)
+        threads.push_back(threadJson(thread));
+    head["threads"] = threads;
+    std::string text = head.dump(2, ' ', false, Json::error_handler_t::replace);
+    text.erase(text.size() - 2); // "\n}": the gauges follow
+    out.data() += text;
+    out.data() += ",\n  \"gauges\": ";
+    JsonArrayWriter array(out, 1);
+    gauges([&array](const GaugeSummary& summary) { array.add(gaugeJson(summary)); });
+    array.end();
+    out.data() += "\n}\n";
+}
+
+void writeHistory(OutputBuffer& out, OutputFormat format, const GaugeSummary& gauge,
+                  const RecordSource& records) {
+    switch (format) {
+    case OutputFormat::Json: {
+        std::string text = gaugeJson(gauge).dump(2, ' ', false, Json::error_handler_t::replace);
+        text.erase(text.size() - 2); // "\n}": the records follow
+        out.data() += text;
+        out.data() += ",\n  \"inspections\": ";
+        JsonArrayWriter array(out, 1);
+        records([&array](const InspectionRecord& record) { array.add(inspectionJson(record)); });
+        array.end();
+        out.data() += "\n}\n";
+        return;
+    }
+    case OutputFormat::Csv: {
+        const auto columns = exportColumns();
+        appendCsvLine(out.data(), std::vector<std::string>(columns.begin(), columns.end()),
+                      CsvUse::Reading);
+        bool any = false;
+        records([&](const InspectionRecord& record) {
+            std::vector<std::string> cells = gaugeCells(gauge.gauge);
+            const auto more = inspectionCells(&record);
+            cells.insert(cells.end(), more.begin(), more.end());
+            appendCsvLine(out.data(), cells, CsvUse::Reading);
+            any = true;
+            rowWritten(out);
+        });
+        if (!any) {
+            std::vector<std::string> cells = gaugeCells(gauge.gauge);
+            const auto more = inspectionCells(nullptr);
+            cells.insert(cells.end(), more.begin(), more.end());
+            appendCsvLine(out.data(), cells, CsvUse::Reading);
+        }
+        return;
+    }
+    case OutputFormat::Text: {
+        appendGaugeTable(out.data(), {gauge});
+        bool any = false;
+        records([&](const InspectionRecord& record) {
+            out.data() += '\n';
+            appendInspectionText(out.data(), record);
+            any = true;
+            rowWritten(out);
+        });
+        if (!any)
+            out.data() += "\n" + std::string(caption::kNoInspections) + "\n";
+        return;
+    }
+    }
+}
+
+void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
+                 const GaugeSource& gauges, const InspectionSource& inspections,
+                 const GaugeSource& neverInspected) {
+    if (format == OutputFormat::Json) {
+        out.data() += "{\n  \"gauges\": ";
+        JsonArrayWriter gaugeArray(out, 1);
+        gauges([&gaugeArray](const GaugeSummary& summary) { gaugeArray.add(gaugeJson(summary)); });
+        gaugeArray.end();
+        out.data() += ",\n  \"inspections\": ";
+        JsonArrayWriter inspectionArray(out, 1);
+        inspections([&inspectionArray](const GaugeRecord&, const InspectionRecord& record) {
+            inspectionArray.add(inspectionJson(record));
+        });
+        inspectionArray.end();
+        out.data() += "\n}\n";
+        return;
+    }
+    if (byteOrderMark)
+        out.data() += "\xEF\xBB\xBF";
+    const auto columns = exportColumns();
+    appendCsvLine(out.data(), std::vector<std::string>(columns.begin(), columns.end()),
+                  CsvUse::Exchange);
+    inspections([&out](const GaugeRecord& gauge, const InspectionRecord& record) {
+        std::vector<std::string> cells = gaugeCells(gauge);
+        const auto more = inspectionCells(&record);
+        cells.insert(cells.end(), more.begin(), more.end());
+        appendCsvLine(out.data(), cells, CsvUse::Exchange);
+        rowWritten(out);
+    });
+    neverInspected([&out](const GaugeSummary& summary) {
+        std::vector<std::string> cells = gaugeCells(summary.gauge);
+        const auto more = inspectionCells(nullptr);
+        cells.insert(cells.end(), more.begin(), more.end());
+        appendCsvLine(out.data(), cells, CsvUse::Exchange);
+        rowWritten(out);
+    });
 }
 
 } // namespace threadsheet

@@ -72,10 +72,18 @@ std::string asciiFromTyped(std::string_view text) {
     return out;
 }
 
-TypedNumber readTyped(std::string_view text) {
-    const std::string ascii = asciiFromTyped(text);
+std::string_view asciiFromTyped(std::string_view text, std::string& room) {
+    if (std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return text;
+    room = asciiFromTyped(text);
+    return room;
+}
+
+TypedNumber readTyped(std::string_view text, TypedUnit unit) {
+    std::string room;
+    const std::string_view ascii = trimBlanks(asciiFromTyped(text, room));
     TypedNumber typed;
-    typed.text = std::string(withoutUnit(trimBlanks(ascii)));
+    typed.text = std::string(unit == TypedUnit::Millimetres ? withoutUnit(ascii) : ascii);
     typed.value = textToNumber(typed.text);
     if (!typed.value && typed.text.find(',') != std::string::npos) {
         // A comma in place of the one decimal point of a number.
@@ -89,7 +97,8 @@ TypedNumber readTyped(std::string_view text) {
 }
 
 std::optional<std::string> typedNumberText(std::string_view text) {
-    const std::string ascii = asciiFromTyped(text);
+    std::string room;
+    const std::string_view ascii = asciiFromTyped(text, room);
     const std::string_view trimmed = trimBlanks(ascii);
     if (!isNumberText(trimmed))
         return std::nullopt;

@@ -16,6 +16,10 @@ namespace threadcalc {
 // form; every other byte as it stands.
 std::string asciiFromTyped(std::string_view text);
 
+// The same without a copy where the text is plain ASCII already, as nearly every typed value is:
+// the text itself then, else its ASCII form written into room.
+std::string_view asciiFromTyped(std::string_view text, std::string& room);
+
 // Why a typed value is no number.
 enum class TypedProblem {
     NotNumber,    // no number text, even in ASCII form and without its unit
@@ -28,9 +32,12 @@ struct TypedNumber {
     TypedProblem problem = TypedProblem::NotNumber;
 };
 
-// A typed value: its ASCII form without the blanks around it and without a trailing "mm" or
-// "毫米" (a blank before the unit allowed), read as a number text.
-TypedNumber readTyped(std::string_view text);
+// Whether a typed value may carry a unit: a length may end in "mm" or "毫米".
+enum class TypedUnit { None, Millimetres };
+
+// A typed value: its ASCII form without the blanks around it and, for a length, without a
+// trailing "mm" or "毫米" (a blank before the unit allowed), read as a number text.
+TypedNumber readTyped(std::string_view text, TypedUnit unit = TypedUnit::Millimetres);
 
 // A value with no unit to leave off, such as a temperature in °C: its ASCII form without the
 // blanks around it when that is a number text; nothing for any other text.

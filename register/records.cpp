@@ -17,14 +17,30 @@ std::string_view statusText(const GaugeSummary& summary) {
     return summary.rejected ? kRejected : statusText(summary.gauge);
 }
 
+namespace {
+
+// The verdicts a register stores.
+constexpr threadcalc::Verdict kStoredVerdicts[] = {
+    threadcalc::Verdict::Oversize, threadcalc::Verdict::WornOut, threadcalc::Verdict::WornUsable,
+    threadcalc::Verdict::New};
+
+} // namespace
+
 bool isRejecting(std::string_view verdict) {
-    using threadcalc::Verdict;
-    for (const Verdict known :
-         {Verdict::Oversize, Verdict::WornOut, Verdict::WornUsable, Verdict::New}) {
+    for (const threadcalc::Verdict known : kStoredVerdicts) {
         if (threadcalc::verdictText(known) == verdict)
             return threadcalc::isReject(known);
     }
     return false;
+}
+
+std::vector<std::string> rejectingVerdicts() {
+    std::vector<std::string> texts;
+    for (const threadcalc::Verdict known : kStoredVerdicts) {
+        if (threadcalc::isReject(known))
+            texts.emplace_back(threadcalc::verdictText(known));
+    }
+    return texts;
 }
 
 std::string_view gaugeKindText(Gauge kind) {

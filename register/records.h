@@ -39,6 +39,8 @@ inline constexpr std::string_view kRejectedDue = threadcalc::caption::kRejectedD
 
 // Whether a stored verdict rejects the gauge, by the core's rule (threadcalc::isReject).
 bool isRejecting(std::string_view verdict);
+// The stored verdicts that reject a gauge, by the same rule.
+std::vector<std::string> rejectingVerdicts();
 
 struct Thread {
     std::string diameter; // d in mm, as typed

@@ -116,6 +116,10 @@ std::string alreadyCorrected(long long number, long long later) {
                    laterText});
 }
 
+std::string ofItem(std::size_t item) {
+    return joined({"第 ", std::to_string(item), " 组："});
+}
+
 std::string unknownColumn(std::string_view name) {
     return joined({"未知的列 ", name});
 }

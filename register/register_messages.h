@@ -4,6 +4,7 @@
 // failures of a database, and the messages its triggers raise. The register's front doors (the
 // command line and the window) show these as they come; a text is changed here and nowhere else.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ std::string noSuchRecord(long long number); // 没有编号为 7 的检验记录
 std::string recordOfAnotherGauge(long long number,
                                  std::string_view id); // 记录 7 不是量规 G-1 的记录
 std::string alreadyCorrected(long long number, long long later); // 记录 7 已由记录 9 更正…
+// Before the refusal of one of several inspections saved together: "第 2 组：".
+std::string ofItem(std::size_t item);
 
 // The import's rows and header.
 std::string unknownColumn(std::string_view name);

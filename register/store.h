@@ -83,13 +83,61 @@ struct NewInspection {
     std::optional<long long> supersedes;
 };
 
+// One inspection of several saved together: of a gauge in the register, or of a new gauge that
+// is added with it.
+struct InspectionRequest {
+    NewInspection inspection;
+    std::optional<NewGauge> newGauge; // the inspection's gaugeId is then ignored
+};
+
+// What such a save stored: the gauge (as added, or as the register holds it) and its record.
+struct SavedInspection {
+    GaugeRecord gauge;
+    InspectionRecord record;
+};
+
+// The columns a list of gauges can be sorted on, as the list shows them.
+enum class GaugeSort {
+    Id,
+    Thread, // by d, then P, as numbers, then grade and position
+    Kind,
+    Status, // 在用, 不合格, 停用
+    LastInspection,
+    LastVerdict,
+    NextDue,
+    Due, // the rejected first, then by the day they are due, the retired last
+    PredictedWear,
+};
+
+// The names of the sort columns as the command line takes them: the JSON keys of a gauge.
+std::string_view gaugeSortName(GaugeSort sort);
+std::optional<GaugeSort> gaugeSortFromName(std::string_view name);
+
 struct GaugeQuery {
     Date today;
     int withinDays = kDefaultWithinDays;
-    std::optional<std::string> status; // kInService or kRetired
+    std::optional<std::string> status; // kInService, kRetired or kRejected
     std::optional<Thread> thread;      // only gauges of this thread
-    bool dueOnly = false;              // only gauges that are 超期 or 到期
-    std::optional<std::string> id;     // only this gauge, by the number as add stored it
+    bool dueOnly = false;              // only gauges that are 不合格, 超期 or 到期
+    // Only gauges in service that are kOverdue, or kDueSoon; the due state as the list shows it.
+    std::optional<std::string_view> due;
+    std::optional<std::string> id; // only this gauge, by the number as add stored it
+    // Only gauges whose number, designation or note holds this text, in any case of its Latin
+    // letters; empty for all.
+    std::string search;
+    bool neverInspected = false; // only gauges with no inspection at all
+    GaugeSort sort = GaugeSort::Id;
+    bool descending = false;
+    // The page: the gauges from the offset-th on, at most limit of them (none: all).
+    long long offset = 0;
+    std::optional<long long> limit;
+};
+
+// How many gauges the register holds, and how many of them a query's filters let through
+// (its page aside).
+struct GaugeCounts {
+    long long total = 0;
+    long long matching = 0;
 };
 
 struct BadRow {
@@ -131,12 +179,31 @@ public:
     // gaugeId is ignored (the gauge's number is used) and it cannot supersede a record.
     std::pair<GaugeRecord, InspectionRecord>
     addGaugeWithInspection(const NewGauge& gauge, const NewInspection& inspection);
+    // Several inspections (a GO and a NOT GO plug measured together, each with its own number),
+    // committed together or not at all: each is checked and judged as the two above check theirs
+    // before the one transaction. A refusal of one of several carries its place (item(), from 1).
+    std::vector<SavedInspection> addInspections(const std::vector<InspectionRequest>& requests);
     Retirement retire(const std::string& id, const std::string& date, const std::string& reason);
 
     std::optional<GaugeRecord> gauge(const std::string& id);
     std::vector<GaugeSummary> gauges(const GaugeQuery& query);
+    // The gauges of the query one by one as the database gives them, filtered, sorted and paged
+    // by the database itself, so that no list of them is held. The sort is by the query's column,
+    // then by number; a gauge without a value in that column comes last either way. `each` may
+    // throw to stop.
+    void forEachGauge(const GaugeQuery& query,
+                      const std::function<void(const GaugeSummary&)>& each);
+    GaugeCounts countGauges(const GaugeQuery& query);
+    // The threads of the register's gauges, each once, by d, then P, as numbers.
+    std::vector<Thread> threads();
     // Every record of the gauge in number order; throws UnknownGauge.
     std::vector<InspectionRecord> history(const std::string& id);
+    // The same one by one; throws UnknownGauge before the first.
+    void forEachRecord(const std::string& id,
+                       const std::function<void(const InspectionRecord&)>& each);
+    // Every inspection in number order with its gauge, for an export, one by one.
+    void
+    forEachInspection(const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each);
     // Every gauge in id order and every inspection in number order, for an export.
     std::vector<GaugeRecord> allGauges();
     std::vector<InspectionRecord> allInspections();

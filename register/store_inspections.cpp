@@ -72,49 +72,86 @@ void Register::insertInspection(InspectionRecord& record) {
 }
 
 InspectionRecord Register::addInspection(const NewInspection& input) {
-    refuseWithoutGuards();
-    const std::string id = checkedId(input.gaugeId);
-    const Date date = checkedInspectionFields(input);
-    const auto gauge = this->gauge(id);
-    if (!gauge)
-        throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
-    if (gauge->retirement)
-        throw RegisterError(ErrorKind::Conflict,
-                            messages::retiredOn(gauge->id, gauge->retirement->date), "id");
-    Judge judge;
-    InspectionRecord record = judgedRecord(input, date, *gauge, judge);
-    guarded(messages::kSavingInspectionFailed, [&] {
-        WriteTransaction transaction(*m_session, m_backend);
-        insertInspection(record);
-        transaction.commit();
-    });
-    return record;
+    return addInspections({{input, std::nullopt}}).front().record;
 }
 
 std::pair<GaugeRecord, InspectionRecord>
 Register::addGaugeWithInspection(const NewGauge& newGauge, const NewInspection& input) {
+    SavedInspection saved = addInspections({{input, newGauge}}).front();
+    return {std::move(saved.gauge), std::move(saved.record)};
+}
+
+std::vector<SavedInspection>
+Register::addInspections(const std::vector<InspectionRequest>& requests) {
     refuseWithoutGuards();
-    // Every field of both is checked, and the readings judged, before anything is written; then
-    // the gauge and its record go in one transaction, so that a refusal leaves no gauge behind.
-    const GaugeRecord gauge = checkedGauge(newGauge);
-    const Date date = checkedInspectionFields(input);
-    if (input.supersedes)
-        throw RegisterError(ErrorKind::BadInput, messages::noSuchRecord(*input.supersedes),
-                            "supersedes");
+    // A refusal of one of several says which one; a failure of the database is of them all.
+    const bool several = requests.size() > 1;
+    const auto ofItem = [several](const RegisterError& error, std::size_t index) {
+        return several && error.kind() != ErrorKind::Database ? error.ofItem(index + 1) : error;
+    };
+    struct Checked {
+        SavedInspection saved;
+        bool newGauge = false;
+    };
+    // Every field of every inspection, and of each new gauge, is checked and the readings are
+    // judged before anything is written; then all go in one transaction, so that a refusal
+    // leaves neither a record nor a gauge behind.
+    std::vector<Checked> checked;
     Judge judge;
-    InspectionRecord record = judgedRecord(input, date, gauge, judge);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const NewInspection& input = requests[i].inspection;
+        try {
+            if (const auto& newGauge = requests[i].newGauge) {
+                GaugeRecord gauge = checkedGauge(*newGauge);
+                const Date date = checkedInspectionFields(input);
+                if (input.supersedes)
+                    throw RegisterError(ErrorKind::BadInput,
+                                        messages::noSuchRecord(*input.supersedes), "supersedes");
+                InspectionRecord record = judgedRecord(input, date, gauge, judge);
+                checked.push_back({{std::move(gauge), std::move(record)}, true});
+                continue;
+            }
+            const std::string id = checkedId(input.gaugeId);
+            const Date date = checkedInspectionFields(input);
+            auto gauge = this->gauge(id);
+            if (!gauge)
+                throw RegisterError(ErrorKind::UnknownGauge, messages::unknownGauge(id), "id");
+            if (gauge->retirement)
+                throw RegisterError(ErrorKind::Conflict,
+                                    messages::retiredOn(gauge->id, gauge->retirement->date), "id");
+            InspectionRecord record = judgedRecord(input, date, *gauge, judge);
+            checked.push_back({{std::move(*gauge), std::move(record)}, false});
+        } catch (const RegisterError& error) {
+            throw ofItem(error, i);
+        }
+    }
+    std::size_t writing = 0;
     try {
         guarded(messages::kSavingInspectionFailed, [&] {
             WriteTransaction transaction(*m_session, m_backend);
-            insertGauge(gauge);
-            insertInspection(record);
+            for (writing = 0; writing < checked.size(); ++writing) {
+                Checked& item = checked[writing];
+                if (item.newGauge)
+                    insertGauge(item.saved.gauge);
+                insertInspection(item.saved.record);
+            }
             transaction.commit();
         });
     } catch (const RegisterError& error) {
-        refuseWhenTakenMeanwhile(error, gauge.id);
-        throw;
+        if (writing >= checked.size())
+            throw;
+        try {
+            if (checked[writing].newGauge)
+                refuseWhenTakenMeanwhile(error, checked[writing].saved.gauge.id);
+        } catch (const RegisterError& taken) {
+            throw ofItem(taken, writing);
+        }
+        throw ofItem(error, writing);
     }
-    return {gauge, record};
+    std::vector<SavedInspection> saved;
+    for (Checked& item : checked)
+        saved.push_back(std::move(item.saved));
+    return saved;
 }
 
 std::vector<InspectionRecord> Register::readInspections(const std::string& where,

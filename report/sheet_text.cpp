@@ -56,27 +56,36 @@ void appendWireLimits(std::string& out, const threadcalc::ResultSheet& sheet,
 
 } // namespace
 
+void TextTable::widen(std::vector<std::size_t>& widths, const std::vector<std::string_view>& row) {
+    if (widths.size() < row.size())
+        widths.resize(row.size(), 0);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        widths[i] = std::max(widths[i], displayWidth(row[i]));
+}
+
+void TextTable::appendRow(std::string& out, const std::vector<std::size_t>& widths,
+                          const std::vector<std::string_view>& row) {
+    std::string line = "  ";
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            line += "  ";
+        line += row[i];
+        const std::size_t width = displayWidth(row[i]);
+        if (i < widths.size() && widths[i] > width)
+            line.append(widths[i] - width, ' ');
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    out += line;
+    out += '\n';
+}
+
 void TextTable::appendTo(std::string& out) const {
     std::vector<std::size_t> widths;
-    for (const auto& row : m_rows) {
-        if (widths.size() < row.size())
-            widths.resize(row.size(), 0);
-        for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], displayWidth(row[i]));
-    }
-    for (const auto& row : m_rows) {
-        std::string line = "  ";
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                line += "  ";
-            line += row[i];
-            line.append(widths[i] - displayWidth(row[i]), ' ');
-        }
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        out += line;
-        out += '\n';
-    }
+    for (const auto& row : m_rows)
+        widen(widths, row);
+    for (const auto& row : m_rows)
+        appendRow(out, widths, row);
 }
 
 std::string_view standardCaption(std::string_view standard) {

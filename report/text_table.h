@@ -18,6 +18,12 @@ public:
 
     void appendTo(std::string& out) const;
 
+    // The same layout one row at a time, for rows that are not held: `widths` grows to the widest
+    // cell of each column seen, and a row is written with the widths found before.
+    static void widen(std::vector<std::size_t>& widths, const std::vector<std::string_view>& row);
+    static void appendRow(std::string& out, const std::vector<std::size_t>& widths,
+                          const std::vector<std::string_view>& row);
+
 private:
     std::vector<std::vector<std::string_view>> m_rows;
 };

@@ -191,6 +191,58 @@ TEST(Inspection, NoMLimitsWhereTheWireOrTheGaugeToleranceFails) {
     EXPECT_EQ(inspect(stopped, GO, E, {"9.04"}), std::nullopt);
 }
 
+// The limits are kept between runs, so each input they are made from must tell them apart: every
+// case, asked for in turn and then again in the reverse order, gives its own limits.
+TEST(Inspection, LimitsFollowEveryInputTheyAreMadeFrom) {
+    const CompletedRun m10Fine = calculated("10", "1.25", "6", H, "0.724");
+    const CompletedRun m10Grade4 = calculated("10", "1.5", "4", H, "0.866");
+    const CompletedRun wrongWire = calculated("10", "1.5", "6", H, "0.118");
+    constexpr auto STEEL = Material::Steel;
+    constexpr auto CARBIDE = Material::Carbide;
+    const auto zeroForce = [](double force, Material wire = Material::Steel,
+                              Material gauge = Material::Steel) {
+        return WireCertificate{std::nullopt, WireConvention::ZeroForce, force, wire, gauge};
+    };
+    struct Case {
+        const char* name;
+        const CompletedRun& run;
+        Gauge gauge;
+        WireCertificate wire;
+        std::optional<std::string> mMax; // nothing where the wire cannot measure
+        std::string eMax;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"M10 H GO",           m10(H),    GO,    {},                    "10.3443",    "9.0435"},
+        {"M10 H NOT GO",       m10(H),    NOTGO, {},                    "10.5177",    "9.2170"},
+        {"M10 G GO",           m10(G),    GO,    {},                    "10.3763",    "9.0755"},
+        {"grade 4",            m10Grade4, GO,    {},                    "10.3373",    "9.0365"},
+        {"fine pitch",         m10Fine,   GO,    {},                    "10.2960",    "9.2055"},
+        {"a wire that cannot", wrongWire, GO,    {},                    std::nullopt, "9.0435"},
+        {"certified wire",     m10(H),    GO,    {0.8661},              "10.3446",    "9.0435"},
+        {"zero force 2.5 N",   m10(H),    GO,    zeroForce(2.5),        "10.3428",    "9.0435"},
+        {"zero force 5 N",     m10(H),    GO,    zeroForce(5.0),        "10.3419",    "9.0435"},
+        {"carbide wires",      m10(H),    GO,    zeroForce(2.5, CARBIDE), "10.3431",  "9.0435"},
+        {"carbide gauge",      m10(H),    GO,    zeroForce(2.5, STEEL, CARBIDE), "10.3431", "9.0435"},
+        {"functional, 2.5 N",  m10(H),    GO,    {std::nullopt, WireConvention::Functional, 2.5},
+                                                                        "10.3443",    "9.0435"},
+    };
+    // clang-format on
+    const auto check = [](const Case& c) {
+        SCOPED_TRACE(c.name);
+        const auto limits = gaugeLimits(c.run.sheet, c.run.outcome, c.gauge, c.wire);
+        ASSERT_TRUE(limits.has_value());
+        EXPECT_EQ(limits->pitchDiameter.max, c.eMax);
+        EXPECT_EQ(limits->threeWire ? std::optional(limits->threeWire->max) : std::nullopt, c.mMax);
+        const auto alone = threeWireLimits(c.run.sheet, c.run.outcome, c.gauge, c.wire);
+        EXPECT_EQ(alone ? std::optional(alone->max) : std::nullopt, c.mMax);
+    };
+    for (const Case& c : cases)
+        check(c);
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c)
+        check(*c);
+}
+
 struct VerdictCase {
     const char* name;
     Position position;

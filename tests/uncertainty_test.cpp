@@ -461,10 +461,30 @@ TEST(Setup, RefusalsNameTheirInput) {
          InputNaming::Option,
          "--instrument-u 应大于 0 且不超过 0.1 毫米"},
         {"no number",
-         {{SetupInput::Force, "2,5"}},
+         {{SetupInput::Force, "2.5.0"}},
          {},
          InputNaming::Option,
          "--force 应大于 0 且不超过 50 N"},
+        {"decimal comma",
+         {{SetupInput::Force, "2,5"}},
+         {},
+         InputNaming::Option,
+         "--force：小数点请用“.”"},
+        {"full-width decimal comma, batch",
+         {{SetupInput::WireU, "０，０００５"}, {SetupInput::InstrumentU, "0.001"}},
+         {},
+         InputNaming::Column,
+         "wire_u：小数点请用“.”"},
+        {"a force in millimetres",
+         {{SetupInput::Force, "2.5 mm"}},
+         {},
+         InputNaming::Option,
+         "--force 应大于 0 且不超过 50 N"},
+        {"a temperature in millimetres",
+         {{SetupInput::Temperature, "20毫米"}, {SetupInput::InstrumentU, "0.001"}},
+         {},
+         InputNaming::Option,
+         "--temperature 应在 0 到 50 °C之间"},
         {"k below 1",
          {{SetupInput::InstrumentK, "0.5"}, {SetupInput::InstrumentU, "0.001"}},
          {},
@@ -490,6 +510,50 @@ TEST(Setup, RefusalsNameTheirInput) {
         ASSERT_TRUE(std::holds_alternative<SetupProblem>(setup));
         EXPECT_EQ(setupProblemText(std::get<SetupProblem>(setup), c.naming), c.message);
     }
+    // Typed as a Chinese keyboard types them, the inputs read as their ASCII forms; only a length
+    // may carry its unit.
+    struct Typed {
+        SetupInput input;
+        std::string_view text;
+        double value;
+    };
+    const Typed typed[] = {
+        {SetupInput::InstrumentU, "０．０００６", 0.0006},
+        {SetupInput::InstrumentU, "0.0006 mm", 0.0006},
+        {SetupInput::InstrumentU, "\u30000.0006毫米\u3000", 0.0006},
+        {SetupInput::WireDiameter, "＋０．８６６１mm", 0.8661},
+        {SetupInput::Force, "２．５", 2.5},
+        {SetupInput::Temperature, "２０．５", 20.5},
+        {SetupInput::HalfAngleU, "\u3000５", 5.0},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(std::string(setupInputName(t.input)) + " " + std::string(t.text));
+        SetupTexts texts{};
+        texts[static_cast<std::size_t>(t.input)] = t.text;
+        if (t.input != SetupInput::InstrumentU)
+            texts[static_cast<std::size_t>(SetupInput::InstrumentU)] = "0.001";
+        const auto read = readSetup(texts, std::nullopt);
+        ASSERT_TRUE(std::holds_alternative<MeasurementSetup>(read))
+            << setupProblemText(std::get<SetupProblem>(read), InputNaming::Option);
+        const MeasurementSetup& setup = std::get<MeasurementSetup>(read);
+        switch (t.input) {
+        case SetupInput::InstrumentU:
+            EXPECT_EQ(setup.budget->instrumentU, t.value);
+            break;
+        case SetupInput::WireDiameter:
+            EXPECT_EQ(setup.wire.diameter, t.value);
+            break;
+        case SetupInput::Force:
+            EXPECT_EQ(setup.wire.force, t.value);
+            break;
+        case SetupInput::Temperature:
+            EXPECT_EQ(setup.budget->temperature, t.value);
+            break;
+        default:
+            EXPECT_EQ(setup.budget->halfAngleU, t.value);
+        }
+    }
+
     // Blank texts are inputs not given; a guard with the user's U alone is complete.
     SetupTexts blanks{};
     blanks[static_cast<std::size_t>(SetupInput::Force)] = "  ";

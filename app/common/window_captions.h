@@ -131,7 +131,11 @@ inline constexpr std::string_view kMeanPitchDiameter = "平均中径";
 inline constexpr std::string_view kSmallestPitchDiameter = "最小中径";
 inline constexpr std::string_view kLargestPitchDiameter = "最大中径";
 inline constexpr std::string_view kJudgement = "判定";
+// The number of each gauge of the record, in the register's sense: the GO plug's and the NOT GO
+// plug's.
 inline constexpr std::string_view kGaugeNumber = "量规编号";
+inline constexpr std::string_view kGoNumber = "通规编号";
+inline constexpr std::string_view kNotGoNumber = "止规编号";
 inline constexpr std::string_view kDate = "日期";
 inline constexpr std::string_view kTemperatureCaption = "温度 (°C)";
 inline constexpr std::string_view kInstrument = "测量仪器";
@@ -158,22 +162,27 @@ inline constexpr std::string_view kReview = "审核";
 // Under each page of the record: %1 the page, %2 the number of pages.
 inline constexpr std::string_view kPageOfPages = "第 %1 页 共 %2 页";
 
-// 保存到台账, and what it says when it saves nothing. %1 is the gauge number; %2 a thread
-// designation, or the kind of gauge where the kind is said twice; %3 the other thread, or the
-// kind.
+// 保存到台账, and what it says when it saves nothing. %1 is a gauge number, or a box's caption
+// (通规编号); %2 a thread designation, or the kind of gauge; %3 the other thread, or the kind.
 inline constexpr std::string_view kSaveToRegister = "保存到台账";
-inline constexpr std::string_view kEnterGaugeNumberToSave = "请输入量规编号，以便保存到台账";
+inline constexpr std::string_view kEnterGaugeNumberToSave = "请输入%1，以便保存到台账";
 inline constexpr std::string_view kNoReadingsToSave = "没有读数，没有可保存的检验";
-inline constexpr std::string_view kBothGaugesRead =
-    "台账中没有量规 %1；两个量规都有读数，请只填要加入台账的那个量规的读数";
+inline constexpr std::string_view kOneNumberForTwoGauges = "通规和止规不能用同一个编号 %1";
 inline constexpr std::string_view kAddGaugeQuestion =
     "台账中没有量规 %1。把它作为 %2 的%3加入台账，并保存本次检验？";
+// Two new gauges: %1 the GO plug's number, %2 the NOT GO plug's, %3 the thread.
+inline constexpr std::string_view kAddGaugesQuestion =
+    "台账中没有量规 %1 和 %2。把它们作为 %3 的通规和止规加入台账，并保存本次检验？";
 inline constexpr std::string_view kGaugeOfOtherThread = "量规 %1 的螺纹为 %2，与本次检验的 %3 不同";
-inline constexpr std::string_view kNoReadingsOfGauge = "量规 %1 是%2，本次没有%2的读数";
+inline constexpr std::string_view kGaugeOfOtherKind = "量规 %1 是%2，不是%3";
 inline constexpr std::string_view kNotSavedToRegister = "没有保存到台账：";
-// A save, confirmed beside its button (%1 the record's number, %2 the gauge's); the same record
-// saved again is refused with its number.
-inline constexpr std::string_view kSavedToRegister = "已保存：检验记录 %1（%2）";
+// Before the refusal of one of the two gauges saved together: %1 通规 or 止规, %2 its number.
+inline constexpr std::string_view kRefusedGauge = "%1 %2：";
+// A save, confirmed beside its button: %1 each record, "12（G-001）", with its number and its
+// gauge's, "、" between two. The same record saved again is refused with its numbers.
+inline constexpr std::string_view kSavedToRegister = "已保存：检验记录 %1";
+inline constexpr std::string_view kSavedRecordOfGauge = "%1（%2）";
+inline constexpr std::string_view kBetweenRecords = "、";
 inline constexpr std::string_view kLastSavedRecord = "上次保存到台账的记录";
 inline constexpr std::string_view kRecordAlreadySaved = "该检验记录已保存（记录 %1）";
 

@@ -9,19 +9,17 @@
 
 #include "app/common/fonts.h"
 #include "app/inspection/zone_painter.h"
+#include "app/print/page_text.h"
 #include "app/print/pdf_export.h"
 #include "register/checks.h"
 #include "register/error.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 
@@ -61,7 +59,8 @@ std::vector<RecordSection> sectionsOf(const RecordPage& record) {
 
     RecordSection fields{qtText(caption::kRecordFields), {}, {}, MeasuredAs::ThreeWire};
     const RecordFields& f = record.fields;
-    fields.rows = {{qtText(caption::kGaugeNumber), f.gaugeNumber},
+    fields.rows = {{qtText(caption::kGoNumber), f.goNumber},
+                   {qtText(caption::kNotGoNumber), f.notGoNumber},
                    {qtText(caption::kInspector), f.inspector},
                    {qtText(caption::kDate), f.date},
                    {qtText(caption::kTemperature),
@@ -152,36 +151,6 @@ QFont recordFont(double points, bool bold = false) {
     // the PDF, so that the text extracts as it was drawn.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
-}
-
-// A paint device of 96 dpi, on which the page's texts are measured before any device paints them.
-QPaintDevice& widthReference() {
-    static QImage reference = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(qRound(96 / 0.0254));
-        image.setDotsPerMeterY(qRound(96 / 0.0254));
-        return image;
-    }();
-    return reference;
-}
-
-// The lines a text takes in a column `width` wide: broken between words, and inside a word that
-// is wider than the column, so that no text runs out of its column.
-QStringList wrappedLines(const QString& text, const QFont& font, double width) {
-    if (text.isEmpty())
-        return {QString()};
-    QTextLayout layout(text, font, &widthReference());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    return lines;
 }
 
 // Lays out the record from the top of the first page, page by page, each `pageHeight` high
@@ -404,11 +373,14 @@ PrintOutcome printRecord(const RecordPage& record) {
 
 QString recordFileName(const RecordPage& record) {
     QString stem = record.fileStem;
-    for (Gauge gauge : measuredGauges(record))
+    const std::vector<Gauge> measured = measuredGauges(record);
+    for (Gauge gauge : measured)
         stem += QStringLiteral("-") + gaugeText(gauge);
-    const QString number = record.fields.gaugeNumber.trimmed();
-    if (!number.isEmpty())
-        stem += QStringLiteral("-") + number;
+    for (Gauge gauge : measured) {
+        const QString number = record.number(gauge).trimmed();
+        if (!number.isEmpty())
+            stem += QStringLiteral("-") + number;
+    }
     return safePdfFileName(stem);
 }
 

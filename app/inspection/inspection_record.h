@@ -25,7 +25,8 @@ namespace threadcalc::gui {
 
 // The fields a gauge room fills in.
 struct RecordFields {
-    QString gaugeNumber; // 量规编号
+    QString goNumber;    // 通规编号
+    QString notGoNumber; // 止规编号
     QString inspector;   // 检验员
     QString date;        // 日期
     QString temperature; // 温度, °C
@@ -49,6 +50,9 @@ struct RecordPage {
     std::optional<ZoneDiagram> diagram;
 
     MeasuredAs as(Gauge gauge) const { return gauge == Gauge::Go ? goAs : notGoAs; }
+    const QString& number(Gauge gauge) const {
+        return gauge == Gauge::Go ? fields.goNumber : fields.notGoNumber;
+    }
 };
 
 inline const QString kRecordTitle = QString::fromUtf8(
@@ -74,7 +78,7 @@ bool paintRecord(QPagedPaintDevice& device, const RecordPage& record);
 // Prints the record on the default printer.
 PrintOutcome printRecord(const RecordPage& record);
 
-// "M10x1.5-6H-通规-G001.pdf": the run's file name, the measured gauges and the gauge number, with
+// "M10x1.5-6H-通规-G001.pdf": the run's file name, the measured gauges and their numbers, with
 // any character that a file name cannot hold replaced by "_", at most kMaxPdfFileNameBytes.
 QString recordFileName(const RecordPage& record);
 // Writes the record as a vector PDF of A4 pages, whole or not at all, as the window's page is

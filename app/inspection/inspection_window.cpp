@@ -204,6 +204,9 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.method->addItem(measuredAsText(MeasuredAs::PitchDiameter),
                           static_cast<int>(MeasuredAs::PitchDiameter));
     panel.method->setCurrentIndex(0);
+    panel.number =
+        inputBox(qtText(gauge == Gauge::Go ? caption::kGoNumber : caption::kNotGoNumber));
+    panel.number->setMinimumWidth(100);
 
     panel.readings = new QPlainTextEdit;
     panel.readings->setObjectName(name + qtText(caption::kMeasured));
@@ -236,6 +239,7 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
         grid->addWidget(widget, row, column + 1, 1, span);
     };
     addRow(qtText(caption::kMeasuredBy), panel.method);
+    addRow(panel.number->accessibleName(), panel.number, 2);
     ++row;
     addRow(qtText(caption::kMeasured), panel.readings, 0, 3);
     ++row;
@@ -264,7 +268,6 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
 QWidget* InspectionWindow::buildRecordFields() {
     auto* box = new DesignFrame(qtText(caption::kRecordFrame), nullptr);
     auto* form = new QGridLayout(box);
-    m_gaugeNumber = inputBox(qtText(caption::kGaugeNumber));
     m_inspector = inputBox(qtText(caption::kInspector));
     m_date = inputBox(qtText(caption::kDate));
     m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
@@ -280,17 +283,16 @@ QWidget* InspectionWindow::buildRecordFields() {
         form->addWidget(new QLabel(caption), row, column);
         form->addWidget(widget, row, column + 1, 1, span);
     };
-    add(0, 0, qtText(caption::kGaugeNumber), m_gaugeNumber);
-    add(0, 2, qtText(caption::kInspector), m_inspector);
-    add(1, 0, qtText(caption::kDate), m_date);
-    add(1, 2, qtText(caption::kTemperatureCaption), m_temperature);
-    add(2, 0, qtText(caption::kInstrument), m_instrument);
-    add(2, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    add(0, 0, qtText(caption::kInspector), m_inspector);
+    add(0, 2, qtText(caption::kDate), m_date);
+    add(1, 0, qtText(caption::kTemperatureCaption), m_temperature);
+    add(1, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    // An instrument is named with its model and number, "数显测长仪 JD-25-C 编号 Y-0123".
+    add(2, 0, qtText(caption::kInstrument), m_instrument, 3);
     add(3, 0, qtText(caption::kRemarks), m_remarks, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
-    for (QLineEdit* box :
-         {m_gaugeNumber, m_inspector, m_date, m_temperature, m_instrument, m_uncertainty})
+    for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_instrument, m_uncertainty})
         box->setMinimumWidth(100);
     connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
     return box;
@@ -417,11 +419,14 @@ RecordPage InspectionWindow::record() const {
     // A temperature typed in full-width digits goes on the record and into the register in ASCII;
     // any other text as typed, for the register's check to name.
     const auto temperature = typedNumberText(m_temperature->text().toStdString());
-    record.fields = {
-        m_gaugeNumber->text(), m_inspector->text(),
-        m_date->text(),        temperature ? qtText(*temperature) : m_temperature->text(),
-        m_instrument->text(),  m_uncertainty->text(),
-        m_remarks->text()};
+    record.fields = {m_go.number->text(),
+                     m_notGo.number->text(),
+                     m_inspector->text(),
+                     m_date->text(),
+                     temperature ? qtText(*temperature) : m_temperature->text(),
+                     m_instrument->text(),
+                     m_uncertainty->text(),
+                     m_remarks->text()};
     record.diagram = m_picture->diagram();
     return record;
 }
@@ -501,16 +506,19 @@ bool InspectionWindow::isSavingToRegister() const {
 }
 
 void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
-    if (!outcome.savedGauge) {
+    if (outcome.saved.empty()) {
         if (!outcome.message.isEmpty())
             showMessage(outcome.message);
         return;
     }
+    QStringList records;
+    for (const SavedRecord& record : outcome.saved)
+        records << qtText(caption::kSavedRecordOfGauge).arg(record.number).arg(record.gauge);
     m_registerSaved->setText(
-        qtText(caption::kSavedToRegister).arg(outcome.savedRecord).arg(*outcome.savedGauge));
-    // The register window shows the new record in the gauge's history.
+        qtText(caption::kSavedToRegister).arg(records.join(qtText(caption::kBetweenRecords))));
+    // The register window shows the new record in the gauge's history, the GO plug's of two.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    openRegisterWindow(owner)->showGauge(*outcome.savedGauge);
+    openRegisterWindow(owner)->showGauge(outcome.saved.front().gauge);
 }
 
 } // namespace threadcalc::gui

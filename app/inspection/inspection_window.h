@@ -69,6 +69,7 @@ private:
     struct GaugePanel {
         Gauge gauge = Gauge::Go;
         QComboBox* method = nullptr;
+        QLineEdit* number = nullptr; // the gauge's number in the register
         QPlainTextEdit* readings = nullptr;
         QLineEdit* eMax = nullptr;
         QLineEdit* eMin = nullptr;
@@ -103,7 +104,6 @@ private:
     GaugePanel m_go;
     GaugePanel m_notGo;
     QLineEdit* m_rule = nullptr;
-    QLineEdit* m_gaugeNumber = nullptr;
     QLineEdit* m_inspector = nullptr;
     QLineEdit* m_date = nullptr;
     QLineEdit* m_temperature = nullptr;

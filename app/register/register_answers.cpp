@@ -36,6 +36,7 @@ GaugeRow gaugeRowOf(const QJsonObject& gauge) {
                   text(gauge, "position")};
     row.threadText = QString::fromStdString(threadregister::designationOf(row.thread));
     row.kind = threadregister::gaugeKindFromText(text(gauge, "gauge")).value_or(Gauge::Go);
+    row.wire = string("wire");
     row.status = string("status");
     row.retired = gauge.value(QLatin1String("retired_date")).isString();
     row.lastInspection = string("last_inspection");
@@ -77,6 +78,15 @@ threadregister::InspectionRecord inspectionOf(const QJsonObject& record) {
     inspection.supersedes = number(record, "supersedes");
     inspection.supersededBy = number(record, "superseded_by");
     return inspection;
+}
+
+std::vector<threadregister::InspectionRecord> inspectionsOf(const QJsonDocument& answer) {
+    if (answer.isObject())
+        return {inspectionOf(answer.object())};
+    std::vector<threadregister::InspectionRecord> records;
+    for (const QJsonValue& record : answer.array())
+        records.push_back(inspectionOf(record.toObject()));
+    return records;
 }
 
 std::vector<threadregister::InspectionRecord> historyOf(const QJsonDocument& answer) {

@@ -19,6 +19,7 @@ struct GaugeRow {
     threadregister::Thread thread;
     QString threadText; // "M10×1.5-6H"
     Gauge kind = Gauge::Go;
+    QString wire; // its usual wire, as added; may be empty
     QString status; // 在用, 停用, or 不合格 for a gauge whose latest record in force rejects it
     bool retired = false;
     QString lastInspection; // the dates and the verdict; empty when there is none
@@ -32,6 +33,8 @@ GaugeRow gaugeRowOf(const QJsonObject& gauge);
 std::vector<GaugeRow> gaugeRowsOf(const QJsonDocument& answer);
 
 threadregister::InspectionRecord inspectionOf(const QJsonObject& record);
+// The records of an inspect answer: one record, or the array of records saved together.
+std::vector<threadregister::InspectionRecord> inspectionsOf(const QJsonDocument& answer);
 // The records of a history answer, in number order.
 std::vector<threadregister::InspectionRecord> historyOf(const QJsonDocument& answer);
 

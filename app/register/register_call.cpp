@@ -2,6 +2,7 @@
 
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
+#include "register/register_messages.h"
 #include "report/file_messages.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,20 @@ void readRefusal(const QByteArray& errorOutput, RegisterReply& reply) {
     if (lines.isEmpty())
         return;
     QString& first = lines.front();
+    // "第 2 组：" before the refusal of one of several inspections saved together, in the
+    // register's words around the number.
+    const QStringList label = qtText(threadregister::messages::ofItem(1)).split(QLatin1Char('1'));
+    if (label.size() == 2 && first.startsWith(label[0])) {
+        const qsizetype end = first.indexOf(label[1], label[0].size());
+        bool isNumber = false;
+        const int item = end > label[0].size()
+                             ? first.mid(label[0].size(), end - label[0].size()).toInt(&isNumber)
+                             : 0;
+        if (isNumber && item > 0) {
+            reply.item = item;
+            first.remove(0, end + label[1].size());
+        }
+    }
     const qsizetype separator = first.indexOf(kOptionSeparator);
     if (first.startsWith(QLatin1String("--")) && separator > 2 &&
         !first.left(separator).contains(QLatin1Char(' '))) {

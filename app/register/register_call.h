@@ -31,6 +31,7 @@ struct RegisterReply {
     QJsonDocument answer; // Answered: the command's JSON
     QString text;         // Answered, by a command that answers in words: what it said
     QString option;       // Failed: the option that the refusal names ("--temperature")
+    int item = 0;         // Failed: of several inspections saved together, the one refused, from 1
     QString message;      // Failed: the refusal or failure in the program's words
 };
 

@@ -6,6 +6,7 @@
 #include "app/register/register_answers.h"
 #include "app/register/register_call.h"
 #include "number_text/number_text.h"
+#include "register/checks.h"
 #include "register/register_messages.h"
 #include "report/captions.h"
 
@@ -77,7 +78,14 @@ QString fieldMessage(const RegisterReply& reply) {
 }
 
 RegisterSaveOutcome refused(const QString& message) {
-    return {std::nullopt, 0, message};
+    return {{}, message, {}};
+}
+
+QString numbersText(const std::vector<long long>& numbers) {
+    QStringList texts;
+    for (long long number : numbers)
+        texts << QString::number(number);
+    return texts.join(qtText(caption::kBetweenRecords));
 }
 
 // "--name=value" for a value that is given; nothing for an empty one, which the program takes as
@@ -104,47 +112,87 @@ bool RegisterSave::start(const RegisterSaveRequest& request, QWidget* parent, Ad
     m_parent = parent;
     m_ask = std::move(ask);
     m_finished = std::move(finished);
-    m_id = request.record.fields.gaugeNumber.trimmed();
-    if (m_id.isEmpty()) {
-        finish(refused(qtText(caption::kEnterGaugeNumberToSave)));
+    m_measured.clear();
+    const RecordPage& record = request.record;
+    for (const Gauge kind : {Gauge::Go, Gauge::NotGo}) {
+        const QString readings =
+            joinedReadings(kind == Gauge::Go ? request.goReadings : request.notGoReadings);
+        if (!readings.isEmpty())
+            m_measured.push_back({kind, record.number(kind).trimmed(), readings, false});
+    }
+    if (m_measured.empty()) {
+        finish(refused(qtText(caption::kNoReadingsToSave)));
         return true;
     }
-    m_goReadings = joinedReadings(request.goReadings);
-    m_notGoReadings = joinedReadings(request.notGoReadings);
+    for (const Measured& gauge : m_measured) {
+        if (gauge.id.isEmpty()) {
+            finish(refused(qtText(caption::kEnterGaugeNumberToSave)
+                               .arg(qtText(gauge.kind == Gauge::Go ? caption::kGoNumber
+                                                                   : caption::kNotGoNumber))));
+            return true;
+        }
+    }
+    // One gauge is a GO plug or a NOT GO plug, never both; the register's numbers are the same
+    // when they differ only in case or width.
+    if (m_measured.size() == 2 && threadregister::idKey(m_measured[0].id.toStdString()) ==
+                                      threadregister::idKey(m_measured[1].id.toStdString())) {
+        finish(refused(qtText(caption::kOneNumberForTwoGauges).arg(m_measured[1].id)));
+        return true;
+    }
     const ThreadInputs& inputs = request.inputs;
-    const RecordFields& fields = request.record.fields;
+    const RecordFields& fields = record.fields;
     // The register the call goes to is part of what was saved: the same record on another
     // register is a save of its own.
     m_key = QStringList{QString::fromLocal8Bit(qgetenv("THREAD_CALC_REGISTER")),
-                        m_id,
                         qtText(inputs.diameter),
                         qtText(inputs.pitch),
                         qtText(inputs.grade),
                         qtText(positionText(inputs.position)),
                         qtText(trimBlanks(inputs.wire)),
-                        m_goReadings,
-                        m_notGoReadings,
-                        QString::number(static_cast<int>(request.record.as(Gauge::Go))),
-                        QString::number(static_cast<int>(request.record.as(Gauge::NotGo))),
                         fields.date.trimmed(),
                         fields.uncertainty.trimmed(),
                         fields.inspector,
                         fields.temperature.trimmed(),
                         fields.instrument,
                         fields.remarks};
-    if (m_lastNumber > 0 && m_key == m_lastKey) {
-        finish(
-            {std::nullopt, m_lastNumber, qtText(caption::kRecordAlreadySaved).arg(m_lastNumber)});
+    for (const Measured& gauge : m_measured)
+        m_key << QString::number(static_cast<int>(gauge.kind)) << gauge.id << gauge.readings
+              << QString::number(static_cast<int>(record.as(gauge.kind)));
+    if (!m_lastNumbers.empty() && m_key == m_lastKey) {
+        finish({{},
+                qtText(caption::kRecordAlreadySaved).arg(numbersText(m_lastNumbers)),
+                m_lastNumbers});
         return true;
     }
-    m_call->start({}, {QStringLiteral("history"), QStringLiteral("--id=") + m_id},
-                  [this](const RegisterReply& reply) { gaugeLookedUp(reply); });
+    lookUp(0);
     return true;
 }
 
-void RegisterSave::gaugeLookedUp(const RegisterReply& reply) {
+void RegisterSave::lookUp(std::size_t index) {
+    if (index == m_measured.size()) {
+        inspectAll();
+        return;
+    }
+    m_call->start({}, {QStringLiteral("history"), QStringLiteral("--id=") + m_measured[index].id},
+                  [this, index](const RegisterReply& reply) { gaugeLookedUp(index, reply); });
+}
+
+void RegisterSave::gaugeLookedUp(std::size_t index, const RegisterReply& reply) {
+    Measured& measured = m_measured[index];
     if (reply.status == RegisterReply::Status::Answered) {
-        inspect(gaugeRowOf(reply.answer.object()));
+        const GaugeRow gauge = gaugeRowOf(reply.answer.object());
+        if (!sameThread(gauge.thread, m_request.inputs)) {
+            finish(refused(qtText(caption::kGaugeOfOtherThread)
+                               .arg(measured.id, gauge.threadText, m_request.record.designation)));
+            return;
+        }
+        if (gauge.kind != measured.kind) {
+            finish(refused(qtText(caption::kGaugeOfOtherKind)
+                               .arg(measured.id, qtText(gaugeCaption(gauge.kind)),
+                                    qtText(gaugeCaption(measured.kind)))));
+            return;
+        }
+        lookUp(index + 1);
         return;
     }
     if (reply.status != RegisterReply::Status::Failed ||
@@ -152,70 +200,65 @@ void RegisterSave::gaugeLookedUp(const RegisterReply& reply) {
         fail(reply);
         return;
     }
-    // A new gauge is the one gauge the record measures.
-    if (m_goReadings.isEmpty() == m_notGoReadings.isEmpty()) {
-        finish(refused(m_goReadings.isEmpty() ? qtText(caption::kNoReadingsToSave)
-                                              : qtText(caption::kBothGaugesRead).arg(m_id)));
-        return;
+    measured.isNew = true;
+    lookUp(index + 1);
+}
+
+void RegisterSave::inspectAll() {
+    std::vector<const Measured*> added;
+    for (const Measured& gauge : m_measured) {
+        if (gauge.isNew)
+            added.push_back(&gauge);
     }
     const ThreadInputs& inputs = m_request.inputs;
     const threadregister::Thread thread{inputs.diameter, inputs.pitch, inputs.grade,
                                         std::string(positionText(inputs.position))};
-    const Gauge kind = m_goReadings.isEmpty() ? Gauge::NotGo : Gauge::Go;
-    if (!m_ask(m_parent, qtText(caption::kAddGaugeQuestion)
-                             .arg(m_id, threadText(thread), qtText(gaugeCaption(kind))))) {
-        finish({});
-        return;
+    if (!added.empty()) {
+        const QString question =
+            added.size() == 1
+                ? qtText(caption::kAddGaugeQuestion)
+                      .arg(added[0]->id, threadText(thread), qtText(gaugeCaption(added[0]->kind)))
+                : qtText(caption::kAddGaugesQuestion)
+                      .arg(added[0]->id, added[1]->id, threadText(thread));
+        if (!m_ask(m_parent, question)) {
+            finish({});
+            return;
+        }
     }
-    inspectNewGauge(thread, kind);
+    // Every gauge's record, and each new gauge, in one call and one transaction.
+    QStringList arguments{QStringLiteral("inspect")};
+    for (std::size_t i = 0; i < m_measured.size(); ++i) {
+        if (i > 0)
+            arguments << QStringLiteral("--and");
+        arguments << inspectArguments(m_measured[i]);
+    }
+    m_call->start({}, arguments, [this](const RegisterReply& reply) { inspected(reply); });
 }
 
-QStringList RegisterSave::inspectArguments(bool threeWire, const QString& readings) const {
+QStringList RegisterSave::inspectArguments(const Measured& gauge) const {
     const RecordFields& fields = m_request.record.fields;
-    QStringList arguments{QStringLiteral("inspect")};
-    addValue(arguments, "--id", m_id);
+    const bool threeWire = m_request.record.as(gauge.kind) == MeasuredAs::ThreeWire;
+    QStringList arguments;
+    addValue(arguments, "--id", gauge.id);
     addValue(arguments, "--date", fields.date.trimmed());
-    addValue(arguments, threeWire ? "--m" : "--pitch-diameter", readings);
+    addValue(arguments, threeWire ? "--m" : "--pitch-diameter", gauge.readings);
     addValue(arguments, "--wire", qtText(trimBlanks(m_request.inputs.wire)));
     addValue(arguments, "--uncertainty", fields.uncertainty.trimmed());
     addValue(arguments, "--inspector", fields.inspector);
     addValue(arguments, "--temperature", fields.temperature.trimmed());
     addValue(arguments, "--instrument", fields.instrument);
     addValue(arguments, "--note", fields.remarks);
+    if (gauge.isNew) {
+        // The gauge of the run's thread, its usual wire the run's.
+        const ThreadInputs& inputs = m_request.inputs;
+        arguments << QStringLiteral("--add-gauge");
+        addValue(arguments, "--diameter", qtText(inputs.diameter));
+        addValue(arguments, "--pitch", qtText(inputs.pitch));
+        addValue(arguments, "--grade", qtText(inputs.grade));
+        addValue(arguments, "--position", qtText(positionText(inputs.position)));
+        addValue(arguments, "--gauge", qtText(threadregister::gaugeKindText(gauge.kind)));
+    }
     return arguments;
-}
-
-void RegisterSave::inspectNewGauge(const threadregister::Thread& thread, Gauge kind) {
-    // The gauge and its record in one call and one transaction: a refused field leaves no
-    // gauge behind.
-    const bool threeWire = m_request.record.as(kind) == MeasuredAs::ThreeWire;
-    QStringList arguments =
-        inspectArguments(threeWire, kind == Gauge::Go ? m_goReadings : m_notGoReadings);
-    arguments << QStringLiteral("--add-gauge");
-    addValue(arguments, "--diameter", QString::fromStdString(thread.diameter));
-    addValue(arguments, "--pitch", QString::fromStdString(thread.pitch));
-    addValue(arguments, "--grade", QString::fromStdString(thread.grade));
-    addValue(arguments, "--position", QString::fromStdString(thread.position));
-    addValue(arguments, "--gauge", qtText(threadregister::gaugeKindText(kind)));
-    m_call->start({}, arguments, [this](const RegisterReply& reply) { inspected(reply); });
-}
-
-void RegisterSave::inspect(const GaugeRow& gauge) {
-    if (!sameThread(gauge.thread, m_request.inputs)) {
-        finish(refused(qtText(caption::kGaugeOfOtherThread)
-                           .arg(m_id, gauge.threadText, m_request.record.designation)));
-        return;
-    }
-    const bool isGo = gauge.kind == Gauge::Go;
-    const QString& readings = isGo ? m_goReadings : m_notGoReadings;
-    if (readings.isEmpty()) {
-        finish(refused(
-            qtText(caption::kNoReadingsOfGauge).arg(m_id, qtText(gaugeCaption(gauge.kind)))));
-        return;
-    }
-    const bool fromM = m_request.record.as(gauge.kind) == MeasuredAs::ThreeWire;
-    m_call->start({}, inspectArguments(fromM, readings),
-                  [this](const RegisterReply& reply) { inspected(reply); });
 }
 
 void RegisterSave::inspected(const RegisterReply& reply) {
@@ -223,17 +266,31 @@ void RegisterSave::inspected(const RegisterReply& reply) {
         fail(reply);
         return;
     }
-    const threadregister::InspectionRecord record = inspectionOf(reply.answer.object());
+    RegisterSaveOutcome outcome;
+    const auto records = inspectionsOf(reply.answer);
+    for (std::size_t i = 0; i < records.size() && i < m_measured.size(); ++i)
+        outcome.saved.push_back(
+            {m_measured[i].kind, QString::fromStdString(records[i].gaugeId), records[i].number});
     m_lastKey = m_key;
-    m_lastNumber = record.number;
-    finish({QString::fromStdString(record.gaugeId), record.number, {}});
+    m_lastNumbers.clear();
+    for (const SavedRecord& record : outcome.saved)
+        m_lastNumbers.push_back(record.number);
+    finish(std::move(outcome));
 }
 
 void RegisterSave::fail(const RegisterReply& reply) {
-    if (reply.status == RegisterReply::Status::Cancelled)
+    if (reply.status == RegisterReply::Status::Cancelled) {
         finish({});
-    else
-        finish(refused(qtText(caption::kNotSavedToRegister) + fieldMessage(reply)));
+        return;
+    }
+    // Which of the two gauges the register refused, by its box.
+    QString gauge;
+    if (reply.item > 0 && static_cast<std::size_t>(reply.item) <= m_measured.size()) {
+        const Measured& refusedGauge = m_measured[static_cast<std::size_t>(reply.item) - 1];
+        gauge = qtText(caption::kRefusedGauge)
+                    .arg(qtText(gaugeCaption(refusedGauge.kind)), refusedGauge.id);
+    }
+    finish(refused(qtText(caption::kNotSavedToRegister) + gauge + fieldMessage(reply)));
 }
 
 void RegisterSave::finish(RegisterSaveOutcome outcome) {

@@ -1,12 +1,12 @@
 #pragma once
 
-// 保存到台账: one gauge of the inspection window's record into the gauge register. The record's
-// gauge number chooses the gauge; a number the register does not know is added, after the user
-// agrees, as the measured gauge of the run's thread. The register's program judges the readings
-// itself, through the same core as the window, and stores the record with the limits it used.
-// Each step is a call of that program (register_call.h): the window answers while it runs.
-// Nothing in the inspection window changes, so that a record that could not be saved can be
-// saved again.
+// 保存到台账: the inspection window's record into the gauge register, each measured gauge under
+// its own number (通规编号, 止规编号) and all in one transaction: both records or none. A number
+// the register does not know is added, after the user agrees, as the gauge of the run's thread and
+// of its box's kind, in the same transaction. The register's program judges the readings itself,
+// through the same core as the window, and stores each record with the limits it used. Each step
+// is a call of that program (register_call.h): the window answers while it runs. Nothing in the
+// inspection window changes, so that a record that could not be saved can be saved again.
 
 #include "app/inspection/inspection_record.h"
 #include "calc/thread_inputs.h"
@@ -18,14 +18,13 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace threadcalc::gui {
 
 class RegisterCall;
-struct GaugeRow;
 struct RegisterReply;
 
 struct RegisterSaveRequest {
@@ -36,12 +35,18 @@ struct RegisterSaveRequest {
     QString notGoReadings;
 };
 
+struct SavedRecord {
+    Gauge kind = Gauge::Go;
+    QString gauge;        // the gauge's number
+    long long number = 0; // the stored record's number
+};
+
 struct RegisterSaveOutcome {
-    std::optional<QString> savedGauge; // the gauge whose record was stored
-    long long savedRecord = 0;         // the stored record's number
-    // Why nothing was saved; empty when the user declined to add the gauge or cancelled. A
-    // record saved already is refused with its number in savedRecord and no savedGauge.
+    std::vector<SavedRecord> saved; // the records stored, GO first; none when nothing was saved
+    // Why nothing was saved; empty when the user declined to add a gauge or cancelled. A record
+    // saved already is refused with its numbers in `already` and nothing in `saved`.
     QString message;
+    std::vector<long long> already;
 };
 
 // Asks whether to add a gauge the register does not know; the text names it and its thread.
@@ -61,33 +66,41 @@ public:
     bool start(const RegisterSaveRequest& request, QWidget* parent, AddGaugeQuestion ask,
                Finished finished);
     bool isRunning() const { return static_cast<bool>(m_finished); }
-    // The record saved last, by its number; 0 before the first save.
-    long long lastSavedRecord() const { return m_lastNumber; }
+    // The records saved last, by their numbers; none before the first save.
+    const std::vector<long long>& lastSavedRecords() const { return m_lastNumbers; }
     RegisterCall* call() const { return m_call; }
 
 private:
-    void gaugeLookedUp(const RegisterReply& reply);
-    // The inspect call's arguments for the gauge's readings, as the window judged them.
-    QStringList inspectArguments(bool threeWire, const QString& readings) const;
-    void inspect(const GaugeRow& gauge);
-    void inspectNewGauge(const threadregister::Thread& thread, Gauge kind);
+    // A measured gauge of the record: its kind, number and readings, and what the register
+    // knows of it.
+    struct Measured {
+        Gauge kind = Gauge::Go;
+        QString id;
+        QString readings; // joined with ';'
+        bool isNew = false;
+    };
+
+    void lookUp(std::size_t index);
+    void gaugeLookedUp(std::size_t index, const RegisterReply& reply);
+    void inspectAll();
+    // The inspect call's arguments for one gauge's readings, as the window judged them.
+    QStringList inspectArguments(const Measured& gauge) const;
     void inspected(const RegisterReply& reply);
     void finish(RegisterSaveOutcome outcome);
     void fail(const RegisterReply& reply);
 
     RegisterCall* m_call = nullptr;
     RegisterSaveRequest m_request;
-    QString m_id;
-    QString m_goReadings; // joined with ';'
-    QString m_notGoReadings;
+    std::vector<Measured> m_measured;
     QPointer<QWidget> m_parent;
     AddGaugeQuestion m_ask;
     Finished m_finished;
     // What the last save stored, so that the same judged record is not stored twice: the
-    // request's thread, gauge number, readings and fields, and the record's number.
+    // register, the request's thread, gauge numbers, readings and fields, and the records'
+    // numbers.
     QStringList m_key;
     QStringList m_lastKey;
-    long long m_lastNumber = 0;
+    std::vector<long long> m_lastNumbers;
 };
 
 } // namespace threadcalc::gui

@@ -102,7 +102,8 @@ void expandUncertaintyPanel(QWidget& window) {
     QTEST_ASSERT(byAccessibleName(window, "仪器 U (mm)")->isVisible());
 }
 
-// Types into an input of the panel, or chooses the item of that text from its list.
+// Types into an input of the panel as an input method does, or chooses the item of that text
+// from its list.
 void setInPanel(QWidget& window, const QString& name, const QString& text) {
     if (auto* list = qobject_cast<QComboBox*>(byAccessibleName(window, name))) {
         const int index = list->findText(text);
@@ -110,7 +111,12 @@ void setInPanel(QWidget& window, const QString& name, const QString& text) {
         list->setCurrentIndex(index);
         return;
     }
-    typeInto(window, name, text);
+    auto* box = qobject_cast<QLineEdit*>(byAccessibleName(window, name));
+    QTEST_ASSERT(box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeAsAnInputMethod(box, text);
 }
 
 QString panelValue(QWidget& window, const QString& name) {
@@ -132,49 +138,6 @@ QString budgetCell(QWidget& window, const QString& caption) {
 
 QSettings settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc");
-}
-
-struct PdfWord {
-    int page = 0;
-    QRectF box;
-    QString text;
-};
-
-// The words of a PDF with their pages and boxes, in points, as pdftotext finds them.
-QList<PdfWord> pdfWords(const QString& path) {
-    static const QRegularExpression item(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<PdfWord> words;
-    int page = 0;
-    for (auto it = item.globalMatch(programOutput("pdftotext", {"-bbox", path, "-"}));
-         it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0) == "<page ") {
-            ++page;
-            continue;
-        }
-        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-        words.append({page, box, m.captured(5)});
-    }
-    return words;
-}
-
-// The words on a PDF's pages whose boxes overlap, as "a | b": text drawn over other text.
-QStringList overlappingWords(const QString& path) {
-    const QList<PdfWord> words = pdfWords(path);
-    QStringList overlaps;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        for (qsizetype j = i + 1; j < words.size(); ++j) {
-            // A line's box reaches a hair into the next line's: only a real overlap counts.
-            if (words[i].page == words[j].page &&
-                words[i]
-                    .box.adjusted(0.5, 1.5, -0.5, -1.5)
-                    .intersects(words[j].box.adjusted(0.5, 1.5, -0.5, -1.5)))
-                overlaps << words[i].text + " | " + words[j].text;
-        }
-    }
-    return overlaps;
 }
 
 QLineEdit* lineEdit(QWidget& window, const QString& name) {
@@ -215,6 +178,8 @@ private slots:
     void panelRefusesWhatTheCoreRefuses_data();
     void panelRefusesWhatTheCoreRefuses();
     void showsTheBudgetOfTheWorkedExample();
+    void panelReadsWhatAChineseKeyboardTypes_data();
+    void panelReadsWhatAChineseKeyboardTypes();
     void showsTheNumbersAGuardedVerdictCompared_data();
     void showsTheNumbersAGuardedVerdictCompared();
     void remembersThePanelBetweenSessions();
@@ -355,7 +320,8 @@ void InspectionWindowTest::namesEveryBoxForScreenReaders() {
                                "止规M值上限",
                                "止规M值下限",
                                "止规M值磨损极限",
-                               "量规编号",
+                               "通规编号",
+                               "止规编号",
                                "检验员",
                                "日期",
                                "温度",
@@ -749,7 +715,8 @@ void InspectionWindowTest::copiesTheRecord() {
     measureBy(*window, "通规", "中径");
     typeReadings(*window, "通规", "9.0410\n9.0420");
     typeReadings(*window, "止规", "10.5100; 10.5190");
-    typeInto(*window, "量规编号", "G001");
+    typeInto(*window, "通规编号", "G001");
+    typeInto(*window, "止规编号", "G002");
     typeInto(*window, "扩展不确定度", "0.0005");
     QApplication::clipboard()->clear();
     QVERIFY(makeActive(*window));
@@ -758,7 +725,8 @@ void InspectionWindowTest::copiesTheRecord() {
     QVERIFY(data);
     const QString text = data->text();
     for (const char* part :
-         {"螺纹塞规检验记录", "M10×1.5-6H", "量规编号：G001", "扩展不确定度 U：0.0005 mm"})
+         {"螺纹塞规检验记录", "M10×1.5-6H", "通规编号：G001", "止规编号：G002",
+          "扩展不确定度 U：0.0005 mm"})
         QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
     // The judgement is the block thread-sheet prints after the same run's text sheet.
     const QString sheet =
@@ -800,7 +768,8 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     measureBy(*window, "止规", "中径");
     typeReadings(*window, "通规", "9.0410\n9.0420");
     typeReadings(*window, "止规", "9.2190");
-    typeInto(*window, "量规编号", "G001");
+    typeInto(*window, "通规编号", "G001");
+    typeInto(*window, "止规编号", "G002");
     typeInto(*window, "检验员", "Wang");
     typeInto(*window, "温度", "20.5");
     typeInto(*window, "测量仪器", "ULM-600");
@@ -820,7 +789,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
     } else {
         window->findChild<QPushButton*>("saveRecordPdf")->click();
     }
-    QCOMPARE(QFileInfo(suggested).fileName(), QString("M10x1.5-6H-通规-止规-G001.pdf"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("M10x1.5-6H-通规-止规-G001-G002.pdf"));
     QVERIFY(QFileInfo::exists(path));
 
     // One A4 page.
@@ -837,7 +806,7 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
 
     const QString text = programOutput("pdftotext", {"-layout", path, "-"});
     QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
-                         "超上限", "保护带判定 U=0.0005", "G001", "Wang", "20.5 °C", "ULM-600",
+                         "超上限", "保护带判定 U=0.0005", "G001", "G002", "Wang", "20.5 °C", "ULM-600",
                          "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",
                          "检验员签字", "审核", "公差带图",
                          // The E limits of both gauges.
@@ -858,7 +827,7 @@ void InspectionWindowTest::suggestsANameInTheFolderLastUsed() {
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
     // Typed keys are ASCII only in QTest; the text is set as an input method would.
-    qobject_cast<QLineEdit*>(byAccessibleName(*window, "量规编号"))->setText(QString(300, u'编'));
+    qobject_cast<QLineEdit*>(byAccessibleName(*window, "通规编号"))->setText(QString(300, u'编'));
     QStringList suggested;
     QTemporaryDir folder;
     window->setSaveFileChooser([&](QWidget*, const QString& proposal) {
@@ -1024,7 +993,7 @@ void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves() {
     InspectionWindow* window = open();
     QVERIFY(window);
     typeReadings(*window, "通规", "10.3400");
-    lineEdit(*window, "量规编号")->setText("G001");
+    lineEdit(*window, "通规编号")->setText("G001");
     lineEdit(*window, field)->setText(typed);
 
     QTemporaryDir folder;
@@ -1082,6 +1051,19 @@ void InspectionWindowTest::panelRefusesWhatTheCoreRefuses_data() {
         << "三针检定直径 (mm)"
         << "0.8771"
         << "三针检定直径 (mm) 与三针直径相差应不超过 0.01 毫米";
+    // As a Chinese keyboard types them: the comma is named, and only a length takes a unit.
+    QTest::newRow("decimal comma") << "仪器 U (mm)"
+                                   << "0,0006"
+                                   << "仪器 U (mm)：小数点请用“.”";
+    QTest::newRow("full-width decimal comma") << "塞规温度 (°C)"
+                                              << "２０，５"
+                                              << "塞规温度 (°C)：小数点请用“.”";
+    QTest::newRow("a force in millimetres") << "测量力 (N)"
+                                            << "2.5mm"
+                                            << "测量力 (N) 应大于 0 且不超过 50 N";
+    QTest::newRow("full-width, still out of range") << "仪器 U (mm)"
+                                                    << "０．２"
+                                                    << "仪器 U (mm) 应大于 0 且不超过 0.1 毫米";
 }
 
 // A refused input takes every verdict away and says why, naming the input by its caption, and
@@ -1175,6 +1157,41 @@ void InspectionWindowTest::showsTheBudgetOfTheWorkedExample() {
     const QString html = data->html();
     for (const char* part : {"通规（不确定度评定）", "<td>0.7500  ∞</td>", "<td>0.0039</td>"})
         QVERIFY2(html.contains(QString(part)), qPrintable(QString(part) + " in\n" + html));
+}
+
+// The panel's number boxes read what a Chinese input method types, as the readings do: full-width
+// digits, point and sign, the ideographic blank, and a length's unit. The same budget comes out
+// as from plain ASCII.
+void InspectionWindowTest::panelReadsWhatAChineseKeyboardTypes_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("plain ASCII") << QStringList{"0.8661", "0.0005", "0.0006", "0.0001",
+                                                "0.002",  "5",      "20.5",   "0.3"};
+    QTest::newRow("full-width") << QStringList{"０．８６６１", "０．０００５", "０．０００６",
+                                               "０．０００１", "＋０．００２", "５",
+                                               "２０．５",     "０．３"};
+    QTest::newRow("blanks and units")
+        << QStringList{"0.8661mm",   "0.0005 mm", "0.0006毫米", "\u30000.0001\u3000",
+                       "0.002 毫米", " 5 ",       "\u300020.5", "0.3\u3000"};
+}
+
+void InspectionWindowTest::panelReadsWhatAChineseKeyboardTypes() {
+    QFETCH(QStringList, typed);
+    calculate();
+    InspectionWindow* window = open();
+    typeReadings(*window, "通规", "10.3430\n10.3425\n10.3428");
+    typeReadings(*window, "止规", "10.5100");
+    expandUncertaintyPanel(*window);
+    const QStringList inputs{"三针检定直径 (mm)", "三针 U (mm, k=2)", "仪器 U (mm)",
+                             "分辨力 (mm)",       "螺距 u (mm)",      "牙型半角 u (′)",
+                             "塞规温度 (°C)",     "温度差 u (K)"};
+    QCOMPARE(typed.size(), inputs.size());
+    for (qsizetype i = 0; i < inputs.size(); ++i)
+        setInPanel(*window, inputs[i], typed[i]);
+    QCOMPARE(budgetCell(*window, "合成标准不确定度 u_c/µm"), QString("1.9171"));
+    QCOMPARE(budgetCell(*window, "扩展不确定度 U/mm"), QString("0.0039"));
+    QCOMPARE(budgetCell(*window, "三针检定直径/mm"), QString("0.8661"));
+    QCOMPARE(valueOf(*window, "通规中径"), QString("9.0417"));
+    QCOMPARE(valueOf(*window, "判定规则"), QString("保护带判定 U=0.0039"));
 }
 
 void InspectionWindowTest::showsTheNumbersAGuardedVerdictCompared_data() {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -104,6 +105,7 @@ private slots:
     void silentServerLeavesTheWindowAnswering();
     void refusalsAreTheCommandLinesWords();
     void newGaugeAndItsRecordAreSavedTogetherAndOnce();
+    void twoGaugesAreSavedTogetherUnderTheirOwnNumbers();
 
 private:
     // Types the reading and the gauge number into the inspection window and clicks 保存到台账;
@@ -147,7 +149,7 @@ void RegisterCallTest::cleanup() {
 QList<test::SeenBox> RegisterCallTest::save(const QString& number, const QString& reading) {
     byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
         ->setPlainText(reading);
-    byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("量规编号"))->setText(number);
+    byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"))->setText(number);
     MessageBoxWatcher watcher;
     QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister")),
                       Qt::LeftButton);
@@ -243,7 +245,7 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
     } else {
         byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
             ->setPlainText(QStringLiteral("9.0400"));
-        byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("量规编号"))
+        byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"))
             ->setText(QStringLiteral("G-1"));
         auto* button = m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister"));
         QTest::mouseClick(button, Qt::LeftButton);
@@ -362,6 +364,110 @@ void RegisterCallTest::newGaugeAndItsRecordAreSavedTogetherAndOnce() {
     QCOMPARE(records(), 3);
     QCOMPARE(save(QStringLiteral("N-1"), QStringLiteral("9.0390")).size(), 1);
     QCOMPARE(records(), 3);
+}
+
+void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
+    auto* goNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"));
+    auto* notGoNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("止规编号"));
+    auto* notGoReadings =
+        byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("止规实测值"));
+    auto* saved = m_inspection->findChild<QLabel*>(QStringLiteral("registerSaved"));
+    QVERIFY(goNumber && notGoNumber && notGoReadings && saved);
+    QStringList questions;
+    m_inspection->setAddGaugeQuestion([&questions](QWidget*, const QString& text) {
+        questions << text;
+        return true;
+    });
+    const auto records = [](const char* id) {
+        const auto history = registerCommand({"history", "--id", id, "--format", "json"});
+        if (history.exitStatus != 0)
+            return QJsonArray(); // no such gauge
+        return QJsonDocument::fromJson(QByteArray::fromStdString(history.out))
+            .object()
+            .value(QStringLiteral("inspections"))
+            .toArray();
+    };
+    const auto clickSave = [&](const QString& goReading, const QString& notGoReading) {
+        byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
+            ->setPlainText(goReading);
+        notGoReadings->setPlainText(notGoReading);
+        MessageBoxWatcher watcher;
+        QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister")),
+                          Qt::LeftButton);
+        const auto done = [this] {
+            const auto* window = m_main->findChild<RegisterWindow*>();
+            return !m_inspection->isSavingToRegister() && (!window || !window->isReading());
+        };
+        if (!QTest::qWaitFor(done, 15000))
+            qWarning("the save did not end");
+        QStringList texts;
+        for (const test::SeenBox& box : watcher.boxes())
+            texts << box.text;
+        return texts;
+    };
+
+    // Each measured gauge needs its number, and the two plugs are two gauges.
+    goNumber->setText(QStringLiteral("G-1"));
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+             QStringList{QStringLiteral("请输入止规编号，以便保存到台账")});
+    notGoNumber->setText(QStringLiteral("ｇ-1"));
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+             QStringList{QStringLiteral("通规和止规不能用同一个编号 ｇ-1")});
+    QVERIFY(questions.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_register));
+
+    // Two new gauges: one question, then both gauges and both records in one call.
+    notGoNumber->setText(QStringLiteral("N-1"));
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")), QStringList());
+    QCOMPARE(questions,
+             QStringList{QStringLiteral("台账中没有量规 G-1 和 N-1。把它们作为 M10×1.5-6H "
+                                        "的通规和止规加入台账，并保存本次检验？")});
+    QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 1（G-1）、2（N-1）"));
+    QCOMPARE(records("G-1").size(), 1);
+    QCOMPARE(records("N-1").size(), 1);
+    QCOMPARE(records("N-1")[0].toObject().value(QStringLiteral("readings")).toArray()[0].toString(),
+             QStringLiteral("10.5100"));
+    const auto list = registerCommand({"list", "--format", "json"});
+    const QJsonArray gauges = QJsonDocument::fromJson(QByteArray::fromStdString(list.out)).array();
+    QCOMPARE(gauges.size(), 2);
+    QCOMPARE(gauges[1].toObject().value(QStringLiteral("gauge")).toString(),
+             QStringLiteral("NOT GO"));
+
+    // The same judged record again is refused with both numbers; a changed reading of either
+    // gauge is a save of its own.
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+             QStringList{QStringLiteral("该检验记录已保存（记录 1、2）")});
+    QCOMPARE(records("G-1").size(), 1);
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5110")), QStringList());
+    QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 3（G-1）、4（N-1）"));
+    QCOMPARE(questions.size(), 1); // both are known now
+
+    // A number in the wrong box names the gauge's own kind, and saves nothing.
+    goNumber->setText(QStringLiteral("N-1"));
+    notGoNumber->setText(QStringLiteral("G-1"));
+    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+             QStringList{QStringLiteral("量规 N-1 是止规，不是通规")});
+    goNumber->setText(QStringLiteral("G-1"));
+    notGoNumber->setText(QStringLiteral("N-1"));
+
+    // The register refuses the second gauge (retired since the window looked): the first gauge's
+    // record is not saved either, and the message names the gauge refused.
+    const auto retired =
+        registerCommand({"retire", "--id", "N-1", "--reason", "worn", "--date", "2026-12-20"});
+    QVERIFY2(retired.exitStatus == 0, retired.err.c_str());
+    const QStringList refused = clickSave(QStringLiteral("9.0390"), QStringLiteral("10.5120"));
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused[0].startsWith(QStringLiteral("没有保存到台账：止规 N-1：")) &&
+                 refused[0].contains(QStringLiteral("停用")),
+             qPrintable(refused[0]));
+    QCOMPARE(records("G-1").size(), 2);
+    QCOMPARE(records("N-1").size(), 2);
+
+    // One measured gauge is saved alone, whatever the other box holds.
+    notGoReadings->clear();
+    QCOMPARE(clickSave(QStringLiteral("9.0390"), QString()), QStringList());
+    QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 5（G-1）"));
+    QCOMPARE(records("N-1").size(), 2);
 }
 
 QTEST_MAIN(RegisterCallTest)

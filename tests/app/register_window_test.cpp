@@ -498,7 +498,7 @@ private slots:
         method->setCurrentIndex(method->findText(QStringLiteral("中径")));
         byAccessibleName<QPlainTextEdit>(*inspection, QStringLiteral("通规实测值"))
             ->setPlainText(QStringLiteral("9.0400"));
-        auto* number = byAccessibleName<QLineEdit>(*inspection, QStringLiteral("量规编号"));
+        auto* number = byAccessibleName<QLineEdit>(*inspection, QStringLiteral("通规编号"));
         number->setText(QStringLiteral("G-100"));
         byAccessibleName<QLineEdit>(*inspection, QStringLiteral("日期"))
             ->setText(QStringLiteral("2026-12-20"));

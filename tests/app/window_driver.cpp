@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -232,6 +233,43 @@ QString programOutput(const QString& program, const QStringList& arguments) {
     if (result.exitStatus != 0)
         return {};
     return QString::fromStdString(result.out);
+}
+
+// The words of a PDF with their pages and boxes, in points, as pdftotext finds them.
+QList<PdfWord> pdfWords(const QString& path) {
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<PdfWord> words;
+    int page = 0;
+    for (auto it = item.globalMatch(programOutput("pdftotext", {"-bbox", path, "-"}));
+         it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == "<page ") {
+            ++page;
+            continue;
+        }
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        words.append({page, box, m.captured(5)});
+    }
+    return words;
+}
+
+// The words on a PDF's pages whose boxes overlap, as "a | b": text drawn over other text.
+QStringList overlappingWords(const QString& path) {
+    const QList<PdfWord> words = pdfWords(path);
+    QStringList overlaps;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            // A line's box reaches a hair into the next line's: only a real overlap counts.
+            if (words[i].page == words[j].page &&
+                words[i]
+                    .box.adjusted(0.5, 1.5, -0.5, -1.5)
+                    .intersects(words[j].box.adjusted(0.5, 1.5, -0.5, -1.5)))
+                overlaps << words[i].text + " | " + words[j].text;
+        }
+    }
+    return overlaps;
 }
 
 } // namespace threadcalc::test

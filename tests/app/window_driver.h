@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMessageBox>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -58,6 +59,18 @@ struct SeenBox {
 // run by the tests' one child-process runner; empty when the program is missing or does not end
 // with status 0.
 QString programOutput(const QString& program, const QStringList& arguments);
+
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+// The words of a PDF with their pages and boxes, in points, as pdftotext finds them.
+QList<PdfWord> pdfWords(const QString& path);
+
+// The words on a PDF's pages whose boxes overlap, as "a | b": text drawn over other text.
+QStringList overlappingWords(const QString& path);
 
 // The texts that `window` and its children draw with characters that the windows' embedded font
 // lacks, one line each naming the widget, the character and the text: the captions of labels,

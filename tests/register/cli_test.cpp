@@ -565,6 +565,97 @@ TEST_P(Cli, NewGaugeAndItsInspectionTogetherOrNotAtAll) {
 // The read commands work on a SQLite register that this process cannot write: a file and folder
 // without write permission, and a read-only file system (a tmpfs mounted read-only, which needs
 // root). A change is refused, and the file stays as it was.
+// inspect A --and B: each inspection checked as a call of its own, with its messages marked by
+// its place, and all saved in one transaction.
+TEST_P(Cli, SeveralInspectionsInOneCall) {
+    addGo("G-001");
+    const std::vector<std::string> go{"inspect", "--id",   "G-001",     "--pitch-diameter",
+                                      "9.0400",  "--date", "2025-01-31"};
+    const auto withSecond = [&](std::vector<std::string> second) {
+        std::vector<std::string> all = go;
+        all.push_back("--and");
+        all.insert(all.end(), second.begin(), second.end());
+        return all;
+    };
+    const std::vector<std::string> newNotGo{"--add-gauge", "--diameter", "10",     "--pitch", "1.5",
+                                            "--gauge",     "NOT GO",     "--wire", "0.866"};
+    const auto newGauge = [&](std::vector<std::string> more) {
+        more.insert(more.end(), newNotGo.begin(), newNotGo.end());
+        return more;
+    };
+    auto sameNumberTwice = withSecond(newGauge({"--id", "N-1", "--m", "10.51"}));
+    const auto third = newGauge({"--and", "--id", "n-1", "--m", "10.51"});
+    sameNumberTwice.insert(sameNumberTwice.end(), third.begin(), third.end());
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"reading", withSecond(newGauge({"--id", "N-1", "--m", "10,51"})), 2,
+         "第 2 组：--m：小数点请用“.”"},
+        {"unknown-gauge", withSecond({"--id", "N-9", "--m", "10.51"}), 1,
+         "第 2 组：--id：台账中没有量规 N-9"},
+        {"no-readings", withSecond(newGauge({"--id", "N-1"})), 2,
+         "第 2 组：--m：请用 --m 或 --pitch-diameter 给出读数"},
+        {"parser", withSecond(newGauge({"--id", "N-1", "--m", "10.51", "--colour", "red"})), 2,
+         "第 2 组："},
+        {"first-refused",
+         {"inspect", "--id", "G-001", "--pitch-diameter", "9.04", "--temperature", "warm", "--and",
+          "--id", "G-001", "--pitch-diameter", "9.04"},
+         2,
+         "第 1 组：--temperature："},
+        {"same-new-number-twice", sameNumberTwice, 1, "第 3 组：--id：编号 n-1 已存在（N-1）"},
+        {"two-registers",
+         {"inspect", "--register", folder.path() + "/other.sqlite", "--id", "G-001",
+          "--pitch-diameter", "9.04", "--and", "--id", "G-001", "--pitch-diameter", "9.04"},
+         2,
+         "一起保存的检验须用同一个台账和同一种输出格式"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRegister(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(std::string("thread-sheet register: ") + c.message),
+                  std::string::npos)
+            << c.name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
+        EXPECT_FALSE(store->gauge("N-1")) << c.name;
+        EXPECT_TRUE(store->history("G-001").empty()) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/other.sqlite"));
+
+    // The register and the format given once, here at the end of the last inspection, hold for
+    // all; the answer is the array of the records.
+    auto arguments =
+        withSecond(newGauge({"--id", "N-1", "--m", "10.5100", "--date", "2025-01-31"}));
+    arguments.insert(arguments.end(), {"--format", "json"});
+    const auto saved = runRegister(arguments);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Json records = Json::parse(saved.out);
+    ASSERT_TRUE(records.is_array()) << saved.out;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["gauge_id"], "G-001");
+    EXPECT_EQ(records[0]["number"], 1);
+    EXPECT_EQ(records[1]["gauge_id"], "N-1");
+    EXPECT_EQ(records[1]["number"], 2);
+    EXPECT_EQ(records[1]["verdict"], "新规合格");
+    const auto gauge = store->gauge("N-1");
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(gauge->kind, Gauge::NotGo);
+    EXPECT_EQ(gauge->wire, "0.866");
+    EXPECT_EQ(store->history("G-001").size(), 1u);
+
+    // In text, each record as inspect shows one, a blank line between them; a rejected gauge
+    // among them fails the call with --fail-on-reject.
+    const auto text = runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.0400",
+                                   "--and", "--id", "N-1", "--m", "10.4000", "--fail-on-reject"});
+    EXPECT_EQ(text.status, 3) << text.err;
+    EXPECT_NE(text.out.find("检验记录 3"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n\n检验记录 4"), std::string::npos) << text.out;
+    EXPECT_EQ(store->history("N-1").size(), 2u);
+}
+
 TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
     if (backend() != Backend::Sqlite)
         GTEST_SKIP() << "a read-only register is a SQLite file";

@@ -567,6 +567,78 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
     EXPECT_EQ(store->allGauges().size(), 2u);
 }
 
+// A GO and a NOT GO plug measured together: both records, and any new gauge, in one transaction.
+TEST_P(Store, SeveralInspectionsTogetherOrNotAtAll) {
+    addTestGauge(*store, "G-1");
+    addTestGauge(*store, "R-1", "NOT GO");
+    store->retire("R-1", "2025-01-01", "磨损报废");
+    const auto inspection = [](std::string id, std::string reading) {
+        NewInspection input;
+        input.gaugeId = std::move(id);
+        input.date = "2025-02-01";
+        input.as = MeasuredAs::PitchDiameter;
+        input.readings = std::move(reading);
+        return input;
+    };
+    const auto newNotGo = [&](std::string id, std::string reading) {
+        return InspectionRequest{
+            inspection("", std::move(reading)),
+            NewGauge{std::move(id), {"10", "1.5", "6", "H"}, "NOT GO", "0.866", "", ""}};
+    };
+    const InspectionRequest go{inspection("G-1", "9.0400"), std::nullopt};
+    struct Case {
+        const char* name;
+        InspectionRequest second;
+        ErrorKind kind;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"bad-reading", newNotGo("N-1", "9,21"), ErrorKind::BadInput, "pitch_diameter"},
+        {"implausible-reading", newNotGo("N-1", "12.5"), ErrorKind::BadInput, "pitch_diameter"},
+        {"unknown-gauge", {inspection("N-9", "9.21"), std::nullopt}, ErrorKind::UnknownGauge, "id"},
+        {"retired-gauge", {inspection("R-1", "9.21"), std::nullopt}, ErrorKind::Conflict, "id"},
+        {"taken-number", newNotGo("ｇ-1", "9.21"), ErrorKind::Conflict, "id"},
+        {"bad-thread",
+         {inspection("", "9.21"), NewGauge{"N-1", {"10", "1.5", "6", "X"}, "NOT GO", "", "", ""}},
+         ErrorKind::BadInput,
+         "position"},
+    };
+    for (const Case& c : cases) {
+        const auto error = errorOf([&] { store->addInspections({go, c.second}); });
+        EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+        EXPECT_EQ(error.field(), c.field) << c.name;
+        EXPECT_EQ(error.item(), 2u) << c.name;
+        EXPECT_TRUE(store->history("G-1").empty()) << c.name;
+        EXPECT_FALSE(store->gauge("N-1")) << c.name;
+    }
+    // The same new number twice passes every check and is refused inside the transaction, after
+    // the first gauge and its record were written: neither stays.
+    const auto twice = errorOf([&] {
+        store->addInspections({newNotGo("N-1", "9.21"), go, newNotGo("n-1", "9.2150")});
+    });
+    EXPECT_EQ(twice.kind(), ErrorKind::Conflict) << twice.what();
+    EXPECT_EQ(twice.item(), 3u);
+    EXPECT_FALSE(store->gauge("N-1"));
+    EXPECT_TRUE(store->allInspections().empty());
+    // One inspection alone is refused as before, without a place.
+    EXPECT_EQ(errorOf([&] { store->addInspections({newNotGo("N-1", "9,21")}); }).item(), 0u);
+
+    const auto saved = store->addInspections({go, newNotGo("N-1", "9.2150")});
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].gauge.id, "G-1");
+    EXPECT_EQ(saved[0].record.gaugeId, "G-1");
+    EXPECT_EQ(saved[1].gauge.id, "N-1");
+    EXPECT_EQ(saved[1].gauge.kind, Gauge::NotGo);
+    EXPECT_EQ(saved[1].record.gaugeId, "N-1");
+    EXPECT_EQ(saved[1].record.number, saved[0].record.number + 1);
+    EXPECT_EQ(saved[1].record.verdict, "新规合格");
+    for (const char* id : {"G-1", "N-1"}) {
+        const auto summary = summaryOf(*store, id, day("2025-03-01"));
+        ASSERT_TRUE(summary) << id;
+        EXPECT_EQ(summary->lastInspection, std::optional<std::string>("2025-02-01")) << id;
+    }
+}
+
 // Numbers, dates and kinds go through one check for add, inspect, retire and import.
 TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
     addTestGauge(*store, "X1");
