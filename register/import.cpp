@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -180,10 +182,93 @@ std::uint64_t hashOf(std::string_view text) {
 // What the import knows of a gauge number: the register's gauges from the start, and each gauge
 // a row adds.
 struct KnownGauge {
-    std::string id;
-    long line = 0;           // the first row that named it; 0 before one did
+    std::uint64_t keyHash = 0; // of its idKey
+    const char* idText = nullptr;
+    long line = 0;                  // the first row that named it; 0 before one did
+    std::int32_t recordsBatch = -1; // the last batch that wrote records of it
+    std::uint32_t idLength = 0;
     bool inRegister = false; // held by the register before the import
-    long recordsBatch = -1;  // the last batch that wrote records of it
+    std::string_view id() const { return {idText, idLength}; }
+};
+
+// The gauge numbers the import knows, found by their idKey, in about fifty bytes a gauge: a file
+// of a million new gauges needs no more than some tens of megabytes to tell them apart. Entries
+// never move, so that a pointer to one stays good.
+class GaugeIndex {
+public:
+    // The entry of exactly this number; nullptr when there is none.
+    KnownGauge* find(std::string_view id, std::string_view key) {
+        KnownGauge* found = nullptr;
+        probe(hashOf(key), [&](KnownGauge& entry) {
+            if (entry.id() == id)
+                found = &entry;
+            return found != nullptr;
+        });
+        return found;
+    }
+    // The first number known with the same key (one that differs only in case or width).
+    const KnownGauge* similar(std::string_view key) {
+        const KnownGauge* found = nullptr;
+        probe(hashOf(key), [&](KnownGauge& entry) {
+            if (idKey(entry.id()) == key)
+                found = &entry;
+            return found != nullptr;
+        });
+        return found;
+    }
+    KnownGauge& add(std::string_view id, std::string_view key) {
+        if (2 * (m_entries.size() + 1) > m_slots.size())
+            grow();
+        KnownGauge& entry = m_entries.emplace_back();
+        entry.keyHash = hashOf(key);
+        entry.idText = stored(id);
+        entry.idLength = static_cast<std::uint32_t>(id.size());
+        place(static_cast<std::uint32_t>(m_entries.size()));
+        return entry;
+    }
+
+private:
+    template <typename Visit> void probe(std::uint64_t hash, Visit&& visit) {
+        if (m_slots.empty())
+            return;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask; m_slots[i] != 0; i = (i + 1) & mask) {
+            KnownGauge& entry = m_entries[m_slots[i] - 1];
+            if (entry.keyHash == hash && visit(entry))
+                return;
+        }
+    }
+    void place(std::uint32_t slot) {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = m_entries[slot - 1].keyHash & mask;
+        while (m_slots[i] != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+    void grow() {
+        m_slots.assign(std::max<std::size_t>(1024, 2 * m_slots.size()), 0);
+        for (std::uint32_t slot = 1; slot <= m_entries.size(); ++slot)
+            place(slot);
+    }
+    // The numbers' texts, in blocks that never move.
+    const char* stored(std::string_view id) {
+        constexpr std::size_t kBlock = 64 * 1024;
+        if (m_blocks.empty() || m_used + id.size() > m_blockSize) {
+            m_blockSize = std::max(kBlock, id.size());
+            m_blocks.push_back(std::make_unique<char[]>(m_blockSize));
+            m_used = 0;
+        }
+        char* text = m_blocks.back().get() + m_used;
+        std::copy(id.begin(), id.end(), text);
+        m_used += id.size();
+        return text;
+    }
+
+    std::deque<KnownGauge> m_entries;
+    std::vector<std::uint32_t> m_slots; // entry number + 1; 0 for an empty slot
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_blockSize = 0;
+    std::size_t m_used = 0;
 };
 
 // A file number of a row, and the register's number of the record it stands for.
@@ -231,9 +316,7 @@ private:
     std::string m_now;
     long long m_before = 0; // the register's records are numbered up to this
 
-    std::unordered_map<std::string, KnownGauge> m_gauges; // by idKey
-    // Gauges of an old register whose number differs from another's only in case or width.
-    std::unordered_map<std::string, KnownGauge> m_sameKey; // by id
+    GaugeIndex m_gauges;
     std::unordered_map<std::string, GaugeRecord> m_remembered;
     std::unordered_map<std::string, std::vector<InspectionRecord>> m_kept;
     std::map<std::string, std::pair<Retirement, long>> m_retirements; // new ones, with their line
@@ -246,7 +329,7 @@ private:
     std::vector<KnownGauge*> m_pendingOwners;
     std::vector<FileNumber> m_pendingNumbers;
     HashSet m_fileNumbers;
-    long m_batch = 0;
+    std::int32_t m_batch = 0;
     long long m_written = 0;
     long long m_analyzeAt = kBatchRows;
 };
@@ -261,9 +344,8 @@ Importer::Importer(soci::session& session, Backend backend, const std::vector<st
     soci::rowset<soci::row> ids = (m_session.prepare << "SELECT id FROM gauges");
     for (const soci::row& row : ids) {
         std::string id = stringAt(row, 0);
-        const auto [place, added] = m_gauges.try_emplace(idKey(id));
-        auto& entry = added ? place->second : m_sameKey[id];
-        entry.id = std::move(id);
+        // An old register may hold numbers that differ only in case or width: each is known.
+        KnownGauge& entry = m_gauges.add(id, idKey(id));
         entry.inRegister = true;
     }
     if (m_numbered) {
@@ -410,12 +492,7 @@ void Importer::takeRow(const ImportRow& row) {
 
     // The same gauge on several rows must read the same on each.
     const std::string key = idKey(gauge.id);
-    auto similar = m_gauges.find(key);
-    KnownGauge* known = nullptr;
-    if (similar != m_gauges.end() && similar->second.id == gauge.id)
-        known = &similar->second;
-    else if (const auto same = m_sameKey.find(gauge.id); same != m_sameKey.end())
-        known = &same->second;
+    KnownGauge* known = m_gauges.find(gauge.id, key);
     std::optional<GaugeRecord> stored; // the register's, with its retirement
     if (known && known->line != 0) {
         const GaugeRecord earlier = storedGauge(gauge.id);
@@ -429,10 +506,9 @@ void Importer::takeRow(const ImportRow& row) {
             throw RegisterError(ErrorKind::Conflict, messages::idTakenDifferently(gauge.id), "id");
     } else {
         // A number that differs from one already taken only in case or width.
-        if (similar != m_gauges.end())
-            throw RegisterError(similar->second.inRegister ? ErrorKind::Conflict
-                                                           : ErrorKind::BadInput,
-                                messages::idTakenAs(gauge.id, similar->second.id), "id");
+        if (const KnownGauge* similar = m_gauges.similar(key))
+            throw RegisterError(similar->inRegister ? ErrorKind::Conflict : ErrorKind::BadInput,
+                                messages::idTakenAs(gauge.id, similar->id()), "id");
         m_judge.checkedLimits(gauge.thread, gauge.kind, gauge.wire);
     }
     const std::optional<Retirement> retiredBefore =
@@ -529,8 +605,7 @@ void Importer::takeRow(const ImportRow& row) {
 
     // The row is good: take it.
     if (!known) {
-        known = &m_gauges[key];
-        known->id = gauge.id;
+        known = &m_gauges.add(gauge.id, key);
         known->line = row.line;
         m_gaugeRows.add(gauge, m_now);
         remember(gauge);
@@ -617,13 +692,13 @@ void Importer::writeStates(const std::vector<KnownGauge*>& owners) {
             records.push_back(stateRecordOf(m_pending[i]));
     }
     for (auto& [owner, records] : held) {
-        m_stateRows.add(owner->id, records);
+        m_stateRows.add(std::string(owner->id()), records);
         owner->recordsBatch = m_batch;
     }
     m_stateRows.flush();
     std::vector<std::string> ids;
     for (KnownGauge* owner : readBack) {
-        ids.push_back(owner->id);
+        ids.emplace_back(owner->id());
         owner->recordsBatch = m_batch;
     }
     updateGaugeStates(m_session, ids);
