@@ -286,7 +286,30 @@ public:
     ImportResult finish();
 
 private:
+    // A row's gauge, checked against the register and the rows before.
+    struct PlacedGauge {
+        GaugeRecord gauge;
+        std::string key;                         // its idKey
+        KnownGauge* known = nullptr;             // none for a gauge the row adds
+        std::optional<Retirement> retirement;    // the row's
+        std::optional<Retirement> retiredBefore; // the register's
+    };
+    // A row's inspection, checked: a record to add, or the number of the register's record that
+    // it repeats; neither for a row of a gauge alone.
+    struct RowInspection {
+        std::optional<InspectionRecord> record;
+        std::optional<long long> keptNumber;
+        std::string fileNumber;
+    };
     void takeRow(const ImportRow& row);
+    PlacedGauge placedGauge(const Cells& cells);
+    RowInspection checkedInspection(const Cells& cells, const PlacedGauge& placed);
+    // The register's record that the record repeats, correcting the same record (or none).
+    std::optional<long long> keptNumberOf(const InspectionRecord& record,
+                                          const std::optional<long long>& corrected);
+    // Throws unless the record of that number is the gauge's and corrected by none yet.
+    void checkCorrected(long long number, const std::string& fileNumber,
+                        const std::string& gaugeId);
     std::optional<Retirement> retirementOf(const Cells& cells) const;
     void checkRetirement(const GaugeRecord& gauge, const std::optional<Retirement>& retirement,
                          const std::optional<Retirement>& before) const;
@@ -476,160 +499,172 @@ std::optional<long long> Importer::numberOfFileRecord(const std::string& fileNum
     return number;
 }
 
-void Importer::takeRow(const ImportRow& row) {
-    const Cells cells(m_positions, row);
+Importer::PlacedGauge Importer::placedGauge(const Cells& cells) {
     checkedId(cells[column("id")]);
     for (const NamedColumn& text : kCheckedTexts)
         checkText(text.name, cells[text.column]);
-    GaugeRecord gauge = gaugeFromInput({cells[column("id")],
-                                        {cells[column("diameter")], cells[column("pitch")],
-                                         cells[column("grade")], cells[column("position")]},
-                                        cells[column("gauge")],
-                                        cells[column("wire")],
-                                        cells[column("interval")],
-                                        cells[column("gauge_note")]});
-    const std::optional<Retirement> retirement = retirementOf(cells);
+    PlacedGauge placed;
+    GaugeRecord& gauge = placed.gauge;
+    gauge = gaugeFromInput({cells[column("id")],
+                            {cells[column("diameter")], cells[column("pitch")],
+                             cells[column("grade")], cells[column("position")]},
+                            cells[column("gauge")],
+                            cells[column("wire")],
+                            cells[column("interval")],
+                            cells[column("gauge_note")]});
+    placed.retirement = retirementOf(cells);
 
     // The same gauge on several rows must read the same on each.
-    const std::string key = idKey(gauge.id);
-    KnownGauge* known = m_gauges.find(gauge.id, key);
-    std::optional<GaugeRecord> stored; // the register's, with its retirement
-    if (known && known->line != 0) {
-        const GaugeRecord earlier = storedGauge(gauge.id);
+    placed.key = idKey(gauge.id);
+    placed.known = m_gauges.find(gauge.id, placed.key);
+    if (placed.known && placed.known->line != 0) {
+        GaugeRecord earlier = storedGauge(gauge.id);
         if (!sameGauge(earlier, gauge))
-            throw RegisterError(ErrorKind::BadInput, messages::differsFromLine(known->line), "id");
-        if (known->inRegister)
-            stored = earlier;
-    } else if (known) {
-        stored = storedGauge(gauge.id);
-        if (!sameGauge(*stored, gauge))
+            throw RegisterError(ErrorKind::BadInput, messages::differsFromLine(placed.known->line),
+                                "id");
+        if (placed.known->inRegister)
+            placed.retiredBefore = std::move(earlier.retirement);
+    } else if (placed.known) {
+        GaugeRecord stored = storedGauge(gauge.id);
+        if (!sameGauge(stored, gauge))
             throw RegisterError(ErrorKind::Conflict, messages::idTakenDifferently(gauge.id), "id");
+        placed.retiredBefore = std::move(stored.retirement);
     } else {
         // A number that differs from one already taken only in case or width.
-        if (const KnownGauge* similar = m_gauges.similar(key))
+        if (const KnownGauge* similar = m_gauges.similar(placed.key))
             throw RegisterError(similar->inRegister ? ErrorKind::Conflict : ErrorKind::BadInput,
                                 messages::idTakenAs(gauge.id, similar->id()), "id");
         m_judge.checkedLimits(gauge.thread, gauge.kind, gauge.wire);
     }
-    const std::optional<Retirement> retiredBefore =
-        stored ? stored->retirement : std::optional<Retirement>();
-    checkRetirement(gauge, retirement, retiredBefore);
+    checkRetirement(gauge, placed.retirement, placed.retiredBefore);
+    return placed;
+}
 
-    std::optional<InspectionRecord> inspection;
-    std::string fileNumber;
-    bool alreadyPresent = false;
-    std::optional<long long> keptNumber; // of the register's record that the row repeats
+std::optional<long long> Importer::keptNumberOf(const InspectionRecord& record,
+                                                const std::optional<long long>& corrected) {
+    for (const InspectionRecord& kept : keptRecords(record.gaugeId)) {
+        const bool sameCorrection = corrected ? kept.supersedes && *kept.supersedes == *corrected
+                                              : !kept.supersedes.has_value();
+        if (sameInspection(kept, record) && sameCorrection)
+            return kept.number;
+    }
+    return std::nullopt;
+}
+
+void Importer::checkCorrected(long long number, const std::string& fileNumber,
+                              const std::string& gaugeId) {
+    std::string owner;
+    long long later = 0;
+    soci::indicator laterFound = soci::i_null;
+    m_session << "SELECT i.gauge_id, (SELECT s.number FROM inspections s"
+                 " WHERE s.supersedes = i.number) FROM inspections i WHERE i.number = :number",
+        soci::use(number), soci::into(owner), soci::into(later, laterFound);
+    if (owner != gaugeId)
+        throw RegisterError(ErrorKind::BadInput, messages::recordOfAnotherGaugeInFile(fileNumber),
+                            "supersedes");
+    if (laterFound == soci::i_ok)
+        throw RegisterError(ErrorKind::Conflict, messages::correctedInFile(fileNumber),
+                            "supersedes");
+}
+
+Importer::RowInspection Importer::checkedInspection(const Cells& cells, const PlacedGauge& placed) {
+    RowInspection inspection;
     const std::string& m = cells[column("m")];
     const std::string& pitchDiameter = cells[column("pitch_diameter")];
-    if (!cells[column("date")].empty() || !m.empty() || !pitchDiameter.empty()) {
-        const Date date = checkedPastDate("date", cells[column("date")]);
-        if (retirement && dateText(date) > retirement->date)
-            throw RegisterError(
-                ErrorKind::BadInput,
-                messages::inspectedAfterRetirement(dateText(date), retirement->date), "date");
-        if (m.empty() == pitchDiameter.empty())
-            throw RegisterError(ErrorKind::BadInput, std::string(messages::kMOrPitchDiameter),
-                                m.empty() ? "m" : "pitch_diameter");
-        checkNumberOrEmpty("temperature", cells[column("temperature")],
-                           messages::kTemperatureNumber);
-        NewInspection input;
-        input.gaugeId = gauge.id;
-        input.date = cells[column("date")];
-        input.as = m.empty() ? MeasuredAs::PitchDiameter : MeasuredAs::ThreeWire;
-        input.readings = m.empty() ? pitchDiameter : m;
-        input.wire = cells[column("inspection_wire")];
-        input.uncertainty = cells[column("uncertainty")];
-        input.inspector = cells[column("inspector")];
-        input.temperature = cells[column("temperature")];
-        input.instrument = cells[column("instrument")];
-        input.note = cells[column("note")];
-        InspectionRecord record = judgedRecord(input, date, gauge, m_judge);
-
-        fileNumber = cells[column("number")];
-        const std::string& fileSupersedes = cells[column("supersedes")];
-        if (!fileNumber.empty() && m_fileNumbers.contains(hashOf(fileNumber)) &&
-            numberOfFileRecord(fileNumber))
-            throw RegisterError(ErrorKind::BadInput, messages::repeatedRecordNumber(fileNumber),
-                                "number");
-        // The record it corrects: one the register held before (a row of the file that the
-        // register already holds stands for it), or one of an earlier row.
-        const std::optional<long long> target = numberOfFileRecord(fileSupersedes);
-        const bool targetKept = target && *target <= m_before;
-        // A row that the register already holds, as an earlier import of the same file left it,
-        // is skipped.
-        if (stored && (fileSupersedes.empty() || targetKept)) {
-            for (const InspectionRecord& kept : keptRecords(gauge.id)) {
-                const bool sameCorrection = targetKept
-                                                ? kept.supersedes && *kept.supersedes == *target
-                                                : !kept.supersedes.has_value();
-                if (sameInspection(kept, record) && sameCorrection) {
-                    alreadyPresent = true;
-                    keptNumber = kept.number;
-                    break;
-                }
-            }
-        }
-        if (!alreadyPresent && retiredBefore)
-            throw RegisterError(ErrorKind::Conflict, messages::retired(gauge.id), "id");
-        if (!alreadyPresent && !fileSupersedes.empty()) {
-            if (!target)
-                throw RegisterError(ErrorKind::BadInput, messages::noEarlierRecord(fileSupersedes),
-                                    "supersedes");
-            std::string owner;
-            long long later = 0;
-            soci::indicator laterFound = soci::i_null;
-            long long number = *target;
-            m_session << "SELECT i.gauge_id, (SELECT s.number FROM inspections s"
-                         " WHERE s.supersedes = i.number) FROM inspections i"
-                         " WHERE i.number = :number",
-                soci::use(number), soci::into(owner), soci::into(later, laterFound);
-            if (owner != gauge.id)
-                throw RegisterError(ErrorKind::BadInput,
-                                    messages::recordOfAnotherGaugeInFile(fileSupersedes),
-                                    "supersedes");
-            if (laterFound == soci::i_ok)
-                throw RegisterError(ErrorKind::Conflict, messages::correctedInFile(fileSupersedes),
-                                    "supersedes");
-            record.supersedes = target;
-        }
-        if (!alreadyPresent)
-            inspection = std::move(record);
-    } else {
+    if (cells[column("date")].empty() && m.empty() && pitchDiameter.empty()) {
         for (const NamedColumn& only : kInspectionOnly) {
             if (!cells[only.column].empty())
                 throw RegisterError(ErrorKind::BadInput,
                                     std::string(messages::kColumnWithoutInspection),
                                     std::string(only.name));
         }
+        return inspection;
     }
+    const Date date = checkedPastDate("date", cells[column("date")]);
+    if (placed.retirement && dateText(date) > placed.retirement->date)
+        throw RegisterError(
+            ErrorKind::BadInput,
+            messages::inspectedAfterRetirement(dateText(date), placed.retirement->date), "date");
+    if (m.empty() == pitchDiameter.empty())
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kMOrPitchDiameter),
+                            m.empty() ? "m" : "pitch_diameter");
+    checkNumberOrEmpty("temperature", cells[column("temperature")], messages::kTemperatureNumber);
+    NewInspection input;
+    input.gaugeId = placed.gauge.id;
+    input.date = cells[column("date")];
+    input.as = m.empty() ? MeasuredAs::PitchDiameter : MeasuredAs::ThreeWire;
+    input.readings = m.empty() ? pitchDiameter : m;
+    input.wire = cells[column("inspection_wire")];
+    input.uncertainty = cells[column("uncertainty")];
+    input.inspector = cells[column("inspector")];
+    input.temperature = cells[column("temperature")];
+    input.instrument = cells[column("instrument")];
+    input.note = cells[column("note")];
+    InspectionRecord record = judgedRecord(input, date, placed.gauge, m_judge);
+
+    inspection.fileNumber = cells[column("number")];
+    const std::string& fileSupersedes = cells[column("supersedes")];
+    if (!inspection.fileNumber.empty() && m_fileNumbers.contains(hashOf(inspection.fileNumber)) &&
+        numberOfFileRecord(inspection.fileNumber))
+        throw RegisterError(ErrorKind::BadInput,
+                            messages::repeatedRecordNumber(inspection.fileNumber), "number");
+    // The record it corrects: one the register held before (a row of the file that the register
+    // already holds stands for it), or one of an earlier row.
+    const std::optional<long long> target = numberOfFileRecord(fileSupersedes);
+    const bool targetKept = target && *target <= m_before;
+    // A row that the register already holds, as an earlier import of the same file left it, is
+    // skipped.
+    const bool inRegister = placed.known && placed.known->inRegister;
+    if (inRegister && (fileSupersedes.empty() || targetKept)) {
+        inspection.keptNumber = keptNumberOf(record, targetKept ? target : std::nullopt);
+        if (inspection.keptNumber)
+            return inspection;
+    }
+    if (placed.retiredBefore)
+        throw RegisterError(ErrorKind::Conflict, messages::retired(placed.gauge.id), "id");
+    if (!fileSupersedes.empty()) {
+        if (!target)
+            throw RegisterError(ErrorKind::BadInput, messages::noEarlierRecord(fileSupersedes),
+                                "supersedes");
+        checkCorrected(*target, fileSupersedes, placed.gauge.id);
+        record.supersedes = target;
+    }
+    inspection.record = std::move(record);
+    return inspection;
+}
+
+void Importer::takeRow(const ImportRow& row) {
+    const Cells cells(m_positions, row);
+    PlacedGauge placed = placedGauge(cells);
+    RowInspection inspection = checkedInspection(cells, placed);
 
     // The row is good: take it.
+    KnownGauge* known = placed.known;
     if (!known) {
-        known = &m_gauges.add(gauge.id, key);
+        known = &m_gauges.add(placed.gauge.id, placed.key);
         known->line = row.line;
-        m_gaugeRows.add(gauge, m_now);
-        remember(gauge);
+        m_gaugeRows.add(placed.gauge, m_now);
+        remember(placed.gauge);
         ++m_result.gauges;
     } else if (known->line == 0) {
         known->line = row.line;
     }
-    if (retirement && !retiredBefore && !m_retirements.contains(gauge.id))
-        m_retirements.emplace(gauge.id, std::pair(*retirement, row.line));
-    if (alreadyPresent) {
+    if (placed.retirement && !placed.retiredBefore && !m_retirements.contains(placed.gauge.id))
+        m_retirements.emplace(placed.gauge.id, std::pair(*placed.retirement, row.line));
+    if (!inspection.fileNumber.empty())
+        m_fileNumbers.insert(hashOf(inspection.fileNumber));
+    if (inspection.keptNumber) {
         ++m_result.alreadyPresent;
-        if (!fileNumber.empty()) {
-            m_numberRows->text(fileNumber);
-            m_numberRows->integer(*keptNumber);
+        if (!inspection.fileNumber.empty()) {
+            m_numberRows->text(inspection.fileNumber);
+            m_numberRows->integer(*inspection.keptNumber);
             m_numberRows->endRow();
-            m_fileNumbers.insert(hashOf(fileNumber));
         }
     }
-    if (inspection) {
-        if (!fileNumber.empty()) {
-            m_pendingNumbers.push_back({fileNumber, m_pending.size()});
-            m_fileNumbers.insert(hashOf(fileNumber));
-        }
-        m_pending.push_back(std::move(*inspection));
+    if (inspection.record) {
+        if (!inspection.fileNumber.empty())
+            m_pendingNumbers.push_back({inspection.fileNumber, m_pending.size()});
+        m_pending.push_back(std::move(*inspection.record));
         m_pendingOwners.push_back(known);
         if (m_pending.size() >= kBatchRows)
             flush();

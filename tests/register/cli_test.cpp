@@ -769,6 +769,45 @@ TEST_P(Cli, ImportRespectsRetirements) {
     EXPECT_TRUE(store->allGauges().empty());
 }
 
+// A gauge's wire of "auto" is the wire chosen for its pitch, or refused where no wire fits, alike
+// in add and in import: both make the gauge through one path.
+TEST_P(Cli, WireAutoAlikeInAddAndImport) {
+    struct Case {
+        const char* diameter;
+        const char* pitch;
+        int status;
+        std::string wire; // as stored, when taken
+    };
+    const Case cases[] = {
+        {"10", "1.5", 0, "0.866"},
+        {"300", "14", 2, ""}, // add refuses it as bad input; import names the row
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string added = "ADD-" + std::to_string(n);
+        const std::string imported = "IMP-" + std::to_string(n++);
+        auto run = runRegister({"add", "--id", added, "--diameter", c.diameter, "--pitch", c.pitch,
+                                "--gauge", "GO", "--wire", "auto"});
+        EXPECT_EQ(run.status, c.status) << c.diameter << ": " << run.err;
+        const std::string file = writeFile(
+            "auto.csv", std::string("id,diameter,pitch,grade,position,gauge,wire\n") + imported +
+                            "," + c.diameter + "," + c.pitch + ",6,H,GO,auto\n");
+        const auto importRun = runRegister({"import", file});
+        EXPECT_EQ(importRun.status, c.status == 0 ? 0 : 1) << c.diameter << ": " << importRun.err;
+        if (c.status == 0) {
+            EXPECT_EQ(store->gauge(added)->wire, c.wire) << c.diameter;
+            EXPECT_EQ(store->gauge(imported)->wire, c.wire) << c.diameter;
+        } else {
+            EXPECT_NE(run.err.find("--wire：没有适合该螺距的三针"), std::string::npos) << run.err;
+            EXPECT_NE(importRun.err.find("第 2 行：列 wire：没有适合该螺距的三针"),
+                      std::string::npos)
+                << importRun.err;
+            EXPECT_FALSE(store->gauge(added)) << c.diameter;
+            EXPECT_FALSE(store->gauge(imported)) << c.diameter;
+        }
+    }
+}
+
 // A file of more rows than the import writes at once (a thousand inspections): gauge R-1 retired
 // in the file on line 2, then 240 gauges A-0 … A-239 with five inspections each on lines 3 to
 // 1202, numbered 2 to 1201 in the file, and whatever rows follow, which are checked in a later
