@@ -98,10 +98,14 @@ fresh_register() { # BACKEND NAME
 }
 
 # The rows of a register as plain SQL: INSERTs of a hundred rows each, table by table in the order
-# their references need, then the counter, in one transaction.
+# their references need, then the counter, in one transaction. On PostgreSQL the statistics are
+# refreshed before the gauge states, whose guard looks up each gauge's records: without them the
+# load itself goes superlinear (at 100,000 gauges it had written a third of the states after five
+# minutes), as the import did before it refreshed them.
 bulk_sql() { # BACKEND LOCATION NAME
   echo "BEGIN;"
   for table in gauges inspections retirements gauge_states; do
+    [ "$1" = postgresql ] && [ "$table" = gauge_states ] && echo "ANALYZE;"
     case $1 in
     sqlite)
       sqlite3 "$2" ".mode insert $table" "SELECT * FROM $table" | awk '
@@ -221,7 +225,7 @@ done
 
 echo
 printf "%-12s %10s %10s %12s %12s %18s\n" backend "due (ms)" "list (ms)" "window (ms)" \
-  "read (ms)" "import 10k (ms)"
+  "read (ms)" "import $gauges (ms)"
 for backend in $backends; do
   printf "%-12s %10s %10s %12s %12s %18s\n" "$backend" "${due_ms[$backend]}" "${list_ms[$backend]}" \
     "${window_ms[$backend]}" "${read_ms[$backend]}" "${import_ms[$backend]}"

@@ -143,13 +143,18 @@ std::unique_ptr<soci::statement> BatchInsert::prepared(std::size_t rows) {
 void BatchInsert::flush() {
     if (m_count == 0)
         return;
-    if (m_count == m_values.size()) {
-        if (!m_full)
-            m_full = prepared(kRows);
-        m_full->execute(true);
-    } else {
-        prepared(m_count / m_columns)->execute(true);
+    // A statement is prepared once for each number of rows that a batch has had: an import
+    // leaves a partial batch of gauges and states after every thousand inspections, mostly of
+    // the same size, and a database parses a statement of hundreds of values at a cost of many
+    // rows' worth of inserting.
+    const std::size_t rows = m_count / m_columns;
+    auto found = m_prepared.find(rows);
+    if (found == m_prepared.end()) {
+        if (m_prepared.size() >= kPreparedSizes)
+            m_prepared.clear();
+        found = m_prepared.emplace(rows, prepared(rows)).first;
     }
+    found->second->execute(true);
     m_count = 0;
     stopIfAsked(kStopInTransaction);
 }

@@ -6,6 +6,7 @@
 #include <soci/soci.h>
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +76,9 @@ private:
     std::string m_tail;
     std::vector<Value> m_values; // a full batch; the statements bind to these very values
     std::size_t m_count = 0;
-    std::unique_ptr<soci::statement> m_full; // prepared once, run for every full batch
+    // By number of rows, each run again for every batch of that size.
+    static constexpr std::size_t kPreparedSizes = 8;
+    std::map<std::size_t, std::unique_ptr<soci::statement>> m_prepared;
 };
 
 // Takes `count` new record numbers inside the writing transaction and gives the last of them.
