@@ -271,10 +271,11 @@ private:
     std::size_t m_used = 0;
 };
 
-// A file number of a row, and the register's number of the record it stands for.
+// The file number of a row waiting in the batch, whose register number is taken when the batch is
+// written.
 struct FileNumber {
     std::string text;
-    std::size_t pending = 0; // the row in the pending batch, whose number is not taken yet
+    std::size_t pending = 0; // the row's place in the batch
 };
 
 class Importer {
@@ -326,6 +327,8 @@ private:
 
     // Rows of inspections written together, and the gauges' states written after them.
     static constexpr std::size_t kBatchRows = 1000;
+    // Gauges whose registration is at hand without a query, and gauges of the register whose
+    // records are: the rows of a gauge mostly come together.
     static constexpr std::size_t kRememberedGauges = 4096;
     static constexpr std::size_t kKeptGauges = 64;
 
@@ -341,19 +344,19 @@ private:
 
     GaugeIndex m_gauges;
     std::unordered_map<std::string, GaugeRecord> m_remembered;
-    std::unordered_map<std::string, std::vector<InspectionRecord>> m_kept;
+    std::unordered_map<std::string, std::vector<InspectionRecord>> m_kept; // from before
     std::map<std::string, std::pair<Retirement, long>> m_retirements; // new ones, with their line
 
     GaugeRows m_gaugeRows;
     InspectionRows m_inspectionRows;
     GaugeStateRows m_stateRows;
     std::optional<BatchInsert> m_numberRows;
-    std::vector<InspectionRecord> m_pending;
+    std::vector<InspectionRecord> m_pending; // the batch, not yet numbered
     std::vector<KnownGauge*> m_pendingOwners;
     std::vector<FileNumber> m_pendingNumbers;
     HashSet m_fileNumbers;
     std::int32_t m_batch = 0;
-    long long m_written = 0;
+    long long m_written = 0; // inspections
     long long m_analyzeAt = kBatchRows;
 };
 
