@@ -7,6 +7,9 @@
 #
 #   bench/batch_budget.sh             uses build/cli/thread-sheet
 #   BUILD_DIR=out ROWS=200000 CPU=3 RUNS=30 bench/batch_budget.sh
+#   BASELINE=old/thread-sheet bench/batch_budget.sh   times that program with the budget too, in
+#                                    the same run, checks that it writes the same bytes, and gives
+#                                    the ratio of the medians (this one / baseline)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +19,11 @@ rows=${ROWS:-100000}
 runs=${RUNS:-20}
 cpu=${CPU:-0}
 [ -x "$program" ] || { echo "no $program; build it first" >&2; exit 2; }
+baseline=
+if [ -n "${BASELINE:-}" ]; then
+  baseline=$(realpath "$BASELINE")
+  [ -x "$baseline" ] || { echo "no baseline program $baseline" >&2; exit 2; }
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -56,19 +64,32 @@ if grep -q '请输入实测值\|第 ' "$work/result.csv"; then
   exit 1
 fi
 echo "input: $rows rows, $(wc -c < "$input") bytes; output: $(wc -c < "$work/result.csv") bytes"
+if [ -n "$baseline" ]; then
+  "$baseline" --batch "$input" "${options[@]}" > "$work/baseline.csv"
+  if ! cmp -s "$work/result.csv" "$work/baseline.csv"; then
+    echo "the baseline writes other bytes than $program" >&2
+    exit 1
+  fi
+  echo "the baseline writes the same bytes"
+fi
 
 pin=()
 command -v taskset > /dev/null && pin=(taskset -c "$cpu")
 # The same readings judged without a setup, for the cost of the evaluation alone.
-hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/times.json" \
-  "${pin[*]} $program --batch $input ${options[*]}" "${pin[*]} $program --batch $input"
+commands=("${pin[*]} $program --batch $input ${options[*]}" "${pin[*]} $program --batch $input")
+[ -n "$baseline" ] && commands+=("${pin[*]} $baseline --batch $input ${options[*]}")
+hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/times.json" "${commands[@]}"
 
 python3 - "$work/times.json" "$rows" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 rows = int(sys.argv[2])
-for name, r in zip(["with the budget: ", "without a setup: "], results):
+names = ["with the budget: ", "without a setup: ", "the baseline with the budget: "]
+for name, r in zip(names, results):
     print(f"{name}median {r['median'] * 1000:.1f} ms, {rows / r['median']:.0f} rows/s "
           f"(min {r['min'] * 1000:.1f} ms, max {r['max'] * 1000:.1f} ms); "
           f"by CPU time {rows / (r['user'] + r['system']):.0f} rows/s")
+print(f"with the budget / without a setup: {results[0]['median'] / results[1]['median']:.3f}")
+if len(results) > 2:
+    print(f"with the budget / the baseline: {results[0]['median'] / results[2]['median']:.3f}")
 PY

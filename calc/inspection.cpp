@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace threadcalc {
 
@@ -209,32 +210,37 @@ std::optional<Limits> limitsOf(const ResultSheet& sheet, const CalcOutcome& outc
         return std::nullopt;
     // A batch judges the gauges of the same few threads and wires again and again: a table keeps
     // the limits worked out for each of them, placed by the bits of what they are made from (the
-    // next free slot on a clash). A full table starts afresh.
+    // next free slot on a clash). A full table starts afresh. The slots only say where in a list
+    // the limits are, and the list grows as limits come, so that a program that judges one gauge,
+    // or none, pays next to nothing for the table.
     struct Kept {
         LimitsKey key;
         std::optional<Limits> limits;
     };
     constexpr std::size_t kSlots = 256;
     constexpr std::size_t kMostKept = kSlots * 3 / 4;
-    thread_local std::array<std::optional<Kept>, kSlots> kept;
-    thread_local std::size_t keptCount = 0;
-    LimitsKey key = limitsKey(sheet, outcome, gauge, certificate);
+    // Each slot holds 1 + the place of its limits in kept, or 0 while it is free.
+    thread_local std::array<std::uint16_t, kSlots> slots{};
+    thread_local std::vector<Kept> kept;
+    const LimitsKey key = limitsKey(sheet, outcome, gauge, certificate);
     std::uint64_t hash = 0;
     for (std::uint64_t word : key.words)
         hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-    std::size_t slot = (hash >> 56) % kSlots;
-    for (; kept[slot]; slot = (slot + 1) % kSlots) {
-        if (kept[slot]->key == key)
-            return kept[slot]->limits;
+    const std::size_t home = (hash >> 56) % kSlots;
+    std::size_t slot = home;
+    for (; slots[slot] != 0; slot = (slot + 1) % kSlots) {
+        const Kept& known = kept[slots[slot] - 1];
+        if (known.key == key)
+            return known.limits;
     }
     std::optional<Limits> limits = workedLimits(sheet, outcome, gauge, certificate);
-    if (keptCount == kMostKept) {
-        kept.fill(std::nullopt);
-        keptCount = 0;
-        slot = (hash >> 56) % kSlots;
+    if (kept.size() == kMostKept) {
+        kept.clear();
+        slots.fill(0);
+        slot = home;
     }
-    kept[slot] = Kept{key, limits};
-    ++keptCount;
+    kept.push_back(Kept{key, limits});
+    slots[slot] = static_cast<std::uint16_t>(kept.size());
     return limits;
 }
 
@@ -422,18 +428,21 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
 std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
                                        const Measurement& measurement,
                                        const MeasurementSetup& setup) {
+    // Every way out returns this one object, which is then made in the caller's place: an
+    // inspection holds many texts, and moving each of them again costs a batch row dearly.
+    std::optional<Inspection> judged;
     auto limits = limitsOf(sheet, outcome, measurement.gauge, setup.wire);
     if (!limits)
-        return std::nullopt;
+        return judged;
     const bool fromM = measurement.as == MeasuredAs::ThreeWire;
     const std::optional<Wires> wires = limits->wires;
     if (fromM && !wires)
-        return std::nullopt;
+        return judged;
     const LimitValues inE = limits->E.values;
     const std::optional<LimitValues> inM =
         limits->M ? std::optional(limits->M->values) : std::nullopt;
 
-    Inspection result;
+    Inspection& result = judged.emplace();
     result.gauge = measurement.gauge;
     result.as = measurement.as;
     result.limits = textsOf(std::move(*limits));
@@ -449,24 +458,28 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         numbers.reserve(parts.size());
         for (std::string_view reading : parts) {
             TypedNumber value = readTyped(reading);
-            result.readings.push_back(
-                Reading{value.value ? value.text : std::string(trimBlanks(reading)), {}, {}});
+            result.readings.push_back(Reading{
+                value.value ? std::move(value.text) : std::string(trimBlanks(reading)), {}, {}});
             numbers.push_back(std::move(value));
         }
     }
 
-    const auto refuse = [&result](Refusal refusal) {
-        result.refusal = refusal;
-        return std::optional<Inspection>(std::move(result));
-    };
-    if (outcome.warns(Warning::NoGaugeTolerances))
-        return refuse(Refusal::NoGaugeTolerances);
-    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !inM))
-        return refuse(Refusal::WireCannotMeasure);
-    if (result.readings.size() > kMostReadings)
-        return refuse(Refusal::TooManyReadings);
-    if (result.readings.empty())
-        return refuse(Refusal::EnterMeasurement);
+    if (outcome.warns(Warning::NoGaugeTolerances)) {
+        result.refusal = Refusal::NoGaugeTolerances;
+        return judged;
+    }
+    if (fromM && (outcome.warns(Warning::WireOutOfRange) || !inM)) {
+        result.refusal = Refusal::WireCannotMeasure;
+        return judged;
+    }
+    if (result.readings.size() > kMostReadings) {
+        result.refusal = Refusal::TooManyReadings;
+        return judged;
+    }
+    if (result.readings.empty()) {
+        result.refusal = Refusal::EnterMeasurement;
+        return judged;
+    }
 
     // How far beyond the limits a reading of this thread may lie.
     const double margin = std::max(
@@ -505,7 +518,8 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     }
     if (failed) {
         result.designation = designationOf(inputsOf(sheet));
-        return refuse(*failed);
+        result.refusal = *failed;
+        return judged;
     }
 
     // The budget at the readings' E; from pitch-diameter readings without the lines of the wires.
@@ -534,8 +548,10 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     counted.reserve(readings.size());
     for (const Value& value : readings) {
         const auto c = fromM ? countedAsM(value, guard, *wires) : countedAsE(value.shown, guard);
-        if (!c)
-            return refuse(Refusal::EnterMeasurement);
+        if (!c) {
+            result.refusal = Refusal::EnterMeasurement;
+            return judged;
+        }
         counted.push_back(*c);
     }
 
@@ -568,10 +584,8 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         result.leadAngleCorrection = leadAngleCorrection(mean, wires->P, wires->w);
         result.deformationCorrection = wires->A2;
     }
-    for (std::size_t i = 0; i < readings.size(); ++i)
-        result.readings[i].pitchDiameter = std::move(readings[i].shownText);
     result.verdict = verdict;
-    return result;
+    return judged;
 }
 
 } // namespace threadcalc

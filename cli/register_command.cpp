@@ -1,6 +1,8 @@
 #include "cli/register_command.h"
 
 #include "calc/exit_status.h"
+#include "calc/measurement_setup.h"
+#include "calc/uncertainty_messages.h"
 #include "cli/argument_checks.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
@@ -21,6 +23,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -376,6 +379,32 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
     auto* newKind = inspect->add_option("--gauge", gauge, help::kGauge);
     auto* newInterval = inspect->add_option("--interval", interval, help::kInterval);
 
+    // What a certificate adds to an inspection: its fields, the standards used, and the
+    // measurement setup's options as thread-sheet takes them. The room's --temperature above is
+    // also the budget's temperature.
+    threadregister::CertificateFields certificateFields;
+    std::string standardsText;
+    std::array<std::string, threadcalc::kSetupInputCount> setupValues;
+    std::array<CLI::Option*, threadcalc::kSetupInputCount> setupOptions{};
+    inspect->add_option("--customer", certificateFields.customer, help::kCustomer);
+    inspect->add_option("--maker", certificateFields.maker, help::kMaker);
+    inspect->add_option("--serial", certificateFields.serial, help::kSerial);
+    inspect->add_option("--condition", certificateFields.condition, help::kCondition);
+    inspect->add_option("--humidity", certificateFields.humidity, help::kHumidity);
+    inspect->add_option("--checker", certificateFields.checker, help::kChecker);
+    inspect->add_option("--standards", standardsText, help::kStandards);
+    for (threadcalc::SetupInput input : threadcalc::kSetupInputs) {
+        if (input == threadcalc::SetupInput::Temperature)
+            continue;
+        const std::size_t i = static_cast<std::size_t>(input);
+        setupOptions[i] =
+            inspect
+                ->add_option(threadcalc::inputName(input, threadcalc::InputNaming::Option),
+                             setupValues[i],
+                             std::string(threadcalc::caption::setupInputMeaning(input)))
+                ->type_name(messages::kTextValue);
+    }
+
     auto* retire = app.add_subcommand("retire", help::kRetire);
     retire->add_option("--id", id, help::kId)->required();
     retire->add_option("--reason", reason, help::kReason)->required();
@@ -426,19 +455,72 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
         ->type_name(help::kFileLabel)
         ->required();
 
+    auto* labCommand = app.add_subcommand("lab", help::kLab);
+    labCommand->require_subcommand(1);
+    threadregister::NewLabSettings newLab;
+    auto* labSet = labCommand->add_subcommand("set", help::kLabSet);
+    labSet->add_option("--name", newLab.name, help::kLabName)->required();
+    labSet->add_option("--address", newLab.address, help::kLabAddress);
+    labSet->add_option("--prefix", newLab.prefix, help::kLabPrefix);
+    labSet->add_flag("--refuse-overdue-standards", newLab.refuseOverdueStandards,
+                     help::kRefuseOverdue);
+    auto* labShow = labCommand->add_subcommand("show", help::kLabShow);
+
+    auto* standardCommand = app.add_subcommand("standard", help::kStandard);
+    standardCommand->require_subcommand(1);
+    threadregister::NewStandard newStandard;
+    auto* standardAdd = standardCommand->add_subcommand("add", help::kStandardAdd);
+    standardAdd->add_option("--id", newStandard.id, help::kStandardId)->required();
+    standardAdd->add_option("--kind", newStandard.kind, help::kStandardKind)->required();
+    standardAdd->add_option("--nominal", newStandard.nominal, help::kNominal);
+    standardAdd->add_option("--diameter", newStandard.diameter, help::kCertifiedDiameter);
+    standardAdd->add_option("--u", newStandard.u, help::kStandardU);
+    standardAdd->add_option("--k", newStandard.k, help::kStandardK);
+    standardAdd->add_option("--resolution", newStandard.resolution, help::kResolution);
+    standardAdd->add_option("--convention", newStandard.convention, help::kConvention);
+    standardAdd->add_option("--force", newStandard.force, help::kForce);
+    standardAdd->add_option("--certificate", newStandard.certificate, help::kStandardCertificate)
+        ->required();
+    standardAdd->add_option("--calibrated", newStandard.calibrated, help::kCalibrated)->required();
+    standardAdd->add_option("--due", newStandard.due, help::kDueDate)->required();
+    standardAdd->add_option("--note", newStandard.note, help::kNote);
+    auto* standardList = standardCommand->add_subcommand("list", help::kStandardList);
+    auto* standardListWithin = standardList->add_option("--within", within, help::kWithin);
+    auto* standardRetire = standardCommand->add_subcommand("retire", help::kStandardRetire);
+    standardRetire->add_option("--id", id, help::kStandardId)->required();
+    standardRetire->add_option("--reason", reason, help::kReason)->required();
+    auto* standardRetireDate = standardRetire->add_option("--date", date, help::kRetirementDate);
+
+    std::string certificateNumber, approver;
+    auto* approve = app.add_subcommand("approve", help::kApprove);
+    approve->add_option("--certificate", certificateNumber, help::kCertificateNumber)->required();
+    approve->add_option("--by", approver, help::kApprover)->required();
+    auto* approveDate = approve->add_option("--date", date, help::kApprovalDate);
+
+    auto* certificateCommand = app.add_subcommand("certificate", help::kCertificate);
+    certificateCommand->add_option("--number", certificateNumber, help::kCertificateNumber)
+        ->required();
+
     for (CLI::App* subcommand : app.get_subcommands({})) {
         subcommand->group(help::kSubcommandLabel);
         subcommand->get_help_ptr()->group(messages::kOptionsLabel);
+        for (CLI::App* nested : subcommand->get_subcommands({})) {
+            nested->group(help::kSubcommandLabel);
+            nested->get_help_ptr()->group(messages::kOptionsLabel);
+        }
     }
 
-    // The options of the subcommand named, beside the common ones.
+    // The options of the subcommand named (and of the one named within it), beside the common
+    // ones.
     std::vector<const CLI::App*> parsers{&app};
     for (const std::string& argument : arguments) {
-        const auto named = app.get_subcommands(
+        CLI::App* current = const_cast<CLI::App*>(parsers.back());
+        const auto named = current->get_subcommands(
             [&argument](CLI::App* subcommand) { return subcommand->check_name(argument); });
         if (!named.empty()) {
             parsers.push_back(named.front());
-            break;
+            if (named.front()->get_subcommands({}).empty())
+                break;
         }
     }
     if (const auto flag = threadsheet::flagWithValue(parsers, arguments)) {
@@ -450,7 +532,18 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
         return kUsageError;
     }
     try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        // "--reason=" gives the option an empty value, as "--reason ''" does; the parser would
+        // take the next argument for it instead.
+        std::vector<std::string> reversed;
+        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+            if (it->size() > 3 && it->starts_with("--") && it->back() == '=' &&
+                it->find('=') == it->size() - 1) {
+                reversed.emplace_back();
+                reversed.push_back(it->substr(0, it->size() - 1));
+            } else {
+                reversed.push_back(*it);
+            }
+        }
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return writeAll(out, err, app.help());
@@ -505,7 +598,8 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             supersedesNumber = number;
         }
         const int withinDays =
-            checkedWithin(within, listWithin->count() > 0 || dueWithin->count() > 0);
+            checkedWithin(within, listWithin->count() > 0 || dueWithin->count() > 0 ||
+                                      standardListWithin->count() > 0);
         if (import->parsed() && outputFormat == OutputFormat::Csv)
             throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kImportFormat),
                                 "format");
@@ -556,6 +650,17 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             inspection.instrument = instrument;
             inspection.note = note;
             inspection.supersedes = supersedesNumber;
+            inspection.certificate = certificateFields;
+            for (std::string_view rest = standardsText; !rest.empty();) {
+                const std::size_t comma = std::min(rest.find(','), rest.size());
+                if (const auto part = threadcalc::trimBlanks(rest.substr(0, comma)); !part.empty())
+                    inspection.standards.emplace_back(part);
+                rest.remove_prefix(std::min(comma + 1, rest.size()));
+            }
+            for (std::size_t i = 0; i < setupOptions.size(); ++i) {
+                if (setupOptions[i] && setupOptions[i]->count() > 0)
+                    inspection.setup[i] = setupValues[i];
+            }
             if (addGauge)
                 request.newGauge = threadregister::NewGauge{
                     id, {diameter, pitch, grade, position}, gauge, wire, interval, {}};
@@ -563,10 +668,12 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
 
         // Only add, import and init make a new register; the others need one that is there.
         threadregister::OpenOptions openOptions;
-        openOptions.create = add->parsed() || addGauge || import->parsed() || initCommand->parsed();
+        openOptions.create = add->parsed() || addGauge || import->parsed() ||
+                             initCommand->parsed() || labSet->parsed() || standardAdd->parsed();
         openOptions.readOnly = list->parsed() || due->parsed() || history->parsed() ||
                                exportCommand->parsed() || checkCommand->parsed() ||
-                               backupCommand->parsed();
+                               backupCommand->parsed() || labShow->parsed() ||
+                               standardList->parsed() || certificateCommand->parsed();
         const auto location = threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
         // One of several inspections saved together: checked as a call of its own, and saved
@@ -603,6 +710,9 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             } else {
                 record = store->addInspection(request.inspection);
             }
+            // A standard past its due date is said, and stays on the certificate.
+            for (const std::string& notice : record.notices)
+                writeErrorLine(err, notice);
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
             const auto verdict = threadcalc::verdictFromText(record.verdict);
@@ -617,13 +727,33 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 // Rejected gauges first, which have no due date, then by the date they are due.
                 listQuery.dueOnly = true;
                 listQuery.sort = threadregister::GaugeSort::Due;
+                // Standards that are due join the gauges, each with its kind; a short list,
+                // gathered before it is written.
+                auto dueStandards = store->standards({listQuery.today, withinDays, true, false});
+                if (!dueStandards.empty()) {
+                    std::ranges::stable_sort(dueStandards, {},
+                                             [](const auto& s) { return s.standard.due; });
+                    std::vector<threadregister::GaugeSummary> dueGauges;
+                    store->forEachGauge(listQuery, [&](const threadregister::GaugeSummary& g) {
+                        dueGauges.push_back(g);
+                    });
+                    appendDue(text, outputFormat, dueGauges, dueStandards);
+                    return writeAll(out, err, text);
+                }
             }
             const GaugeSource gauges = [&](const auto& each) {
                 store->forEachGauge(listQuery, each);
             };
+            // The table's widths are measured in the order the database finds the gauges in.
+            threadregister::GaugeQuery anyOrder = listQuery;
+            anyOrder.sort = threadregister::GaugeSort::Id;
+            anyOrder.descending = false;
+            const GaugeSource measure = [&](const auto& each) {
+                store->forEachGauge(anyOrder, each);
+            };
             return streamed(out, err, [&](OutputBuffer& buffer) {
                 if (!listQuery.limit) {
-                    writeGauges(buffer, outputFormat, gauges);
+                    writeGauges(buffer, outputFormat, gauges, &measure);
                     return;
                 }
                 GaugePage page;
@@ -635,6 +765,42 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 page.threads = store->threads();
                 writeGaugePage(buffer, outputFormat, page, gauges);
             });
+        } else if (labSet->parsed()) {
+            appendLab(text, outputFormat, store->setLab(newLab));
+            committed = registerMessages::savedButNotShown();
+        } else if (labShow->parsed()) {
+            appendLab(text, outputFormat, store->lab());
+        } else if (standardAdd->parsed()) {
+            const auto added = store->addStandard(newStandard);
+            committed = registerMessages::savedButNotShown();
+            threadregister::StandardQuery query{threadregister::today(), withinDays, false, true};
+            for (const auto& summary : store->standards(query))
+                if (summary.standard.id == added.id)
+                    appendStandards(text, outputFormat, {summary});
+        } else if (standardList->parsed()) {
+            appendStandards(text, outputFormat,
+                            store->standards({threadregister::today(), withinDays, false, true}));
+        } else if (standardRetire->parsed()) {
+            store->retireStandard(id, standardRetireDate->count() > 0 ? date : todayText, reason);
+            committed = registerMessages::savedButNotShown();
+            for (const auto& summary :
+                 store->standards({threadregister::today(), withinDays, false, true}))
+                if (summary.standard.id == id)
+                    appendStandards(text, outputFormat, {summary});
+        } else if (approve->parsed()) {
+            const auto approval = store->approve(certificateNumber, approver,
+                                                 approveDate->count() > 0 ? date : todayText);
+            committed = registerMessages::savedButNotShown();
+            appendApproval(text, outputFormat,
+                           std::string(threadcalc::trimBlanks(certificateNumber)), approval);
+        } else if (certificateCommand->parsed()) {
+            const auto certificate = store->certificate(certificateNumber);
+            if (!certificate)
+                throw RegisterError(ErrorKind::UnknownGauge,
+                                    threadregister::messages::noSuchCertificate(
+                                        threadcalc::trimBlanks(certificateNumber)),
+                                    "number");
+            appendCertificate(text, outputFormat, *certificate);
         } else if (history->parsed()) {
             const auto gauge = summaryOf(*store, id, withinDays);
             return streamed(out, err, [&](OutputBuffer& buffer) {
@@ -713,8 +879,15 @@ namespace {
 // options before inspect (the register, the format) given to each. One list, the arguments as
 // they are, for any other command.
 std::vector<std::vector<std::string>> inspectionCalls(const std::vector<std::string>& arguments) {
-    const auto inspect = std::ranges::find(arguments, "inspect");
-    if (inspect == arguments.end() ||
+    // The subcommand: the first word that is neither an option nor the value of --register or
+    // --format before it.
+    auto inspect = arguments.begin();
+    while (inspect != arguments.end() && inspect->starts_with("-")) {
+        if ((*inspect == "--register" || *inspect == "--format") && inspect + 1 != arguments.end())
+            ++inspect;
+        ++inspect;
+    }
+    if (inspect == arguments.end() || *inspect != "inspect" ||
         std::find(inspect, arguments.end(), kNextInspection) == arguments.end())
         return {arguments};
     const std::vector<std::string> common(arguments.begin(), inspect + 1);
@@ -802,6 +975,8 @@ int runInspections(const std::vector<std::vector<std::string>>& calls, std::FILE
                              std::string(registerMessages::kErrorHead) +
                                  registerMessages::wireCannotMeasure(item.gauge.wire),
                              i + 1);
+            for (const std::string& notice : item.record.notices)
+                writeForItem(err, std::string(registerMessages::kErrorHead) + notice, i + 1);
             const auto verdict = threadcalc::verdictFromText(item.record.verdict);
             outcome.gaugeRejected =
                 outcome.gaugeRejected || (verdict && threadcalc::isReject(*verdict));

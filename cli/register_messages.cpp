@@ -10,7 +10,8 @@ namespace threadsheet::registerMessages {
 namespace {
 
 constexpr std::string_view kSubcommands =
-    "add、inspect、retire、list、due、history、import、export、init、check 或 backup";
+    "add、inspect、retire、list、due、history、import、export、"
+    "init、check、backup、lab、standard、approve 或 certificate";
 
 std::string joined(std::initializer_list<std::string_view> parts) {
     std::string out;
@@ -99,6 +100,18 @@ std::string backedUp(std::string_view path) {
 
 std::string correctedBy(long long number) {
     return joined({"由记录 ", std::to_string(number)});
+}
+
+std::string approved(std::string_view number, std::string_view by, std::string_view date) {
+    return joined({"证书 ", number, " 已批准：", by, "，", date});
+}
+
+std::string certificateOf(std::string_view number, long long record) {
+    return joined({"证书 ", number, "（检验记录 ", std::to_string(record), "）"});
+}
+
+std::string savedButNotShown() {
+    return "已保存到台账，但写入输出失败";
 }
 
 } // namespace threadsheet::registerMessages

@@ -57,6 +57,46 @@ std::string inspectionSavedButNotShown(long long number);
 std::string gaugeAddedButNotShown(std::string_view id);
 std::string retiredButNotShown(std::string_view id);
 std::string importedButNotShown();
+std::string savedButNotShown(); // a lab setting, a standard or an approval
+
+// The lab, the standards, the certificates.
+inline constexpr std::string_view kNoLab = "尚未设置实验室：证书编号不会生成，打印的是检验记录";
+std::string approved(std::string_view number, std::string_view by,
+                     std::string_view date); // "证书 N 已批准：X，D"
+inline constexpr std::string_view kNotApproved = "未批准";
+std::string certificateOf(std::string_view number, long long record); // "证书 N（检验记录 R）"
+inline constexpr std::string_view kApprovalCaption = "批准";
+inline constexpr std::string_view kCertificateNumber = "证书编号";
+inline constexpr std::string_view kStandardsUsed = "测量标准";
+inline constexpr std::string_view kCustomer = "委托单位";
+inline constexpr std::string_view kMaker = "制造厂";
+inline constexpr std::string_view kSerial = "出厂编号";
+inline constexpr std::string_view kCondition = "接收状态";
+inline constexpr std::string_view kHumidity = "相对湿度";
+inline constexpr std::string_view kChecker = "核验员";
+inline constexpr std::string_view kPercent = " %";
+inline constexpr std::string_view kLabName = "实验室";
+inline constexpr std::string_view kLabAddress = "地址";
+inline constexpr std::string_view kLabPrefix = "证书编号前缀";
+inline constexpr std::string_view kRefuseOverdue = "超期标准不得出证";
+inline constexpr std::string_view kYes = "是";
+inline constexpr std::string_view kNo = "否";
+inline constexpr std::string_view kLabSince = "设置于";
+inline constexpr std::string_view kNoStandards = "台账中没有测量标准";
+// The columns of the list of standards, and the kind column of due.
+inline constexpr std::string_view kStandardKindWire = "三针";
+inline constexpr std::string_view kStandardKindInstrument = "测量仪器";
+inline constexpr std::string_view kItemGauge = "量规";
+inline constexpr std::string_view kItemStandard = "测量标准";
+inline constexpr std::string_view kItemColumn = "类别";
+inline constexpr std::string_view kStandardId = "编号";
+inline constexpr std::string_view kStandardKindColumn = "种类";
+inline constexpr std::string_view kStandardValues = "校准值";
+inline constexpr std::string_view kStandardCertificate = "证书";
+inline constexpr std::string_view kCalibrated = "校准日期";
+inline constexpr std::string_view kValidUntil = "有效期至";
+inline constexpr std::string_view kStandardStatus = "状态";
+inline constexpr std::string_view kStandardDue = "到期";
 
 // register check and register backup.
 inline constexpr std::string_view kRegisterSound = "台账完好";
@@ -102,7 +142,8 @@ inline constexpr const char* kPitchDiameter = "实测中径 E，多个读数用 
 inline constexpr const char* kWire = "所用三针直径；默认为量规的常用三针";
 inline constexpr const char* kUncertainty = "扩展不确定度 U，单位 mm";
 inline constexpr const char* kInspector = "检验员";
-inline constexpr const char* kTemperature = "温度，°C";
+inline constexpr const char* kTemperature =
+    "温度，°C；给出测量仪器的不确定度时也用于不确定度评定（0 到 50）";
 inline constexpr const char* kInstrument = "仪器";
 inline constexpr const char* kInspectionDate = "检验日期 YYYY-MM-DD，默认今天";
 inline constexpr const char* kSupersedes = "本记录更正的记录编号";
@@ -135,6 +176,44 @@ inline constexpr const char* kCheck =
     "检查台账：SQLite 文件的完整性，以及格式版本和保护触发器；完好时状态为 0，否则为 4";
 inline constexpr const char* kBackup = "把 SQLite 台账完整地复制为新文件，其他站点可同时使用台账";
 inline constexpr const char* kBackupFile = "备份文件，不能已经存在";
+inline constexpr const char* kLab = "实验室的名称、地址和证书编号前缀（各站点打印相同）";
+inline constexpr const char* kLabSet = "设置实验室（追加一条设置，最新的一条有效）";
+inline constexpr const char* kLabShow = "显示现行的实验室设置";
+inline constexpr const char* kLabName = "实验室名称";
+inline constexpr const char* kLabAddress = "实验室地址";
+inline constexpr const char* kLabPrefix =
+    "证书编号前缀，1 到 12 个英文字母或数字，如 TC（编号为 TC-2027-0012）；不给则不生成证书编号";
+inline constexpr const char* kRefuseOverdue = "超期标准不得出证：用了超期测量标准的检验不予保存";
+inline constexpr const char* kStandard = "测量标准（三针、测量仪器）：登记、重新校准、列出、停用";
+inline constexpr const char* kStandardAdd = "登记测量标准或其重新校准（新的一条记录，旧记录不变）";
+inline constexpr const char* kStandardList = "列出测量标准（各自最新的校准记录）";
+inline constexpr const char* kStandardRetire = "停用测量标准";
+inline constexpr const char* kStandardId = "测量标准编号，如 W-0866-01";
+inline constexpr const char* kStandardKind = "种类：wire（三针）或 instrument（测量仪器）";
+inline constexpr const char* kNominal = "三针公称直径，单位 mm";
+inline constexpr const char* kCertifiedDiameter = "三针证书给出的直径，单位 mm";
+inline constexpr const char* kStandardU = "证书给出的扩展不确定度，单位 mm（三针 k = 2）";
+inline constexpr const char* kStandardK = "测量仪器不确定度的包含因子，默认 2";
+inline constexpr const char* kResolution = "测量仪器的分辨力，单位 mm";
+inline constexpr const char* kConvention =
+    "三针直径的定值方式：functional（在测量力下定值）或 zero-force（零测力定值）";
+inline constexpr const char* kForce = "测量力，单位 N（zero-force 三针必填）";
+inline constexpr const char* kStandardCertificate = "测量标准的证书编号";
+inline constexpr const char* kCalibrated = "校准日期 YYYY-MM-DD";
+inline constexpr const char* kDueDate = "有效期至 YYYY-MM-DD（含当天）";
+inline constexpr const char* kApprove = "批准一份证书（追加一条批准记录）";
+inline constexpr const char* kCertificateNumber = "证书编号，如 TC-2027-0012";
+inline constexpr const char* kApprover = "批准人";
+inline constexpr const char* kApprovalDate = "批准日期 YYYY-MM-DD，默认今天";
+inline constexpr const char* kCertificate = "一份已保存的证书：编号、保存时的证书内容和批准";
+inline constexpr const char* kStandards =
+    "所用测量标准的编号，用逗号分隔，如 W-0866-01,LMM-01；不确定度的输入取自它们";
+inline constexpr const char* kCustomer = "委托单位";
+inline constexpr const char* kMaker = "制造厂";
+inline constexpr const char* kSerial = "出厂编号";
+inline constexpr const char* kCondition = "接收时的状态";
+inline constexpr const char* kHumidity = "相对湿度，%（0 到 100）";
+inline constexpr const char* kChecker = "核验员";
 } // namespace help
 
 } // namespace threadsheet::registerMessages

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string_view>
+#include <tuple>
 
 namespace threadsheet {
 
@@ -74,6 +75,15 @@ Json inspectionJson(const InspectionRecord& record) {
     object["supersedes"] = record.supersedes ? Json(*record.supersedes) : Json(nullptr);
     object["superseded_by"] = record.supersededBy ? Json(*record.supersededBy) : Json(nullptr);
     object["uncertainty"] = record.uncertainty;
+    object["certificate_number"] = orNull(record.certificateNumber);
+    const auto& fields = record.certificate;
+    object["customer"] = fields.customer;
+    object["maker"] = fields.maker;
+    object["serial"] = fields.serial;
+    object["condition"] = fields.condition;
+    object["humidity"] = fields.humidity;
+    object["checker"] = fields.checker;
+    object["standards"] = record.standards;
     object["limits"] = {
         {"max", record.limits.max}, {"min", record.limits.min}, {"wear_limit", record.limits.wear}};
     if (record.threeWireLimits.max.empty())
@@ -239,6 +249,27 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
         rows.push_back({std::string(registerMessages::kInstrument), shown(record.instrument)});
     if (!record.note.empty())
         rows.push_back({std::string(registerMessages::kNote), shown(record.note)});
+    const auto& fields = record.certificate;
+    for (const auto& [caption, text, unit] :
+         {std::tuple<std::string_view, const std::string&, std::string_view>{
+              registerMessages::kCustomer, fields.customer, {}},
+          {registerMessages::kMaker, fields.maker, {}},
+          {registerMessages::kSerial, fields.serial, {}},
+          {registerMessages::kCondition, fields.condition, {}},
+          {registerMessages::kHumidity, fields.humidity, registerMessages::kPercent},
+          {registerMessages::kChecker, fields.checker, {}}}) {
+        if (!text.empty())
+            rows.push_back({std::string(caption), shown(text) + std::string(unit)});
+    }
+    if (!record.standards.empty()) {
+        std::string ids;
+        for (const std::string& id : record.standards)
+            ids += (ids.empty() ? "" : ", ") + shown(id);
+        rows.push_back({std::string(registerMessages::kStandardsUsed), ids});
+    }
+    if (record.certificateNumber)
+        rows.push_back(
+            {std::string(registerMessages::kCertificateNumber), shown(*record.certificateNumber)});
     if (record.supersedes)
         rows.push_back(
             {std::string(registerMessages::kCorrects), std::to_string(*record.supersedes)});
@@ -331,12 +362,12 @@ void rowWritten(OutputBuffer& out) {
 
 // The list as an aligned table: measured in a first reading, written in a second, so that no
 // row is held.
-void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges) {
+void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSource& measure) {
     const std::vector<std::string> headings(caption::kGaugeListHeadings.begin(),
                                             caption::kGaugeListHeadings.end());
     std::vector<std::size_t> widths;
     threadreport::TextTable::widen(widths, viewsOf(headings));
-    gauges([&widths](const GaugeSummary& summary) {
+    measure([&widths](const GaugeSummary& summary) {
         threadreport::TextTable::widen(widths, viewsOf(gaugeTableRow(summary)));
     });
     threadreport::TextTable::appendRow(out.data(), widths, viewsOf(headings));
@@ -453,7 +484,8 @@ void appendInspections(std::string& out, OutputFormat format,
 
 namespace threadsheet {
 
-void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges) {
+void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges,
+                 const GaugeSource* measure) {
     switch (format) {
     case OutputFormat::Json: {
         JsonArrayWriter array(out, 0);
@@ -466,7 +498,7 @@ void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gaug
         writeGaugeCsv(out, gauges);
         return;
     case OutputFormat::Text:
-        writeGaugeTable(out, gauges);
+        writeGaugeTable(out, gauges, measure ? *measure : gauges);
         return;
     }
 }
@@ -583,6 +615,330 @@ void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
         appendCsvLine(out.data(), cells, CsvUse::Exchange);
         rowWritten(out);
     });
+}
+
+namespace {
+
+using threadregister::StandardRecord;
+using threadregister::StandardSummary;
+
+std::string_view standardKindCaption(threadregister::StandardKind kind) {
+    return kind == threadregister::StandardKind::Wire ? registerMessages::kStandardKindWire
+                                                      : registerMessages::kStandardKindInstrument;
+}
+
+Json textOrNullJson(const std::string& text) {
+    return text.empty() ? Json(nullptr) : Json(text);
+}
+
+Json standardJson(const StandardSummary& summary) {
+    const StandardRecord& standard = summary.standard;
+    Json object;
+    object["id"] = standard.id;
+    object["kind"] = threadregister::standardKindText(standard.kind);
+    object["record"] = standard.record;
+    object["nominal"] = textOrNullJson(standard.nominal);
+    object["diameter"] = textOrNullJson(standard.diameter);
+    object["u"] = textOrNullJson(standard.u);
+    object["k"] = textOrNullJson(standard.k);
+    object["resolution"] = textOrNullJson(standard.resolution);
+    object["convention"] = textOrNullJson(standard.convention);
+    object["force"] = textOrNullJson(standard.force);
+    object["certificate"] = standard.certificate;
+    object["calibrated"] = standard.calibrated;
+    object["valid_until"] = standard.due;
+    object["status"] = standard.retirement ? threadregister::kRetired : threadregister::kInService;
+    object["due"] = summary.due ? Json(*summary.due) : Json(nullptr);
+    object["note"] = standard.note;
+    object["retired_date"] = standard.retirement ? Json(standard.retirement->date) : Json(nullptr);
+    object["retired_reason"] =
+        standard.retirement ? Json(standard.retirement->reason) : Json(nullptr);
+    return object;
+}
+
+// What a standard's certificate gives, in one cell: "0.8661 mm, U 0.0005 mm, functional".
+std::string standardValues(const StandardRecord& standard) {
+    std::string text;
+    const auto add = [&text](std::string_view part) {
+        if (!text.empty())
+            text += ", ";
+        text += part;
+    };
+    if (standard.kind == threadregister::StandardKind::Wire) {
+        add(shown(standard.nominal) + " → " + shown(standard.diameter) + " mm");
+        if (!standard.u.empty())
+            add("U " + shown(standard.u) + " mm");
+        add(shown(standard.convention));
+        if (!standard.force.empty())
+            add(shown(standard.force) + " N");
+    } else {
+        add("U " + shown(standard.u) + " mm");
+        add("k " + (standard.k.empty() ? std::string("2") : shown(standard.k)));
+        if (!standard.resolution.empty())
+            add("d " + shown(standard.resolution) + " mm");
+    }
+    return text;
+}
+
+std::vector<std::string> standardRow(const StandardSummary& summary) {
+    const StandardRecord& standard = summary.standard;
+    return {
+        shown(standard.id),
+        std::string(standardKindCaption(standard.kind)),
+        standardValues(standard),
+        shown(standard.certificate),
+        standard.calibrated,
+        standard.due,
+        std::string(standard.retirement ? threadregister::kRetired : threadregister::kInService),
+        summary.due ? std::string(*summary.due) : ""};
+}
+
+constexpr std::string_view kStandardCsvColumns[] = {"id",
+                                                    "kind",
+                                                    "nominal",
+                                                    "diameter",
+                                                    "u",
+                                                    "k",
+                                                    "resolution",
+                                                    "convention",
+                                                    "force",
+                                                    "certificate",
+                                                    "calibrated",
+                                                    "valid_until",
+                                                    "status",
+                                                    "due",
+                                                    "note",
+                                                    "retired_date",
+                                                    "retired_reason"};
+
+std::vector<std::string> standardCells(const StandardSummary& summary) {
+    const StandardRecord& standard = summary.standard;
+    return {
+        standard.id,
+        std::string(threadregister::standardKindText(standard.kind)),
+        standard.nominal,
+        standard.diameter,
+        standard.u,
+        standard.k,
+        standard.resolution,
+        standard.convention,
+        standard.force,
+        standard.certificate,
+        standard.calibrated,
+        standard.due,
+        std::string(standard.retirement ? threadregister::kRetired : threadregister::kInService),
+        summary.due ? std::string(*summary.due) : std::string(),
+        standard.note,
+        standard.retirement ? standard.retirement->date : std::string(),
+        standard.retirement ? standard.retirement->reason : std::string()};
+}
+
+} // namespace
+
+void appendLab(std::string& out, OutputFormat format,
+               const std::optional<threadregister::LabSettings>& lab) {
+    if (format == OutputFormat::Json) {
+        if (!lab) {
+            appendJsonText(out, Json(nullptr));
+            return;
+        }
+        appendJsonText(out, Json{{"name", lab->name},
+                                 {"address", lab->address},
+                                 {"prefix", lab->prefix},
+                                 {"refuse_overdue_standards", lab->refuseOverdueStandards},
+                                 {"version", lab->version},
+                                 {"recorded_at", lab->recordedAt}});
+        return;
+    }
+    if (!lab) {
+        out += std::string(registerMessages::kNoLab) + "\n";
+        return;
+    }
+    if (format == OutputFormat::Csv) {
+        appendCsvLine(
+            out,
+            {"name", "address", "prefix", "refuse_overdue_standards", "version", "recorded_at"},
+            CsvUse::Reading);
+        appendCsvLine(out,
+                      {lab->name, lab->address, lab->prefix,
+                       lab->refuseOverdueStandards ? "1" : "0", std::to_string(lab->version),
+                       lab->recordedAt},
+                      CsvUse::Reading);
+        return;
+    }
+    threadreport::TextTable table;
+    const std::string rows[][2] = {
+        {std::string(registerMessages::kLabName), shown(lab->name)},
+        {std::string(registerMessages::kLabAddress), shown(lab->address)},
+        {std::string(registerMessages::kLabPrefix), shown(lab->prefix)},
+        {std::string(registerMessages::kRefuseOverdue),
+         std::string(lab->refuseOverdueStandards ? registerMessages::kYes : registerMessages::kNo)},
+        {std::string(registerMessages::kLabSince), lab->recordedAt}};
+    for (const auto& row : rows)
+        table.addRow({row[0], row[1]});
+    table.appendTo(out);
+}
+
+void appendStandards(std::string& out, OutputFormat format,
+                     const std::vector<StandardSummary>& standards) {
+    switch (format) {
+    case OutputFormat::Json: {
+        Json array = Json::array();
+        for (const StandardSummary& standard : standards)
+            array.push_back(standardJson(standard));
+        appendJsonText(out, array);
+        return;
+    }
+    case OutputFormat::Csv:
+        appendCsvLine(out, {std::begin(kStandardCsvColumns), std::end(kStandardCsvColumns)},
+                      CsvUse::Reading);
+        for (const StandardSummary& standard : standards)
+            appendCsvLine(out, standardCells(standard), CsvUse::Reading);
+        return;
+    case OutputFormat::Text: {
+        if (standards.empty()) {
+            out += std::string(registerMessages::kNoStandards) + "\n";
+            return;
+        }
+        // The table keeps views of its cells: the rows live until it is written.
+        std::vector<std::vector<std::string>> rows;
+        for (const StandardSummary& standard : standards)
+            rows.push_back(standardRow(standard));
+        threadreport::TextTable table;
+        table.addRow({registerMessages::kStandardId, registerMessages::kStandardKindColumn,
+                      registerMessages::kStandardValues, registerMessages::kStandardCertificate,
+                      registerMessages::kCalibrated, registerMessages::kValidUntil,
+                      registerMessages::kStandardStatus, registerMessages::kStandardDue});
+        for (const auto& row : rows)
+            table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
+        table.appendTo(out);
+        return;
+    }
+    }
+}
+
+void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSummary>& gauges,
+               const std::vector<StandardSummary>& standards) {
+    switch (format) {
+    case OutputFormat::Json: {
+        Json array = Json::array();
+        for (const GaugeSummary& gauge : gauges) {
+            Json object = gaugeJson(gauge);
+            object["kind"] = "gauge";
+            array.push_back(std::move(object));
+        }
+        for (const StandardSummary& standard : standards) {
+            Json object = standardJson(standard);
+            object["standard_kind"] = object["kind"];
+            object["kind"] = "standard";
+            array.push_back(std::move(object));
+        }
+        appendJsonText(out, array);
+        return;
+    }
+    case OutputFormat::Csv: {
+        // The gauges in the layout of list, each row ending in its kind; then each standard in
+        // the layout of standard list, after the gauges' columns left empty.
+        auto columns = exportColumns();
+        const std::size_t gaugeColumns = columns.size();
+        std::vector<std::string> header(columns.begin(), columns.end());
+        header.emplace_back("kind");
+        for (std::string_view column : kStandardCsvColumns)
+            header.emplace_back("standard_" + std::string(column));
+        std::string body;
+        appendCsvRows(body, gauges, {}, CsvUse::Reading);
+        appendCsvLine(out, header, CsvUse::Reading);
+        // Every gauge row of list, the header left out, with its kind.
+        std::string_view rows(body);
+        rows.remove_prefix(std::min(rows.find('\n') + 1, rows.size()));
+        for (std::size_t end = rows.find('\n'); end != std::string_view::npos;
+             end = rows.find('\n')) {
+            out.append(rows.substr(0, end));
+            out += ",gauge";
+            out.append(std::size(kStandardCsvColumns), ',');
+            out += '\n';
+            rows.remove_prefix(end + 1);
+        }
+        for (const StandardSummary& standard : standards) {
+            std::vector<std::string> cells(gaugeColumns);
+            cells[0] = standard.standard.id;
+            cells.emplace_back("standard");
+            const auto more = standardCells(standard);
+            cells.insert(cells.end(), more.begin(), more.end());
+            appendCsvLine(out, cells, CsvUse::Reading);
+        }
+        return;
+    }
+    case OutputFormat::Text: {
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::string> head(caption::kGaugeListHeadings.begin(),
+                                      caption::kGaugeListHeadings.end());
+        head.emplace_back(registerMessages::kItemColumn);
+        rows.push_back(head);
+        for (const GaugeSummary& summary : gauges) {
+            const GaugeRecord& gauge = summary.gauge;
+            rows.push_back(
+                {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
+                 std::string(threadcalc::gaugeCaption(gauge.kind)),
+                 std::string(statusText(summary)), shown(summary.lastInspection.value_or("-")),
+                 shown(summary.lastVerdict.value_or("-")),
+                 summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
+                 summary.due ? std::string(*summary.due) : "",
+                 summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
+                                           : "-",
+                 std::string(registerMessages::kItemGauge)});
+        }
+        // A standard's last calibration and its validity stand in the columns of the last
+        // inspection and the next one.
+        for (const StandardSummary& summary : standards) {
+            const StandardRecord& standard = summary.standard;
+            rows.push_back({shown(standard.id), "-",
+                            std::string(standardKindCaption(standard.kind)),
+                            std::string(threadregister::kInService), standard.calibrated, "-",
+                            standard.due, summary.due ? std::string(*summary.due) : "", "-",
+                            std::string(registerMessages::kItemStandard)});
+        }
+        threadreport::TextTable table;
+        for (const auto& row : rows)
+            table.addRow(std::vector<std::string_view>(row.begin(), row.end()));
+        table.appendTo(out);
+        return;
+    }
+    }
+}
+
+void appendCertificate(std::string& out, OutputFormat format,
+                       const threadregister::CertificateRecord& certificate) {
+    const Json approval = certificate.approval ? Json{{"by", certificate.approval->by},
+                                                      {"date", certificate.approval->date}}
+                                               : Json(nullptr);
+    if (format != OutputFormat::Json) {
+        out += registerMessages::certificateOf(shown(certificate.number), certificate.inspection) +
+               "\n";
+        out += std::string(registerMessages::kApprovalCaption) + "：" +
+               (certificate.approval
+                    ? shown(certificate.approval->by) + " " + certificate.approval->date
+                    : std::string(registerMessages::kNotApproved)) +
+               "\n";
+        return;
+    }
+    Json content = Json::parse(certificate.content, nullptr, false);
+    Json object;
+    object["number"] = certificate.number;
+    object["record"] = certificate.inspection;
+    object["content"] = content.is_discarded() ? Json(nullptr) : std::move(content);
+    object["approval"] = approval;
+    appendJsonText(out, object);
+}
+
+void appendApproval(std::string& out, OutputFormat format, const std::string& number,
+                    const threadregister::Approval& approval) {
+    if (format == OutputFormat::Json) {
+        appendJsonText(out, Json{{"number", number},
+                                 {"approval", {{"by", approval.by}, {"date", approval.date}}}});
+        return;
+    }
+    out += registerMessages::approved(shown(number), shown(approval.by), approval.date) + "\n";
 }
 
 } // namespace threadsheet

@@ -3,6 +3,7 @@
 // How thread-sheet register shows gauges and inspections: aligned text for a person, JSON, or CSV
 // in the layout that the import reads back.
 
+#include "register/certificate_records.h"
 #include "register/records.h"
 #include "register/store.h"
 
@@ -31,7 +32,10 @@ struct OutputFailed {};
 // A list of gauges (list, due) as it is read: a table, a JSON array of gauge objects, or CSV
 // rows that carry, after the columns of an export, what the register derives of each gauge
 // today (last_inspection, last_verdict, next_due, due, predicted_wear_date).
-void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges);
+// An aligned table is measured on `measure` when given: the same gauges in any order, which the
+// database gives sooner.
+void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges,
+                 const GaugeSource* measure = nullptr);
 
 // One page of the list, for a window that shows the list a page at a time: in JSON an object
 // with the register's name, its number of gauges, how many of them pass the filters, the page's
@@ -75,5 +79,26 @@ void appendInspections(std::string& out, OutputFormat format,
 
 // A gauge just added or retired (add, retire).
 void appendGauge(std::string& out, OutputFormat format, const threadregister::GaugeSummary& gauge);
+
+// The lab's setting in force (lab set, lab show); none: the in-house record.
+void appendLab(std::string& out, OutputFormat format,
+               const std::optional<threadregister::LabSettings>& lab);
+
+// Reference standards (standard add, list, retire): a table, a JSON array, or CSV.
+void appendStandards(std::string& out, OutputFormat format,
+                     const std::vector<threadregister::StandardSummary>& standards);
+
+// due: the gauges, then the standards, each with its kind (gauge or standard).
+void appendDue(std::string& out, OutputFormat format,
+               const std::vector<threadregister::GaugeSummary>& gauges,
+               const std::vector<threadregister::StandardSummary>& standards);
+
+// A certificate with its stored content and approval: JSON {"number", "content", "approval"}.
+void appendCertificate(std::string& out, OutputFormat format,
+                       const threadregister::CertificateRecord& certificate);
+
+// An approval just added.
+void appendApproval(std::string& out, OutputFormat format, const std::string& number,
+                    const threadregister::Approval& approval);
 
 } // namespace threadsheet

@@ -719,6 +719,16 @@ PatternNumber patternNumber(double value, Pattern pattern) {
 
 namespace {
 
+// "00" to "99", each number's two digits in turn.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> digits{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        digits[2 * i] = static_cast<char>('0' + i / 10);
+        digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return digits;
+}();
+
 // The room of appendFixed's text.
 constexpr std::size_t kFixedRoom = 64;
 
@@ -741,23 +751,35 @@ bool appendQuickFixed(std::string& out, double value, int decimals) {
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51)
         return false;
     units += fraction > 0.5 ? 1 : 0;
-    // Written from the back: the decimals, the point, the whole part (at least "0"), the sign.
+    // Written from the back, two digits at a time: the decimals, the point, the whole part (at
+    // least "0"), the sign.
     std::array<char, 48> buffer;
     char* const end = buffer.data() + buffer.size();
     char* p = end;
-    for (int place = 0; place < decimals; ++place) {
+    const auto twoDigits = [&p](std::uint64_t pair) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs.data() + 2 * pair, 2);
+    };
+    int place = 0;
+    for (; place + 2 <= decimals; place += 2) {
+        twoDigits(units % 100);
+        units /= 100;
+    }
+    if (place < decimals) {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
     }
     if (decimals > 0)
         *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + units % 10);
-        units /= 10;
-    } while (units != 0);
+    for (; units >= 100; units /= 100)
+        twoDigits(units % 100);
+    if (units >= 10)
+        twoDigits(units);
+    else
+        *--p = static_cast<char>('0' + units);
     if (std::signbit(value))
         *--p = '-';
-    out.append(p, end);
+    out.append(p, static_cast<std::size_t>(end - p));
     return true;
 }
 
@@ -772,7 +794,7 @@ bool appendFixed(std::string& out, double value, int decimals) {
                                             std::chars_format::fixed, decimals);
     if (error != std::errc())
         return false;
-    out.append(text.data(), end);
+    out.append(text.data(), static_cast<std::size_t>(end - text.data()));
     return true;
 }
 

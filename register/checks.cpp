@@ -135,4 +135,12 @@ void checkTemperature(std::string_view field, std::string_view text) {
         refuse(field, messages::kTemperatureRange);
 }
 
+void checkHumidity(std::string_view field, std::string_view text) {
+    if (text.empty())
+        return;
+    const std::optional<double> percent = threadcalc::textToNumber(text);
+    if (!percent || *percent < 0 || *percent > 100)
+        refuse(field, messages::kHumidityRange);
+}
+
 } // namespace threadregister

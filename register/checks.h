@@ -39,6 +39,9 @@ inline constexpr double kLowestTemperature = -10;
 inline constexpr double kHighestTemperature = 50;
 void checkTemperature(std::string_view field, std::string_view text);
 
+// An optional relative humidity of the room, in %: empty, or a number from 0 to 100.
+void checkHumidity(std::string_view field, std::string_view text);
+
 int checkedInterval(std::string_view field, std::string_view text); // empty: the default
 // An optional number text, such as the temperature: empty, or a number.
 void checkNumberOrEmpty(std::string_view field, std::string_view text, std::string_view message);

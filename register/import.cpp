@@ -478,9 +478,8 @@ const std::vector<InspectionRecord>& Importer::keptRecords(const std::string& id
     std::vector<InspectionRecord> records;
     std::string key = id;
     soci::rowset<soci::row> rows =
-        (m_session.prepare << std::string("SELECT ") + kInspectionColumns +
-                                  " FROM inspections i LEFT JOIN inspections s"
-                                  " ON s.supersedes = i.number"
+        (m_session.prepare << std::string("SELECT ") + kInspectionColumns + " " +
+                                  kInspectionTables +
                                   " WHERE i.gauge_id = :id AND i.number <= :before",
          soci::use(key), soci::use(m_before));
     for (const soci::row& row : rows)
@@ -603,7 +602,8 @@ Importer::RowInspection Importer::checkedInspection(const Cells& cells, const Pl
     input.temperature = cells[column("temperature")];
     input.instrument = cells[column("instrument")];
     input.note = cells[column("note")];
-    InspectionRecord record = judgedRecord(input, date, placed.gauge, m_judge);
+    InspectionRecord record = judgedRecord(
+        input, date, placed.gauge, inspectionWire(input, placed.gauge, placed.gauge.wire), m_judge);
 
     inspection.fileNumber = cells[column("number")];
     const std::string& fileSupersedes = cells[column("supersedes")];

@@ -115,9 +115,20 @@ Judgement Judge::judge(const JudgeRequest& request) {
 
     const threadcalc::CompletedRun& run =
         this->run(request.thread, fromM ? request.wire : std::string_view());
-    const auto inspection = threadcalc::inspectGauge(
-        run.sheet, run.outcome,
-        threadcalc::Measurement{request.kind, request.as, {request.readings}}, rule);
+    const threadcalc::Measurement measurement{request.kind, request.as, {request.readings}};
+    if (request.setup && fromM) {
+        const auto nominal = threadcalc::textToNumber(request.wire);
+        const auto problem =
+            nominal ? threadcalc::checkCertifiedWire(*request.setup, *nominal) : std::nullopt;
+        if (problem)
+            throw RegisterError(
+                ErrorKind::BadInput,
+                threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+    }
+    const auto inspection =
+        request.setup
+            ? threadcalc::inspectGauge(run.sheet, run.outcome, measurement, *request.setup)
+            : threadcalc::inspectGauge(run.sheet, run.outcome, measurement, rule);
     if (!inspection)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoThreadParameters),
                             "grade");
@@ -137,6 +148,7 @@ Judgement Judge::judge(const JudgeRequest& request) {
     judgement.limits = inspection->limits.pitchDiameter;
     if (fromM && inspection->limits.threeWire)
         judgement.threeWireLimits = *inspection->limits.threeWire;
+    judgement.inspection = *inspection;
     return judgement;
 }
 

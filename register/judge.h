@@ -4,6 +4,7 @@
 // the readings are judged by the core's inspection against that sheet's limits. Nothing here
 // decides a verdict itself.
 
+#include "calc/measurement_setup.h"
 #include "calc/thread_inputs.h"
 #include "register/records.h"
 
@@ -20,6 +21,9 @@ struct JudgeRequest {
     std::string_view readings;    // one or more readings separated by ';'
     std::string_view wire;        // the wire of M readings; ignored for pitch diameters
     std::string_view uncertainty; // U in mm, or empty for none
+    // The whole measurement setup, where the inspection gave one (its U then comes from the
+    // setup, which holds the U given): the rule, the certified wire and the budget.
+    const threadcalc::MeasurementSetup* setup = nullptr;
 };
 
 struct Judgement {
@@ -31,6 +35,8 @@ struct Judgement {
     std::string decisionRule;
     threadcalc::LimitTexts limits;
     threadcalc::LimitTexts threeWireLimits; // for M readings; empty texts otherwise
+    // The core's whole judgement, with the budget and the corrections where a setup gave them.
+    threadcalc::Inspection inspection;
 };
 
 // Judges inspections, keeping the calculated sheet of each thread and wire it has met: the rows

@@ -43,19 +43,30 @@ GaugeRecord gaugeFromInput(const NewGauge& input) {
     return gauge;
 }
 
+std::string inspectionWire(const NewInspection& input, const GaugeRecord& gauge,
+                           std::string_view usualWire) {
+    if (input.as != MeasuredAs::ThreeWire)
+        return {};
+    std::string wire = input.wire.empty() ? std::string(usualWire) : input.wire;
+    if (threadcalc::trimBlanks(wire) == "auto")
+        wire = std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
+    return wire;
+}
+
 InspectionRecord judgedRecord(const NewInspection& input, const Date& date,
-                              const GaugeRecord& gauge, Judge& judge) {
+                              const GaugeRecord& gauge, std::string wire, Judge& judge,
+                              const threadcalc::MeasurementSetup* setup,
+                              threadcalc::Inspection* inspection) {
     InspectionRecord record;
     record.gaugeId = gauge.id;
     record.date = dateText(date);
     record.as = input.as;
-    if (input.as == MeasuredAs::ThreeWire) {
-        record.wire = input.wire.empty() ? gauge.wire : input.wire;
-        if (threadcalc::trimBlanks(record.wire) == "auto")
-            record.wire = std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
-    }
-    Judgement judgement = judge.judge(
-        {gauge.thread, gauge.kind, input.as, input.readings, record.wire, input.uncertainty});
+    record.wire = std::move(wire);
+    Judgement judgement = judge.judge({gauge.thread, gauge.kind, input.as, input.readings,
+                                       record.wire, input.uncertainty, setup});
+    if (inspection)
+        *inspection = std::move(judgement.inspection);
+    record.certificate = input.certificate;
     record.readings = std::move(judgement.readings);
     record.pitchDiameters = std::move(judgement.pitchDiameters);
     record.smallestE = judgement.smallestE;

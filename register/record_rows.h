@@ -22,11 +22,19 @@ namespace threadregister {
 // RegisterError (BadInput) naming the field.
 GaugeRecord gaugeFromInput(const NewGauge& input);
 
-// The record of an inspection of the gauge, its fields already checked, judged by the core and
-// not yet numbered. A three-wire inspection without a wire of its own uses the gauge's. Throws
-// like Judge::judge.
+// The wire of an inspection's M readings: its own, else the usual one (the gauge's, or the
+// nominal size of the wire standard it used), a wire of "auto" being the wire chosen for the
+// pitch; empty for pitch diameters.
+std::string inspectionWire(const NewInspection& input, const GaugeRecord& gauge,
+                           std::string_view usualWire);
+
+// The record of an inspection of the gauge over that wire, its fields already checked, judged by
+// the core (under the setup where one is given) and not yet numbered; the core's whole judgement
+// goes to `inspection` where asked. Throws like Judge::judge.
 InspectionRecord judgedRecord(const NewInspection& input, const Date& date,
-                              const GaugeRecord& gauge, Judge& judge);
+                              const GaugeRecord& gauge, std::string wire, Judge& judge,
+                              const threadcalc::MeasurementSetup* setup = nullptr,
+                              threadcalc::Inspection* inspection = nullptr);
 
 // The texts stored for an inspection's verdict and decision rule.
 std::string storedVerdict(const InspectionRecord& record);

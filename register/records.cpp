@@ -1,6 +1,7 @@
 #include "register/records.h"
 
 #include "calc/inspection.h"
+#include "calc/inspection_messages.h"
 #include "calc/thread_inputs.h"
 
 namespace threadregister {
@@ -19,10 +20,9 @@ std::string_view statusText(const GaugeSummary& summary) {
 
 namespace {
 
-// The verdicts a register stores.
-constexpr threadcalc::Verdict kStoredVerdicts[] = {
-    threadcalc::Verdict::Oversize, threadcalc::Verdict::WornOut, threadcalc::Verdict::WornUsable,
-    threadcalc::Verdict::New};
+// The verdicts a register stores: those of every decision rule, since an inspection may be
+// judged under a guard (未能证实合格 rejects the gauge as 超上限 does).
+constexpr const auto& kStoredVerdicts = threadcalc::kVerdicts;
 
 } // namespace
 

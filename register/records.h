@@ -72,6 +72,17 @@ struct GaugeRecord {
 // 在用, or 停用 for a retired gauge.
 std::string_view statusText(const GaugeRecord& gauge);
 
+// The fields a certificate carries beside the inspection record.
+struct CertificateFields {
+    std::string customer;
+    std::string maker;
+    std::string serial;
+    std::string condition; // on receipt
+    std::string humidity;  // relative humidity, %, as typed
+    std::string checker;   // 核验员
+    bool operator==(const CertificateFields&) const = default;
+};
+
 struct InspectionRecord {
     long long number = 0;
     std::string gaugeId;
@@ -93,6 +104,14 @@ struct InspectionRecord {
     std::string note;
     std::optional<long long> supersedes;
     std::optional<long long> supersededBy; // filled when read back
+    // Saved with a certificate (schema 6 on): its number where the lab gives numbers, its
+    // fields, and the standards used as "ID" of their records in force.
+    std::optional<std::string> certificateNumber;
+    bool hasCertificate = false;
+    CertificateFields certificate;
+    std::vector<std::string> standards;
+    // Only when just saved: the notices of the standards past their due date.
+    std::vector<std::string> notices;
 };
 
 // A gauge with what the register derives from its records for a given day.

@@ -220,4 +220,45 @@ std::string laterVersion(long long version, long long ours) {
                    std::to_string(ours), "，请换用新版程序"});
 }
 
+std::string unknownStandard(std::string_view id) {
+    return joined({"台账中没有测量标准 ", id});
+}
+
+std::string calibrationNotLater(std::string_view id, std::string_view latest) {
+    return joined({"测量标准 ", id, " 已有 ", latest, " 的校准记录，新的校准日期应晚于它"});
+}
+
+std::string standardRetiredOn(std::string_view id, std::string_view date) {
+    return joined({"测量标准 ", id, " 已于 ", date, " 停用"});
+}
+
+std::string standardOverdue(std::string_view id, std::string_view due) {
+    return joined({"测量标准 ", id, " 已于 ", due, " 到期"});
+}
+
+std::string overdueRefused(std::string_view notice) {
+    return joined({notice, "，本实验室设置超期标准不得出证"});
+}
+
+std::string wireDiffersFromStandard(std::string_view wire, std::string_view id,
+                                    std::string_view nominal) {
+    return joined({"三针 ", wire, " 与测量标准 ", id, " 的公称直径 ", nominal, " 不同"});
+}
+
+std::string noSuchCertificate(std::string_view number) {
+    return joined({"台账中没有编号为 ", number, " 的证书"});
+}
+
+std::string alreadyApproved(std::string_view number, std::string_view by, std::string_view date) {
+    return joined({"证书 ", number, " 已于 ", date, " 由 ", by, " 批准"});
+}
+
+std::string approvalBeforeCalibration(std::string_view date) {
+    return joined({"批准日期不能早于校准日期 ", date});
+}
+
+std::string overriddenInput(std::string_view option) {
+    return joined({option, " 由检验时给出，未用测量标准的值"});
+}
+
 } // namespace threadregister::messages

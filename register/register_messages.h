@@ -124,4 +124,48 @@ inline constexpr std::string_view kCounterNotLowered = "检验记录的编号只
 inline constexpr std::string_view kStateFromRecords = "量规的状态须与其检验记录一致";
 inline constexpr std::string_view kStateNotDeleted = "量规的状态不能删除";
 
+// The lab, its reference standards and its certificates.
+inline constexpr std::string_view kEnterLabName = "请给出实验室名称";
+inline constexpr std::string_view kPrefixForm = "证书编号前缀应为 1 到 12 个英文字母或数字";
+inline constexpr std::string_view kEnterStandardId = "请输入测量标准编号";
+inline constexpr std::string_view kStandardIdRule =
+    "测量标准编号最多 64 个字符，且不能有控制字符、格式字符或不可见字符";
+inline constexpr std::string_view kStandardKind = "测量标准的种类应为 wire 或 instrument";
+inline constexpr std::string_view kNeededForWire = "三针标准（wire）需要此项";
+inline constexpr std::string_view kNeededForInstrument = "测量仪器（instrument）需要此项";
+inline constexpr std::string_view kOnlyForWire = "该选项只用于三针标准（wire）";
+inline constexpr std::string_view kOnlyForInstrument = "该选项只用于测量仪器（instrument）";
+inline constexpr std::string_view kGiveCertificate = "请给出测量标准的证书编号";
+inline constexpr std::string_view kDueAfterCalibration = "有效期应晚于校准日期";
+std::string unknownStandard(std::string_view id); // 台账中没有测量标准 W-1
+// 测量标准 W-1 已有 2026-06-01 的校准记录，新的校准日期应晚于它
+std::string calibrationNotLater(std::string_view id, std::string_view latest);
+std::string standardRetiredOn(std::string_view id, std::string_view date); // …已于 D 停用
+std::string standardOverdue(std::string_view id, std::string_view due);    // …已于 D 到期
+// The save refused under the lab's setting: the notice and the setting that refuses it.
+std::string overdueRefused(std::string_view notice);
+inline constexpr std::string_view kOneStandardOfEachKind =
+    "每次检验只能用一个三针标准和一个测量仪器";
+// 三针 0.577 与测量标准 W-1 的公称直径 0.866 不同
+std::string wireDiffersFromStandard(std::string_view wire, std::string_view id,
+                                    std::string_view nominal);
+// A setup input given at the inspection over a standard's value: "--wire-u
+// 由检验时给出，未用测量标准的值".
+std::string overriddenInput(std::string_view option);
+inline constexpr std::string_view kHumidityRange = "相对湿度应为 0 到 100 之间的数字，单位 %";
+std::string noSuchCertificate(std::string_view number); // 台账中没有编号为 N 的证书
+// 证书 N 已于 D 由 X 批准
+std::string alreadyApproved(std::string_view number, std::string_view by, std::string_view date);
+inline constexpr std::string_view kEnterApprover = "请给出批准人";
+std::string approvalBeforeCalibration(std::string_view date); // 批准日期不能早于校准日期 D
+inline constexpr std::string_view kSavingLabFailed = "保存实验室设置失败";
+inline constexpr std::string_view kSavingStandardFailed = "保存测量标准失败";
+inline constexpr std::string_view kSavingApprovalFailed = "保存批准记录失败";
+inline constexpr std::string_view kReadingCertificateFailed = "读取证书失败";
+inline constexpr std::string_view kLabSettingKept = "实验室设置只能追加，不能修改或删除";
+inline constexpr std::string_view kStandardKept = "测量标准的记录不能修改，重新校准请另加一条记录";
+inline constexpr std::string_view kStandardNotDeleted = "测量标准的记录不能删除，请用停用";
+inline constexpr std::string_view kCertificateKept = "证书内容不能修改或删除";
+inline constexpr std::string_view kApprovalKept = "批准记录不能修改或删除";
+
 } // namespace threadregister::messages

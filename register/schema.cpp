@@ -179,6 +179,75 @@ std::string stateDiffers(std::string_view same) {
     return condition + ")";
 }
 
+// Version 6: what a calibration certificate needs beside the records. The lab's identity is a
+// history of settings, the latest in force, so that every station prints the same and an old
+// certificate keeps the identity it was issued under. Reference standards are kept as gauges are:
+// a recalibration is a new record of the same standard, never an edit, and a retired standard is
+// used no more. Each inspection saved since carries the content of its certificate as it was
+// built at the save, with its number when the lab has a prefix (NULL otherwise: the in-house
+// record has none); the sequence of a year is a counter row taken inside the writing
+// transaction, like the record numbers. An approval is added to a numbered certificate once.
+constexpr std::string_view kCertificatesV6[] = {
+    "CREATE TABLE lab_settings ("
+    " version BIGINT PRIMARY KEY,"
+    " name TEXT NOT NULL, address TEXT NOT NULL, prefix TEXT NOT NULL,"
+    " refuse_overdue_standards INTEGER NOT NULL CHECK (refuse_overdue_standards IN (0, 1)),"
+    " recorded_at TEXT NOT NULL)",
+    "CREATE TABLE standards ("
+    " record BIGINT PRIMARY KEY,"
+    " id TEXT NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('wire', 'instrument')),"
+    " nominal TEXT NOT NULL, diameter TEXT NOT NULL, u TEXT NOT NULL, k TEXT NOT NULL,"
+    " resolution TEXT NOT NULL,"
+    " convention TEXT NOT NULL CHECK (convention IN ('', 'functional', 'zero-force')),"
+    " force_n TEXT NOT NULL,"
+    " certificate TEXT NOT NULL, calibrated TEXT NOT NULL, due TEXT NOT NULL,"
+    " note TEXT NOT NULL,"
+    " recorded_at TEXT NOT NULL,"
+    " UNIQUE (id, calibrated))",
+    "CREATE TABLE standard_retirements ("
+    " id TEXT PRIMARY KEY,"
+    " date TEXT NOT NULL,"
+    " reason TEXT NOT NULL,"
+    " recorded_at TEXT NOT NULL)",
+    "CREATE TABLE certificates ("
+    " inspection_number BIGINT PRIMARY KEY REFERENCES inspections (number),"
+    " number TEXT UNIQUE,"
+    " customer TEXT NOT NULL, maker TEXT NOT NULL, serial TEXT NOT NULL,"
+    " item_condition TEXT NOT NULL, humidity TEXT NOT NULL, checker TEXT NOT NULL,"
+    " standards TEXT NOT NULL,"
+    " content TEXT NOT NULL,"
+    " recorded_at TEXT NOT NULL)",
+    "CREATE TABLE approvals ("
+    " certificate_number TEXT PRIMARY KEY REFERENCES certificates (number),"
+    " approved_by TEXT NOT NULL,"
+    " date TEXT NOT NULL,"
+    " recorded_at TEXT NOT NULL)",
+};
+
+constexpr Guard kGuardsV6[] = {
+    {"lab_settings_kept", "UPDATE", "lab_settings", messages::kLabSettingKept},
+    {"lab_settings_not_deleted", "DELETE", "lab_settings", messages::kLabSettingKept},
+    {"standards_kept", "UPDATE", "standards", messages::kStandardKept},
+    {"standards_not_deleted", "DELETE", "standards", messages::kStandardNotDeleted},
+    {"standard_retirements_kept", "UPDATE", "standard_retirements", messages::kRetirementKept},
+    {"standard_retirements_not_deleted", "DELETE", "standard_retirements",
+     messages::kRetirementNotDeleted},
+    {"certificates_kept", "UPDATE", "certificates", messages::kCertificateKept},
+    {"certificates_not_deleted", "DELETE", "certificates", messages::kCertificateKept},
+    {"approvals_kept", "UPDATE", "approvals", messages::kApprovalKept},
+    {"approvals_not_deleted", "DELETE", "approvals", messages::kApprovalKept},
+};
+
+constexpr Guard kPostgresqlTruncateGuardsV6[] = {
+    {"lab_settings_not_truncated", "TRUNCATE", "lab_settings", messages::kLabSettingKept},
+    {"standards_not_truncated", "TRUNCATE", "standards", messages::kStandardNotDeleted},
+    {"standard_retirements_not_truncated", "TRUNCATE", "standard_retirements",
+     messages::kRetirementNotDeleted},
+    {"certificates_not_truncated", "TRUNCATE", "certificates", messages::kCertificateKept},
+    {"approvals_not_truncated", "TRUNCATE", "approvals", messages::kApprovalKept},
+};
+
 } // namespace
 
 std::vector<std::string> guardTriggers(Backend backend) {
@@ -194,8 +263,12 @@ std::vector<std::string> guardTriggers(Backend backend) {
     } else {
         names.emplace_back(kStateGuardV4);
     }
+    for (const Guard& guard : kGuardsV6)
+        names.emplace_back(guard.name);
     if (backend == Backend::Postgresql) {
         for (const Guard& guard : kPostgresqlTruncateGuardsV1)
+            names.emplace_back(guard.name);
+        for (const Guard& guard : kPostgresqlTruncateGuardsV6)
             names.emplace_back(guard.name);
     }
     return names;
@@ -249,7 +322,15 @@ std::vector<Migration> migrations(Backend backend) {
                                             " FOR EACH ROW EXECUTE FUNCTION gauge_state_true('",
                                             messages::kStateFromRecords, "')"}));
     }
-    return {first, second, third, fourth};
+    Migration sixth{6, {std::begin(kCertificatesV6), std::end(kCertificatesV6)}};
+    for (const Guard& guard : kGuardsV6)
+        sixth.statements.push_back(backend == Backend::Sqlite ? sqliteTrigger(guard)
+                                                              : postgresqlTrigger(guard));
+    if (backend == Backend::Postgresql) {
+        for (const Guard& guard : kPostgresqlTruncateGuardsV6)
+            sixth.statements.push_back(postgresqlTrigger(guard));
+    }
+    return {first, second, third, fourth, sixth};
 }
 
 } // namespace threadregister

@@ -136,7 +136,12 @@ const char* const kInspectionColumns =
     "i.number, i.gauge_id, i.date, i.measured_as, i.readings, i.wire, i.pitch_diameters,"
     " i.smallest_e, i.verdict, i.decision_rule, i.uncertainty, i.limit_max, i.limit_min,"
     " i.limit_wear, i.inspector, i.temperature, i.instrument, i.note, i.supersedes, s.number,"
-    " i.m_limit_max, i.m_limit_min, i.m_limit_wear";
+    " i.m_limit_max, i.m_limit_min, i.m_limit_wear, c.inspection_number, c.number, c.customer,"
+    " c.maker, c.serial, c.item_condition, c.humidity, c.checker, c.standards";
+
+const char* const kInspectionTables =
+    "FROM inspections i LEFT JOIN inspections s ON s.supersedes = i.number"
+    " LEFT JOIN certificates c ON c.inspection_number = i.number";
 
 InspectionRecord inspectionAt(const soci::row& row) {
     InspectionRecord record;
@@ -159,6 +164,17 @@ InspectionRecord inspectionAt(const soci::row& row) {
     record.supersedes = integerAt(row, 18);
     record.supersededBy = integerAt(row, 19);
     record.threeWireLimits = {stringAt(row, 20), stringAt(row, 21), stringAt(row, 22)};
+    record.hasCertificate = integerAt(row, 23).has_value();
+    record.certificateNumber = textAt(row, 24);
+    record.certificate = {stringAt(row, 25), stringAt(row, 26), stringAt(row, 27),
+                          stringAt(row, 28), stringAt(row, 29), stringAt(row, 30)};
+    // The standards' numbers, a line each; the text is kept while its lines are read.
+    const std::string standards = stringAt(row, 31);
+    for (std::string_view rest = standards; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        record.standards.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
     return record;
 }
 

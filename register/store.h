@@ -5,6 +5,8 @@
 // every value goes into a query as a bound parameter. Inspections and retirements are only ever
 // added, and the database's own triggers refuse to change or delete them, or to delete a gauge.
 
+#include "register/certificate_records.h"
+#include "register/gauge_sort.h"
 #include "register/records.h"
 
 #include <functional>
@@ -22,12 +24,13 @@ class session;
 namespace threadregister {
 
 class ImportSource;
+class Judge;
 class RegisterError;
 
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr long long kSchemaVersion = 4;
+inline constexpr long long kSchemaVersion = 6;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {
@@ -81,6 +84,20 @@ struct NewInspection {
     std::string instrument;
     std::string note;
     std::optional<long long> supersedes;
+    // What the certificate adds: its fields, the reference standards used (by id, their records
+    // in force taken), and the measurement setup's texts by SetupInput as given on the command
+    // line, which override what the standards give. The setup's temperature is `temperature`
+    // above, taken into the budget only where it has an instrument's uncertainty.
+    CertificateFields certificate;
+    std::vector<std::string> standards;
+    std::array<std::optional<std::string>, threadcalc::kSetupInputCount> setup;
+};
+
+struct StandardQuery {
+    Date today;
+    int withinDays = kDefaultWithinDays;
+    bool dueOnly = false;    // only standards that are 超期 or 到期
+    bool withRetired = true; // retired standards too
 };
 
 // One inspection of several saved together: of a gauge in the register, or of a new gauge that
@@ -95,23 +112,6 @@ struct SavedInspection {
     GaugeRecord gauge;
     InspectionRecord record;
 };
-
-// The columns a list of gauges can be sorted on, as the list shows them.
-enum class GaugeSort {
-    Id,
-    Thread, // by d, then P, as numbers, then grade and position
-    Kind,
-    Status, // 在用, 不合格, 停用
-    LastInspection,
-    LastVerdict,
-    NextDue,
-    Due, // the rejected first, then by the day they are due, the retired last
-    PredictedWear,
-};
-
-// The names of the sort columns as the command line takes them: the JSON keys of a gauge.
-std::string_view gaugeSortName(GaugeSort sort);
-std::optional<GaugeSort> gaugeSortFromName(std::string_view name);
 
 struct GaugeQuery {
     Date today;
@@ -185,6 +185,22 @@ public:
     std::vector<SavedInspection> addInspections(const std::vector<InspectionRequest>& requests);
     Retirement retire(const std::string& id, const std::string& date, const std::string& reason);
 
+    // The lab's identity: a new setting appended to its history, and the one in force.
+    LabSettings setLab(const NewLabSettings& settings);
+    std::optional<LabSettings> lab();
+
+    // Reference standards: a standard or its recalibration, a new record each time; its
+    // retirement; the latest record of each, by id, with its due state; one by id.
+    StandardRecord addStandard(const NewStandard& standard);
+    Retirement retireStandard(const std::string& id, const std::string& date,
+                              const std::string& reason);
+    std::vector<StandardSummary> standards(const StandardQuery& query);
+    std::optional<StandardRecord> standard(const std::string& id);
+
+    // The approval of a numbered certificate, added once; the stored certificate.
+    Approval approve(const std::string& number, const std::string& by, const std::string& date);
+    std::optional<CertificateRecord> certificate(const std::string& number);
+
     std::optional<GaugeRecord> gauge(const std::string& id);
     std::vector<GaugeSummary> gauges(const GaugeQuery& query);
     // The gauges of the query one by one as the database gives them, filtered, sorted and paged
@@ -233,9 +249,32 @@ private:
     GaugeRecord checkedGauge(const NewGauge& input) const;
     // The checks of an inspection's own fields; gives its date.
     Date checkedInspectionFields(const NewInspection& input) const;
+    // What a certificate is built from beside the record: the gauge, the standards used, the
+    // options of the setup inputs the command line gave over theirs, and the core's judgement.
+    struct PendingCertificate {
+        GaugeRecord gauge;
+        std::vector<StandardRecord> standards;
+        std::vector<std::string> overridden;
+        threadcalc::Inspection inspection;
+        threadcalc::WireCertificate wire; // the setup's, for the corrections the content names
+    };
+    // The record of an inspection of the gauge, judged by the core, not yet numbered.
+    InspectionRecord judgedInspection(const NewInspection& input, const Date& date,
+                                      const GaugeRecord& gauge, PendingCertificate& pending,
+                                      Judge& judge) const;
+    // The standards an inspection names, their records in force; refused when one is unknown,
+    // retired, or a second of its kind.
+    std::vector<StandardRecord> usedStandards(const NewInspection& input);
     // The writes, inside the caller's transaction.
     void insertGauge(const GaugeRecord& gauge);
     void insertInspection(InspectionRecord& record);
+    // The lab in force as the writing transaction sees it; refuses a record that uses overdue
+    // standards where the lab says so. Called before the record's first write.
+    std::optional<LabSettings> labForSave(const InspectionRecord& record);
+    // The certificate of a record just inserted: its number where the lab has a prefix, and its
+    // content, inside the same transaction.
+    void insertCertificate(InspectionRecord& record, const PendingCertificate& pending,
+                           const std::optional<LabSettings>& lab);
     // The number the id is taken as: itself, or one that differs only in case or width.
     std::optional<std::string> takenAs(const std::string& id);
     RegisterError taken(const std::string& id);

@@ -7,6 +7,7 @@
 
 #include "calc/inspection.h"
 #include "number_text/number_text.h"
+#include "register/certificate_records.h"
 #include "register/checks.h"
 #include "register/dates.h"
 #include "register/error.h"
@@ -17,6 +18,8 @@
 #include "tables/wire_choice.h"
 
 #include <soci/soci.h>
+
+#include <algorithm>
 
 namespace threadregister {
 
@@ -29,10 +32,128 @@ Date Register::checkedInspectionFields(const NewInspection& input) const {
           {"instrument", input.instrument},
           {"note", input.note},
           {input.as == MeasuredAs::ThreeWire ? "m" : "pitch_diameter", input.readings},
-          {"uncertainty", input.uncertainty}})
+          {"uncertainty", input.uncertainty},
+          {"customer", input.certificate.customer},
+          {"maker", input.certificate.maker},
+          {"serial", input.certificate.serial},
+          {"condition", input.certificate.condition},
+          {"humidity", input.certificate.humidity},
+          {"checker", input.certificate.checker}})
         checkText(field, text);
+    for (const auto& text : input.setup) {
+        if (text)
+            checkText("", *text);
+    }
     checkTemperature("temperature", input.temperature);
+    checkHumidity("humidity", input.certificate.humidity);
     return date;
+}
+
+namespace {
+
+// The setup's texts: what the standards give, then over them what the command line gave. The
+// room's temperature goes into the budget where the setup has an instrument's uncertainty.
+struct SetupTextsOfSave {
+    std::array<std::optional<std::string>, threadcalc::kSetupInputCount> texts{};
+    std::vector<std::string> overridden;
+    bool any = false;
+};
+
+SetupTextsOfSave setupOfSave(const NewInspection& input,
+                             const std::vector<StandardRecord>& standards) {
+    using threadcalc::SetupInput;
+    SetupTextsOfSave setup;
+    for (const StandardRecord& standard : standards) {
+        const auto given = setupTextsOf(standard);
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            if (given[i])
+                setup.texts[i] = given[i];
+        }
+    }
+    const auto at = [&setup](SetupInput input) -> std::optional<std::string>& {
+        return setup.texts[static_cast<std::size_t>(input)];
+    };
+    const auto given = [&input](SetupInput which) {
+        const auto& text = input.setup[static_cast<std::size_t>(which)];
+        return text && !threadcalc::trimBlanks(*text).empty();
+    };
+    // A wire set's U belongs to a budget: without an instrument's uncertainty there is none, and
+    // the wire's certified size is still used.
+    if (!given(SetupInput::InstrumentU) && !at(SetupInput::InstrumentU))
+        at(SetupInput::WireU).reset();
+    for (std::size_t i = 0; i < input.setup.size(); ++i) {
+        if (!given(static_cast<SetupInput>(i)))
+            continue;
+        if (setup.texts[i])
+            setup.overridden.push_back(
+                threadcalc::inputName(static_cast<SetupInput>(i), threadcalc::InputNaming::Option));
+        setup.texts[i] = input.setup[i];
+    }
+    if (at(SetupInput::InstrumentU) && !at(SetupInput::Temperature) &&
+        !threadcalc::trimBlanks(input.temperature).empty())
+        at(SetupInput::Temperature) = input.temperature;
+    setup.any = std::ranges::any_of(setup.texts, [](const auto& text) { return text.has_value(); });
+    return setup;
+}
+
+} // namespace
+
+InspectionRecord Register::judgedInspection(const NewInspection& input, const Date& date,
+                                            const GaugeRecord& gauge, PendingCertificate& pending,
+                                            Judge& judge) const {
+    std::vector<std::string> standards;
+    std::vector<std::string> notices;
+    const StandardRecord* wireStandard = nullptr;
+    for (const StandardRecord& standard : pending.standards) {
+        standards.push_back(standard.id);
+        if (standard.kind == StandardKind::Wire)
+            wireStandard = &standard;
+        if (auto notice = overdueNotice(standard, date))
+            notices.push_back(std::move(*notice));
+    }
+    std::string wire =
+        inspectionWire(input, gauge, wireStandard ? wireStandard->nominal : gauge.wire);
+    if (input.as == MeasuredAs::ThreeWire) {
+        const auto nominal = threadcalc::textToNumber(threadcalc::trimBlanks(wire));
+        if (wireStandard && nominal && nominal != threadcalc::textToNumber(wireStandard->nominal))
+            throw RegisterError(
+                ErrorKind::BadInput,
+                messages::wireDiffersFromStandard(wire, wireStandard->id, wireStandard->nominal),
+                "wire");
+    }
+    const SetupTextsOfSave setupTexts = setupOfSave(input, pending.standards);
+    pending.overridden = setupTexts.overridden;
+    std::optional<threadcalc::MeasurementSetup> setup;
+    if (setupTexts.any) {
+        std::optional<double> givenU;
+        if (!threadcalc::trimBlanks(input.uncertainty).empty()) {
+            const auto rule = threadcalc::decisionRuleFromText(input.uncertainty);
+            if (!rule)
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(threadcalc::uncertaintyRefusal(input.uncertainty)),
+                                    "uncertainty");
+            givenU = rule->U;
+        }
+        threadcalc::SetupTexts views{};
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            if (setupTexts.texts[i])
+                views[i] = *setupTexts.texts[i];
+        }
+        auto read = threadcalc::readSetup(views, givenU);
+        if (const auto* problem = std::get_if<threadcalc::SetupProblem>(&read))
+            throw RegisterError(
+                ErrorKind::BadInput,
+                threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
+        setup = std::get<threadcalc::MeasurementSetup>(std::move(read));
+    }
+    InspectionRecord record = judgedRecord(input, date, gauge, std::move(wire), judge,
+                                           setup ? &*setup : nullptr, &pending.inspection);
+    pending.gauge = gauge;
+    if (setup)
+        pending.wire = setup->wire;
+    record.standards = std::move(standards);
+    record.notices = std::move(notices);
+    return record;
 }
 
 void Register::insertInspection(InspectionRecord& record) {
@@ -92,6 +213,7 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
     struct Checked {
         SavedInspection saved;
         bool newGauge = false;
+        PendingCertificate pending;
     };
     // Every field of every inspection, and of each new gauge, is checked and the readings are
     // judged before anything is written; then all go in one transaction, so that a refusal
@@ -107,8 +229,11 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
                 if (input.supersedes)
                     throw RegisterError(ErrorKind::BadInput,
                                         messages::noSuchRecord(*input.supersedes), "supersedes");
-                InspectionRecord record = judgedRecord(input, date, gauge, judge);
-                checked.push_back({{std::move(gauge), std::move(record)}, true});
+                PendingCertificate pending;
+                pending.standards = usedStandards(input);
+                InspectionRecord record = judgedInspection(input, date, gauge, pending, judge);
+                checked.push_back(
+                    {{std::move(gauge), std::move(record)}, true, std::move(pending)});
                 continue;
             }
             const std::string id = checkedId(input.gaugeId);
@@ -119,8 +244,10 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
             if (gauge->retirement)
                 throw RegisterError(ErrorKind::Conflict,
                                     messages::retiredOn(gauge->id, gauge->retirement->date), "id");
-            InspectionRecord record = judgedRecord(input, date, *gauge, judge);
-            checked.push_back({{std::move(*gauge), std::move(record)}, false});
+            PendingCertificate pending;
+            pending.standards = usedStandards(input);
+            InspectionRecord record = judgedInspection(input, date, *gauge, pending, judge);
+            checked.push_back({{std::move(*gauge), std::move(record)}, false, std::move(pending)});
         } catch (const RegisterError& error) {
             throw ofItem(error, i);
         }
@@ -129,11 +256,17 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
     try {
         guarded(messages::kSavingInspectionFailed, [&] {
             WriteTransaction transaction(*m_session, m_backend);
+            // The lab in force, read once the transaction holds the register, refuses overdue
+            // standards before anything is written.
+            std::optional<LabSettings> lab;
+            for (writing = 0; writing < checked.size(); ++writing)
+                lab = labForSave(checked[writing].saved.record);
             for (writing = 0; writing < checked.size(); ++writing) {
                 Checked& item = checked[writing];
                 if (item.newGauge)
                     insertGauge(item.saved.gauge);
                 insertInspection(item.saved.record);
+                insertCertificate(item.saved.record, item.pending, lab);
             }
             transaction.commit();
         });
@@ -157,10 +290,8 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
 std::vector<InspectionRecord> Register::readInspections(const std::string& where,
                                                         const std::string* gaugeId) {
     std::vector<InspectionRecord> records;
-    const std::string sql = std::string("SELECT ") + kInspectionColumns +
-                            " FROM inspections i LEFT JOIN inspections s ON s.supersedes ="
-                            " i.number " +
-                            where + " ORDER BY i.number";
+    const std::string sql = std::string("SELECT ") + kInspectionColumns + " " + kInspectionTables +
+                            " " + where + " ORDER BY i.number";
     if (gaugeId) {
         soci::rowset<soci::row> rows = (m_session->prepare << sql, soci::use(*gaugeId));
         for (const soci::row& row : rows)

@@ -21,18 +21,6 @@ namespace threadregister {
 
 namespace {
 
-constexpr std::array<std::pair<GaugeSort, std::string_view>, 9> kSortNames = {{
-    {GaugeSort::Id, "id"},
-    {GaugeSort::Thread, "thread"},
-    {GaugeSort::Kind, "gauge"},
-    {GaugeSort::Status, "status"},
-    {GaugeSort::LastInspection, "last_inspection"},
-    {GaugeSort::LastVerdict, "last_verdict"},
-    {GaugeSort::NextDue, "next_due"},
-    {GaugeSort::Due, "due"},
-    {GaugeSort::PredictedWear, "predicted_wear_date"},
-}};
-
 // A piece of a statement with the values of its placeholders, in the order they stand in it.
 // Pieces are joined with their values, so that the values stay in the order of the text however
 // the pieces were made; the placeholders are numbered when the statement is bound, each used
@@ -108,7 +96,8 @@ public:
         Sql verdicts = sql("");
         for (const std::string& verdict : rejectingVerdicts())
             verdicts = verdicts + (verdicts.text.empty() ? "" : ", ") + value(verdict);
-        return "(r.gauge_id IS NULL AND t.last_verdict IN (" + verdicts + "))";
+        // COALESCE: a gauge never inspected has no verdict, and is no rejected one.
+        return "(r.gauge_id IS NULL AND COALESCE(t.last_verdict, '') IN (" + verdicts + "))";
     }
     Sql inService() const { return "(r.gauge_id IS NULL AND NOT " + rejected() + ")"; }
     Sql today() const { return value(m_today); }
@@ -121,7 +110,10 @@ public:
         if (m_backend == Backend::Sqlite)
             // SQLite's own month arithmetic runs over into the next month (01-31 plus a month is
             // 03-03), so the day is added to the month's first and kept within its last.
+            // Up to the 28th, every month has the day, and one date() does.
             return "(CASE WHEN t.last_date IS NULL THEN " + today() +
+                   " WHEN substr(t.last_date, 9, 2) <= '28' THEN COALESCE(date(t.last_date, '+' ||"
+                   " g.interval_months || ' months'), '9999-12-31')"
                    " ELSE COALESCE(MIN(date(t.last_date, 'start of month', '+' ||"
                    " g.interval_months || ' months', '+' || (CAST(substr(t.last_date, 9, 2) AS"
                    " INTEGER) - 1) || ' days'), date(t.last_date, 'start of month', '+' ||"
@@ -130,6 +122,7 @@ public:
                " ELSE to_char(LEAST(CAST(t.last_date AS date) + make_interval(months =>"
                " g.interval_months), DATE '9999-12-31'), 'YYYY-MM-DD') END)";
     }
+    std::string like() const { return m_backend == Backend::Sqlite ? "LIKE " : "ILIKE "; }
     // Texts compared byte by byte, as the register's numbers are sorted everywhere.
     std::string bytewise(const std::string& column) const {
         return m_backend == Backend::Sqlite ? column : column + " COLLATE \"C\"";
@@ -194,10 +187,12 @@ Sql whereOf(const GaugeQuery& query, const ListTerms& terms) {
     }
     if (!query.search.empty()) {
         const std::string pattern = likePattern(query.search);
-        conditions.push_back("(LOWER(g.id) LIKE " + value(pattern) +
-                             " ESCAPE '\\' OR LOWER('M' || g.diameter ||"
-                             " '\u00d7' || g.pitch || '-' || g.grade || g.position) LIKE " +
-                             value(pattern) + " ESCAPE '\\' OR LOWER(g.note) LIKE " +
+        // SQLite's LIKE takes Latin letters in any case itself; PostgreSQL's ILIKE does.
+        const std::string like = terms.like();
+        conditions.push_back("(g.id " + like + value(pattern) +
+                             " ESCAPE '\\' OR ('M' || g.diameter || '\u00d7' || g.pitch || '-' ||"
+                             " g.grade || g.position) " +
+                             like + value(pattern) + " ESCAPE '\\' OR g.note " + like +
                              value(pattern) + " ESCAPE '\\')");
     }
     if (query.neverInspected)
@@ -248,7 +243,7 @@ Sql orderOf(const GaugeQuery& query, const ListTerms& terms) {
     const std::string direction = query.descending ? " DESC" : "";
     Sql order = sql(" ORDER BY ");
     for (const Sql& key : keys)
-        order = order + "(" + key + ") IS NULL, " + key + direction + ", ";
+        order = order + key + direction + " NULLS LAST, ";
     return order + terms.bytewise("g.id") + (query.sort == GaugeSort::Id ? direction : "");
 }
 
@@ -284,20 +279,6 @@ GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
 }
 
 } // namespace
-
-std::string_view gaugeSortName(GaugeSort sort) {
-    for (const auto& [known, name] : kSortNames)
-        if (known == sort)
-            return name;
-    return "id";
-}
-
-std::optional<GaugeSort> gaugeSortFromName(std::string_view name) {
-    for (const auto& [sort, known] : kSortNames)
-        if (known == name)
-            return sort;
-    return std::nullopt;
-}
 
 void Register::forEachGauge(const GaugeQuery& query,
                             const std::function<void(const GaugeSummary&)>& each) {
@@ -368,7 +349,9 @@ void Register::forEachRecord(const std::string& given,
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kInspectionColumns +
                                        " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number WHERE i.gauge_id = :id"
+                                       " s.supersedes = i.number LEFT JOIN certificates c"
+                                       " ON c.inspection_number = i.number"
+                                       " WHERE i.gauge_id = :id"
                                        " ORDER BY i.number",
              soci::use(id));
         for (const soci::row& row : rows)
@@ -379,13 +362,14 @@ void Register::forEachRecord(const std::string& given,
 void Register::forEachInspection(
     const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each) {
     guarded(messages::kReadingRecordsFailed, [&] {
-        // kInspectionColumns holds 23 columns; the gauge's follow them.
-        constexpr std::size_t kGaugeFirst = 23;
+        // kInspectionColumns holds 32 columns; the gauge's follow them.
+        constexpr std::size_t kGaugeFirst = 32;
         soci::rowset<soci::row> rows =
             (m_session->prepare << std::string("SELECT ") + kInspectionColumns + ", " +
                                        kGaugeColumns +
                                        " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number JOIN gauges g ON g.id ="
+                                       " s.supersedes = i.number LEFT JOIN certificates c ON"
+                                       " c.inspection_number = i.number JOIN gauges g ON g.id ="
                                        " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
                                        " ORDER BY i.number");
         for (const soci::row& row : rows)

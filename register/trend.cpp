@@ -4,8 +4,8 @@
 
 namespace threadregister {
 
-std::optional<Date> predictedWearDate(const std::vector<TrendPoint>& points, double wearLimit) {
-    if (static_cast<long long>(points.size()) < kTrendInspections || !std::isfinite(wearLimit))
+std::optional<TrendFit> fitTrend(const std::vector<TrendPoint>& points) {
+    if (static_cast<long long>(points.size()) < kTrendInspections)
         return std::nullopt;
     const double n = static_cast<double>(points.size());
     double meanX = 0;
@@ -25,7 +25,18 @@ std::optional<Date> predictedWearDate(const std::vector<TrendPoint>& points, dou
     }
     if (!(sxx > 0.5) || !std::isfinite(sxy))
         return std::nullopt;
-    const double slope = sxy / sxx; // mm per day
+    return TrendFit{meanX, meanY, sxy / sxx};
+}
+
+std::optional<Date> predictedWearDate(const std::vector<TrendPoint>& points, double wearLimit) {
+    if (!std::isfinite(wearLimit))
+        return std::nullopt;
+    const auto fit = fitTrend(points);
+    if (!fit)
+        return std::nullopt;
+    const double meanX = fit->meanX;
+    const double meanY = fit->meanY;
+    const double slope = fit->slope; // mm per day
     if (!(slope < 0))
         return std::nullopt;
     const double x = meanX + (wearLimit - meanY) / slope;

@@ -61,6 +61,8 @@ inline constexpr std::string_view kWindowUsage =
     "选项：\n"
     "  -h, --help   显示本帮助并退出\n"
     "  --version    显示版本并退出\n"
+    "  --certificate 证书编号 [--register 台账] --output 文件.pdf\n"
+    "               把台账中该证书写成 PDF，不打开窗口，也不需要显示器\n"
     "Qt 的标准选项（如 -platform、-style）也可使用。\n"
     "\n"
     "手册：man thread-calc（中文：man -L zh_CN thread-calc）；\n"

@@ -30,7 +30,7 @@ void appendDof(std::string& out, const std::optional<std::int64_t>& dof) {
         return;
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, *dof).ptr;
-    out.append(text, end);
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 std::string micrometreText(double mm) {

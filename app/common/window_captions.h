@@ -151,6 +151,14 @@ inline constexpr std::string_view kZoneGaugesTab = "各量规";
 inline constexpr std::string_view kPrintRecord = "打印检验记录";
 inline constexpr std::string_view kCopyRecord = "复制检验记录";
 inline constexpr std::string_view kRecordTitle = "螺纹塞规检验记录";
+// The certificate of each judged gauge, from the inspection window (a draft, not yet saved) and
+// from a record of the 台账 window's history.
+inline constexpr std::string_view kPrintCertificateDraft = "打印证书草稿";
+inline constexpr std::string_view kSaveCertificateDraftPdf = "保存证书草稿 PDF…";
+inline constexpr std::string_view kPrintCertificate = "打印证书…";
+inline constexpr std::string_view kSaveCertificatePdf = "保存证书 PDF…";
+inline constexpr std::string_view kNoCertificateToPrint = "没有已判定的量规，没有可打印的证书";
+inline constexpr std::string_view kNoCertificateNumber = "该检验记录没有证书编号";
 inline constexpr std::string_view kRecordFields = "记录";
 // The record's temperature and uncertainty with their units; %1 the value as typed.
 inline constexpr std::string_view kValueInDegreesCelsius = "%1 °C";
@@ -202,6 +210,46 @@ inline constexpr std::string_view kGaugeCount = "共 %1 个量规";      // %1: 
 inline constexpr std::string_view kCorrects = "更正记录 %1";         // %1: the corrected record
 inline constexpr std::string_view kCorrectedBy = "已由记录 %1 更正"; // %1: the correcting record
 inline constexpr std::string_view kWearChart = "中径随时间的变化";
+// The chart's vertical axis: each E as its deviation from the basic pitch diameter.
+inline constexpr std::string_view kMicrometres = "µm";
+// The search over the list, and the count of what the filters let through: %1 the gauges of the
+// register, %2 those shown.
+inline constexpr std::string_view kSearch = "搜索";
+inline constexpr std::string_view kSearchHint = "编号、螺纹或附注";
+inline constexpr std::string_view kGaugeCountShown = "共 %1 个量规，显示 %2 个";
+inline constexpr std::string_view kHistoryTab = "检验历史";
+inline constexpr std::string_view kHistoryInstrument = "仪器";
+inline constexpr std::string_view kHistoryNote = "附注";
+// What the window does with the chosen gauge and the register.
+inline constexpr std::string_view kRetireGauge = "停用…";
+inline constexpr std::string_view kAddGaugeButton = "新增量规…";
+inline constexpr std::string_view kExportCsv = "导出 CSV…";
+inline constexpr std::string_view kPrintDueList = "打印到期清单";
+// 停用…: %1 the gauge's number.
+inline constexpr std::string_view kRetireTitle = "停用量规 %1";
+inline constexpr std::string_view kRetireDate = "停用日期";
+inline constexpr std::string_view kRetireReason = "停用原因";
+inline constexpr std::string_view kGaugeRetired = "已停用量规 %1";
+// 新增量规….
+inline constexpr std::string_view kAddGaugeTitle = "新增量规";
+inline constexpr std::string_view kNominalDiameter = "公称直径 d (mm)";
+inline constexpr std::string_view kPitchOfThread = "螺距 P (mm)";
+inline constexpr std::string_view kToleranceGrade = "公差等级";
+inline constexpr std::string_view kTolerancePosition = "公差带位置";
+inline constexpr std::string_view kUsualWire = "常用三针 (mm)";
+inline constexpr std::string_view kIntervalMonths = "检定周期（月）";
+inline constexpr std::string_view kGaugeAdded = "已加入量规 %1";
+// 导出 CSV…: %1 in the file name is today's date, %1 of the message the file.
+inline constexpr std::string_view kExportTitle = "导出台账";
+inline constexpr std::string_view kExportFileName = "台账导出-%1.csv";
+inline constexpr std::string_view kCsvFiles = "CSV 文件 (*.csv)";
+inline constexpr std::string_view kExported = "已导出到 %1";
+inline constexpr std::string_view kExportFailed = "导出失败：%1";
+// The printed due list: its title, the register (%1) and the day (%1) it was printed.
+inline constexpr std::string_view kDueListTitle = "量规到期清单";
+inline constexpr std::string_view kDueListRegister = "台账：%1";
+inline constexpr std::string_view kDueListDate = "日期：%1";
+inline constexpr std::string_view kNoDueGauges = "没有超期或到期的量规";
 
 // While the register's program reads or saves, and what the windows say when that program cannot
 // answer. Its own refusals and failures reach the user in its own words.

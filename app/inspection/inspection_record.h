@@ -47,6 +47,7 @@ struct RecordPage {
     MeasuredAs notGoAs = MeasuredAs::ThreeWire;
     RunJudgement judgement;
     RecordFields fields;
+    SetupEntry setup; // the 不确定度 panel's inputs as typed
     std::optional<ZoneDiagram> diagram;
 
     MeasuredAs as(Gauge gauge) const { return gauge == Gauge::Go ? goAs : notGoAs; }

@@ -4,9 +4,11 @@
 #include "app/register/register_window.h"
 
 #include "app/common/fonts.h"
+#include "app/inspection/record_certificate.h"
 #include "app/inspection/uncertainty_panel.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
+#include "app/register/gauge_numbers.h"
 #include "app/register/register_call.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
@@ -108,6 +110,9 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* gauges = new QHBoxLayout;
     gauges->addWidget(buildGaugePanel(m_go, Gauge::Go));
     gauges->addWidget(buildGaugePanel(m_notGo, Gauge::NotGo));
+    m_gaugeNumbers = new GaugeNumbers(this);
+    for (const GaugePanel* panel : {&m_go, &m_notGo})
+        panel->number->setCompleter(m_gaugeNumbers->completer(panel->gauge));
     layout->addLayout(gauges);
 
     // The decision rule and the budget, folded until asked for.
@@ -143,9 +148,11 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     m_registerSaved = new QLabel;
     m_registerSaved->setObjectName(QStringLiteral("registerSaved"));
     m_registerSaved->setAccessibleName(qtText(caption::kLastSavedRecord));
-    buttons->addWidget(m_registerSaved);
+    // Under the buttons, where the two records of a pair do not widen the window.
+    m_registerSaved->setWordWrap(true);
     buttons->addStretch(1);
     left->addLayout(buttons);
+    left->addWidget(m_registerSaved);
     m_registerSave = new RegisterSave(this);
     m_registerWait = new RegisterWaitBar;
     m_registerWait->setText(qtText(caption::kSavingToRegister));
@@ -176,7 +183,15 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
                           QKeySequence(Qt::CTRL | Qt::Key_S));
     m_print = newAction("printRecordAction", qtText(caption::kPrintRecord),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_printCertificate = newAction("printCertificateAction",
+                                   qtText(caption::kPrintCertificateDraft), QKeySequence());
+    m_saveCertificate = newAction("saveCertificatePdfAction",
+                                  qtText(caption::kSaveCertificateDraftPdf), QKeySequence());
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_printCertificate, &QAction::triggered, this,
+            &InspectionWindow::printCertificateClicked);
+    connect(m_saveCertificate, &QAction::triggered, this,
+            &InspectionWindow::saveCertificateClicked);
     connect(m_print, &QAction::triggered, this, &InspectionWindow::printRecordClicked);
     connect(m_savePdf, &QAction::triggered, this, &InspectionWindow::saveRecordClicked);
     connect(m_copy, &QAction::triggered, this, &InspectionWindow::copyRecord);
@@ -309,6 +324,16 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
     else
         m_runText->setText(qtText(caption::kCalculateFirst));
     m_staleNote->setText(m_stale ? qtText(caption::kStaleResults) : QString());
+    // The number boxes offer the gauges of the run's thread.
+    const std::optional<ThreadInputs> thread =
+        m_run ? std::optional<ThreadInputs>(m_run->inputs) : std::nullopt;
+    const auto designation = [](const std::optional<ThreadInputs>& inputs) {
+        return inputs ? std::optional(designationOf(*inputs)) : std::nullopt;
+    };
+    if (designation(thread) != designation(m_numbersThread)) {
+        m_numbersThread = thread;
+        m_gaugeNumbers->refresh(thread);
+    }
     for (const GaugePanel* panel : {&m_go, &m_notGo}) {
         panel->readings->setReadOnly(!m_run);
         panel->method->setEnabled(m_run.has_value());
@@ -427,6 +452,7 @@ RecordPage InspectionWindow::record() const {
                      m_instrument->text(),
                      m_uncertainty->text(),
                      m_remarks->text()};
+    record.setup = m_uncertaintyPanel->entry();
     record.diagram = m_picture->diagram();
     return record;
 }
@@ -467,6 +493,50 @@ void InspectionWindow::saveRecordClicked() {
         showMessage(*failure);
 }
 
+// The certificates of the judged gauges, once the record's fields are checked as for the record;
+// nothing, with the reason told, when there is none to print.
+std::optional<Certificates> InspectionWindow::checkedCertificates() {
+    if (!m_run) {
+        showMessage(qtText(caption::kCalculateFirst));
+        return std::nullopt;
+    }
+    const RecordPage current = record();
+    if (const std::optional<QString> fault = recordFieldFault(current.fields)) {
+        showMessage(*fault);
+        return std::nullopt;
+    }
+    Certificates certificates = recordCertificates(current);
+    if (certificates.empty()) {
+        showMessage(qtText(caption::kNoCertificateToPrint));
+        return std::nullopt;
+    }
+    return certificates;
+}
+
+void InspectionWindow::printCertificateClicked() {
+    auto certificates = checkedCertificates();
+    if (!certificates)
+        return;
+    printAfterServerCheck(
+        *this, m_serverCheck,
+        [certificates = std::move(*certificates)] { return printCertificates(certificates); },
+        [this](const QString& text) { showMessage(text); });
+}
+
+void InspectionWindow::saveCertificateClicked() {
+    const auto certificates = checkedCertificates();
+    if (!certificates)
+        return;
+    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
+    const QString path =
+        m_chooseSaveFile(this, QDir(folder).filePath(certificateFileName(certificates->front())));
+    if (path.isEmpty())
+        return;
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (const std::optional<QString> failure = saveCertificatePdf(*certificates, path))
+        showMessage(*failure);
+}
+
 void InspectionWindow::copyRecord() {
     if (!m_run)
         return;
@@ -501,6 +571,10 @@ bool InspectionWindow::saveToRegister() {
     return true;
 }
 
+void InspectionWindow::setGaugeNumber(Gauge kind, const QString& number) {
+    (kind == Gauge::Go ? m_go : m_notGo).number->setText(number);
+}
+
 bool InspectionWindow::isSavingToRegister() const {
     return m_registerSave->isRunning();
 }
@@ -516,9 +590,13 @@ void InspectionWindow::savedToRegister(const RegisterSaveOutcome& outcome) {
         records << qtText(caption::kSavedRecordOfGauge).arg(record.number).arg(record.gauge);
     m_registerSaved->setText(
         qtText(caption::kSavedToRegister).arg(records.join(qtText(caption::kBetweenRecords))));
+    // A gauge added by the save is offered from now on.
+    m_gaugeNumbers->refresh(m_numbersThread);
     // The register window shows the new record in the gauge's history, the GO plug's of two.
     QWidget& owner = parentWidget() ? *parentWidget() : *this;
-    openRegisterWindow(owner)->showGauge(outcome.saved.front().gauge);
+    RegisterWindow* window =
+        m_openRegisterWindow ? m_openRegisterWindow() : openRegisterWindow(owner);
+    window->showGauge(outcome.saved.front().gauge);
 }
 
 } // namespace threadcalc::gui

@@ -8,12 +8,14 @@
 
 #include "app/inspection/gauge_judgement.h"
 #include "app/inspection/inspection_record.h"
+#include "app/print/certificate_document.h"
 #include "app/print/pdf_export.h"
 #include "app/register/register_save.h"
 #include "app/sheet/completed_run.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -25,8 +27,10 @@ class QPushButton;
 
 namespace threadcalc::gui {
 
+class GaugeNumbers;
 class PrintServerCheck;
 class RegisterSave;
+class RegisterWindow;
 class RegisterWaitBar;
 class UncertaintyPanel;
 class ZoneDiagramView;
@@ -57,9 +61,21 @@ public:
     // (no run, or a save still running).
     bool saveToRegister();
     bool isSavingToRegister() const;
+    // How a save shows its record in 台账: the register window of the main window that owns this
+    // one, or by default of the window's owner.
+    void setRegisterWindowOpener(std::function<RegisterWindow*()> open) {
+        m_openRegisterWindow = std::move(open);
+    }
+    // Puts a gauge's number into its box, 通规编号 or 止规编号.
+    void setGaugeNumber(Gauge kind, const QString& number);
+    // The register's numbers that the two boxes complete, read anew for each thread.
+    const GaugeNumbers& gaugeNumbers() const { return *m_gaugeNumbers; }
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
+    // The certificate of each judged gauge, a draft until the record is saved.
+    QAction* printCertificateAction() const { return m_printCertificate; }
+    QAction* saveCertificatePdfAction() const { return m_saveCertificate; }
     QAction* copyAction() const { return m_copy; }
 
     // The verdicts' colours, for the screen; the words carry the verdict on paper.
@@ -91,6 +107,9 @@ private:
     void applyLook();
     void printRecordClicked();
     void saveRecordClicked();
+    void printCertificateClicked();
+    void saveCertificateClicked();
+    std::optional<Certificates> checkedCertificates();
     void copyRecord();
     void showMessage(const QString& text);
     void savedToRegister(const RegisterSaveOutcome& outcome);
@@ -113,6 +132,8 @@ private:
     UncertaintyPanel* m_uncertaintyPanel = nullptr;
     ZoneDiagramView* m_picture = nullptr;
     QAction* m_print = nullptr;
+    QAction* m_printCertificate = nullptr;
+    QAction* m_saveCertificate = nullptr;
     QAction* m_savePdf = nullptr;
     QAction* m_copy = nullptr;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
@@ -120,6 +141,9 @@ private:
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     RegisterSave* m_registerSave = nullptr;
+    GaugeNumbers* m_gaugeNumbers = nullptr;
+    std::function<RegisterWindow*()> m_openRegisterWindow;
+    std::optional<ThreadInputs> m_numbersThread; // the thread whose numbers were asked for
     RegisterWaitBar* m_registerWait = nullptr;
     QPushButton* m_saveToRegister = nullptr;
     QLabel* m_registerSaved = nullptr;

@@ -106,8 +106,8 @@ int writeCertificate(const CertificateRequest& request) {
         sayError(*why);
         return kIoFailure;
     }
-    if (const auto failure = saveCertificatePdf(std::get<threadreport::CertificateContent>(content),
-                                                request.output)) {
+    if (const auto failure = saveCertificatePdf(
+            {std::get<threadreport::CertificateContent>(content)}, request.output)) {
         sayError(*failure);
         return kIoFailure;
     }

@@ -438,8 +438,8 @@ QString certificateFileName(const CertificateContent& content) {
     return safePdfFileName(stem);
 }
 
-bool paintCertificate(QPagedPaintDevice& device, const CertificateContent& content,
-                      const QDate& printDate) {
+bool paintCertificates(QPagedPaintDevice& device, const Certificates& certificates,
+                       const QDate& printDate) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -448,28 +448,35 @@ bool paintCertificate(QPagedPaintDevice& device, const CertificateContent& conte
     const double unit = device.logicalDpiX() / 96.0;
     const double scale = std::min(unit, page.width() / kPageWidth);
     const double pageHeight = page.height() / scale - kHeaderHeight - kFooterHeight;
-    const int pages = Layout(nullptr, nullptr, pageHeight, 0, content, printDate).run();
     painter.translate(page.left() + (page.width() - kPageWidth * scale) / 2,
                       page.top() + kHeaderHeight * scale);
     painter.scale(scale, scale);
     painter.setPen(Qt::black);
-    Layout(&painter, &device, pageHeight, pages, content, printDate).run();
+    bool first = true;
+    for (const CertificateContent& content : certificates) {
+        if (!first && !device.newPage())
+            return false;
+        first = false;
+        const int pages = Layout(nullptr, nullptr, pageHeight, 0, content, printDate).run();
+        Layout(&painter, &device, pageHeight, pages, content, printDate).run();
+    }
     return painter.end();
 }
 
-PrintOutcome printCertificate(const CertificateContent& content, const QDate& printDate) {
-    return printOnDefaultPrinter(certificateTitle(content), [&](QPrinter& printer) {
-        return paintCertificate(printer, content, printDate);
-    });
+PrintOutcome printCertificates(const Certificates& certificates, const QDate& printDate) {
+    return printOnDefaultPrinter(
+        certificates.empty() ? QString() : certificateTitle(certificates.front()),
+        [&](QPrinter& printer) { return paintCertificates(printer, certificates, printDate); });
 }
 
-std::optional<QString> saveCertificatePdf(const CertificateContent& content, const QString& path,
+std::optional<QString> saveCertificatePdf(const Certificates& certificates, const QString& path,
                                           const QDate& printDate) {
-    const QString title = certificateTitle(content);
-    const PdfSetup setup{
-        28, 96, content.number ? title + QStringLiteral(" ") + t(*content.number) : title, title};
+    const QString title = certificates.empty() ? QString() : certificateTitle(certificates.front());
+    const std::optional<std::string> number =
+        certificates.empty() ? std::nullopt : certificates.front().number;
+    const PdfSetup setup{28, 96, number ? title + QStringLiteral(" ") + t(*number) : title, title};
     return writePdfFile(path, setup, [&](QPdfWriter& writer) {
-        return paintCertificate(writer, content, printDate);
+        return paintCertificates(writer, certificates, printDate);
     });
 }
 

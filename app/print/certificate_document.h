@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -30,19 +31,21 @@ QString certificateTitle(const threadreport::CertificateContent& content);
 // "TC-2027-0012.pdf", or for a draft the designation, the gauge and its number, as a file name.
 QString certificateFileName(const threadreport::CertificateContent& content);
 
-// Paints the certificate on the pages of a device whose painting has not begun. False when the
-// device cannot start or finish a page.
-bool paintCertificate(QPagedPaintDevice& device, const threadreport::CertificateContent& content,
-                      const QDate& printDate);
+using Certificates = std::vector<threadreport::CertificateContent>;
 
-// Prints the certificate on the default printer.
-PrintOutcome printCertificate(const threadreport::CertificateContent& content,
-                              const QDate& printDate = QDate::currentDate());
+// Paints the certificates, one after the other, each from a page of its own and with pages
+// counted on its own, on a device whose painting has not begun. False when the device cannot
+// start or finish a page.
+bool paintCertificates(QPagedPaintDevice& device, const Certificates& certificates,
+                       const QDate& printDate);
 
-// Writes the certificate as a vector PDF of A4 pages, whole or not at all. Gives the message of a
-// failure, "保存失败：<路径>：<原因>", or nothing.
-std::optional<QString> saveCertificatePdf(const threadreport::CertificateContent& content,
-                                          const QString& path,
+// Prints the certificates on the default printer.
+PrintOutcome printCertificates(const Certificates& certificates,
+                               const QDate& printDate = QDate::currentDate());
+
+// Writes the certificates as a vector PDF of A4 pages, whole or not at all. Gives the message of
+// a failure, "保存失败：<路径>：<原因>", or nothing.
+std::optional<QString> saveCertificatePdf(const Certificates& certificates, const QString& path,
                                           const QDate& printDate = QDate::currentDate());
 
 } // namespace threadcalc::gui

@@ -1,5 +1,7 @@
 #include "app/register/register_answers.h"
 
+#include "number_text/number_text.h"
+
 #include <QJsonArray>
 
 namespace threadcalc::gui {
@@ -24,7 +26,19 @@ std::optional<long long> number(const QJsonObject& object, const char* key) {
     return static_cast<long long>(value.toDouble());
 }
 
+bool sameNumber(const std::string& a, const std::string& b) {
+    const auto x = textToNumber(a);
+    const auto y = textToNumber(b);
+    return x && y ? *x == *y : trimBlanks(a) == trimBlanks(b);
+}
+
 } // namespace
+
+bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs) {
+    return sameNumber(thread.diameter, inputs.diameter) && sameNumber(thread.pitch, inputs.pitch) &&
+           trimBlanks(thread.grade) == trimBlanks(inputs.grade) &&
+           thread.position == positionText(inputs.position);
+}
 
 GaugeRow gaugeRowOf(const QJsonObject& gauge) {
     const auto string = [&gauge](const char* key) {
@@ -54,6 +68,22 @@ std::vector<GaugeRow> gaugeRowsOf(const QJsonDocument& answer) {
     for (const QJsonValue& gauge : gauges)
         rows.push_back(gaugeRowOf(gauge.toObject()));
     return rows;
+}
+
+GaugePage gaugePageOf(const QJsonDocument& answer) {
+    const QJsonObject object = answer.object();
+    GaugePage page;
+    page.registerName = object.value(QLatin1String("register")).toString();
+    page.total = number(object, "total").value_or(0);
+    page.matching = number(object, "matching").value_or(0);
+    page.offset = number(object, "offset").value_or(0);
+    for (const QJsonValue& thread : object.value(QLatin1String("threads")).toArray())
+        page.threads << thread.toObject().value(QLatin1String("designation")).toString();
+    const QJsonArray gauges = object.value(QLatin1String("gauges")).toArray();
+    page.rows.reserve(static_cast<std::size_t>(gauges.size()));
+    for (const QJsonValue& gauge : gauges)
+        page.rows.push_back(gaugeRowOf(gauge.toObject()));
+    return page;
 }
 
 threadregister::InspectionRecord inspectionOf(const QJsonObject& record) {

@@ -3,11 +3,13 @@
 // The register program's JSON answers as the windows use them: the rows of the list of gauges
 // (list), one gauge's records (history) and a record just saved (inspect).
 
+#include "calc/thread_inputs.h"
 #include "register/records.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,8 +31,24 @@ struct GaugeRow {
     QString predictedWear;
 };
 
+// Whether a gauge of the register is of the run's thread: the same d and P as numbers (10 and
+// 10.0), the same grade and position.
+bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs);
+
 GaugeRow gaugeRowOf(const QJsonObject& gauge);
 std::vector<GaugeRow> gaugeRowsOf(const QJsonDocument& answer);
+
+// One page of the list (list --limit): the register's name, its number of gauges, how many pass
+// the filters, where the page starts, the register's threads by d then P, and the page's rows.
+struct GaugePage {
+    QString registerName;
+    long long total = 0;
+    long long matching = 0;
+    long long offset = 0;
+    QStringList threads; // designations
+    std::vector<GaugeRow> rows;
+};
+GaugePage gaugePageOf(const QJsonDocument& answer);
 
 threadregister::InspectionRecord inspectionOf(const QJsonObject& record);
 // The records of an inspect answer: one record, or the array of records saved together.

@@ -109,16 +109,42 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
     m_process->setArguments(all);
     m_process->setStandardInputFile(QProcess::nullDevice());
     QProcess* process = m_process;
+    // A stream's output goes to its sink as it comes; a sink that takes no more stops the child.
+    if (answer == Answer::Stream && m_sink) {
+        QIODevice* sink = m_sink;
+        connect(process, &QProcess::readyReadStandardOutput, this, [process, sink] {
+            const QByteArray data = process->readAllStandardOutput();
+            if (sink->write(data) != data.size()) {
+                process->setProperty("sinkFailed", true);
+                process->kill();
+            }
+        });
+    }
     connect(process, &QProcess::finished, this,
             [this, process, answer](int status, QProcess::ExitStatus how) {
                 if (process != m_process)
                     return;
                 RegisterReply reply;
                 reply.exitStatus = status;
-                const QByteArray output = process->readAllStandardOutput();
+                const QByteArray output =
+                    answer == Answer::Stream ? QByteArray() : process->readAllStandardOutput();
                 readRefusal(process->readAllStandardError(), reply);
-                if (how == QProcess::CrashExit) {
+                if (process->property("sinkFailed").toBool()) {
+                    reply.message = m_sink ? m_sink->errorString() : QString();
+                } else if (how == QProcess::CrashExit) {
                     reply.message = qtText(caption::kRegisterCrashed);
+                } else if (status == 0 && answer == Answer::Stream) {
+                    if (m_sink) {
+                        const QByteArray rest = process->readAllStandardOutput();
+                        if (m_sink->write(rest) != rest.size()) {
+                            reply.message = m_sink->errorString();
+                            finish(std::move(reply));
+                            return;
+                        }
+                    }
+                    reply.status = RegisterReply::Status::Answered;
+                    reply.option.clear();
+                    reply.message.clear();
                 } else if (status == 0 && answer == Answer::Words) {
                     reply.status = RegisterReply::Status::Answered;
                     reply.text = QString::fromUtf8(output).trimmed();
@@ -174,7 +200,9 @@ void RegisterCall::drop() {
     process->disconnect(this);
     if (process->state() != QProcess::NotRunning) {
         // SIGKILL: a child blocked in a connect or a lock wait ends at once. It is reaped when
-        // Qt sees it end, so that no waiting is done here.
+        // Qt sees it end, so that no waiting is done here, nor when this call is destroyed
+        // before (a window closed while its call waits): the process no longer belongs to it.
+        process->setParent(nullptr);
         connect(process, &QProcess::finished, process, &QObject::deleteLater);
         process->kill();
     } else {

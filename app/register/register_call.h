@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QLabel;
 class QProcess;
 class QPushButton;
@@ -43,8 +44,10 @@ public:
     ~RegisterCall() override;
 
     using Done = std::function<void(const RegisterReply&)>;
-    // How the command answers: in JSON (--format=json), or in words for the user (check, backup).
-    enum class Answer { Json, Words };
+    // How the command answers: in JSON (--format=json), in words for the user (check, backup),
+    // or with a file's contents, which go to the sink as they come (setSink), so that an export
+    // of any size is never held in the window.
+    enum class Answer { Json, Words, Stream };
     // Runs "thread-sheet-register [--register=REGISTER] --format=json ARGUMENTS…" and calls
     // `done` from the event loop when it ends. An empty register leaves the choice to the
     // program: THREAD_CALC_REGISTER, else the default file. A call still running is dropped
@@ -52,6 +55,8 @@ public:
     void start(const QString& registerText, const QStringList& arguments, Done done,
                Answer answer = Answer::Json);
     bool isRunning() const { return m_process != nullptr; }
+    // Where the next Stream call writes the program's output; it must outlive the call.
+    void setSink(QIODevice* sink) { m_sink = sink; }
     // Kills the running child, and calls its `done` with Cancelled.
     void cancel();
 
@@ -69,6 +74,7 @@ private:
 
     QProcess* m_process = nullptr;
     Done m_done;
+    QIODevice* m_sink = nullptr;
 };
 
 // "正在读取台账…" with 取消, shown while any call it watches runs (after a short while, so that a

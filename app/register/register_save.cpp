@@ -38,18 +38,6 @@ bool registerIsMissing(const RegisterReply& reply) {
     return reply.message.contains(head) && reply.message.endsWith(tail);
 }
 
-bool sameNumber(const std::string& a, const std::string& b) {
-    const auto x = textToNumber(a);
-    const auto y = textToNumber(b);
-    return x && y ? *x == *y : trimBlanks(a) == trimBlanks(b);
-}
-
-bool sameThread(const threadregister::Thread& thread, const ThreadInputs& inputs) {
-    return sameNumber(thread.diameter, inputs.diameter) && sameNumber(thread.pitch, inputs.pitch) &&
-           trimBlanks(thread.grade) == trimBlanks(inputs.grade) &&
-           thread.position == positionText(inputs.position);
-}
-
 QString threadText(const threadregister::Thread& thread) {
     return qtText(threadregister::designationOf(thread));
 }

@@ -1,12 +1,17 @@
 #include "app/register/register_window.h"
+#include "app/register/certificate_actions.h"
 
 #include "app/common/qt_text.h"
 #include "app/common/window_captions.h"
+#include "app/print/print_server.h"
+#include "app/register/due_list_page.h"
+#include "app/register/gauge_page_model.h"
 #include "app/register/register_call.h"
 #include "app/register/wear_chart_view.h"
+#include "register/gauge_sort.h"
 #include "register/wear_chart.h"
 
-#include <QAbstractTableModel>
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -14,13 +19,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -28,33 +37,16 @@ namespace threadcalc::gui {
 
 namespace {
 
-// The status filter's entries and what each lets through.
-enum class StatusFilter { All, InService, Retired, Overdue, DueSoon };
-constexpr std::pair<StatusFilter, std::string_view> kStatusFilters[] = {
-    {StatusFilter::All, caption::kAll},         {StatusFilter::InService, caption::kInService},
-    {StatusFilter::Retired, caption::kRetired}, {StatusFilter::Overdue, caption::kOverdue},
-    {StatusFilter::DueSoon, caption::kDueSoon},
+// The status filter's entries, and the option of list that each gives.
+struct StatusFilter {
+    std::string_view caption;
+    const char* option; // with the caption as its value; none for all
 };
-
-bool passes(StatusFilter filter, const GaugeRow& row) {
-    switch (filter) {
-    case StatusFilter::All:
-        return true;
-    case StatusFilter::InService:
-        return !row.retired;
-    case StatusFilter::Retired:
-        return row.retired;
-    case StatusFilter::Overdue:
-        return row.due == qtText(threadregister::kOverdue);
-    case StatusFilter::DueSoon:
-        return row.due == qtText(threadregister::kDueSoon);
-    }
-    return true;
-}
-
-QString orDash(const QString& text) {
-    return text.isEmpty() ? QStringLiteral("-") : text;
-}
+constexpr StatusFilter kStatusFilters[] = {
+    {caption::kAll, nullptr},         {caption::kInService, "--status="},
+    {caption::kRetired, "--status="}, {caption::kRejectedStatus, "--status="},
+    {caption::kOverdue, "--due="},    {caption::kDueSoon, "--due="},
+};
 
 void setUpTable(QTableView* table, const char* name, const QString& accessibleName) {
     table->setObjectName(QLatin1String(name));
@@ -95,74 +87,6 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QString& access
 
 } // namespace
 
-// The list of gauges: the window's rows that pass the filters, each cell made when the view asks
-// for it, so that a register of ten thousand gauges is listed without ninety thousand items.
-class GaugeListModel final : public QAbstractTableModel {
-    Q_OBJECT
-
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(std::vector<const GaugeRow*> rows) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-    const GaugeRow& row(int row) const { return *m_rows[static_cast<std::size_t>(row)]; }
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(std::size(caption::kGaugeListHeadings));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < columnCount())
-            return qtText(caption::kGaugeListHeadings[section]);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rowCount())
-            return {};
-        const GaugeRow& gauge = row(index.row());
-        if (role == Qt::BackgroundRole) {
-            if (gauge.due == qtText(threadregister::kOverdue) ||
-                gauge.status == qtText(threadregister::kRejected))
-                return RegisterWindow::overdueColour();
-            if (gauge.due == qtText(threadregister::kDueSoon))
-                return RegisterWindow::dueSoonColour();
-            return {};
-        }
-        if (role != Qt::DisplayRole)
-            return {};
-        switch (index.column()) {
-        case 0:
-            return gauge.id;
-        case 1:
-            return gauge.threadText;
-        case 2:
-            return qtText(threadcalc::gaugeCaption(gauge.kind));
-        case 3:
-            return gauge.status;
-        case 4:
-            return orDash(gauge.lastInspection);
-        case 5:
-            return orDash(gauge.lastVerdict);
-        case 6:
-            return orDash(gauge.nextDue);
-        case 7:
-            return gauge.due;
-        case 8:
-            return orDash(gauge.predictedWear);
-        }
-        return {};
-    }
-
-private:
-    std::vector<const GaugeRow*> m_rows;
-};
-
 RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     : QWidget(parent, Qt::Window), m_registerText(std::move(registerText)) {
     setObjectName(QStringLiteral("registerWindow"));
@@ -172,11 +96,21 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     m_statusFilter = new QComboBox(this);
     m_statusFilter->setObjectName(QStringLiteral("statusFilter"));
     m_statusFilter->setAccessibleName(qtText(caption::kByStatus));
-    for (const auto& [filter, text] : kStatusFilters)
-        m_statusFilter->addItem(qtText(text), static_cast<int>(filter));
+    for (const StatusFilter& filter : kStatusFilters)
+        m_statusFilter->addItem(qtText(filter.caption));
     m_threadFilter = new QComboBox(this);
     m_threadFilter->setObjectName(QStringLiteral("threadFilter"));
     m_threadFilter->setAccessibleName(qtText(caption::kByThread));
+    m_threadFilter->addItem(qtText(caption::kAll), QString());
+    m_threadFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("gaugeSearch"));
+    m_search->setAccessibleName(qtText(caption::kSearch));
+    m_search->setPlaceholderText(qtText(caption::kSearchHint));
+    m_search->setClearButtonEnabled(true);
+    m_searchDelay = new QTimer(this);
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(250);
     m_refresh = new QPushButton(qtText(caption::kRefresh), this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
     m_refresh->setAccessibleName(qtText(caption::kRefresh));
@@ -186,32 +120,49 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     m_backUp = new QPushButton(qtText(caption::kBackUpRegister), this);
     m_backUp->setObjectName(QStringLiteral("backUpRegister"));
     m_backUp->setAccessibleName(qtText(caption::kBackUpTitle));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("gaugeCount"));
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("registerMessage"));
     m_message->setAccessibleName(qtText(caption::kRegisterMessage));
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_gaugeList = new GaugeListModel(this);
+    m_gaugeList = new GaugePageModel(this);
     m_gauges = new QTableView(this);
     setUpTable(m_gauges, "gaugeTable", qtText(caption::kGaugeList));
     // Column widths are measured on the first rows only: a register of ten thousand gauges is
     // not measured through at every refresh.
     m_gauges->horizontalHeader()->setResizeContentsPrecision(200);
     m_gauges->setModel(m_gaugeList);
+    // Sorted by the register's program: a click on a heading asks for the list in that order.
+    m_gauges->horizontalHeader()->setSectionsClickable(true);
+    m_gauges->horizontalHeader()->setSortIndicatorShown(true);
+    m_gauges->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    m_gauges->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_inspect =
+        addGaugeAction(caption::kInspectButton, "inspectGauge", &RegisterWindow::inspectChosen);
+    m_retire = addGaugeAction(caption::kRetireGauge, "retireGauge", &RegisterWindow::retireChosen);
+    addGaugeAction(caption::kAddGaugeButton, "addGauge", &RegisterWindow::addGauge);
+    addGaugeAction(caption::kExportCsv, "exportCsv", &RegisterWindow::exportCsv);
+    addGaugeAction(caption::kPrintDueList, "printDueList", &RegisterWindow::printDueList);
+
     QStringList historyHeaders;
     for (const std::string_view header :
-         {caption::kRecordFields, caption::kDate, caption::kReadings,
+         {caption::kRecordFields, caption::kDate, caption::kMeasuredBy, caption::kReadings,
           caption::kHistoryPitchDiameters, caption::kVerdict, caption::kDecisionRule,
-          caption::kInspector, caption::kCorrection})
+          caption::kInspector, caption::kTemperature, caption::kHistoryInstrument,
+          caption::kHistoryNote, caption::kCorrection})
         historyHeaders << qtText(header);
     m_history = makeTable(this, "historyTable", qtText(caption::kRecordFrame), historyHeaders);
     m_chart = new WearChartView(this);
     m_listCall = new RegisterCall(this);
+    m_pageCall = new RegisterCall(this);
     m_historyCall = new RegisterCall(this);
     m_toolCall = new RegisterCall(this);
     m_wait = new RegisterWaitBar(this);
     m_wait->watch(m_listCall);
+    m_wait->watch(m_pageCall);
     m_wait->watch(m_historyCall);
     m_wait->watch(m_toolCall);
 
@@ -219,23 +170,38 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     filters->addWidget(new QLabel(qtText(caption::kStatus), this));
     filters->addWidget(m_statusFilter);
     filters->addWidget(new QLabel(qtText(caption::kThread), this));
-    filters->addWidget(m_threadFilter, 1);
+    filters->addWidget(m_threadFilter);
+    filters->addWidget(new QLabel(qtText(caption::kSearch), this));
+    filters->addWidget(m_search, 1);
     filters->addWidget(m_refresh);
     filters->addWidget(m_check);
     filters->addWidget(m_backUp);
-    auto* lower = new QSplitter(Qt::Horizontal, this);
-    lower->addWidget(m_history);
-    lower->addWidget(m_chart);
-    // The history's columns take more room than the chart needs: three fifths of the width, or
-    // what the chart's least width leaves.
-    lower->setSizes({600, 400});
-    lower->setStretchFactor(0, 3);
-    lower->setStretchFactor(1, 2);
+    auto* actions = new QHBoxLayout;
+    for (QAction* action : m_gaugeActions) {
+        auto* button = new QPushButton(action->text(), this);
+        button->setObjectName(action->objectName() + QStringLiteral("Button"));
+        button->setAccessibleName(action->text());
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+        actions->addWidget(button);
+    }
+    actions->addStretch(1);
+    actions->addWidget(m_count);
+    auto* lower = new QTabWidget(this);
+    lower->setObjectName(QStringLiteral("gaugeDetails"));
+    lower->addTab(m_history, qtText(caption::kHistoryTab));
+    addCertificateActions(*m_history, [this] { return m_registerText; });
+    lower->addTab(m_chart, qtText(caption::kWearChart));
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_gauges);
     split->addWidget(lower);
+    // The list takes the larger part; the chosen gauge's details the rest.
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addLayout(actions);
     layout->addWidget(split, 1);
     layout->addWidget(m_wait);
     layout->addWidget(m_message);
@@ -247,21 +213,58 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
         m_message->setText(qtText(caption::kRegisterReadCancelled));
         m_message->setPalette(QPalette());
     });
-    connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
-            [this] { fillGauges(chosenGauge()); });
-    connect(m_threadFilter, &QComboBox::currentIndexChanged, this,
-            [this] { fillGauges(chosenGauge()); });
+    const auto filtersChanged = [this] {
+        if (!m_filling)
+            refresh();
+    };
+    connect(m_statusFilter, &QComboBox::currentIndexChanged, this, filtersChanged);
+    connect(m_threadFilter, &QComboBox::currentIndexChanged, this, filtersChanged);
+    connect(m_search, &QLineEdit::textChanged, m_searchDelay, qOverload<>(&QTimer::start));
+    connect(m_searchDelay, &QTimer::timeout, this, filtersChanged);
+    connect(m_gauges->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, filtersChanged);
+    connect(m_gaugeList, &GaugePageModel::pageWanted, this, &RegisterWindow::fetchPage);
+    connect(m_gauges, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (const GaugeRow* row = m_gaugeList->rowAt(index.row()))
+            emit inspectRequested(row->id);
+    });
     connect(m_gauges->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        followChoice();
         if (!m_filling)
             fillHistory();
     });
+    followChoice();
     refresh();
 }
 
 RegisterWindow::~RegisterWindow() = default;
 
+QAction* RegisterWindow::addGaugeAction(std::string_view text, const char* name,
+                                        void (RegisterWindow::*slot)()) {
+    auto* action = new QAction(qtText(text), this);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, slot);
+    m_gauges->addAction(action);
+    m_gaugeActions << action;
+    return action;
+}
+
+QList<QAction*> RegisterWindow::gaugeActions() const {
+    return m_gaugeActions;
+}
+
+void RegisterWindow::followChoice() {
+    const bool chosen = chosenGauge().has_value();
+    m_inspect->setEnabled(chosen);
+    m_retire->setEnabled(chosen);
+}
+
 bool RegisterWindow::isReading() const {
-    return m_listCall->isRunning() || m_historyCall->isRunning() || m_toolCall->isRunning();
+    return m_listCall->isRunning() || m_pageCall->isRunning() || m_historyCall->isRunning() ||
+           m_toolCall->isRunning() || m_printCheck != nullptr;
+}
+
+QString RegisterWindow::countText() const {
+    return m_count->text();
 }
 
 void RegisterWindow::showWords(const RegisterReply& reply) {
@@ -272,6 +275,20 @@ void RegisterWindow::showWords(const RegisterReply& reply) {
         return;
     }
     m_message->setText(reply.text);
+    m_message->setPalette(QPalette());
+}
+
+void RegisterWindow::showDone(const RegisterReply& reply, const QString& done, bool reread) {
+    if (reply.status == RegisterReply::Status::Cancelled)
+        return;
+    if (reply.status != RegisterReply::Status::Answered) {
+        showFailure(reply.option.isEmpty() ? reply.message
+                                           : reply.option + QStringLiteral("：") + reply.message);
+        return;
+    }
+    if (reread)
+        refresh();
+    m_message->setText(done);
     m_message->setPalette(QPalette());
 }
 
@@ -298,6 +315,114 @@ void RegisterWindow::backUpRegister() {
         [this](const RegisterReply& reply) { showWords(reply); }, RegisterCall::Answer::Words);
 }
 
+void RegisterWindow::inspectChosen() {
+    if (const auto id = chosenGauge())
+        emit inspectRequested(*id);
+}
+
+void RegisterWindow::retireChosen() {
+    const auto id = chosenGauge();
+    if (!id)
+        return;
+    const auto answer = m_askRetirement ? m_askRetirement(this, *id) : askRetirement(this, *id);
+    if (!answer)
+        return;
+    m_toolCall->start(m_registerText, retireArguments(*id, *answer),
+                      [this, id = *id](const RegisterReply& reply) {
+                          m_wantedGauge = id;
+                          showDone(reply, qtText(caption::kGaugeRetired).arg(id), true);
+                      });
+}
+
+void RegisterWindow::addGauge() {
+    const auto answer =
+        m_askNewGauge ? m_askNewGauge(this, m_lastNewGauge) : askNewGauge(this, m_lastNewGauge);
+    if (!answer)
+        return;
+    // Kept until the gauge is added, so that a refused one is corrected rather than typed again.
+    m_lastNewGauge = *answer;
+    m_toolCall->start(m_registerText, addArguments(*answer),
+                      [this, id = answer->id.trimmed()](const RegisterReply& reply) {
+                          if (reply.status == RegisterReply::Status::Answered) {
+                              m_lastNewGauge = {};
+                              m_wantedGauge = id;
+                          }
+                          showDone(reply, qtText(caption::kGaugeAdded).arg(id), true);
+                      });
+}
+
+void RegisterWindow::exportCsv() {
+    const QString suggested =
+        QDir(defaultSaveFolder())
+            .filePath(
+                qtText(caption::kExportFileName).arg(QDate::currentDate().toString(Qt::ISODate)));
+    const QString path = m_chooseExportFile
+                             ? m_chooseExportFile(this, suggested)
+                             : QFileDialog::getSaveFileName(this, qtText(caption::kExportTitle),
+                                                            suggested, qtText(caption::kCsvFiles));
+    if (path.isEmpty())
+        return;
+    // The export goes into a temporary file beside the chosen one as the program writes it, and
+    // takes the file's name only when it is whole.
+    auto file = std::make_shared<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        showFailure(qtText(caption::kExportFailed).arg(file->errorString()));
+        return;
+    }
+    m_toolCall->setSink(file.get());
+    m_toolCall->start(
+        m_registerText,
+        {QStringLiteral("export"), QStringLiteral("--format=csv"), QStringLiteral("--bom")},
+        [this, file, path](const RegisterReply& reply) {
+            m_toolCall->setSink(nullptr);
+            if (reply.status != RegisterReply::Status::Answered) {
+                file->cancelWriting();
+                if (reply.status != RegisterReply::Status::Cancelled)
+                    showFailure(qtText(caption::kExportFailed).arg(reply.message));
+                return;
+            }
+            if (!file->commit()) {
+                showFailure(qtText(caption::kExportFailed).arg(file->errorString()));
+                return;
+            }
+            m_message->setText(qtText(caption::kExported).arg(QDir::toNativeSeparators(path)));
+            m_message->setPalette(QPalette());
+        },
+        RegisterCall::Answer::Stream);
+}
+
+void RegisterWindow::printDueList() {
+    m_toolCall->start(m_registerText, {QStringLiteral("due")}, [this](const RegisterReply& reply) {
+        if (reply.status == RegisterReply::Status::Cancelled)
+            return;
+        if (reply.status != RegisterReply::Status::Answered) {
+            showFailure(reply.message);
+            return;
+        }
+        DueList list{m_registerName, QDate::currentDate(), gaugeRowsOf(reply.answer)};
+        const auto print = [this, list] {
+            if (m_printDueList)
+                return m_printDueList(list);
+            return printOnDefaultPrinter(qtText(caption::kDueListTitle),
+                                         [&list](QPrinter& printer) {
+                                             printer.setPageSize(QPageSize(QPageSize::A4));
+                                             printer.setPageOrientation(QPageLayout::Portrait);
+                                             return paintDueList(printer, list);
+                                         });
+        };
+        if (m_printDueList) {
+            // Replaced, as in the tests: no print server is asked.
+            const PrintOutcome outcome = print();
+            if (outcome != PrintOutcome::Printed)
+                showFailure(outcome == PrintOutcome::NoPrinter ? kNoPrinterMessage
+                                                               : kPrintFailedMessage);
+            return;
+        }
+        printAfterServerCheck(*this, m_printCheck, print,
+                              [this](const QString& message) { showFailure(message); });
+    });
+}
+
 void RegisterWindow::showFailure(const QString& message) {
     m_message->setText(message);
     QPalette palette = m_message->palette();
@@ -305,12 +430,36 @@ void RegisterWindow::showFailure(const QString& message) {
     m_message->setPalette(palette);
 }
 
+QStringList RegisterWindow::listArguments(long long offset) const {
+    QStringList arguments{QStringLiteral("list")};
+    const int status = m_statusFilter->currentIndex();
+    if (status > 0 && status < static_cast<int>(std::size(kStatusFilters)))
+        arguments << QLatin1String(kStatusFilters[status].option) +
+                         qtText(kStatusFilters[status].caption);
+    if (const QString thread = m_threadFilter->currentData().toString(); !thread.isEmpty())
+        arguments << QStringLiteral("--thread=") + thread;
+    if (const QString search = m_search->text().trimmed(); !search.isEmpty())
+        arguments << QStringLiteral("--search=") + search;
+    const QHeaderView* header = m_gauges->horizontalHeader();
+    const auto sort = static_cast<threadregister::GaugeSort>(
+        std::clamp(header->sortIndicatorSection(), 0,
+                   static_cast<int>(threadregister::GaugeSort::PredictedWear)));
+    arguments << QStringLiteral("--sort=") + qtText(threadregister::gaugeSortName(sort));
+    if (header->sortIndicatorOrder() == Qt::DescendingOrder)
+        arguments << QStringLiteral("--descending");
+    arguments << QStringLiteral("--limit=%1").arg(GaugePageModel::kPageRows)
+              << QStringLiteral("--offset=%1").arg(offset);
+    return arguments;
+}
+
 void RegisterWindow::refresh() {
-    if (!m_listCall->isRunning())
+    if (!m_listCall->isRunning() && !m_wantedGauge)
         m_wantedGauge = chosenGauge();
-    // The history is read again once the list is there.
+    // The history is read again once the list is there, and pages asked for before are not.
     m_historyCall->cancel();
-    m_listCall->start(m_registerText, {QStringLiteral("list")},
+    m_pageCall->cancel();
+    m_nextPage.reset();
+    m_listCall->start(m_registerText, listArguments(0),
                       [this](const RegisterReply& reply) { showList(reply); });
 }
 
@@ -322,26 +471,71 @@ void RegisterWindow::showList(const RegisterReply& reply) {
         showFailure(reply.message);
         return;
     }
-    std::vector<GaugeRow> rows = gaugeRowsOf(reply.answer);
-    m_message->setText(qtText(caption::kGaugeCount).arg(rows.size()));
-    m_message->setPalette(QPalette());
-    // The list points into the rows: it lets go of the old ones before they go.
+    GaugePage page = gaugePageOf(reply.answer);
+    m_registerName = page.registerName;
+    m_total = page.total;
+    m_matching = page.matching;
+    m_shownArguments = listArguments(0);
+    m_count->setText(m_matching == m_total
+                         ? qtText(caption::kGaugeCount).arg(m_total)
+                         : qtText(caption::kGaugeCountShown).arg(m_total).arg(m_matching));
+    // A failure of an earlier reading is over; what a change said stays.
+    if (m_message->palette().color(QPalette::WindowText) == QColor(Qt::red)) {
+        m_message->setText(QString());
+        m_message->setPalette(QPalette());
+    }
     m_filling = true;
-    m_gaugeList->setRows({});
-    m_gaugeRows = std::move(rows);
-    fillThreads();
+    fillThreads(page.threads);
+    m_gaugeList->reset(page.matching, page.offset, std::move(page.rows));
+    fitColumns(m_gauges);
+    const int chosenRow = chosen ? m_gaugeList->rowOf(*chosen) : -1;
+    if (chosenRow >= 0)
+        m_gauges->selectRow(chosenRow);
     m_filling = false;
-    fillGauges(chosen);
+    followChoice();
+    fillHistory();
 }
 
-void RegisterWindow::fillThreads() {
+void RegisterWindow::fetchPage(int page) {
+    if (m_listCall->isRunning())
+        return; // the new list comes with its own first page
+    if (m_pageCall->isRunning()) {
+        m_nextPage = page;
+        return;
+    }
+    const QStringList arguments =
+        listArguments(static_cast<long long>(page) * GaugePageModel::kPageRows);
+    m_pageCall->start(m_registerText, arguments, [this, arguments](const RegisterReply& reply) {
+        showPage(arguments, reply);
+    });
+}
+
+void RegisterWindow::showPage(const QStringList& asked, const RegisterReply& reply) {
+    if (reply.status == RegisterReply::Status::Cancelled)
+        return;
+    if (reply.status != RegisterReply::Status::Answered) {
+        showFailure(reply.message);
+        return;
+    }
+    GaugePage page = gaugePageOf(reply.answer);
+    if (asked.mid(0, asked.size() - 1) != m_shownArguments.mid(0, m_shownArguments.size() - 1))
+        return; // of a list no longer shown
+    if (page.matching != m_matching || page.total != m_total) {
+        // Another station changed the register meanwhile: the whole list is read again.
+        refresh();
+        return;
+    }
+    m_gaugeList->addPage(page.offset, std::move(page.rows));
+    if (const auto next = std::exchange(m_nextPage, std::nullopt))
+        fetchPage(*next);
+}
+
+void RegisterWindow::fillThreads(const QStringList& threads) {
     const QString chosen = m_threadFilter->currentData().toString();
-    std::set<QString> threads;
-    for (const GaugeRow& row : m_gaugeRows)
-        threads.insert(row.threadText);
     const bool filling = std::exchange(m_filling, true);
     m_threadFilter->clear();
     m_threadFilter->addItem(qtText(caption::kAll), QString());
+    // In the register's order: by d, then P, as numbers.
     for (const QString& thread : threads)
         m_threadFilter->addItem(thread, thread);
     const int index = m_threadFilter->findData(chosen);
@@ -349,34 +543,13 @@ void RegisterWindow::fillThreads() {
     m_filling = filling;
 }
 
-void RegisterWindow::fillGauges(const std::optional<QString>& chosen) {
-    if (m_filling)
-        return;
-    const auto status = static_cast<StatusFilter>(m_statusFilter->currentData().toInt());
-    const QString thread = m_threadFilter->currentData().toString();
-    std::vector<const GaugeRow*> shown;
-    int chosenRow = -1;
-    for (const GaugeRow& row : m_gaugeRows) {
-        if (!passes(status, row) || (!thread.isEmpty() && row.threadText != thread))
-            continue;
-        if (chosen && *chosen == row.id)
-            chosenRow = static_cast<int>(shown.size());
-        shown.push_back(&row);
-    }
-    m_filling = true;
-    m_gaugeList->setRows(std::move(shown));
-    fitColumns(m_gauges);
-    if (chosenRow >= 0)
-        m_gauges->selectRow(chosenRow);
-    m_filling = false;
-    fillHistory();
-}
-
 std::optional<QString> RegisterWindow::chosenGauge() const {
     const auto rows = m_gauges->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return m_gaugeList->row(rows.front().row()).id;
+    if (const GaugeRow* row = m_gaugeList->rowAt(rows.front().row()))
+        return row->id;
+    return std::nullopt;
 }
 
 bool RegisterWindow::showGauge(const QString& id) {
@@ -384,13 +557,11 @@ bool RegisterWindow::showGauge(const QString& id) {
         m_wantedGauge = id;
         return true;
     }
-    for (int row = 0; row < m_gaugeList->rowCount(); ++row) {
-        if (m_gaugeList->row(row).id == id) {
-            m_gauges->selectRow(row);
-            return true;
-        }
-    }
-    return false;
+    const int row = m_gaugeList->rowOf(id);
+    if (row < 0)
+        return false;
+    m_gauges->selectRow(row);
+    return true;
 }
 
 void RegisterWindow::fillHistory() {
@@ -413,38 +584,51 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
         return;
     }
     const std::vector<threadregister::InspectionRecord> history = historyOf(reply.answer);
+    const auto joined = [](const std::vector<std::string>& texts) {
+        QString all;
+        for (const auto& text : texts)
+            all += (all.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(text);
+        return all;
+    };
+    const QStringList certificates = certificateNumbersOf(reply.answer);
     for (const auto& record : history) {
         const int row = m_history->rowCount();
         m_history->insertRow(row);
-        QString readings;
-        for (const auto& reading : record.readings)
-            readings += (readings.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(reading);
-        QString pitchDiameters;
-        for (const auto& e : record.pitchDiameters)
-            pitchDiameters +=
-                (pitchDiameters.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(e);
         QString correction;
         if (record.supersedes)
             correction = qtText(caption::kCorrects).arg(*record.supersedes);
         if (record.supersededBy)
             correction = qtText(caption::kCorrectedBy).arg(*record.supersededBy);
-        const QString cells[] = {QString::number(record.number),
-                                 qtText(record.date),
-                                 readings,
-                                 pitchDiameters,
-                                 qtText(record.verdict),
-                                 qtText(record.decisionRule),
-                                 qtText(record.inspector),
-                                 correction};
+        const bool fromM = record.as == threadregister::MeasuredAs::ThreeWire;
+        const QString cells[] = {
+            QString::number(record.number),
+            qtText(record.date),
+            qtText(fromM ? caption::kThreeWire : caption::kMeasuredE),
+            joined(record.readings),
+            joined(record.pitchDiameters),
+            qtText(record.verdict),
+            qtText(record.decisionRule),
+            qtText(record.inspector),
+            record.temperature.empty()
+                ? QString()
+                : qtText(caption::kValueInDegreesCelsius).arg(qtText(record.temperature)),
+            qtText(record.instrument),
+            qtText(record.note),
+            correction};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (record.supersededBy)
                 item->setForeground(Qt::gray);
             m_history->setItem(row, column, item);
         }
+        m_history->item(row, 0)->setData(kCertificateNumberRole, certificates.value(row));
     }
     fitColumns(m_history);
-    m_chart->setChart(threadregister::wearChartOf(history));
+    const GaugeRow* gauge = nullptr;
+    if (const int row = m_gaugeList->rowOf(id); row >= 0)
+        gauge = m_gaugeList->rowAt(row);
+    m_chart->setChart(
+        threadregister::wearChartOf(history, gauge ? std::optional(gauge->thread) : std::nullopt));
 }
 
 RegisterWindow* openRegisterWindow(QWidget& owner) {
@@ -460,5 +644,3 @@ RegisterWindow* openRegisterWindow(QWidget& owner) {
 }
 
 } // namespace threadcalc::gui
-
-#include "register_window.moc"

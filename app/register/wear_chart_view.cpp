@@ -16,10 +16,11 @@ namespace threadcalc::gui {
 namespace {
 
 // Room for the axis texts, pixels: at least this much, more where a text needs it.
-constexpr int kLeftRoom = 70;
+constexpr int kLeftRoom = 40;
 constexpr int kBottomRoom = 28;
 constexpr int kTopRoom = 12;
 constexpr int kRightRoom = 16;
+constexpr int kTickLength = 4;
 // Between a text and the plot, and around a text in its rectangle.
 constexpr int kGap = 4;
 constexpr double kDotRadius = 3.5;
@@ -69,13 +70,18 @@ void WearChartView::setChart(threadregister::WearChart chart) {
 QRectF WearChartView::plotRect() const {
     const QFontMetricsF metrics(font());
     double left = kLeftRoom;
+    for (const auto& tick : m_chart.valueTicks)
+        left = std::max(left, metrics.horizontalAdvance(qtText(tick.text)) + 3 * kGap);
+    left = std::max(left, metrics.horizontalAdvance(qtText(caption::kMicrometres)) + 2 * kGap);
+    double right = kRightRoom;
     for (const Limit& limit : limitsOf(m_chart)) {
         if (limit.value)
-            left = std::max(left, metrics.horizontalAdvance(mmText(*limit.value)) + 3 * kGap);
+            right = std::max(right, metrics.horizontalAdvance(mmText(*limit.value)) + 3 * kGap);
     }
+    const double top = std::max<double>(kTopRoom, metrics.height() + 2 * kGap);
     const double bottom = std::max<double>(kBottomRoom, metrics.height() + 3 * kGap);
-    return {left, kTopRoom, std::max(1.0, width() - left - kRightRoom),
-            std::max(1.0, height() - kTopRoom - bottom)};
+    return {left, top, std::max(1.0, width() - left - right),
+            std::max(1.0, height() - top - bottom)};
 }
 
 double WearChartView::xOf(long long day, const QRectF& plot) const {
@@ -95,26 +101,64 @@ std::vector<WearChartView::Label> WearChartView::labels() const {
     const QRectF area(rect());
     const double height = metrics.height();
     std::vector<Label> labels;
-    // Each limit's value, right-aligned before the plot at the height of its line.
+    // A label that would overlap one already placed on the same axis is left out.
+    const auto placeApart = [&labels](const Label& label, std::size_t from) {
+        for (std::size_t i = from; i < labels.size(); ++i) {
+            if (labels[i].rect.intersects(label.rect))
+                return;
+        }
+        labels.push_back(label);
+    };
+    // Each limit's value after the plot at the height of its line, moved down below the one
+    // above it where they would overlap.
+    std::vector<std::pair<double, Limit>> limits;
     for (const Limit& limit : limitsOf(m_chart)) {
-        if (!limit.value)
-            continue;
-        const double y = yOf(*limit.value, plot);
-        labels.push_back({keptInside(QRectF(0, y - height / 2, plot.left() - kGap, height), area),
-                          mmText(*limit.value), limit.colour, Qt::AlignRight | Qt::AlignVCenter});
+        if (limit.value)
+            limits.emplace_back(yOf(*limit.value, plot), limit);
     }
-    // The first and last dates, centred below their places where the chart has room, else moved
-    // in; a single day is written once.
-    std::optional<QRectF> firstDate;
-    for (long long day : {m_chart.firstDay, m_chart.lastDay}) {
-        const QString text = dayText(day);
+    std::ranges::sort(limits, {}, [](const auto& limit) { return limit.first; });
+    double below = area.top();
+    for (const auto& [y, limit] : limits) {
+        QRectF rect(plot.right() + kGap, std::max(y - height / 2, below),
+                    area.right() - plot.right() - kGap, height);
+        rect = keptInside(rect, area);
+        // Above the dates below the plot.
+        if (rect.bottom() > plot.bottom() + kTickLength)
+            rect.moveBottom(std::max(plot.bottom() + kTickLength, rect.height()));
+        below = rect.bottom();
+        labels.push_back(
+            {rect, mmText(*limit.value), limit.colour, Qt::AlignLeft | Qt::AlignVCenter});
+    }
+    // The unit of the value axis above it, and its ticks before the plot.
+    if (!m_chart.valueTicks.empty()) {
+        labels.push_back({QRectF(0, plot.top() - height - kGap, plot.left(), height),
+                          qtText(caption::kMicrometres), Qt::black,
+                          Qt::AlignRight | Qt::AlignVCenter});
+        const std::size_t first = labels.size();
+        for (const auto& tick : m_chart.valueTicks) {
+            const double y = yOf(tick.e, plot);
+            placeApart({keptInside(QRectF(0, y - height / 2, plot.left() - kGap, height), area),
+                        qtText(tick.text), Qt::black, Qt::AlignRight | Qt::AlignVCenter},
+                       first);
+        }
+    }
+    // The dated ticks below the plot, centred on their places where the chart has room, else
+    // moved in; without ticks, the first and last days.
+    std::vector<std::pair<long long, QString>> days;
+    for (const auto& tick : m_chart.dayTicks)
+        days.emplace_back(tick.day, qtText(tick.text));
+    if (days.empty()) {
+        for (long long day : {m_chart.firstDay, m_chart.lastDay})
+            days.emplace_back(day, dayText(day));
+    }
+    const std::size_t firstDay = labels.size();
+    for (const auto& [day, text] : days) {
         const double width = metrics.horizontalAdvance(text) + kGap;
-        const QRectF rect = keptInside(
-            QRectF(xOf(day, plot) - width / 2, plot.bottom() + kGap, width, height), area);
-        if (firstDate && firstDate->intersects(rect))
-            break;
-        firstDate = rect;
-        labels.push_back({rect, text, Qt::black, Qt::AlignCenter});
+        placeApart({keptInside(QRectF(xOf(day, plot) - width / 2,
+                                      plot.bottom() + kTickLength + kGap / 2.0, width, height),
+                               area),
+                    text, Qt::black, Qt::AlignCenter},
+                   firstDay);
     }
     return labels;
 }
@@ -154,7 +198,24 @@ void WearChartView::paintEvent(QPaintEvent*) {
         painter.drawLine(QPointF(plot.left(), y(*limit.value)),
                          QPointF(plot.right(), y(*limit.value)));
     }
+    // The ticks of both axes, with a light line across the plot at each value.
+    painter.setPen(QPen(QColor(215, 215, 215), 1));
+    for (const auto& tick : m_chart.valueTicks)
+        painter.drawLine(QPointF(plot.left(), y(tick.e)), QPointF(plot.right(), y(tick.e)));
+    painter.setPen(QPen(Qt::black, 1));
+    for (const auto& tick : m_chart.valueTicks)
+        painter.drawLine(QPointF(plot.left() - kTickLength, y(tick.e)),
+                         QPointF(plot.left(), y(tick.e)));
+    for (const auto& tick : m_chart.dayTicks)
+        painter.drawLine(QPointF(x(tick.day), plot.bottom()),
+                         QPointF(x(tick.day), plot.bottom() + kTickLength));
     drawLabels();
+    // The wear trend, dashed, on to the day it reaches the wear limit.
+    if (m_chart.trend) {
+        painter.setPen(QPen(QColor(200, 90, 0), 1.5, Qt::DashLine));
+        painter.drawLine(QPointF(x(m_chart.trend->fromDay), y(m_chart.trend->fromE)),
+                         QPointF(x(m_chart.trend->toDay), y(m_chart.trend->toE)));
+    }
     // The line through the readings in force, in date order.
     QPainterPath path;
     bool first = true;

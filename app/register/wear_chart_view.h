@@ -1,9 +1,10 @@
 #pragma once
 
 // Paints the wear chart of one gauge (register/wear_chart.h): the zone of a new gauge, the zone
-// down to the wear limit, the wear limit as a red line, and every reading as a dot at its date;
-// a reading that a later record corrected is drawn hollow. The limits' values stand left of the
-// plot and the first and last dates below it, each whole inside the chart.
+// down to the wear limit, the wear limit as a red line, every reading as a dot at its date (a
+// reading that a later record corrected is drawn hollow), and the wear trend dashed on to the day
+// it reaches the wear limit. The limits' values stand right of the plot, the ticks in µm left of
+// it and the dated ticks below it, each whole inside the chart and none over another.
 
 #include "register/wear_chart.h"
 

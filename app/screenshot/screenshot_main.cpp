@@ -98,7 +98,8 @@ int main(int argc, char* argv[]) {
         ->setPlainText(QStringLiteral("10.3400\n10.3430"));
     inspection->findChild<QPlainTextEdit*>(QStringLiteral("止规实测值"))
         ->setPlainText(QStringLiteral("10.5100; 10.5120"));
-    inspection->findChild<QLineEdit*>(QStringLiteral("量规编号"))->setText(QStringLiteral("G001"));
+    inspection->setGaugeNumber(threadcalc::Gauge::Go, QStringLiteral("G001"));
+    inspection->setGaugeNumber(threadcalc::Gauge::NotGo, QStringLiteral("G002"));
     inspection->findChild<QLineEdit*>(QStringLiteral("检验员"))->setText(QStringLiteral("李明"));
     inspection->findChild<QLineEdit*>(QStringLiteral("温度"))->setText(QStringLiteral("20.0"));
     inspection->findChild<QLineEdit*>(QStringLiteral("测量仪器"))

@@ -6,6 +6,8 @@
 #include "app/common/window_icon.h"
 #include "app/inspection/inspection_window.h"
 #include "app/print/printing.h"
+#include "app/register/register_answers.h"
+#include "app/register/register_call.h"
 #include "app/register/register_window.h"
 #include "app/sheet/gauge_sketch.h"
 #include "app/sheet/sheet_clipboard.h"
@@ -294,8 +296,7 @@ void MainWindow::connectCommands() {
     connect(m_actions.savePdf, &QAction::triggered, this, &MainWindow::saveAsPdf);
     connect(m_actions.inspect, &QAction::triggered, this, &MainWindow::openInspection);
     connect(m_inspectButton, &QPushButton::clicked, this, &MainWindow::openInspection);
-    connect(m_actions.openRegister, &QAction::triggered, this,
-            [this] { openRegisterWindow(*this); });
+    connect(m_actions.openRegister, &QAction::triggered, this, &MainWindow::openRegister);
 }
 
 void MainWindow::connectInputs() {
@@ -405,11 +406,55 @@ void MainWindow::updateMarking() {
 void MainWindow::openInspection() {
     if (m_inspection == nullptr) {
         m_inspection = new InspectionWindow(this);
+        m_inspection->setRegisterWindowOpener([this] { return openRegister(); });
         updateInspection();
     }
     m_inspection->show();
     m_inspection->raise();
     m_inspection->activateWindow();
+}
+
+RegisterWindow* MainWindow::openRegister() {
+    RegisterWindow* window = openRegisterWindow(*this);
+    connect(window, &RegisterWindow::inspectRequested, this, &MainWindow::inspectGauge,
+            Qt::UniqueConnection);
+    return window;
+}
+
+void MainWindow::inspectGauge(const QString& gaugeId) {
+    if (m_gaugeLookup == nullptr)
+        m_gaugeLookup = new RegisterCall(this);
+    m_gaugeLookup->start(
+        {}, {QStringLiteral("history"), QStringLiteral("--id=") + gaugeId},
+        [this](const RegisterReply& reply) {
+            if (reply.status == RegisterReply::Status::Cancelled)
+                return;
+            if (reply.status != RegisterReply::Status::Answered) {
+                showMessage(reply.message);
+                return;
+            }
+            const GaugeRow gauge = gaugeRowOf(reply.answer.object());
+            const std::optional<std::string> before =
+                m_lastRun ? std::optional(designationOf(m_lastRun->inputs)) : std::nullopt;
+            m_sheet->setText(Field::txta, gauge.thread.diameter);
+            m_sheet->setText(Field::txtb, gauge.thread.pitch);
+            m_sheet->setText(Field::Combo4, gauge.thread.grade);
+            const bool positionG = gauge.thread.position == positionText(Position::G);
+            findChild<QRadioButton*>(positionG ? QStringLiteral("OpG") : QStringLiteral("OpH"))
+                ->setChecked(true);
+            m_sheet->setText(Field::txtd02, gauge.wire.toStdString());
+            calculateClicked();
+            openInspection();
+            m_inspection->setGaugeNumber(gauge.kind, gauge.id);
+            // A number in the other box belongs to a gauge of the thread before.
+            if (m_lastRun && before != designationOf(m_lastRun->inputs))
+                m_inspection->setGaugeNumber(gauge.kind == Gauge::Go ? Gauge::NotGo : Gauge::Go,
+                                             {});
+        });
+}
+
+bool MainWindow::isLookingUpGauge() const {
+    return m_gaugeLookup != nullptr && m_gaugeLookup->isRunning();
 }
 
 void MainWindow::updateInspection() {

@@ -27,6 +27,8 @@ namespace threadcalc::gui {
 class GaugeSketch;
 class InspectionWindow;
 class OptionButtonStyle;
+class RegisterCall;
+class RegisterWindow;
 class PrintServerCheck;
 class ZoomArea;
 
@@ -67,6 +69,14 @@ public:
     // The inspection window, built when it is first opened; none before.
     InspectionWindow* inspectionWindow() const { return m_inspection; }
     void openInspection();
+    // The register window, 台账, made on first use; a double-click on a gauge there inspects it.
+    RegisterWindow* openRegister();
+    // Inspects a gauge of the register: its thread is calculated here with its usual wire, and
+    // the inspection window opens with its number in the box of its kind (and the other box
+    // emptied when the thread changed). The gauge is read by a
+    // call of the register's program; false while that call runs, true once it has ended.
+    void inspectGauge(const QString& gaugeId);
+    bool isLookingUpGauge() const;
     // The dialog that asks where to save the PDF; the system's file dialog unless replaced.
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
 
@@ -110,6 +120,7 @@ private:
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     InspectionWindow* m_inspection = nullptr; // a top-level window the main window owns
+    RegisterCall* m_gaugeLookup = nullptr;    // reads the gauge that 台账 asks to inspect
 };
 
 } // namespace threadcalc::gui

@@ -14,7 +14,9 @@
 #include "report/certificate.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -111,7 +113,7 @@ QString squeezed(QString text) {
 QString saved(const QTemporaryDir& folder, const CertificateContent& content,
               const QDate& printDate = QDate(2027, 1, 4), const QString& name = "c.pdf") {
     const QString path = folder.filePath(name);
-    const auto failure = saveCertificatePdf(content, path, printDate);
+    const auto failure = saveCertificatePdf({content}, path, printDate);
     if (failure)
         qWarning() << *failure;
     return failure ? QString() : path;
@@ -144,6 +146,7 @@ private slots:
     void readsItsOptions_data();
     void readsItsOptions();
     void certificateCommandSaysWhyAndWritesNothing();
+    void writesTheCertificateOfACommandLineRegister();
 };
 
 void CertificateTest::carriesEveryItemWithItsUnit_data() {
@@ -451,6 +454,129 @@ void CertificateTest::certificateCommandSaysWhyAndWritesNothing() {
     QVERIFY2(error.startsWith("thread-calc: "), qPrintable(error));
     QVERIFY2(!error.contains("qt.qpa"), qPrintable(error));
     QVERIFY(!QFile::exists(output));
+}
+
+// A register made only by the command line: the lab, two standards, a gauge and its inspection
+// under the guard, then an approval. thread-calc --certificate writes the PDF with no display, and
+// its text carries every item with its unit, in the numbers that `register history` gives.
+void CertificateTest::writesTheCertificateOfACommandLineRegister() {
+    QTemporaryDir folder;
+    const QString registerPath = folder.filePath("gauges.sqlite");
+    const auto sheet = [&](const QStringList& arguments) {
+        QProcess program;
+        program.start(THREAD_SHEET,
+                      QStringList{"register", "--register", registerPath} + arguments);
+        program.waitForFinished(30000);
+        if (program.exitCode() != 0)
+            qWarning() << arguments << program.readAllStandardError();
+        return program.exitCode() == 0 ? QString::fromUtf8(program.readAllStandardOutput())
+                                       : QString();
+    };
+    QVERIFY(!sheet({"init"}).isEmpty());
+    QVERIFY(!sheet({"lab", "set", "--name", "精密计量实验室", "--address", "上海市计量路 8 号",
+                    "--prefix", "TC"})
+                 .isEmpty());
+    QVERIFY(!sheet({"standard", "add",          "--id",         "W-0866-01",  "--kind",
+                    "wire",     "--nominal",    "0.866",        "--diameter", "0.8661",
+                    "--u",      "0.0005",       "--convention", "functional", "--certificate",
+                    "C-123",    "--calibrated", "2026-06-01",   "--due",      "2099-06-01"})
+                 .isEmpty());
+    QVERIFY(!sheet({"standard", "add", "--id", "LMM-01", "--kind", "instrument", "--u", "0.0006",
+                    "--resolution", "0.0001", "--certificate", "C-456", "--calibrated",
+                    "2026-06-01", "--due", "2099-06-01"})
+                 .isEmpty());
+    QVERIFY(!sheet({"add", "--id", "G-001", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO",
+                    "--wire", "0.866"})
+                 .isEmpty());
+    QVERIFY(!sheet({"inspect",
+                    "--id",
+                    "G-001",
+                    "--m",
+                    "10.3430;10.3425;10.3428",
+                    "--standards",
+                    "W-0866-01,LMM-01",
+                    "--decision",
+                    "guarded",
+                    "--pitch-u",
+                    "0.002",
+                    "--half-angle-u",
+                    "5",
+                    "--temperature",
+                    "20.5",
+                    "--temperature-u",
+                    "0.3",
+                    "--humidity",
+                    "45",
+                    "--customer",
+                    "东方机械厂",
+                    "--maker",
+                    "哈尔滨量具厂",
+                    "--serial",
+                    "S-88412",
+                    "--condition",
+                    "外观完好",
+                    "--inspector",
+                    "张三",
+                    "--checker",
+                    "李四",
+                    "--date",
+                    "2027-01-02",
+                    "--note",
+                    "力至长门见立龙飞马鸟黄"})
+                 .isEmpty());
+    const QJsonObject history =
+        QJsonDocument::fromJson(sheet({"--format", "json", "history", "--id", "G-001"}).toUtf8())
+            .object();
+    const QJsonObject record = history.value("inspections").toArray().at(0).toObject();
+    const QString number = record.value("certificate_number").toString();
+    QVERIFY2(number.startsWith("TC-2027-"), qPrintable(number));
+    QVERIFY(!sheet({"approve", "--certificate", number, "--by", "王五"}).isEmpty());
+
+    const QString output = folder.filePath("certificate.pdf");
+    QProcess program;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    program.setProcessEnvironment(environment);
+    program.start(THREAD_CALC,
+                  {"--certificate", number, "--register", registerPath, "--output", output});
+    QVERIFY(program.waitForFinished(30000));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    QString joined = pageTexts(output).join(QString());
+    QStringList expected = {"螺纹塞规校准证书",
+                            "证书编号：" + number,
+                            "精密计量实验室",
+                            "委托单位：东方机械厂",
+                            "量规编号：G-001",
+                            "制造厂：哈尔滨量具厂",
+                            "出厂编号：S-88412",
+                            "接收时状态：外观完好",
+                            "校准日期：2027-01-02",
+                            "三针法测量单一中径",
+                            "W-0866-01",
+                            "C-123",
+                            "LMM-01",
+                            "C-456",
+                            "温度：20.5°C",
+                            "相对湿度：45%",
+                            "k=2.00，包含概率约95%",
+                            "力至长门见立龙飞马鸟黄",
+                            "校准员：张三",
+                            "核验员：李四",
+                            "批准人：王五",
+                            "第1页共2页",
+                            "第2页共2页"};
+    for (const QJsonValue& e : record.value("pitch_diameters").toArray())
+        expected << e.toString();
+    const QJsonObject limits = record.value("limits").toObject();
+    const QString rule = record.value("decision_rule").toString();
+    expected << "上限：" + limits.value("max").toString() + "mm"
+             << "下限：" + limits.value("min").toString() + "mm"
+             << "磨损极限：" + limits.value("wear_limit").toString() + "mm"
+             << "扩展不确定度U：" + rule.mid(rule.indexOf("U=") + 2) + "mm"
+             << "结论：" + record.value("verdict").toString();
+    for (const QString& part : expected)
+        QVERIFY2(joined.contains(squeezed(part)), qPrintable(part + " in\n" + joined));
 }
 
 QTEST_MAIN(CertificateTest)

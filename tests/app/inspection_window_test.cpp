@@ -171,6 +171,7 @@ private slots:
     void savesTheRecordAsPdf();
     void suggestsANameInTheFolderLastUsed();
     void aRecordThatCannotBeSavedSaysWhy();
+    void savesADraftCertificateOfEachJudgedGauge();
     void typedTextReadsBackAsTyped_data();
     void typedTextReadsBackAsTyped();
     void refusesABadFieldBeforeItPrintsOrSaves_data();
@@ -306,27 +307,13 @@ void InspectionWindowTest::withoutARunItAsksForOne() {
 void InspectionWindowTest::namesEveryBoxForScreenReaders() {
     calculate();
     InspectionWindow* window = open();
-    const QStringList names = {"通规测量方式",
-                               "止规测量方式",
-                               "通规实测值",
-                               "止规实测值",
-                               "通规判定",
-                               "止规判定",
-                               "通规中径",
-                               "止规中径",
-                               "通规M值上限",
-                               "通规M值下限",
-                               "通规M值磨损极限",
-                               "止规M值上限",
-                               "止规M值下限",
-                               "止规M值磨损极限",
-                               "通规编号",
-                               "止规编号",
-                               "检验员",
-                               "日期",
-                               "温度",
-                               "测量仪器",
-                               "扩展不确定度",
+    const QStringList names = {"通规测量方式", "止规测量方式",    "通规实测值",
+                               "止规实测值",   "通规判定",        "止规判定",
+                               "通规中径",     "止规中径",        "通规M值上限",
+                               "通规M值下限",  "通规M值磨损极限", "止规M值上限",
+                               "止规M值下限",  "止规M值磨损极限", "通规编号",
+                               "止规编号",     "检验员",          "日期",
+                               "温度",         "测量仪器",        "扩展不确定度",
                                "备注"};
     for (const QString& name : names)
         QVERIFY2(byAccessibleName(*window, name) != nullptr, qPrintable(name));
@@ -724,9 +711,8 @@ void InspectionWindowTest::copiesTheRecord() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     const QString text = data->text();
-    for (const char* part :
-         {"螺纹塞规检验记录", "M10×1.5-6H", "通规编号：G001", "止规编号：G002",
-          "扩展不确定度 U：0.0005 mm"})
+    for (const char* part : {"螺纹塞规检验记录", "M10×1.5-6H", "通规编号：G001", "止规编号：G002",
+                             "扩展不确定度 U：0.0005 mm"})
         QVERIFY2(text.contains(QString(part)), qPrintable(QString(part) + " in\n" + text));
     // The judgement is the block thread-sheet prints after the same run's text sheet.
     const QString sheet =
@@ -806,9 +792,9 @@ void InspectionWindowTest::savesTheRecordAsPdf() {
 
     const QString text = programOutput("pdftotext", {"-layout", path, "-"});
     QStringList parts = {"螺纹塞规检验记录", "M10×1.5-6H", "9.0410", "9.0420", "9.2190", "新规合格",
-                         "超上限", "保护带判定 U=0.0005", "G001", "G002", "Wang", "20.5 °C", "ULM-600",
-                         "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"), "second check",
-                         "检验员签字", "审核", "公差带图",
+                         "超上限", "保护带判定 U=0.0005", "G001", "G002", "Wang", "20.5 °C",
+                         "ULM-600", "0.0005 mm", QDate::currentDate().toString("yyyy-MM-dd"),
+                         "second check", "检验员签字", "审核", "公差带图",
                          // The E limits of both gauges.
                          "9.0435", "9.0325", "9.0205", "9.2170", "9.2060", "9.2000"};
     parts += alsoOnThePage;
@@ -857,6 +843,62 @@ void InspectionWindowTest::aRecordThatCannotBeSavedSaysWhy() {
     QCOMPARE(watcher.boxes().size(), 1);
     QCOMPARE(watcher.boxes()[0].text, "保存失败：" + path + "：目录不存在");
     QCOMPARE(watcher.boxes()[0].title, QString("螺纹塞规检验"));
+}
+
+// Before the record is saved, the certificate of each judged gauge is a draft: no number, and the
+// draft mark on each of its pages; without the lab's identity it is titled as a record.
+void InspectionWindowTest::savesADraftCertificateOfEachJudgedGauge() {
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    typeReadings(*window, "通规", "10.3430\n10.3425");
+    typeReadings(*window, "止规", "9.2100");
+    lineEdit(*window, "通规编号")->setText("G001");
+    lineEdit(*window, "止规编号")->setText("G002");
+    lineEdit(*window, "检验员")->setText("张三");
+    lineEdit(*window, "温度")->setText("20.5");
+    QTemporaryDir folder;
+    QString suggested;
+    const QString path = folder.filePath("certificate.pdf");
+    window->setSaveFileChooser([&](QWidget*, const QString& proposal) {
+        suggested = proposal;
+        return path;
+    });
+    MessageBoxWatcher watcher;
+    window->saveCertificatePdfAction()->trigger();
+    QCOMPARE(watcher.boxes().size(), 0);
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("草稿-M10x1.5-6H-通规-G001.pdf"));
+    const QStringList pages =
+        programOutput("pdftotext", {"-raw", path, "-"}).split('\f', Qt::SkipEmptyParts);
+    QStringList certificates;
+    for (QString page : pages) {
+        page.remove(QRegularExpression("\\s"));
+        if (page.isEmpty())
+            continue;
+        QVERIFY2(page.startsWith("草稿—未保存到台账"), qPrintable(page));
+        QVERIFY2(!page.contains("证书编号："), qPrintable(page));
+        if (page.contains("螺纹塞规检验记录"))
+            certificates << page;
+    }
+    QCOMPARE(certificates.size(), 2);
+    QVERIFY2(certificates[0].contains("量规种类：通规") && certificates[0].contains("10.3425") &&
+                 certificates[0].contains("量规编号：G001"),
+             qPrintable(certificates[0]));
+    QVERIFY2(certificates[1].contains("量规种类：止规") && certificates[1].contains("9.2100") &&
+                 certificates[1].contains("量规编号：G002"),
+             qPrintable(certificates[1]));
+    for (const QString& c : certificates) {
+        for (const char* part : {"校准员：张三", "温度：20.5°C", "批准人：未批准", "第1页共1页"})
+            QVERIFY2(c.contains(part), qPrintable(QString(part) + " in\n" + c));
+    }
+
+    // A field the register would refuse stops the certificate as it stops the record.
+    lineEdit(*window, "温度")->setText("abc");
+    QFile::remove(path);
+    window->saveCertificatePdfAction()->trigger();
+    QCOMPARE(watcher.boxes().size(), 1);
+    QVERIFY2(watcher.boxes()[0].text.startsWith("温度："), qPrintable(watcher.boxes()[0].text));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 // What was typed comes back from the PDF character by character, in the Song face on screen and on

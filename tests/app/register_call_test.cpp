@@ -9,13 +9,16 @@
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/register/gauge_numbers.h"
 #include "app/register/register_call.h"
 #include "app/register/register_window.h"
 #include "app/sheet/main_window.h"
 #include "tests/support/child_process.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,12 +109,15 @@ private slots:
     void refusalsAreTheCommandLinesWords();
     void newGaugeAndItsRecordAreSavedTogetherAndOnce();
     void twoGaugesAreSavedTogetherUnderTheirOwnNumbers();
+    void numberBoxesCompleteFromTheRegister();
 
 private:
     // Types the reading and the gauge number into the inspection window and clicks 保存到台账;
     // a gauge the register does not know is added. Waits for the save and the register window's
     // reading after it, and gives the message boxes it showed.
     QList<test::SeenBox> save(const QString& number, const QString& reading);
+    // Clicks 保存到台账 as the window stands, and waits as save() does.
+    QList<test::SeenBox> clickSave();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_register;
@@ -150,6 +156,10 @@ QList<test::SeenBox> RegisterCallTest::save(const QString& number, const QString
     byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
         ->setPlainText(reading);
     byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"))->setText(number);
+    return clickSave();
+}
+
+QList<test::SeenBox> RegisterCallTest::clickSave() {
     MessageBoxWatcher watcher;
     QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister")),
                       Qt::LeftButton);
@@ -189,8 +199,7 @@ void RegisterCallTest::fileDialogAndAnotherProgramLeaveTheRegisterWhole() {
     // The register window shows both gauges and the gauge's two records. A connection of the
     // window's own, whose locks the reads dropped, would read here through the deleted log and
     // fail with "disk I/O error".
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("registerMessage"))->text(),
-             QStringLiteral("共 2 个量规"));
+    QCOMPARE(window->countText(), QStringLiteral("共 2 个量规"));
     QCOMPARE(window->chosenGauge(), QStringLiteral("G-1"));
     QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("historyTable"))->rowCount(), 2);
 
@@ -387,38 +396,29 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
             .value(QStringLiteral("inspections"))
             .toArray();
     };
-    const auto clickSave = [&](const QString& goReading, const QString& notGoReading) {
+    const auto saveBoth = [&](const QString& goReading, const QString& notGoReading) {
         byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
             ->setPlainText(goReading);
         notGoReadings->setPlainText(notGoReading);
-        MessageBoxWatcher watcher;
-        QTest::mouseClick(m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister")),
-                          Qt::LeftButton);
-        const auto done = [this] {
-            const auto* window = m_main->findChild<RegisterWindow*>();
-            return !m_inspection->isSavingToRegister() && (!window || !window->isReading());
-        };
-        if (!QTest::qWaitFor(done, 15000))
-            qWarning("the save did not end");
         QStringList texts;
-        for (const test::SeenBox& box : watcher.boxes())
+        for (const test::SeenBox& box : clickSave())
             texts << box.text;
         return texts;
     };
 
     // Each measured gauge needs its number, and the two plugs are two gauges.
     goNumber->setText(QStringLiteral("G-1"));
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
              QStringList{QStringLiteral("请输入止规编号，以便保存到台账")});
     notGoNumber->setText(QStringLiteral("ｇ-1"));
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
              QStringList{QStringLiteral("通规和止规不能用同一个编号 ｇ-1")});
     QVERIFY(questions.isEmpty());
     QVERIFY(!QFileInfo::exists(m_register));
 
     // Two new gauges: one question, then both gauges and both records in one call.
     notGoNumber->setText(QStringLiteral("N-1"));
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")), QStringList());
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")), QStringList());
     QCOMPARE(questions,
              QStringList{QStringLiteral("台账中没有量规 G-1 和 N-1。把它们作为 M10×1.5-6H "
                                         "的通规和止规加入台账，并保存本次检验？")});
@@ -435,17 +435,17 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
 
     // The same judged record again is refused with both numbers; a changed reading of either
     // gauge is a save of its own.
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
              QStringList{QStringLiteral("该检验记录已保存（记录 1、2）")});
     QCOMPARE(records("G-1").size(), 1);
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5110")), QStringList());
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5110")), QStringList());
     QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 3（G-1）、4（N-1）"));
     QCOMPARE(questions.size(), 1); // both are known now
 
     // A number in the wrong box names the gauge's own kind, and saves nothing.
     goNumber->setText(QStringLiteral("N-1"));
     notGoNumber->setText(QStringLiteral("G-1"));
-    QCOMPARE(clickSave(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
+    QCOMPARE(saveBoth(QStringLiteral("9.0400"), QStringLiteral("10.5100")),
              QStringList{QStringLiteral("量规 N-1 是止规，不是通规")});
     goNumber->setText(QStringLiteral("G-1"));
     notGoNumber->setText(QStringLiteral("N-1"));
@@ -455,7 +455,7 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
     const auto retired =
         registerCommand({"retire", "--id", "N-1", "--reason", "worn", "--date", "2026-12-20"});
     QVERIFY2(retired.exitStatus == 0, retired.err.c_str());
-    const QStringList refused = clickSave(QStringLiteral("9.0390"), QStringLiteral("10.5120"));
+    const QStringList refused = saveBoth(QStringLiteral("9.0390"), QStringLiteral("10.5120"));
     QCOMPARE(refused.size(), 1);
     QVERIFY2(refused[0].startsWith(QStringLiteral("没有保存到台账：止规 N-1：")) &&
                  refused[0].contains(QStringLiteral("停用")),
@@ -465,9 +465,89 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
 
     // One measured gauge is saved alone, whatever the other box holds.
     notGoReadings->clear();
-    QCOMPARE(clickSave(QStringLiteral("9.0390"), QString()), QStringList());
+    QCOMPARE(saveBoth(QStringLiteral("9.0390"), QString()), QStringList());
     QCOMPARE(saved->text(), QStringLiteral("已保存：检验记录 5（G-1）"));
     QCOMPARE(records("N-1").size(), 2);
+}
+
+void RegisterCallTest::numberBoxesCompleteFromTheRegister() {
+    auto* goNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"));
+    auto* notGoNumber = byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("止规编号"));
+    const GaugeNumbers& numbers = m_inspection->gaugeNumbers();
+    QCOMPARE(goNumber->completer(), numbers.completer(Gauge::Go));
+    QCOMPARE(notGoNumber->completer(), numbers.completer(Gauge::NotGo));
+    const auto calculate = [this](const char* diameter, const char* pitch) {
+        test::typeInto(*m_main, "txta", diameter);
+        test::typeInto(*m_main, "txtb", pitch);
+        test::clickControl(*m_main, "Command1");
+        return QTest::qWaitFor([this] { return !m_inspection->gaugeNumbers().isReading(); }, 15000);
+    };
+
+    // No register yet: no numbers, no message, and no register made.
+    {
+        MessageBoxWatcher watcher;
+        QVERIFY(calculate("12", "1.75"));
+        QCOMPARE(numbers.numbers(Gauge::Go), QStringList());
+        QCOMPARE(watcher.boxes().size(), 0);
+        QVERIFY(!QFileInfo::exists(m_register));
+    }
+
+    const auto add = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "add");
+        const auto added = registerCommand(arguments);
+        QVERIFY2(added.exitStatus == 0, added.err.c_str());
+    };
+    add({"--id", "G-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
+    add({"--id", "G-3", "--diameter", "10.0", "--pitch", "1.50", "--gauge", "GO"});
+    add({"--id", "N-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "NOT GO"});
+    add({"--id", "R-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
+    add({"--id", "G-2", "--diameter", "12", "--pitch", "1.75", "--gauge", "GO"});
+    add({"--id", "H-1", "--diameter", "10", "--pitch", "1.5", "--grade", "5", "--gauge", "GO"});
+    const auto retired = registerCommand({"retire", "--id", "R-1", "--reason", "lost"});
+    QVERIFY2(retired.exitStatus == 0, retired.err.c_str());
+
+    // Each box offers the gauges of its kind of the run's thread, and nothing retired; a new
+    // thread asks again.
+    QVERIFY(calculate("12", "1.75"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList()); // the same thread is not asked again
+    QVERIFY(calculate("10", "1.5"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList{QStringLiteral("G-1")});
+    QCOMPARE(numbers.numbers(Gauge::NotGo), QStringList{QStringLiteral("N-1")});
+    QVERIFY(calculate("12", "1.75"));
+    QCOMPARE(numbers.numbers(Gauge::Go), QStringList{QStringLiteral("G-2")});
+    QCOMPARE(numbers.numbers(Gauge::NotGo), QStringList());
+    QVERIFY(calculate("10", "1.5"));
+
+    // Typing part of a number, in any case, offers the numbers that hold it.
+    m_inspection->show();
+    QVERIFY(test::makeActive(*m_inspection));
+    notGoNumber->setFocus();
+    QTest::keyClicks(notGoNumber, QStringLiteral("n"));
+    QCompleter* completer = notGoNumber->completer();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->completionCount(), 1);
+    QCOMPARE(completer->currentCompletion(), QStringLiteral("N-1"));
+    QTest::keyClick(completer->popup(), Qt::Key_Escape);
+
+    // A register that does not answer: the window goes on answering, and says nothing.
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    qputenv(
+        "THREAD_CALC_REGISTER",
+        QStringLiteral("postgresql://127.0.0.1:%1/db?user=u").arg(listener.serverPort()).toUtf8());
+    MessageBoxWatcher watcher;
+    EventLoopProbe probe;
+    test::typeInto(*m_main, "txta", "12");
+    test::typeInto(*m_main, "txtb", "1.75");
+    test::clickControl(*m_main, "Command1");
+    QVERIFY(numbers.isReading());
+    QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingConnections(), 5000);
+    QTest::qWait(1000);
+    QVERIFY2(
+        probe.longestWait() < 500,
+        qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(probe.longestWait())));
+    QCOMPARE(watcher.boxes().size(), 0);
+    QVERIFY(m_inspection->findChild<QWidget*>(QStringLiteral("registerWait"))->isHidden());
 }
 
 QTEST_MAIN(RegisterCallTest)

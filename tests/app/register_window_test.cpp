@@ -7,6 +7,9 @@
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/print/pdf_export.h"
+#include "app/register/certificate_actions.h"
+#include "app/register/due_list_page.h"
 #include "app/register/register_call.h"
 #include "app/register/register_window.h"
 #include "app/register/wear_chart_view.h"
@@ -22,8 +25,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +155,12 @@ void checkChartLabels(const WearChartView& chart) {
                      label.rect.height() >= metrics.height(),
                  qPrintable(where));
     }
+    // No text lies over another.
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            QVERIFY2(!labels[i].rect.intersects(labels[j].rect),
+                     qPrintable(labels[i].text + QStringLiteral(" over ") + labels[j].text));
+    }
 }
 
 } // namespace
@@ -211,8 +223,11 @@ private slots:
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("all") << "全部"
                              << "全部" << QStringList{"COARSE", "FINE", "GONE", "NEVER", "OVERDUE"};
+        // As the status column says: a rejected gauge is 不合格, not 在用.
         QTest::newRow("in service") << "在用"
-                                    << "全部" << QStringList{"COARSE", "FINE", "NEVER", "OVERDUE"};
+                                    << "全部" << QStringList{"FINE", "NEVER", "OVERDUE"};
+        QTest::newRow("rejected") << "不合格"
+                                  << "全部" << QStringList{"COARSE"};
         QTest::newRow("retired") << "停用"
                                  << "全部" << QStringList{"GONE"};
         QTest::newRow("overdue") << "超期"
@@ -236,8 +251,11 @@ private slots:
         auto* threadFilter = window.findChild<QComboBox*>(QStringLiteral("threadFilter"));
         QVERIFY(statusFilter && threadFilter);
         QVERIFY(threadFilter->findText(thread) >= 0);
+        // The register's program filters: each change reads the list again.
         statusFilter->setCurrentIndex(statusFilter->findText(status));
+        QVERIFY(read(window));
         threadFilter->setCurrentIndex(threadFilter->findText(thread));
+        QVERIFY(read(window));
         QCOMPARE(column(gaugeTable(window), 0), ids);
     }
 
@@ -251,8 +269,8 @@ private slots:
         auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
         QCOMPARE(column(history, 0), (QStringList{"1", "4", "5"}));
         QCOMPARE(column(history, 3), (QStringList{"9.0400", "9.0100", "9.0390"}));
-        QCOMPARE(history->item(1, 7)->text(), QStringLiteral("已由记录 5 更正"));
-        QCOMPARE(history->item(2, 7)->text(), QStringLiteral("更正记录 4"));
+        QCOMPARE(history->item(1, 11)->text(), QStringLiteral("已由记录 5 更正"));
+        QCOMPARE(history->item(2, 11)->text(), QStringLiteral("更正记录 4"));
         const auto& chart = window.findChild<WearChartView*>(QStringLiteral("wearChart"))->chart();
         QCOMPARE(chart.points.size(), std::size_t(3));
         QVERIFY(!chart.points[0].superseded);
@@ -323,6 +341,348 @@ private slots:
             checkChartLabels(view);
             if (QTest::currentTestFailed())
                 return;
+        }
+    }
+
+    // A click on a heading sorts the list by that column, again the other way; the search and
+    // the filters narrow it, and the count says how many of how many are shown. Threads are
+    // offered by d, then P.
+    void sortsSearchesAndCounts() {
+        addGauge(*m_store, "SMALL", {"3", "0.5", "6", "H"});
+        m_store->addGauge({"NOTED", {"10", "1.25", "6", "H"}, "GO", "0.724", "", "Spare 50%_off"});
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
+        auto* table = window.findChild<QTableView*>(QStringLiteral("gaugeTable"));
+        QCOMPARE(window.countText(), QStringLiteral("共 7 个量规"));
+        auto* threadFilter = window.findChild<QComboBox*>(QStringLiteral("threadFilter"));
+        QStringList threads;
+        for (int i = 0; i < threadFilter->count(); ++i)
+            threads << threadFilter->itemText(i);
+        QCOMPARE(threads,
+                 (QStringList{"全部", "M3×0.5-6H", "M10×1.25-6H", "M10×1.5-6H", "M12×1.75-6H"}));
+        const auto sortBy = [&](int section) {
+            QTest::mouseClick(
+                table->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                QPoint(table->horizontalHeader()->sectionViewportPosition(section) + 5, 5));
+            return read(window);
+        };
+        QVERIFY(sortBy(1));
+        QCOMPARE(column(table, 0),
+                 (QStringList{"SMALL", "NOTED", "FINE", "GONE", "NEVER", "OVERDUE", "COARSE"}));
+        QVERIFY(sortBy(1));
+        QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(column(table, 0),
+                 (QStringList{"COARSE", "FINE", "GONE", "NEVER", "OVERDUE", "NOTED", "SMALL"}));
+        QVERIFY(sortBy(6)); // next due: the retired and the rejected have none, and come last
+        QCOMPARE(column(table, 0).mid(5), (QStringList{"COARSE", "GONE"}));
+
+        struct Search {
+            QString text;
+            QStringList ids;
+        };
+        const Search searches[] = {
+            {QStringLiteral("coarse"), {"COARSE"}}, // the number, in any case
+            {QStringLiteral("m3×"), {"SMALL"}},     // the designation
+            {QStringLiteral("50%_"), {"NOTED"}},    // the note, its % and _ as typed
+            {QStringLiteral("%"), {"NOTED"}},       {QStringLiteral("nothing like it"), {}},
+        };
+        auto* search = window.findChild<QLineEdit*>(QStringLiteral("gaugeSearch"));
+        QVERIFY(search);
+        for (const Search& wanted : searches) {
+            search->setText(wanted.text);
+            QVERIFY(QTest::qWaitFor([&] { return window.isReading(); }, 2000));
+            QVERIFY(read(window));
+            QStringList ids = column(table, 0);
+            ids.sort();
+            QCOMPARE(ids, wanted.ids);
+            QCOMPARE(window.countText(),
+                     QStringLiteral("共 7 个量规，显示 %1 个").arg(wanted.ids.size()));
+        }
+    }
+
+    // A register larger than a page: the rows beyond the first page come as the view reaches
+    // them.
+    void fetchesPagesAsTheViewScrolls() {
+        for (int i = 0; i < 450; ++i)
+            addGauge(*m_store,
+                     QStringLiteral("P-%1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(read(window));
+        auto* table = window.findChild<QTableView*>(QStringLiteral("gaugeTable"));
+        QCOMPARE(table->model()->rowCount(), 455);
+        QCOMPARE(table->model()->index(2, 0).data().toString(), QStringLiteral("GONE"));
+        table->scrollTo(table->model()->index(440, 0));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return table->model()->index(440, 0).data().toString() == QStringLiteral("P-435");
+            },
+            15000));
+        QVERIFY(read(window));
+        QCOMPARE(table->model()->index(454, 0).data().toString(), QStringLiteral("P-449"));
+    }
+
+    // The history shows every stored field: how each record measured, the temperature, the
+    // instrument, the note and the whole inspector's name.
+    void historyShowsEveryStoredField() {
+        reg::NewInspection m;
+        m.gaugeId = "FINE";
+        m.date = reg::dateText(reg::today());
+        m.as = reg::MeasuredAs::ThreeWire;
+        m.readings = "10.3430";
+        m.inspector = "欧阳长名检验员";
+        m.temperature = "20.5";
+        m.instrument = "测长仪 Y-0123";
+        m.note = "复检，更正前次读数";
+        m_store->addInspection(m);
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(read(window));
+        QVERIFY(window.showGauge(QStringLiteral("FINE")));
+        QVERIFY(read(window));
+        auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(history->rowCount(), 2);
+        QStringList headers;
+        for (int c = 0; c < history->columnCount(); ++c)
+            headers << history->horizontalHeaderItem(c)->text();
+        QCOMPARE(headers, (QStringList{"记录", "日期", "测量方式", "读数", "中径 E", "结论",
+                                       "判定规则", "检验员", "温度", "仪器", "附注", "更正"}));
+        QCOMPARE(history->item(0, 2)->text(), QStringLiteral("实测中径"));
+        QCOMPARE(history->item(1, 2)->text(), QStringLiteral("三针M值"));
+        QCOMPARE(history->item(1, 3)->text(), QStringLiteral("10.3430"));
+        QCOMPARE(history->item(1, 7)->text(), QStringLiteral("欧阳长名检验员"));
+        QCOMPARE(history->item(1, 8)->text(), QStringLiteral("20.5 °C"));
+        QCOMPARE(history->item(1, 9)->text(), QStringLiteral("测长仪 Y-0123"));
+        QCOMPARE(history->item(1, 10)->text(), QStringLiteral("复检，更正前次读数"));
+        // The inspector's name shows whole.
+        QAbstractItemView* view = history;
+        QVERIFY(history->horizontalHeader()->sectionSize(7) >= view->sizeHintForColumn(7));
+    }
+
+    // The chart of a gauge that wears: the trend runs to the day the register predicts, the time
+    // axis has dated ticks, and the value axis ticks in µm from the basic pitch diameter.
+    void chartShowsTrendTicksAndMicrometres() {
+        addGauge(*m_store, "WEARING");
+        for (const auto& [date, e] : {std::pair{"2020-01-01", "9.0400"},
+                                      {"2021-01-01", "9.0360"},
+                                      {"2022-01-01", "9.0320"}})
+            inspect(*m_store, "WEARING", date, e);
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(read(window));
+        QVERIFY(window.showGauge(QStringLiteral("WEARING")));
+        QVERIFY(read(window));
+        auto* view = window.findChild<WearChartView*>(QStringLiteral("wearChart"));
+        const auto& chart = view->chart();
+        QVERIFY(chart.trend);
+        reg::GaugeQuery query;
+        query.today = reg::today();
+        query.id = "WEARING";
+        const auto predicted = m_store->gauges(query).at(0).predictedWearDate;
+        QVERIFY(predicted && chart.trend->reachesWear);
+        QCOMPARE(chart.trend->toDay, reg::dayNumber(*predicted));
+        QVERIFY(std::abs(chart.trend->toE - *chart.wear) < 0.0001);
+        QVERIFY(chart.lastDay > chart.trend->toDay);
+        QVERIFY(chart.dayTicks.size() >= 3 && chart.dayTicks.size() <= reg::kMostTicks);
+        for (const auto& tick : chart.dayTicks)
+            QVERIFY(tick.day >= chart.firstDay && tick.day <= chart.lastDay);
+        QVERIFY(chart.basic && std::abs(*chart.basic - 9.02572) < 1e-9);
+        QVERIFY(!chart.valueTicks.empty());
+        for (const auto& tick : chart.valueTicks)
+            QVERIFY(tick.e >= chart.lowE && tick.e <= chart.highE);
+        // The unit and the ticks are among the chart's texts, none over another.
+        view->resize(view->minimumSize());
+        checkChartLabels(*view);
+        QStringList texts;
+        for (const auto& label : view->labels())
+            texts << label.text;
+        QVERIFY2(texts.contains(QStringLiteral("µm")), qPrintable(texts.join(' ')));
+        QVERIFY2(texts.contains(QString::fromStdString(chart.dayTicks.front().text)),
+                 qPrintable(texts.join(' ')));
+    }
+
+    // Double-click and 检验… ask for the inspection of the gauge; 停用… and 新增量规… change the
+    // register through its program, which refuses in its own words; 导出 CSV… writes the export
+    // with its byte-order mark; 打印到期清单 prints the gauges that are due.
+    void actsOnTheChosenGauge() {
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(read(window));
+        QStringList actions;
+        for (QAction* action : window.gaugeActions())
+            actions << action->text();
+        QCOMPARE(actions,
+                 (QStringList{"检验…", "停用…", "新增量规…", "导出 CSV…", "打印到期清单"}));
+        auto* table = window.findChild<QTableView*>(QStringLiteral("gaugeTable"));
+        QCOMPARE(table->actions(), window.gaugeActions()); // the context menu
+        QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QAction* inspectAction = window.gaugeActions()[0];
+        QVERIFY(!inspectAction->isEnabled()); // nothing chosen
+        QSignalSpy asked(&window, &RegisterWindow::inspectRequested);
+        const QModelIndex fine = table->model()->index(1, 0);
+        QCOMPARE(fine.data().toString(), QStringLiteral("FINE"));
+        emit table->doubleClicked(fine);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("FINE"));
+        table->selectRow(1);
+        QVERIFY(read(window));
+        QVERIFY(inspectAction->isEnabled());
+        window.findChild<QPushButton*>(QStringLiteral("inspectGaugeButton"))->click();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("FINE"));
+
+        auto* message = window.findChild<QLabel*>(QStringLiteral("registerMessage"));
+        // 停用…: a reason is needed, as on the command line; then the gauge is retired.
+        std::optional<RetireAnswer> retirement = RetireAnswer{QStringLiteral("2026-12-01"), {}};
+        window.setRetireAsker([&](QWidget*, const QString& id) {
+            return id == QStringLiteral("FINE") ? retirement : std::nullopt;
+        });
+        window.gaugeActions()[1]->trigger();
+        QVERIFY(read(window));
+        const auto noReason = testsupport::runChild(
+            THREAD_SHEET, {"register", "--register", m_location.target, "retire", "--id=FINE",
+                           "--reason=", "--date=2026-12-01"});
+        QCOMPARE(noReason.exitStatus, 2);
+        QVERIFY2(noReason.err.find("停用原因") != std::string::npos, noReason.err.c_str());
+        QCOMPARE(message->text(), QString::fromStdString(noReason.err)
+                                      .trimmed()
+                                      .remove(QStringLiteral("thread-sheet register: ")));
+        QVERIFY(!m_store->gauge("FINE")->retirement);
+        retirement->reason = QStringLiteral("螺纹损伤");
+        window.gaugeActions()[1]->trigger();
+        QVERIFY(read(window));
+        QCOMPARE(message->text(), QStringLiteral("已停用量规 FINE"));
+        QCOMPARE(m_store->gauge("FINE")->retirement, (reg::Retirement{"2026-12-01", "螺纹损伤"}));
+        QCOMPARE(window.chosenGauge(), QStringLiteral("FINE"));
+        QCOMPARE(table->model()->index(1, 3).data().toString(), QStringLiteral("停用"));
+
+        // 新增量规…: the command line's checks; a refused gauge is asked again as it was typed.
+        NewGaugeAnswer typed;
+        typed.id = QStringLiteral("G-NEW");
+        typed.diameter = QStringLiteral("abc");
+        typed.pitch = QStringLiteral("1.5");
+        typed.wire = QStringLiteral("0.866");
+        std::vector<NewGaugeAnswer> starts;
+        window.setNewGaugeAsker([&](QWidget*, const NewGaugeAnswer& start) {
+            starts.push_back(start);
+            return std::optional(typed);
+        });
+        window.gaugeActions()[2]->trigger();
+        QVERIFY(read(window));
+        const auto refused =
+            testsupport::runChild(THREAD_SHEET, {"register", "--register", m_location.target, "add",
+                                                 "--id", "G-NEW", "--diameter", "abc", "--pitch",
+                                                 "1.5", "--gauge", "GO", "--wire", "0.866"});
+        QVERIFY(refused.exitStatus != 0);
+        QString said = QString::fromStdString(refused.err).trimmed();
+        said.replace(QStringLiteral("thread-sheet register: "), QString());
+        QCOMPARE(message->text(), said);
+        QVERIFY(!m_store->gauge("G-NEW"));
+        typed.diameter = QStringLiteral("10");
+        window.gaugeActions()[2]->trigger();
+        QVERIFY(read(window));
+        QCOMPARE(starts.size(), std::size_t(2));
+        QCOMPARE(starts[1].diameter, QStringLiteral("abc"));
+        QCOMPARE(message->text(), QStringLiteral("已加入量规 G-NEW"));
+        QVERIFY(m_store->gauge("G-NEW"));
+        QCOMPARE(window.chosenGauge(), QStringLiteral("G-NEW"));
+
+        // 导出 CSV…: what export --bom writes, in the chosen file.
+        const QString exported = m_folder->filePath(QStringLiteral("台账.csv"));
+        window.setExportFileChooser([&](QWidget*, const QString&) { return exported; });
+        window.gaugeActions()[3]->trigger();
+        QVERIFY(read(window));
+        QCOMPARE(message->text(), QStringLiteral("已导出到 %1").arg(exported));
+        const auto expected = testsupport::runChild(
+            THREAD_SHEET, {"register", "--register", m_location.target, "export", "--bom"});
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.startsWith("\xEF\xBB\xBF"
+                                   "id,"));
+        QCOMPARE(written, QByteArray::fromStdString(expected.out));
+
+        // 打印到期清单: the gauges that are due, with the register's name and today.
+        std::optional<DueList> printed;
+        window.setDueListPrinter([&](const DueList& list) {
+            printed = list;
+            return PrintOutcome::Printed;
+        });
+        window.gaugeActions()[4]->trigger();
+        QVERIFY(read(window));
+        QVERIFY(printed);
+        QStringList due;
+        for (const GaugeRow& row : printed->gauges)
+            due << row.id;
+        QCOMPARE(due, (QStringList{"COARSE", "OVERDUE", "G-NEW", "NEVER"}));
+        QCOMPARE(printed->date, QDate::currentDate());
+        QVERIFY2(printed->registerName.contains(onPostgresql() ? QStringLiteral("window_")
+                                                               : QStringLiteral("r.sqlite")),
+                 qPrintable(printed->registerName));
+    }
+
+    // The printed due list on A4: its title, register, day and gauges, a page at a time.
+    void printsTheDueListOnA4() {
+        DueList list{QStringLiteral("/srv/台账.sqlite"), QDate(2026, 12, 24), {}};
+        for (int i = 0; i < 120; ++i) {
+            GaugeRow row;
+            row.id = QStringLiteral("D-%1").arg(i, 3, 10, QLatin1Char('0'));
+            row.threadText = QStringLiteral("M10×1.5-6H");
+            row.status = QStringLiteral("在用");
+            row.nextDue = QStringLiteral("2026-12-01");
+            row.due = QStringLiteral("超期");
+            list.gauges.push_back(row);
+        }
+        const QString path = m_folder->filePath(QStringLiteral("due.pdf"));
+        PdfSetup setup;
+        setup.marginPt = 36;
+        QVERIFY(!writePdfFile(path, setup,
+                              [&](QPdfWriter& writer) { return paintDueList(writer, list); }));
+        const auto info = testsupport::runChild("/usr/bin/pdfinfo", {path.toStdString()});
+        QVERIFY2(info.out.find("A4") != std::string::npos, info.out.c_str());
+        // A page a part of the list, each numbered of all.
+        const std::size_t pagesAt = info.out.find("Pages:");
+        QVERIFY2(pagesAt != std::string::npos, info.out.c_str());
+        const int pages = std::stoi(info.out.substr(pagesAt + 6));
+        QVERIFY2(pages >= 2, info.out.c_str());
+        const auto text =
+            testsupport::runChild("/usr/bin/pdftotext", {"-layout", path.toStdString(), "-"});
+        for (const char* wanted :
+             {"量规到期清单", "台账：/srv/台账.sqlite", "2026-12-24", "D-000", "D-119"})
+            QVERIFY2(text.out.find(wanted) != std::string::npos, (wanted + text.out).c_str());
+        // The last gauge on the last page.
+        const auto lastPage = testsupport::runChild(
+            "/usr/bin/pdftotext",
+            {"-f", std::to_string(pages), "-l", std::to_string(pages), path.toStdString(), "-"});
+        QVERIFY2(lastPage.out.find("D-119") != std::string::npos, lastPage.out.c_str());
+        QVERIFY2(lastPage.out.find(std::to_string(pages)) != std::string::npos,
+                 lastPage.out.c_str());
+    }
+
+    // The history's context menu offers the chosen record's certificate; a record the register
+    // gave no certificate number says so, and nothing is read or written.
+    void historyOffersTheCertificateOfARecord() {
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
+        QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
+        QVERIFY(read(window));
+        auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(history->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList captions;
+        for (const QAction* action : history->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{"打印证书…", "保存证书 PDF…"}));
+        history->setCurrentCell(0, 0);
+        QCOMPARE(history->item(0, 0)->data(kCertificateNumberRole).toString(), QString());
+        for (QAction* action : history->actions()) {
+            threadcalc::test::MessageBoxWatcher watcher;
+            action->trigger();
+            QCOMPARE(watcher.boxes().size(), 1);
+            QCOMPARE(watcher.boxes()[0].text, QStringLiteral("该检验记录没有证书编号"));
         }
     }
 
@@ -602,6 +962,70 @@ private slots:
                      qPrintable(watcher.boxes()[0].text));
         }
         QCOMPARE(m_store->history("COARSE").size(), std::size_t(1));
+        qunsetenv("THREAD_CALC_REGISTER");
+    }
+
+    // A double-click on a gauge in 台账 calculates its thread in the main window with its usual
+    // wire, and opens the inspection window with its number in the box of its kind.
+    void doubleClickInspectsTheGauge() {
+        qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
+        m_store->addGauge({"NG-12", {"12", "1.75", "6", "G"}, "NOT GO", "1.008", "", ""});
+        m_store->addGauge({"NG-10", {"10", "1.5", "6", "H"}, "NOT GO", "0.866", "", ""});
+        MainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        RegisterWindow* window = main.openRegister();
+        QVERIFY(read(*window));
+        QTableView* table = window->findChild<QTableView*>(QStringLiteral("gaugeTable"));
+        QVERIFY(table);
+        const auto inspect = [&](const QString& id) {
+            const int row = column(table, 0).indexOf(id);
+            if (row < 0)
+                return false;
+            const QModelIndex index = table->model()->index(row, 1);
+            table->scrollTo(index);
+            // As a mouse sends it: a click, then the second press that makes it a double-click.
+            const QPoint at = table->visualRect(index).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+            return QTest::qWaitFor([&main] { return !main.isLookingUpGauge(); }, 15000);
+        };
+        const auto input = [&main](const char* name) {
+            auto* box = main.findChild<QLineEdit*>(QLatin1String(name));
+            if (!box) {
+                auto* combo = main.findChild<QComboBox*>(QLatin1String(name));
+                return combo ? combo->currentText() : QString();
+            }
+            return box->text();
+        };
+        struct Case {
+            QString id;
+            QStringList inputs; // txta, txtb, Combo4, txtd02
+            QString designation;
+            QString goNumber;
+            QString notGoNumber;
+        };
+        const Case cases[] = {
+            {"NG-12", {"12", "1.75", "6", "1.008"}, "M12×1.75-6G", "", "NG-12"},
+            // Another thread: the other box's number was of the thread before.
+            {"FINE", {"10", "1.5", "6", "0.866"}, "M10×1.5-6H", "FINE", ""},
+            // The same thread: the other box keeps its number.
+            {"NG-10", {"10", "1.5", "6", "0.866"}, "M10×1.5-6H", "FINE", "NG-10"},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(inspect(c.id), qPrintable(c.id));
+            QCOMPARE(QStringList({input("txta"), input("txtb"), input("Combo4"), input("txtd02")}),
+                     c.inputs);
+            QVERIFY(main.lastRun());
+            QCOMPARE(QString::fromStdString(designationOf(main.lastRun()->inputs)), c.designation);
+            InspectionWindow* inspection = main.inspectionWindow();
+            QVERIFY(inspection && inspection->isVisible());
+            QVERIFY(inspection->run() && !inspection->isStale());
+            QCOMPARE(byAccessibleName<QLineEdit>(*inspection, QStringLiteral("通规编号"))->text(),
+                     c.goNumber);
+            QCOMPARE(byAccessibleName<QLineEdit>(*inspection, QStringLiteral("止规编号"))->text(),
+                     c.notGoNumber);
+        }
         qunsetenv("THREAD_CALC_REGISTER");
     }
 

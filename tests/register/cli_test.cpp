@@ -429,11 +429,15 @@ TEST_P(Cli, ImportFileThatCannotBeRead) {
 // The help of the register and of each subcommand is Chinese throughout: none of the parser's
 // English labels is left.
 TEST_P(Cli, HelpIsChineseThroughout) {
-    for (const char* command :
-         {"", "add", "inspect", "retire", "list", "due", "history", "import", "export"}) {
+    for (const char* command : {"", "add", "inspect", "retire", "list", "due", "history", "import",
+                                "export", "lab", "lab set", "lab show", "standard", "standard add",
+                                "standard list", "standard retire", "approve", "certificate"}) {
         std::vector<std::string> arguments{"register"};
-        if (*command)
-            arguments.emplace_back(command);
+        for (std::string_view rest = command; !rest.empty();) {
+            const std::size_t blank = std::min(rest.find(' '), rest.size());
+            arguments.emplace_back(rest.substr(0, blank));
+            rest.remove_prefix(std::min(blank + 1, rest.size()));
+        }
         arguments.emplace_back("--help");
         const auto run = runThreadSheet(arguments);
         EXPECT_EQ(run.status, 0) << command << ": " << run.err;
@@ -462,6 +466,11 @@ TEST_P(Cli, CommittedButNotShown) {
         {"inspect",
          {"inspect", "--id", "G-001", "--pitch-diameter", "9.04"},
          "检验记录 1 已保存，但写入输出失败"},
+        {"inspect-two",
+         {"inspect", "--id", "G-001", "--pitch-diameter", "9.04", "--and", "--id", "G-001",
+          "--pitch-diameter", "9.05"},
+         "检验记录 2 已保存，但写入输出失败\nthread-sheet register: 检验记录 3 "
+         "已保存，但写入输出失败"},
         {"add",
          {"add", "--id", "G-002", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
          "量规 G-002 已加入台账，但写入输出失败"},
@@ -478,7 +487,7 @@ TEST_P(Cli, CommittedButNotShown) {
         EXPECT_EQ(run.status, 5) << c.name << ": " << run.err;
         EXPECT_EQ(run.err, "thread-sheet register: " + std::string(c.message) + "\n") << c.name;
     }
-    EXPECT_EQ(store->history("G-001").size(), 1u);
+    EXPECT_EQ(store->history("G-001").size(), 3u);
     EXPECT_EQ(store->allGauges().size(), 3u);
     EXPECT_TRUE(store->gauge("G-002")->retirement);
     // A read that cannot be written changed nothing: the usual failed write.
@@ -624,6 +633,11 @@ TEST_P(Cli, SeveralInspectionsInOneCall) {
         EXPECT_TRUE(store->history("G-001").empty()) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/other.sqlite"));
+    // --and belongs to inspect only: elsewhere it is an argument like any other.
+    const auto add = runRegister({"add", "--id", "A-1", "--diameter", "10", "--pitch", "1.5",
+                                  "--gauge", "GO", "--note", "inspect", "--and"});
+    EXPECT_EQ(add.status, 2) << add.err;
+    EXPECT_FALSE(store->gauge("A-1"));
 
     // The register and the format given once, here at the end of the last inspection, hold for
     // all; the answer is the array of the records.

@@ -787,11 +787,18 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
             all.insert(all.end(), list.begin(), list.end());
         return all;
     };
-    const auto version3 = joinedLists({withoutGuards, sumsInsteadOfDate});
+    // Version 4 had no lab, standards or certificates; their triggers go with their tables.
+    std::vector<std::string> withoutCertificates;
+    for (const char* table :
+         {"approvals", "certificates", "standard_retirements", "standards", "lab_settings"})
+        withoutCertificates.push_back(std::string("DROP TABLE ") + table);
+    const auto version4 = withoutCertificates;
+    const auto version3 = joinedLists({withoutCertificates, withoutGuards, sumsInsteadOfDate});
     const auto version2 = joinedLists({version3, withoutMLimits});
-    const auto version1 = joinedLists({withoutGuards, {"DROP TABLE gauge_states"}, withoutMLimits});
-    const Case cases[] = {{1, version1}, {2, version2}, {3, version3}};
-    static_assert(kSchemaVersion == 4, "add the version before the new one to the cases");
+    const auto version1 = joinedLists(
+        {withoutCertificates, withoutGuards, {"DROP TABLE gauge_states"}, withoutMLimits});
+    const Case cases[] = {{1, version1}, {2, version2}, {3, version3}, {4, version4}};
+    static_assert(kSchemaVersion == 6, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         TemporaryFolder own;

@@ -27,10 +27,11 @@ endif()
 
 # The catalogues whose texts the windows draw, named one by one: the windows' own, the core's
 # captions and messages, the inspection's verdicts and refusals, the causes of a failed save, the
-# register's refusals and failures, which the register window and 保存到台账 show, and the main
-# window's design data, whose rows may hold their texts. A text moved between these files keeps
-# its glyphs. A text that the windows show from any other file has none: the GUI test of the
-# windows' texts (tests/app/window_font_test.cpp) finds it.
+# register's refusals and failures, which the register window and 保存到台账 show, the main
+# window's design data, whose rows may hold their texts, and the printed certificate's captions and
+# the words its content holds. A text moved between these files keeps its glyphs. A text that the
+# windows show from any other file has none: the GUI test of the windows' texts
+# (tests/app/window_font_test.cpp) finds it.
 set(window_text_sources
   ${PROJECT_SOURCE_DIR}/app/common/window_captions.h
   ${PROJECT_SOURCE_DIR}/app/sheet/window_layout.h
@@ -41,7 +42,9 @@ set(window_text_sources
   ${PROJECT_SOURCE_DIR}/calc/uncertainty_messages.h
   ${PROJECT_SOURCE_DIR}/report/file_messages.cpp
   ${PROJECT_SOURCE_DIR}/register/register_messages.h
-  ${PROJECT_SOURCE_DIR}/register/register_messages.cpp)
+  ${PROJECT_SOURCE_DIR}/register/register_messages.cpp
+  ${PROJECT_SOURCE_DIR}/app/print/certificate_captions.h
+  ${PROJECT_SOURCE_DIR}/report/certificate_messages.h)
 
 # TrueType outlines draw the window's first picture faster than the original CFF ones (see
 # bench/window/run.sh); cff is kept for comparison.

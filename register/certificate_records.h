@@ -1,0 +1,115 @@
+#pragma once
+
+// What the register keeps for certificates: the lab's identity, the reference standards with
+// their own calibration, the fields of a certificate beside its inspection record, and the
+// approval of a numbered certificate. Texts are kept as given; numbers that came in as texts stay
+// texts.
+
+#include "calc/measurement_setup.h"
+#include "register/dates.h"
+#include "register/records.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace threadregister {
+
+// The lab's identity as one setting of its history; the latest is in force.
+struct LabSettings {
+    long long version = 0;
+    std::string name;
+    std::string address;
+    std::string prefix; // of the certificate numbers; empty: the lab issues no numbers
+    bool refuseOverdueStandards = false;
+    std::string recordedAt; // YYYY-MM-DDTHH:MM:SSZ
+};
+
+struct NewLabSettings {
+    std::string name;
+    std::string address;
+    std::string prefix;
+    bool refuseOverdueStandards = false;
+};
+
+// The longest prefix of a certificate number, in ASCII letters and digits.
+inline constexpr std::size_t kMaxPrefixCharacters = 12;
+
+// "TC-2027-0012": the prefix, the year and the sequence of that year, four digits at least.
+std::string certificateNumberText(std::string_view prefix, int year, long long sequence);
+
+enum class StandardKind { Wire, Instrument };
+
+// "wire" or "instrument", as the command line and the stored records name a kind.
+std::string_view standardKindText(StandardKind kind);
+std::optional<StandardKind> standardKindFromText(std::string_view text);
+
+// One calibration of a reference standard. A recalibration is a new record of the same id.
+struct StandardRecord {
+    long long record = 0;
+    std::string id;
+    StandardKind kind = StandardKind::Wire;
+    // A wire set: its nominal and certified diameter (mm), the certificate's U (mm, k = 2), the
+    // convention of the certified size, and the measuring force (N) for zero-force wires.
+    std::string nominal;
+    std::string diameter;
+    std::string u; // also an instrument's expanded uncertainty, mm
+    // An instrument: the coverage factor of its U (empty: 2) and its resolution (mm).
+    std::string k;
+    std::string resolution;
+    std::string convention; // "functional" or "zero-force" for a wire set; empty otherwise
+    std::string force;
+    std::string certificate;
+    std::string calibrated; // YYYY-MM-DD
+    std::string due;        // YYYY-MM-DD: valid up to and including this day
+    std::string note;
+    std::optional<Retirement> retirement; // of the standard, whichever record
+};
+
+struct NewStandard {
+    std::string id;
+    std::string kind;
+    std::string nominal;
+    std::string diameter;
+    std::string u;
+    std::string k;
+    std::string resolution;
+    std::string convention;
+    std::string force;
+    std::string certificate;
+    std::string calibrated;
+    std::string due;
+    std::string note;
+};
+
+// A standard's latest record with its due state on a given day.
+struct StandardSummary {
+    StandardRecord standard;
+    std::optional<std::string_view> due; // kOverdue, kDueSoon or none; none when retired
+};
+
+struct Approval {
+    std::string by;
+    std::string date; // YYYY-MM-DD
+    bool operator==(const Approval&) const = default;
+};
+
+// A stored certificate: its number, its record and the content built when it was saved.
+struct CertificateRecord {
+    std::string number;
+    long long inspection = 0;
+    std::string content; // the certificate's content as JSON
+    std::optional<Approval> approval;
+};
+
+// "测量标准 W-0866-01 已于 2026-11-30 到期" when the standard is past its due date on the day.
+std::optional<std::string> overdueNotice(const StandardRecord& standard, const Date& on);
+
+// The measurement setup's texts that a standard gives, by SetupInput: a wire set's certified
+// diameter, U, convention and force; an instrument's U, k and resolution.
+std::array<std::optional<std::string>, threadcalc::kSetupInputCount>
+setupTextsOf(const StandardRecord& standard);
+
+} // namespace threadregister
