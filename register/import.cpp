@@ -33,7 +33,8 @@ bool known(std::string_view name) {
     const auto in = [&](const auto& list) {
         return std::find(list.begin(), list.end(), name) != list.end();
     };
-    return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kDerivedColumnNames);
+    return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kDerivedColumnNames) ||
+           in(kCodeColumnNames);
 }
 
 // The columns the import reads, numbered: the gauge's, then the inspection's.
@@ -406,8 +407,10 @@ void Importer::take(const ImportRow& row) {
 }
 
 std::optional<Retirement> Importer::retirementOf(const Cells& cells) const {
-    const std::string& status = cells[column("status")];
-    if (status == kRetired) {
+    // The status as an export writes it, by its code, or by today's caption.
+    const std::string& statusCell = cells[column("status")];
+    const auto status = statusFromText(statusCell);
+    if (status == Status::Retired) {
         Retirement retirement{
             dateText(checkedPastDate("retired_date", cells[column("retired_date")])),
             cells[column("retired_reason")]};
@@ -416,7 +419,7 @@ std::optional<Retirement> Importer::retirementOf(const Cells& cells) const {
                                 "retired_reason");
         return retirement;
     }
-    if (!status.empty() && status != kInService)
+    if (!statusCell.empty() && status != Status::InService)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kStatusInServiceOrRetired),
                             "status");
     if (!cells[column("retired_date")].empty() || !cells[column("retired_reason")].empty())

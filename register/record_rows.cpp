@@ -71,7 +71,7 @@ InspectionRecord judgedRecord(const NewInspection& input, const Date& date,
     record.pitchDiameters = std::move(judgement.pitchDiameters);
     record.smallestE = judgement.smallestE;
     record.verdict = std::move(judgement.verdict);
-    record.decisionRule = std::move(judgement.decisionRule);
+    record.rule = judgement.rule;
     record.uncertainty = input.uncertainty;
     record.limits = std::move(judgement.limits);
     record.threeWireLimits = std::move(judgement.threeWireLimits);
@@ -84,11 +84,7 @@ InspectionRecord judgedRecord(const NewInspection& input, const Date& date,
 }
 
 std::string storedVerdict(const InspectionRecord& record) {
-    return record.verdict;
-}
-
-std::string storedDecisionRule(const InspectionRecord& record) {
-    return record.decisionRule;
+    return std::string(threadcalc::verdictCode(record.verdict));
 }
 
 GaugeRows::GaugeRows(soci::session& session)
@@ -116,8 +112,8 @@ InspectionRows::InspectionRows(soci::session& session)
              "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as, readings,"
              " wire, pitch_diameters, smallest_e, verdict, decision_rule, uncertainty, limit_max,"
              " limit_min, limit_wear, inspector, temperature, instrument, note, supersedes,"
-             " recorded_at, m_limit_max, m_limit_min, m_limit_wear)",
-             24) {}
+             " recorded_at, m_limit_max, m_limit_min, m_limit_wear, decision_u)",
+             25) {}
 
 void InspectionRows::add(const InspectionRecord& record, const std::string& recordedAt) {
     m_rows.integer(record.number);
@@ -130,7 +126,7 @@ void InspectionRows::add(const InspectionRecord& record, const std::string& reco
     m_rows.text(threadcalc::joinReadings(record.pitchDiameters));
     m_rows.real(record.smallestE);
     m_rows.text(storedVerdict(record));
-    m_rows.text(storedDecisionRule(record));
+    m_rows.text(std::string(ruleCode(record.rule)));
     m_rows.text(record.uncertainty);
     m_rows.text(record.limits.max);
     m_rows.text(record.limits.min);
@@ -147,6 +143,7 @@ void InspectionRows::add(const InspectionRecord& record, const std::string& reco
     m_rows.text(record.threeWireLimits.max);
     m_rows.text(record.threeWireLimits.min);
     m_rows.text(record.threeWireLimits.wear);
+    m_rows.text(ruleUncertaintyText(record.rule));
     m_rows.endRow();
 }
 

@@ -36,9 +36,8 @@ InspectionRecord judgedRecord(const NewInspection& input, const Date& date,
                               const threadcalc::MeasurementSetup* setup = nullptr,
                               threadcalc::Inspection* inspection = nullptr);
 
-// The texts stored for an inspection's verdict and decision rule.
+// The code stored for an inspection's verdict, in its row and in its gauge's state.
 std::string storedVerdict(const InspectionRecord& record);
-std::string storedDecisionRule(const InspectionRecord& record);
 
 // Rows of a table, inserted a batch at a time inside the caller's transaction: add each, then
 // flush what is left.
@@ -78,7 +77,7 @@ private:
 struct StateRecord {
     long long number = 0;
     std::string date;
-    std::string verdict; // as stored
+    std::string verdict; // its code, as stored
     threadcalc::LimitTexts limits;
     double dayNumber = 0;
     double smallestE = 0;
