@@ -2,6 +2,9 @@
 
 #include "register/register_messages.h"
 
+#include "number_text/number_text.h"
+
+#include <algorithm>
 #include <charconv>
 
 namespace threadregister {
@@ -57,6 +60,60 @@ setupTextsOf(const StandardRecord& standard) {
         set(SetupInput::Resolution, standard.resolution);
     }
     return texts;
+}
+
+threadreport::CertificateStandard certificateStandardOf(const StandardRecord& standard) {
+    threadreport::CertificateStandard used;
+    used.kind = standard.kind == StandardKind::Wire ? threadreport::StandardKind::Wire
+                                                    : threadreport::StandardKind::Instrument;
+    used.id = standard.id;
+    used.certificate = standard.certificate;
+    used.due = standard.due;
+    used.diameter = standard.diameter;
+    used.u = standard.u;
+    used.convention = standard.convention == "zero-force" ? threadcalc::WireConvention::ZeroForce
+                                                          : threadcalc::WireConvention::Functional;
+    used.force = standard.force;
+    used.k = standard.kind == StandardKind::Instrument && standard.k.empty() ? std::string("2")
+                                                                             : standard.k;
+    used.resolution = standard.resolution;
+    return used;
+}
+
+SetupOfStandards
+setupOfStandards(const std::array<std::optional<std::string>, threadcalc::kSetupInputCount>& given,
+                 const std::vector<StandardRecord>& standards, const std::string& roomTemperature) {
+    using threadcalc::SetupInput;
+    SetupOfStandards setup;
+    for (const StandardRecord& standard : standards) {
+        const auto texts = setupTextsOf(standard);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i])
+                setup.texts[i] = texts[i];
+        }
+    }
+    const auto at = [&setup](SetupInput input) -> std::optional<std::string>& {
+        return setup.texts[static_cast<std::size_t>(input)];
+    };
+    const auto isGiven = [&given](SetupInput which) {
+        const auto& text = given[static_cast<std::size_t>(which)];
+        return text && !threadcalc::trimBlanks(*text).empty();
+    };
+    if (!isGiven(SetupInput::InstrumentU) && !at(SetupInput::InstrumentU))
+        at(SetupInput::WireU).reset();
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (!isGiven(static_cast<SetupInput>(i)))
+            continue;
+        if (setup.texts[i])
+            setup.overridden.push_back(
+                threadcalc::inputName(static_cast<SetupInput>(i), threadcalc::InputNaming::Option));
+        setup.texts[i] = given[i];
+    }
+    if (at(SetupInput::InstrumentU) && !at(SetupInput::Temperature) &&
+        !threadcalc::trimBlanks(roomTemperature).empty())
+        at(SetupInput::Temperature) = roomTemperature;
+    setup.any = std::ranges::any_of(setup.texts, [](const auto& text) { return text.has_value(); });
+    return setup;
 }
 
 } // namespace threadregister

@@ -8,6 +8,7 @@
 #include "calc/measurement_setup.h"
 #include "register/dates.h"
 #include "register/records.h"
+#include "report/certificate.h"
 
 #include <array>
 #include <optional>
@@ -111,5 +112,23 @@ std::optional<std::string> overdueNotice(const StandardRecord& standard, const D
 // diameter, U, convention and force; an instrument's U, k and resolution.
 std::array<std::optional<std::string>, threadcalc::kSetupInputCount>
 setupTextsOf(const StandardRecord& standard);
+
+// A standard as a certificate names it among the standards used; an instrument's k is 2 unless
+// its record gives another.
+threadreport::CertificateStandard certificateStandardOf(const StandardRecord& standard);
+
+// The setup's texts of an inspection: what its standards give, then over them the texts given
+// with the inspection (an empty one gives nothing). A wire set's U belongs to a budget: without an
+// instrument's uncertainty there is none, and the wire's certified size alone is used. The room's
+// temperature goes into a budget whose setup has no temperature of its own. `overridden` names,
+// as options, the inputs given over a standard's value.
+struct SetupOfStandards {
+    std::array<std::optional<std::string>, threadcalc::kSetupInputCount> texts{};
+    std::vector<std::string> overridden;
+    bool any = false;
+};
+SetupOfStandards
+setupOfStandards(const std::array<std::optional<std::string>, threadcalc::kSetupInputCount>& given,
+                 const std::vector<StandardRecord>& standards, const std::string& roomTemperature);
 
 } // namespace threadregister

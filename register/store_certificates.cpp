@@ -400,24 +400,8 @@ void Register::insertCertificate(InspectionRecord& record, const PendingCertific
     given.calibrator = {record.inspector, record.date};
     if (!record.certificate.checker.empty())
         given.checker = {record.certificate.checker, dateText(issued)};
-    for (const StandardRecord& standard : pending.standards) {
-        threadreport::CertificateStandard used;
-        used.kind = standard.kind == StandardKind::Wire ? threadreport::StandardKind::Wire
-                                                        : threadreport::StandardKind::Instrument;
-        used.id = standard.id;
-        used.certificate = standard.certificate;
-        used.due = standard.due;
-        used.diameter = standard.diameter;
-        used.u = standard.u;
-        used.convention = standard.convention == "zero-force"
-                              ? threadcalc::WireConvention::ZeroForce
-                              : threadcalc::WireConvention::Functional;
-        used.force = standard.force;
-        used.k = standard.kind == StandardKind::Instrument && standard.k.empty() ? std::string("2")
-                                                                                 : standard.k;
-        used.resolution = standard.resolution;
-        source.standards.push_back(std::move(used));
-    }
+    for (const StandardRecord& standard : pending.standards)
+        source.standards.push_back(certificateStandardOf(standard));
     for (const std::string& option : pending.overridden)
         source.notes.push_back(messages::overriddenInput(option));
     std::string content =

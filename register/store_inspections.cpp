@@ -49,55 +49,6 @@ Date Register::checkedInspectionFields(const NewInspection& input) const {
     return date;
 }
 
-namespace {
-
-// The setup's texts: what the standards give, then over them what the command line gave. The
-// room's temperature goes into the budget where the setup has an instrument's uncertainty.
-struct SetupTextsOfSave {
-    std::array<std::optional<std::string>, threadcalc::kSetupInputCount> texts{};
-    std::vector<std::string> overridden;
-    bool any = false;
-};
-
-SetupTextsOfSave setupOfSave(const NewInspection& input,
-                             const std::vector<StandardRecord>& standards) {
-    using threadcalc::SetupInput;
-    SetupTextsOfSave setup;
-    for (const StandardRecord& standard : standards) {
-        const auto given = setupTextsOf(standard);
-        for (std::size_t i = 0; i < given.size(); ++i) {
-            if (given[i])
-                setup.texts[i] = given[i];
-        }
-    }
-    const auto at = [&setup](SetupInput input) -> std::optional<std::string>& {
-        return setup.texts[static_cast<std::size_t>(input)];
-    };
-    const auto given = [&input](SetupInput which) {
-        const auto& text = input.setup[static_cast<std::size_t>(which)];
-        return text && !threadcalc::trimBlanks(*text).empty();
-    };
-    // A wire set's U belongs to a budget: without an instrument's uncertainty there is none, and
-    // the wire's certified size is still used.
-    if (!given(SetupInput::InstrumentU) && !at(SetupInput::InstrumentU))
-        at(SetupInput::WireU).reset();
-    for (std::size_t i = 0; i < input.setup.size(); ++i) {
-        if (!given(static_cast<SetupInput>(i)))
-            continue;
-        if (setup.texts[i])
-            setup.overridden.push_back(
-                threadcalc::inputName(static_cast<SetupInput>(i), threadcalc::InputNaming::Option));
-        setup.texts[i] = input.setup[i];
-    }
-    if (at(SetupInput::InstrumentU) && !at(SetupInput::Temperature) &&
-        !threadcalc::trimBlanks(input.temperature).empty())
-        at(SetupInput::Temperature) = input.temperature;
-    setup.any = std::ranges::any_of(setup.texts, [](const auto& text) { return text.has_value(); });
-    return setup;
-}
-
-} // namespace
-
 InspectionRecord Register::judgedInspection(const NewInspection& input, const Date& date,
                                             const GaugeRecord& gauge, PendingCertificate& pending,
                                             Judge& judge) const {
@@ -121,7 +72,8 @@ InspectionRecord Register::judgedInspection(const NewInspection& input, const Da
                 messages::wireDiffersFromStandard(wire, wireStandard->id, wireStandard->nominal),
                 "wire");
     }
-    const SetupTextsOfSave setupTexts = setupOfSave(input, pending.standards);
+    const SetupOfStandards setupTexts =
+        setupOfStandards(input.setup, pending.standards, input.temperature);
     pending.overridden = setupTexts.overridden;
     std::optional<threadcalc::MeasurementSetup> setup;
     if (setupTexts.any) {

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   libsoci-dev libpq-dev libsqlite3-dev sqlite3 postgresql
-  xvfb xauth x11-utils imagemagick fonts-noto-cjk python3-fonttools
+  xvfb xauth x11-utils icewm imagemagick fonts-noto-cjk python3-fonttools
   cups cups-filters poppler-utils librsvg2-bin
   hyperfine locales
   git time python3

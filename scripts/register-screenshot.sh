@@ -2,8 +2,9 @@
 # Makes docs/register-window.png and docs/register-chart.png: the register window under Xvfb at 100 % on
 # a register of 28 gauges made by thread-sheet register calls (seven threads, a GO and a NOT GO of
 # each twice; some overdue, due, rejected or retired, one GO wearing towards its limit), with that
-# gauge chosen: its history, then its wear chart.
-# Usage: scripts/register-screenshot.sh [OUT [CHART_OUT]]
+# gauge chosen: its history, then its wear chart. Then docs/register-1024x600.png: the whole screen
+# of 1024×600 under a window manager with a panel, with the window opened there, fitted to it.
+# Usage: scripts/register-screenshot.sh [OUT [CHART_OUT [SMALL_OUT]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,7 @@ helper=$build/app/screenshot/thread-calc-register-screenshot
 sheet=$(realpath "$build/cli/thread-sheet")
 out=${1:-docs/register-window.png}
 chart_out=${2:-docs/register-chart.png}
+small_out=${3:-docs/register-1024x600.png}
 if [ ! -x "$helper" ] || [ ! -x "$sheet" ]; then
   cmake --build "$build" --target thread-calc-register-screenshot thread-sheet
 fi
@@ -70,3 +72,12 @@ for shot in "$out" "$chart_out"; do
     "$helper" "$shot" G-007 "${extra[@]}"
   echo "wrote $shot"
 done
+stop_xvfb
+
+start_xvfb "$runtime" 1024x600x24
+start_window_manager "$runtime"
+rm -rf "$runtime/config"
+DISPLAY=$XVFB_DISPLAY DBUS_SESSION_BUS_ADDRESS=$XVFB_NO_BUS XDG_RUNTIME_DIR=$runtime \
+  XDG_CONFIG_HOME=$runtime/config QT_QPA_PLATFORM=xcb THREAD_CALC_REGISTER=$register \
+  THREAD_CALC_SHOT_SCREEN=1 "$helper" "$small_out" G-007
+echo "wrote $small_out"

@@ -143,6 +143,24 @@ inline constexpr std::string_view kUncertaintyCaption = "扩展不确定度 U (m
 inline constexpr std::string_view kUncertaintyU = "扩展不确定度 U";
 inline constexpr std::string_view kUncertaintyHint = "空为简单判定";
 inline constexpr std::string_view kRemarks = "备注";
+// The certificate's fields of the record: the customer, the item and its condition on receipt,
+// the room's humidity and the checker.
+inline constexpr std::string_view kCustomer = "委托单位";
+inline constexpr std::string_view kMaker = "制造厂";
+inline constexpr std::string_view kSerial = "出厂编号";
+inline constexpr std::string_view kCondition = "接收状态";
+inline constexpr std::string_view kHumidity = "相对湿度";
+inline constexpr std::string_view kHumidityCaption = "相对湿度 (%)";
+inline constexpr std::string_view kChecker = "核验员";
+// The reference standards of the inspection, chosen from the register's: a wire set for the run's
+// wire and an instrument, or none.
+inline constexpr std::string_view kWireStandard = "三针标准";
+inline constexpr std::string_view kInstrumentStandard = "测量仪器标准";
+inline constexpr std::string_view kNoStandard = "不用";
+// One choice: %1 the standard's number, %2 its value ("0.8661 mm", "U 0.0006 mm").
+inline constexpr std::string_view kStandardChoice = "%1  %2";
+inline constexpr std::string_view kStandardDiameter = "%1 mm";
+inline constexpr std::string_view kStandardU = "U %1 mm";
 inline constexpr std::string_view kZonePictureEmpty = "公差带图：请先计算";
 // The tabs over the inspection window's tolerance-zone picture: every zone on one scale, and the
 // view of each measured gauge on its own.
@@ -159,6 +177,14 @@ inline constexpr std::string_view kPrintCertificate = "打印证书…";
 inline constexpr std::string_view kSaveCertificatePdf = "保存证书 PDF…";
 inline constexpr std::string_view kNoCertificateToPrint = "没有已判定的量规，没有可打印的证书";
 inline constexpr std::string_view kNoCertificateNumber = "该检验记录没有证书编号";
+// 批准… in the 台账 window's history: who approves the certificate, and when. %1 the certificate's
+// number, %2 the approver, %3 the date.
+inline constexpr std::string_view kApproveCertificate = "批准…";
+inline constexpr std::string_view kApproveTitle = "批准证书 %1";
+inline constexpr std::string_view kApprover = "批准人";
+inline constexpr std::string_view kApprovalDate = "批准日期";
+inline constexpr std::string_view kApprove = "批准";
+inline constexpr std::string_view kApprovedCertificate = "证书 %1 已由 %2 于 %3 批准";
 inline constexpr std::string_view kRecordFields = "记录";
 // The record's temperature and uncertainty with their units; %1 the value as typed.
 inline constexpr std::string_view kValueInDegreesCelsius = "%1 °C";

@@ -345,8 +345,11 @@ std::optional<QString> recordFieldFault(const RecordFields& fields) {
     if (auto message =
             fault(caption::kDate, [&] { threadregister::checkedPastDate("date", date); }))
         return message;
-    return fault(caption::kTemperature,
-                 [&] { threadregister::checkTemperature("temperature", temperature); });
+    if (auto message = fault(caption::kTemperature,
+                             [&] { threadregister::checkTemperature("temperature", temperature); }))
+        return message;
+    const std::string humidity = fields.humidity.trimmed().toStdString();
+    return fault(caption::kHumidity, [&] { threadregister::checkHumidity("humidity", humidity); });
 }
 
 bool paintRecord(QPagedPaintDevice& device, const RecordPage& record) {

@@ -12,6 +12,7 @@
 #include "app/inspection/gauge_judgement.h"
 #include "app/print/printing.h"
 #include "calc/zone_diagram.h"
+#include "register/certificate_records.h"
 
 #include <QString>
 
@@ -33,6 +34,13 @@ struct RecordFields {
     QString instrument;  // 测量仪器
     QString uncertainty; // 扩展不确定度 U, mm
     QString remarks;     // 备注
+    // The certificate's fields.
+    QString customer;  // 委托单位
+    QString maker;     // 制造厂
+    QString serial;    // 出厂编号
+    QString condition; // 接收状态, its condition on receipt
+    QString humidity;  // 相对湿度, %
+    QString checker;   // 核验员
 };
 
 // The record of one inspection as the window prints, saves and copies it; what the register stores
@@ -48,6 +56,8 @@ struct RecordPage {
     RunJudgement judgement;
     RecordFields fields;
     SetupEntry setup; // the 不确定度 panel's inputs as typed
+    // The reference standards chosen from the register: a wire set and an instrument, or fewer.
+    std::vector<threadregister::StandardRecord> standards;
     std::optional<ZoneDiagram> diagram;
 
     MeasuredAs as(Gauge gauge) const { return gauge == Gauge::Go ? goAs : notGoAs; }
@@ -68,7 +78,8 @@ std::vector<Gauge> measuredGauges(const RecordPage& record);
 
 // The first field of the record that the register would refuse, as "日期：<the register's
 // message>": the date must be a real day of the form YYYY-MM-DD and not after today, and the
-// temperature, when given, a number from -10 to 50 °C. Nothing when every field may be printed
+// temperature, when given, a number from -10 to 50 °C, and the humidity, when given, from 0 to
+// 100 %. Nothing when every field may be printed
 // and stored. The window checks it before it prints, saves a PDF or saves to the register.
 std::optional<QString> recordFieldFault(const RecordFields& fields);
 

@@ -4,7 +4,9 @@
 #include "app/register/register_window.h"
 
 #include "app/common/fonts.h"
+#include "app/common/settings.h"
 #include "app/inspection/record_certificate.h"
+#include "app/inspection/reference_standards.h"
 #include "app/inspection/uncertainty_panel.h"
 #include "app/inspection/zone_painter.h"
 #include "app/print/printing.h"
@@ -12,6 +14,8 @@
 #include "app/register/register_call.h"
 #include "app/sheet/window_layout.h"
 #include "app/widgets/design_frame.h"
+#include "app/widgets/lines_box.h"
+#include "app/widgets/zoom_area.h"
 #include "number_text/number_text.h"
 #include "number_text/typed_number.h"
 
@@ -34,6 +38,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace threadcalc::gui {
 
@@ -97,11 +103,14 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     if (parent != nullptr)
         setWindowIcon(parent->windowIcon());
 
-    auto* layout = new QVBoxLayout(this);
+    // The window zooms, fits its screen and scrolls as the main window does; the sizes the fonts
+    // do not give follow the zoom.
+    m_zoomArea = ZoomArea::fill(*this, QStringLiteral("inspection"), QSize(),
+                                [this](double zoom) { fitToZoom(zoom); });
+    auto* layout = new QVBoxLayout(m_zoomArea->page());
     auto* runRow = new QHBoxLayout;
     runRow->addWidget(new QLabel(qtText(caption::kRunInspected)));
     m_runText = valueBox(qtText(caption::kRunInspected));
-    m_runText->setMinimumWidth(280);
     runRow->addWidget(m_runText);
     m_staleNote = new QLabel;
     m_staleNote->setObjectName(QStringLiteral("staleNote"));
@@ -223,14 +232,12 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.method->setCurrentIndex(0);
     panel.number =
         inputBox(qtText(gauge == Gauge::Go ? caption::kGoNumber : caption::kNotGoNumber));
-    panel.number->setMinimumWidth(100);
 
-    panel.readings = new QPlainTextEdit;
+    panel.readings = new LinesBox(kFewestLines, kMostLines);
     panel.readings->setObjectName(name + qtText(caption::kMeasured));
     panel.readings->setAccessibleName(name + qtText(caption::kMeasured));
     panel.readings->setPlaceholderText(qtText(caption::kReadingsHint));
     panel.readings->setTabChangesFocus(true);
-    panel.readings->setFixedHeight(64);
     panel.readings->setFont(typedTextFont(QFont()));
 
     panel.eMax = valueBox(name + qtText(caption::kPitchUpperLimit));
@@ -239,11 +246,10 @@ QWidget* InspectionWindow::buildGaugePanel(GaugePanel& panel, Gauge gauge) {
     panel.mMax = valueBox(name + qtText(caption::kThreeWireUpperLimit));
     panel.mMin = valueBox(name + qtText(caption::kThreeWireLowerLimit));
     panel.mWear = valueBox(name + qtText(caption::kThreeWireWearLimit));
-    panel.readingEs = new QPlainTextEdit;
+    panel.readingEs = new LinesBox(kFewestLines, kMostLines);
     panel.readingEs->setReadOnly(true);
     panel.readingEs->setObjectName(name + qtText(caption::kReadingPitchDiameters));
     panel.readingEs->setAccessibleName(name + qtText(caption::kReadingPitchDiameters));
-    panel.readingEs->setFixedHeight(64);
     panel.readingEs->setFocusPolicy(Qt::ClickFocus);
     panel.mean = valueBox(name + qtText(caption::kPitchDiameter));
     panel.smallest = valueBox(name + qtText(caption::kSmallestPitchDiameter));
@@ -295,24 +301,70 @@ QWidget* InspectionWindow::buildRecordFields() {
     m_remarks = inputBox(qtText(caption::kRemarks));
     // A note may run to pages; the register takes up to 64 KiB.
     m_remarks->setMaxLength(20000);
+    // Who sent the gauges and who checks the certificates stay from one gauge to the next; the
+    // item's own fields (maker, serial, condition) are of one gauge and start empty.
+    m_customer = inputBox(qtText(caption::kCustomer));
+    rememberTyped(*m_customer, QStringLiteral("inspection/record/customer"));
+    m_maker = inputBox(qtText(caption::kMaker));
+    m_serial = inputBox(qtText(caption::kSerial));
+    m_condition = inputBox(qtText(caption::kCondition));
+    m_humidity = inputBox(qtText(caption::kHumidity));
+    m_checker = inputBox(qtText(caption::kChecker));
+    rememberTyped(*m_checker, QStringLiteral("inspection/record/checker"));
+    m_standards = new ReferenceStandards(this);
     const auto add = [form](int row, int column, const QString& caption, QWidget* widget,
                             int span = 1) {
         form->addWidget(new QLabel(caption), row, column);
         form->addWidget(widget, row, column + 1, 1, span);
     };
-    add(0, 0, qtText(caption::kInspector), m_inspector);
-    add(0, 2, qtText(caption::kDate), m_date);
-    add(1, 0, qtText(caption::kTemperatureCaption), m_temperature);
-    add(1, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    add(0, 0, qtText(caption::kCustomer), m_customer, 3);
+    add(1, 0, qtText(caption::kMaker), m_maker);
+    add(1, 2, qtText(caption::kSerial), m_serial);
+    add(2, 0, qtText(caption::kCondition), m_condition, 3);
+    add(3, 0, qtText(caption::kInspector), m_inspector);
+    add(3, 2, qtText(caption::kChecker), m_checker);
+    add(4, 0, qtText(caption::kDate), m_date);
+    add(4, 2, qtText(caption::kUncertaintyCaption), m_uncertainty);
+    add(5, 0, qtText(caption::kTemperatureCaption), m_temperature);
+    add(5, 2, qtText(caption::kHumidityCaption), m_humidity);
     // An instrument is named with its model and number, "数显测长仪 JD-25-C 编号 Y-0123".
-    add(2, 0, qtText(caption::kInstrument), m_instrument, 3);
-    add(3, 0, qtText(caption::kRemarks), m_remarks, 3);
+    add(6, 0, qtText(caption::kInstrument), m_instrument, 3);
+    add(7, 0, qtText(caption::kWireStandard), m_standards->wireChoice(), 3);
+    add(8, 0, qtText(caption::kInstrumentStandard), m_standards->instrumentChoice(), 3);
+    form->addWidget(m_standards->noticeLabel(), 9, 1, 1, 3);
+    add(10, 0, qtText(caption::kRemarks), m_remarks, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
-    for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_instrument, m_uncertainty})
-        box->setMinimumWidth(100);
     connect(m_uncertainty, &QLineEdit::textChanged, this, &InspectionWindow::judge);
+    // Who inspects, and with what, stay the same from one gauge to the next.
+    rememberTyped(*m_inspector, QStringLiteral("inspection/inspector"));
+    rememberTyped(*m_instrument, QStringLiteral("inspection/instrument"));
+    // The standards feed the budget, and the room's temperature goes into it with them.
+    connect(m_standards, &ReferenceStandards::changed, this, &InspectionWindow::judge);
+    connect(m_temperature, &QLineEdit::textChanged, this, [this] {
+        if (!m_standards->chosen().empty())
+            judge();
+    });
+    m_standards->setDate(m_date->text());
+    connect(m_date, &QLineEdit::textChanged, m_standards, &ReferenceStandards::setDate);
     return box;
+}
+
+void InspectionWindow::fitToZoom(double zoom) {
+    const qreal em = emPixels(*this);
+    const auto ems = [em](double count) { return static_cast<int>(std::ceil(count * em)); };
+    m_runText->setMinimumWidth(ems(20));
+    // Wide enough for the usual texts: an instrument with its type and number, as "数显测长仪
+    // JD-25-C 编号 Y-0123" (16 em), a gauge number of a dozen characters, a name of four, a date
+    // and a temperature.
+    m_instrument->setMinimumWidth(ems(17));
+    for (const GaugePanel* panel : {&m_go, &m_notGo})
+        panel->number->setMinimumWidth(ems(8));
+    for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_uncertainty, m_maker, m_serial,
+                           m_humidity, m_checker})
+        box->setMinimumWidth(ems(7));
+    m_picture->setZoom(zoom);
+    m_uncertaintyPanel->fitToFont();
 }
 
 void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale) {
@@ -336,6 +388,7 @@ void InspectionWindow::follow(const std::optional<CompletedRun>& run, bool stale
         m_numbersThread = thread;
         m_gaugeNumbers->refresh(thread);
     }
+    m_standards->setWire(m_run ? qtText(trimBlanks(m_run->inputs.wire)) : QString());
     for (const GaugePanel* panel : {&m_go, &m_notGo}) {
         panel->readings->setReadOnly(!m_run);
         panel->method->setEnabled(m_run.has_value());
@@ -354,7 +407,7 @@ void InspectionWindow::judge() {
         const std::string uncertainty = m_uncertainty->text().toStdString();
         const GaugeEntry go = entry(m_go, goText);
         const GaugeEntry notGo = entry(m_notGo, notGoText);
-        m_judgement = judgeRun(*m_run, go, notGo, uncertainty, m_uncertaintyPanel->entry());
+        m_judgement = judgeRun(*m_run, go, notGo, uncertainty, judgedSetup());
     } else {
         m_judgement = {};
     }
@@ -446,6 +499,7 @@ RecordPage InspectionWindow::record() const {
     // A temperature typed in full-width digits goes on the record and into the register in ASCII;
     // any other text as typed, for the register's check to name.
     const auto temperature = typedNumberText(m_temperature->text().toStdString());
+    const auto humidity = typedNumberText(m_humidity->text().toStdString());
     record.fields = {m_go.number->text(),
                      m_notGo.number->text(),
                      m_inspector->text(),
@@ -453,10 +507,31 @@ RecordPage InspectionWindow::record() const {
                      temperature ? qtText(*temperature) : m_temperature->text(),
                      m_instrument->text(),
                      m_uncertainty->text(),
-                     m_remarks->text()};
+                     m_remarks->text(),
+                     m_customer->text(),
+                     m_maker->text(),
+                     m_serial->text(),
+                     m_condition->text(),
+                     humidity ? qtText(*humidity) : m_humidity->text(),
+                     m_checker->text()};
     record.setup = m_uncertaintyPanel->entry();
+    record.standards = m_standards->chosen();
     record.diagram = m_picture->diagram();
     return record;
+}
+
+SetupEntry InspectionWindow::judgedSetup() const {
+    const auto temperature = typedNumberText(m_temperature->text().toStdString());
+    return setupWithStandards(m_uncertaintyPanel->entry(), m_standards->chosen(),
+                              temperature ? std::string(*temperature)
+                                          : m_temperature->text().trimmed().toStdString());
+}
+
+void InspectionWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Standards added or recalibrated since are offered each time the window is shown.
+    if (!m_standards->isReading())
+        m_standards->refresh();
 }
 
 void InspectionWindow::printRecordClicked() {

@@ -29,11 +29,13 @@ namespace threadcalc::gui {
 
 class GaugeNumbers;
 class PrintServerCheck;
+class ReferenceStandards;
 class RegisterSave;
 class RegisterWindow;
 class RegisterWaitBar;
 class UncertaintyPanel;
 class ZoneDiagramView;
+class ZoomArea;
 
 class InspectionWindow final : public QWidget {
     Q_OBJECT
@@ -70,6 +72,8 @@ public:
     void setGaugeNumber(Gauge kind, const QString& number);
     // The register's numbers that the two boxes complete, read anew for each thread.
     const GaugeNumbers& gaugeNumbers() const { return *m_gaugeNumbers; }
+    // The reference standards offered and chosen, read from the register when the window shows.
+    ReferenceStandards& standards() const { return *m_standards; }
 
     QAction* printAction() const { return m_print; }
     QAction* savePdfAction() const { return m_savePdf; }
@@ -77,6 +81,7 @@ public:
     QAction* printCertificateAction() const { return m_printCertificate; }
     QAction* saveCertificatePdfAction() const { return m_saveCertificate; }
     QAction* copyAction() const { return m_copy; }
+    ZoomArea& zoomArea() const { return *m_zoomArea; }
 
     // The verdicts' colours, for the screen; the words carry the verdict on paper.
     static QColor verdictColour(Verdict verdict);
@@ -102,6 +107,8 @@ private:
 
     QWidget* buildGaugePanel(GaugePanel& panel, Gauge gauge);
     QWidget* buildRecordFields();
+    // The sizes at the zoom that the window's font, already at the zoom, does not give.
+    void fitToZoom(double zoom);
     void judge();
     void showGauge(const GaugePanel& panel, const GaugeJudgement& judgement);
     void applyLook();
@@ -116,7 +123,15 @@ private:
     void copyRecord();
     void showMessage(const QString& text);
     void savedToRegister(const RegisterSaveOutcome& outcome);
+    void showEvent(QShowEvent* event) override;
+    // The 不确定度 panel's inputs over what the chosen standards give.
+    SetupEntry judgedSetup() const;
 
+    // The readings and their pitch diameters: as many lines as a box of either holds.
+    static constexpr int kFewestLines = 3;
+    static constexpr int kMostLines = 8;
+
+    ZoomArea* m_zoomArea = nullptr;
     std::optional<CompletedRun> m_run;
     bool m_stale = false;
     RunJudgement m_judgement;
@@ -132,6 +147,13 @@ private:
     QLineEdit* m_instrument = nullptr;
     QLineEdit* m_uncertainty = nullptr;
     QLineEdit* m_remarks = nullptr;
+    QLineEdit* m_customer = nullptr;
+    QLineEdit* m_maker = nullptr;
+    QLineEdit* m_serial = nullptr;
+    QLineEdit* m_condition = nullptr;
+    QLineEdit* m_humidity = nullptr;
+    QLineEdit* m_checker = nullptr;
+    ReferenceStandards* m_standards = nullptr;
     UncertaintyPanel* m_uncertaintyPanel = nullptr;
     ZoneDiagramView* m_picture = nullptr;
     QAction* m_print = nullptr;

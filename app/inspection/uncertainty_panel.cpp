@@ -1,5 +1,6 @@
 #include "app/inspection/uncertainty_panel.h"
 #include "app/common/qt_text.h"
+#include "app/common/settings.h"
 #include "app/common/window_captions.h"
 #include "calc/uncertainty_messages.h"
 #include "report/uncertainty_text.h"
@@ -11,24 +12,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 
 namespace threadcalc::gui {
 
 namespace {
-
-// Where the inputs are remembered: the program's settings file, beside the main window's zoom.
-QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("thread-calc"),
-                     QStringLiteral("thread-calc"));
-}
 
 QString settingsKey(SetupInput input) {
     return QStringLiteral("inspection/uncertainty/") + qtText(setupInputName(input));
@@ -101,7 +96,6 @@ UncertaintyPanel::UncertaintyPanel(QWidget* parent) : QWidget(parent) {
         if (row.choices.size() == 0) {
             input.box = new QLineEdit;
             input.box->setMaxLength(100);
-            input.box->setMinimumWidth(70);
             input.box->setFont(typedTextFont(QFont()));
             connect(input.box, &QLineEdit::textChanged, this, [this, input] {
                 remember(input);
@@ -143,8 +137,8 @@ UncertaintyPanel::UncertaintyPanel(QWidget* parent) : QWidget(parent) {
     m_budget->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_budget->horizontalHeader()->setStretchLastSection(true);
     tabs->addTab(m_budget, qtText(caption::kBudgetTable));
-    tabs->setFixedHeight(tabs->sizeHint().height());
     layout->addWidget(tabs);
+    fitToFont();
 
     // The texts of the last session, before any change is remembered or told.
     for (const Input& input : m_inputs)
@@ -164,7 +158,7 @@ SetupEntry UncertaintyPanel::entry() const {
 
 void UncertaintyPanel::remember(const Input& input) const {
     const QString text = input.box ? input.box->text() : input.choices->currentData().toString();
-    QSettings store = settings();
+    QSettings store = programSettings();
     if (text.isEmpty())
         store.remove(settingsKey(input.input));
     else
@@ -172,7 +166,7 @@ void UncertaintyPanel::remember(const Input& input) const {
 }
 
 void UncertaintyPanel::restore(const Input& input) {
-    const QString text = settings().value(settingsKey(input.input)).toString();
+    const QString text = programSettings().value(settingsKey(input.input)).toString();
     const QSignalBlocker quiet(input.box ? static_cast<QWidget*>(input.box) : input.choices);
     if (input.box) {
         input.box->setText(text.left(input.box->maxLength()));
@@ -181,6 +175,19 @@ void UncertaintyPanel::restore(const Input& input) {
     // A name that the list does not hold (a settings file written by hand) leaves the default.
     const int index = input.choices->findData(text);
     input.choices->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void UncertaintyPanel::fitToFont() {
+    // The boxes take five em, and the folded part the height of its tallest tab: the same in
+    // every zoom.
+    const int boxWidth = static_cast<int>(std::ceil(5 * emPixels(*this)));
+    for (const Input& input : m_inputs) {
+        if (input.box)
+            input.box->setMinimumWidth(boxWidth);
+    }
+    m_body->setMinimumHeight(0);
+    m_body->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_body->setFixedHeight(m_body->sizeHint().height());
 }
 
 bool UncertaintyPanel::isExpanded() const {

@@ -31,6 +31,9 @@ public:
     // Shows the evaluation of both gauges of the judgement.
     void showJudgement(const RunJudgement& judgement);
 
+    // Sizes what its fonts do not size to the panel's font, after a change of zoom.
+    void fitToFont();
+
     bool isExpanded() const;
     void setExpanded(bool expanded);
 

@@ -155,11 +155,19 @@ std::pair<double, double> ZoneDiagramView::shownRange() const {
 QSize ZoneDiagramView::sizeHint() const {
     // The overview at its own size under the tabs; the gauges' views, a little wider, are
     // scaled down into it.
-    return {440, 300 + m_parts->sizeHint().height()};
+    const QSize least = minimumSizeHint();
+    return {least.width(), least.height() + m_parts->sizeHint().height()};
 }
 
 QSize ZoneDiagramView::minimumSizeHint() const {
-    return {440, 300};
+    return (QSize(440, 300) * m_zoom);
+}
+
+void ZoneDiagramView::setZoom(double zoom) {
+    m_zoom = zoom;
+    setMinimumSize(minimumSizeHint());
+    m_parts->setGeometry(0, 0, width(), m_parts->sizeHint().height());
+    updateGeometry();
 }
 
 void ZoneDiagramView::resizeEvent(QResizeEvent*) {

@@ -40,6 +40,9 @@ public:
     int showing() const;
     void showPart(int part);
 
+    // The picture is 440 by 300 pixels at 100 %, and grows and shrinks with the window's zoom.
+    void setZoom(double zoom);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -53,6 +56,7 @@ private:
 
     std::optional<ZoneDiagram> m_diagram;
     QTabBar* m_parts = nullptr;
+    double m_zoom = 1;
 };
 
 } // namespace threadcalc::gui

@@ -8,9 +8,14 @@
 #include "app/register/register_call.h"
 
 #include <QAction>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
 
@@ -27,13 +32,69 @@ CertificateActions::CertificateActions(QTableWidget& history, std::function<QStr
     : QObject(&history), m_history(history), m_registerText(std::move(registerText)),
       m_call(new RegisterCall(this)) {}
 
-void CertificateActions::run(Output output) {
+QString CertificateActions::currentNumber() {
     const QTableWidgetItem* item = m_history.item(m_history.currentRow(), 0);
     const QString number = item ? item->data(kCertificateNumberRole).toString() : QString();
-    if (number.isEmpty()) {
+    if (number.isEmpty())
         say(qtText(caption::kNoCertificateNumber));
+    return number;
+}
+
+std::optional<ApprovalEntry> askForApproval(QWidget* parent, const QString& number) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(qtText(caption::kApproveTitle).arg(number));
+    auto* form = new QFormLayout(&dialog);
+    auto* by = new QLineEdit;
+    by->setObjectName(qtText(caption::kApprover));
+    by->setAccessibleName(qtText(caption::kApprover));
+    by->setMaxLength(200);
+    auto* date = new QLineEdit(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    date->setObjectName(qtText(caption::kApprovalDate));
+    date->setAccessibleName(qtText(caption::kApprovalDate));
+    form->addRow(qtText(caption::kApprover), by);
+    form->addRow(qtText(caption::kApprovalDate), date);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(qtText(caption::kApprove), QDialogButtonBox::AcceptRole);
+    buttons->addButton(qtText(caption::kCancel), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ApprovalEntry{by->text(), date->text()};
+}
+
+void CertificateActions::approve() {
+    const QString number = currentNumber();
+    if (number.isEmpty())
         return;
-    }
+    const std::optional<ApprovalEntry> entry = m_askApproval(m_history.window(), number);
+    if (!entry)
+        return;
+    // The register checks the name and the date, and that the certificate is approved once.
+    QStringList arguments{QStringLiteral("approve"), QStringLiteral("--certificate=") + number,
+                          QStringLiteral("--by=") + entry->by};
+    if (!entry->date.trimmed().isEmpty())
+        arguments << QStringLiteral("--date=") + entry->date.trimmed();
+    m_call->start(m_registerText(), arguments, [this, number](const RegisterReply& reply) {
+        if (reply.status == RegisterReply::Status::Cancelled)
+            return;
+        if (reply.status != RegisterReply::Status::Answered) {
+            say(reply.message);
+            return;
+        }
+        const QJsonObject approval =
+            reply.answer.object().value(QLatin1String("approval")).toObject();
+        say(qtText(caption::kApprovedCertificate)
+                .arg(number, approval.value(QLatin1String("by")).toString(),
+                     approval.value(QLatin1String("date")).toString()));
+    });
+}
+
+void CertificateActions::run(Output output) {
+    const QString number = currentNumber();
+    if (number.isEmpty())
+        return;
     m_call->start(
         m_registerText(), {QStringLiteral("certificate"), QStringLiteral("--number=") + number},
         [this, number, output](const RegisterReply& reply) {
@@ -88,6 +149,10 @@ CertificateActions* addCertificateActions(QTableWidget& history,
     };
     add("printCertificateAction", caption::kPrintCertificate, CertificateActions::Output::Print);
     add("saveCertificatePdfAction", caption::kSaveCertificatePdf, CertificateActions::Output::Pdf);
+    auto* approve = new QAction(qtText(caption::kApproveCertificate), &history);
+    approve->setObjectName(QStringLiteral("approveCertificateAction"));
+    QObject::connect(approve, &QAction::triggered, actions, [actions] { actions->approve(); });
+    history.addAction(approve);
     history.setContextMenuPolicy(Qt::ActionsContextMenu);
     return actions;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// 打印证书… and 保存证书 PDF… in the context menu of the 台账 window's history: the certificate
-// of the chosen record, read from the register through its program, printed or saved as PDF.
+// 打印证书…, 保存证书 PDF… and 批准… in the context menu of the 台账 window's history: the
+// certificate of the chosen record, read from the register through its program, printed or saved
+// as PDF, or approved (register approve) under the name and date the user gives.
 
 #include "app/print/pdf_export.h"
 #include "report/certificate.h"
@@ -13,6 +14,7 @@
 #include <QtCore/qnamespace.h>
 
 #include <functional>
+#include <optional>
 
 class QTableWidget;
 
@@ -28,7 +30,18 @@ inline constexpr int kCertificateNumberRole = Qt::UserRole + 1;
 class RegisterCall;
 class PrintServerCheck;
 
-// The two actions and what they share: the register call that reads a certificate, the print's
+// Who approves a certificate, and on which day (YYYY-MM-DD), as the user gives them.
+struct ApprovalEntry {
+    QString by;
+    QString date;
+};
+// Asks for the approver's name and the date (today at first) of the certificate numbered
+// `number`; nothing when the user cancels.
+using ApprovalQuestion =
+    std::function<std::optional<ApprovalEntry>(QWidget* parent, const QString& number)>;
+std::optional<ApprovalEntry> askForApproval(QWidget* parent, const QString& number);
+
+// The actions and what they share: the register call that reads a certificate, the print's
 // server check and where the PDF goes. A child of the history table.
 class CertificateActions final : public QObject {
     Q_OBJECT
@@ -40,8 +53,14 @@ public:
     // Reads the certificate of the current row and prints it or saves it.
     void run(Output output);
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
+    // Asks for the approver and the date, and approves the current row's certificate in the
+    // register, which checks them; its refusal is shown in its words.
+    void approve();
+    void setApprovalQuestion(ApprovalQuestion ask) { m_askApproval = std::move(ask); }
 
 private:
+    // The certificate number of the current row; empty, with the reason said, when it has none.
+    QString currentNumber();
     void deliver(threadreport::CertificateContent content, Output output);
     void say(const QString& text);
 
@@ -50,9 +69,10 @@ private:
     RegisterCall* m_call;
     PrintServerCheck* m_serverCheck = nullptr;
     SaveFileChooser m_chooseSaveFile = chooseSaveFile;
+    ApprovalQuestion m_askApproval = askForApproval;
 };
 
-// Adds the two actions to the table's context menu. They act on the number that the current
+// Adds the actions to the table's context menu. They act on the number that the current
 // row's first cell holds in kCertificateNumberRole, in the register that `registerText` names.
 CertificateActions* addCertificateActions(QTableWidget& history,
                                           std::function<QString()> registerText);

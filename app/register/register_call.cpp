@@ -224,8 +224,9 @@ void RegisterCall::drop() {
     if (process->state() != QProcess::NotRunning) {
         // SIGKILL: a child blocked in a connect or a lock wait ends at once. It is reaped when
         // Qt sees it end, so that no waiting is done here, nor when this call is destroyed
-        // before (a window closed while its call waits): the process no longer belongs to it.
-        process->setParent(nullptr);
+        // before (a window closed while its call waits): the process no longer belongs to it,
+        // but to the application, which deletes it at the end if Qt has not seen it end by then.
+        process->setParent(QCoreApplication::instance());
         connect(process, &QProcess::finished, process, &QObject::deleteLater);
         process->kill();
     } else {

@@ -136,7 +136,17 @@ bool RegisterSave::start(const RegisterSaveRequest& request, QWidget* parent, Ad
                         fields.inspector,
                         fields.temperature.trimmed(),
                         fields.instrument,
-                        fields.remarks};
+                        fields.remarks,
+                        fields.customer,
+                        fields.maker,
+                        fields.serial,
+                        fields.condition,
+                        fields.humidity.trimmed(),
+                        fields.checker};
+    for (const std::string& text : record.setup)
+        m_key << qtText(text);
+    for (const threadregister::StandardRecord& standard : record.standards)
+        m_key << qtText(standard.id) << QString::number(standard.record);
     for (const Measured& gauge : m_measured)
         m_key << QString::number(static_cast<int>(gauge.kind)) << gauge.id << gauge.readings
               << QString::number(static_cast<int>(record.as(gauge.kind)));
@@ -230,6 +240,26 @@ QStringList RegisterSave::inspectArguments(const Measured& gauge) const {
     addValue(arguments, "--temperature", fields.temperature.trimmed());
     addValue(arguments, "--instrument", fields.instrument);
     addValue(arguments, "--note", fields.remarks);
+    addValue(arguments, "--customer", fields.customer);
+    addValue(arguments, "--maker", fields.maker);
+    addValue(arguments, "--serial", fields.serial);
+    addValue(arguments, "--condition", fields.condition);
+    addValue(arguments, "--humidity", fields.humidity.trimmed());
+    addValue(arguments, "--checker", fields.checker);
+    QStringList standards;
+    for (const threadregister::StandardRecord& standard : m_request.record.standards)
+        standards << qtText(standard.id);
+    addValue(arguments, "--standards", standards.join(u','));
+    // The 不确定度 panel's inputs as typed, so that the register judges with the budget the window
+    // judged with; over the standards' values, as in the window. The room's --temperature is the
+    // budget's temperature as well, so the panel's own is not given twice.
+    for (const SetupInput input : kSetupInputs) {
+        const std::string& text = m_request.record.setup[static_cast<std::size_t>(input)];
+        if (input == SetupInput::Temperature || trimBlanks(text).empty())
+            continue;
+        arguments << qtText(inputName(input, InputNaming::Option)) + QLatin1Char('=') +
+                         qtText(text);
+    }
     if (gauge.isNew) {
         // The gauge of the run's thread, its usual wire the run's.
         const ThreadInputs& inputs = m_request.inputs;

@@ -8,6 +8,7 @@
 #include "app/register/gauge_page_model.h"
 #include "app/register/register_call.h"
 #include "app/register/wear_chart_view.h"
+#include "app/widgets/zoom_area.h"
 #include "register/gauge_sort.h"
 #include "register/wear_chart.h"
 
@@ -91,7 +92,13 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     : QWidget(parent, Qt::Window), m_registerText(std::move(registerText)) {
     setObjectName(QStringLiteral("registerWindow"));
     setWindowTitle(qtText(caption::kRegisterWindow));
-    resize(900, 640);
+    // 900 by 640 at 100 %, zoomed, fitted to the screen and scrolling as the other windows do.
+    ZoomArea* zoomArea =
+        ZoomArea::fill(*this, QStringLiteral("register"), QSize(900, 640), [this](double zoom) {
+            m_chart->setMinimumSize(QSize(360, 200) * zoom);
+            fitColumns(m_gauges);
+            fitColumns(m_history);
+        });
 
     m_statusFilter = new QComboBox(this);
     m_statusFilter->setObjectName(QStringLiteral("statusFilter"));
@@ -199,7 +206,7 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     // The list takes the larger part; the chosen gauge's details the rest.
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(zoomArea->page());
     layout->addLayout(filters);
     layout->addLayout(actions);
     layout->addWidget(split, 1);

@@ -1,5 +1,6 @@
 // Opens the register window on the register that THREAD_CALC_REGISTER names, chooses the gauge
-// given (and shows its wear chart when asked), and saves what the screen shows of the window.
+// given (and shows its wear chart when asked), and saves what the screen shows of the window, or
+// of the whole screen with THREAD_CALC_SHOT_SCREEN=1.
 // scripts/register-screenshot.sh runs it under Xvfb on a register of 28 gauges.
 
 #include "app/register/register_call.h"
@@ -48,7 +49,8 @@ int main(int argc, char* argv[]) {
     QElapsedTimer settle;
     settle.start();
     waitUntil([&] { return settle.elapsed() > 400; }, 1000);
-    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    const bool wholeScreen = qEnvironmentVariableIntValue("THREAD_CALC_SHOT_SCREEN") == 1;
+    const QPixmap shot = window.screen()->grabWindow(wholeScreen ? 0 : window.winId());
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "could not save %s\n", argv[1]);
         return 1;

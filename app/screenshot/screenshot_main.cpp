@@ -4,15 +4,19 @@
 // and saves what the screen shows of the window's client area. With a third argument it then opens
 // the inspection window by its action (Ctrl+I), types two readings over the wires for each gauge
 // and the record's fields, and saves that window too. With a fourth it saves that window's record
-// as PDF.
+// as PDF. With THREAD_CALC_SHOT_SCREEN=1 the inspection window's picture is of the whole screen,
+// the window manager's frame and panel with it.
 
 #include "app/inspection/inspection_window.h"
+#include "app/inspection/reference_standards.h"
+#include "app/register/register_call.h"
 #include "app/sheet/main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -44,10 +48,26 @@ void waitFor(int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The window, or the whole screen it is on.
+bool saveShot(QWidget& window, const char* path) {
+    const bool screen = qEnvironmentVariableIntValue("THREAD_CALC_SHOT_SCREEN") == 1;
+    const QPixmap shot = window.screen()->grabWindow(screen ? 0 : window.winId());
+    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(path))) {
+        std::fprintf(stderr, "could not save %s\n", path);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // The register's program of the build tree, two folders up from this helper.
+    const QString registerProgram =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../../cli/thread-sheet-register");
+    if (QFileInfo(registerProgram).isExecutable())
+        threadcalc::gui::RegisterCall::setProgram(registerProgram);
     const int zoom = argc >= 3 ? std::atoi(argv[2]) : 100;
     if (argc < 2 || argc > 5 || zoom < 75 || zoom > 200) {
         std::fprintf(
@@ -103,15 +123,32 @@ int main(int argc, char* argv[]) {
     inspection->findChild<QLineEdit*>(QStringLiteral("检验员"))->setText(QStringLiteral("李明"));
     inspection->findChild<QLineEdit*>(QStringLiteral("温度"))->setText(QStringLiteral("20.0"));
     inspection->findChild<QLineEdit*>(QStringLiteral("测量仪器"))
-        ->setText(QStringLiteral("测长仪"));
-    waitFor(500);
-    const QPixmap inspectionShot = inspection->screen()->grabWindow(inspection->winId());
-    if (inspectionShot.isNull() || !inspectionShot.save(QString::fromLocal8Bit(argv[3]))) {
-        std::fprintf(stderr, "could not save %s\n", argv[3]);
-        return 1;
+        ->setText(QStringLiteral("数显测长仪 JD-25-C 编号 Y-0123"));
+    // The certificate's fields, and the first standard of each kind that the register offers
+    // (the script's register has a wire set past its due date, which the window flags).
+    const std::pair<const char*, const char*> certificateFields[] = {
+        {"委托单位", "甲机械厂"}, {"制造厂", "乙量具厂"}, {"出厂编号", "S-0042"},
+        {"接收状态", "完好"},     {"相对湿度", "55"},     {"核验员", "王五"}};
+    for (const auto& [name, text] : certificateFields)
+        inspection->findChild<QLineEdit*>(QString::fromUtf8(name))
+            ->setText(QString::fromUtf8(text));
+    using threadregister::StandardKind;
+    threadcalc::gui::ReferenceStandards& standards = inspection->standards();
+    timer.restart();
+    while (standards.isReading() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (const StandardKind kind : {StandardKind::Wire, StandardKind::Instrument}) {
+        const QStringList offered = standards.offered(kind);
+        standards.choose(kind, offered.isEmpty() ? QString() : offered.front());
     }
+    waitFor(800);
+    if (!saveShot(*inspection, argv[3]))
+        return 1;
     if (argc < 5)
         return 0;
+    // The record as before: no standard feeds its budget.
+    for (const StandardKind kind : {StandardKind::Wire, StandardKind::Instrument})
+        standards.choose(kind, QString());
     if (const auto failure =
             threadcalc::gui::saveRecordPdf(inspection->record(), QString::fromLocal8Bit(argv[4]))) {
         std::fprintf(stderr, "%s\n", qPrintable(*failure));

@@ -155,7 +155,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_zoomArea);
-    // The page's size at the remembered zoom until the window knows its screen (showEvent).
+    // The page's size at the remembered zoom until the window knows its screen: the zoom area
+    // fits the window to it as it opens.
     setFixedSize(m_page->size());
 
     m_sheet = std::make_unique<WidgetSheet>(*this);
@@ -172,14 +173,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_fitted) {
-        m_fitted = true;
-        m_zoomArea->fitToScreen();
-    }
-}
 
 void MainWindow::buildControls() {
     m_optionStyle = new OptionButtonStyle;

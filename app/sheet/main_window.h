@@ -81,7 +81,6 @@ public:
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -111,7 +110,6 @@ private:
     QPushButton* m_inspectButton = nullptr; // beside the design: opens the inspection window
     OptionButtonStyle* m_optionStyle = nullptr;
     ZoomArea* m_zoomArea = nullptr;
-    bool m_fitted = false;
     std::unique_ptr<WidgetSheet> m_sheet;
     std::unique_ptr<ResultMarking> m_marking;
     WindowActions m_actions;

@@ -1,14 +1,17 @@
 #include "app/widgets/zoom_area.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/settings.h"
 #include "app/common/window_captions.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -19,16 +22,21 @@ namespace threadcalc::gui {
 
 namespace {
 
-// Where the zoom is remembered: the program's one setting.
-QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("thread-calc"),
-                     QStringLiteral("thread-calc"));
-}
+// A page that keeps its layout's height for a width to itself (see the constructor).
+class FlowingPage final : public QWidget {
+    Q_OBJECT
 
-const QString kZoomKey = QStringLiteral("zoom");
+public:
+    bool hasHeightForWidth() const override { return false; }
+};
 
 double clampedZoom(double zoom) {
     return std::clamp(zoom, ZoomArea::kMinZoom, ZoomArea::kMaxZoom);
+}
+
+// The main window's keys have no group: they are the ones its first versions wrote.
+QString keyOf(const QString& name, const char* what) {
+    return name.isEmpty() ? QLatin1String(what) : name + u'/' + QLatin1String(what);
 }
 
 QAction* addZoomAction(QWidget& window, const char* name, const QString& text,
@@ -41,19 +49,83 @@ QAction* addZoomAction(QWidget& window, const char* name, const QString& text,
     return action;
 }
 
+// A whole per cent at or below `zoom`.
+double wholePercentBelow(double zoom) {
+    return std::floor(zoom * 100 + 1e-9) / 100;
+}
+
 } // namespace
 
-ZoomArea::ZoomArea(QSize designSize, QWidget& window)
-    : QScrollArea(&window), m_designSize(designSize), m_window(window) {
+ZoomArea::ZoomArea(QSize designSize, QWidget& window, Page kind, QString name)
+    : QScrollArea(&window), m_designSize(designSize), m_window(window), m_kind(kind),
+      m_name(std::move(name)) {
     setObjectName(QStringLiteral("zoomArea"));
     setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(false);
+    setWidgetResizable(m_kind == Page::Flowing);
     setWidget(new QWidget);
-    m_zoom = rememberedZoom();
+    if (m_kind == Page::Flowing) {
+        // The controls' page inside the scrolled widget. It lays a text that wraps (a long
+        // message) out at the width it gets, but does not make the scrolled widget as tall as
+        // its layout would like at that width: the scroll area would then scroll a page that has
+        // room at its least size.
+        m_page = new FlowingPage;
+        auto* holder = new QVBoxLayout(widget());
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(m_page);
+    }
+    m_zoom = rememberedZoom(m_name);
     m_pageSize = designSize;
-    widget()->setFixedSize(designSize);
-    // Ctrl with the wheel zooms wherever the mouse is, before a box or list takes the wheel.
+    if (m_kind == Page::Fixed)
+        widget()->setFixedSize(designSize);
+    // The place is written a moment after the last move or resize, not at every step of a drag.
+    m_remember = new QTimer(this);
+    m_remember->setSingleShot(true);
+    m_remember->setInterval(300);
+    connect(m_remember, &QTimer::timeout, this, &ZoomArea::rememberPlace);
+    m_frameCheck = new QTimer(this);
+    m_frameCheck->setInterval(250);
+    connect(m_frameCheck, &QTimer::timeout, this, [this] {
+        if (m_window.isVisible())
+            fitToFrame();
+        else
+            m_frameCheck->stop();
+    });
+    // Ctrl with the wheel zooms wherever the mouse is, before a box or list takes the wheel; the
+    // window's own events tell when it opens and when its frame is known.
     qApp->installEventFilter(this);
+}
+
+ZoomArea* ZoomArea::fill(QWidget& window, QString name, QSize designSize,
+                         std::function<void(double zoom)> zoomed) {
+    auto* area = new ZoomArea(designSize, window, Page::Flowing, std::move(name));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    const QFont font = window.font();
+    // Laid out when the window first opens, once its controls are there.
+    area->m_layout = [&window, area, font, designSize, zoomed = std::move(zoomed)](double zoom) {
+        QFont zoomedFont = font;
+        if (font.pointSizeF() > 0)
+            zoomedFont.setPointSizeF(font.pointSizeF() * zoom);
+        else
+            zoomedFont.setPixelSize(
+                std::max(1, static_cast<int>(std::lround(font.pixelSize() * zoom))));
+        window.setFont(zoomedFont);
+        if (zoomed)
+            zoomed(zoom);
+        return (designSize * zoom).expandedTo(area->page()->sizeHint());
+    };
+    area->addZoomActions();
+    return area;
+}
+
+ZoomArea::~ZoomArea() {
+    if (m_remember->isActive())
+        rememberPlace();
+}
+
+QString ZoomArea::key(const char* what) const {
+    return keyOf(m_name, what);
 }
 
 void ZoomArea::layOut(Layout layout) {
@@ -78,15 +150,16 @@ void ZoomArea::addZoomActions() {
     connect(m_reset, &QAction::triggered, this, &ZoomArea::resetZoom);
 }
 
-double ZoomArea::rememberedZoom() {
+double ZoomArea::rememberedZoom(const QString& name) {
     bool ok = false;
-    const double zoom = settings().value(kZoomKey).toDouble(&ok);
+    const double zoom = programSettings().value(keyOf(name, "zoom")).toDouble(&ok);
     return ok && std::isfinite(zoom) ? clampedZoom(zoom) : 1.0;
 }
 
 void ZoomArea::setZoom(double zoom) {
     zoom = clampedZoom(zoom);
-    settings().setValue(kZoomKey, zoom);
+    programSettings().setValue(key("zoom"), zoom);
+    m_zoomChosen = true;
     if (zoom == m_zoom)
         return;
     apply(zoom);
@@ -123,61 +196,260 @@ void ZoomArea::resetZoom() {
 void ZoomArea::apply(double zoom) {
     m_zoom = zoom;
     m_pageSize = m_layout(zoom);
-    widget()->setFixedSize(m_pageSize);
+    if (m_kind == Page::Fixed) {
+        widget()->setFixedSize(m_pageSize);
+        return;
+    }
+    if (m_page != nullptr && m_page->layout() != nullptr) {
+        // The page's layout keeps the margins it had as the window's own layout.
+        if (!m_pageMargins) {
+            const QStyle* style = m_window.style();
+            m_pageMargins =
+                QMargins(style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &m_window),
+                         style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, &m_window),
+                         style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &m_window),
+                         style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, &m_window));
+            m_page->layout()->setContentsMargins(*m_pageMargins);
+        }
+        // The least size of the page follows its fonts at once, not at the next turn of the loop.
+        m_page->layout()->activate();
+    }
+    if (QLayout* layout = widget()->layout())
+        layout->activate();
+    m_pageSize = m_pageSize.expandedTo(widget()->minimumSizeHint());
+}
+
+QMargins ZoomArea::frameMargins() const {
+    if (const QWindow* handle = m_window.windowHandle()) {
+        if (const QMargins margins = handle->frameMargins(); !margins.isNull())
+            return margins;
+    }
+    // A window manager frames the program's windows alike: before it has framed this one, the
+    // frame of one it has framed is the best guess.
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &m_window || !other->isVisible() || other->windowHandle() == nullptr)
+            continue;
+        if (const QMargins margins = other->windowHandle()->frameMargins(); !margins.isNull())
+            return margins;
+    }
+    return {};
+}
+
+QScreen* ZoomArea::openingScreen() const {
+    if (m_place && !m_fitted) {
+        // A point a little inside the frame: a window manager may put the frame's corner just
+        // off the screen.
+        if (QScreen* screen = QGuiApplication::screenAt(*m_place + QPoint(40, 20)))
+            return screen;
+    }
+    if (QScreen* screen = QGuiApplication::screenAt(m_window.frameGeometry().center()))
+        return screen;
+    return m_window.screen();
+}
+
+QSize ZoomArea::roomOn(const QScreen& screen) const {
+    return screen.availableGeometry().size().shrunkBy(frameMargins());
+}
+
+bool ZoomArea::fitsIn(QSize room) const {
+    const QSize least = widget()->minimumSizeHint();
+    return least.width() <= room.width() && least.height() <= room.height();
 }
 
 void ZoomArea::sizeWindow() {
-    const QScreen* screen = m_window.screen();
-    QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), m_pageSize);
-    QMargins frame;
-    if (const QWindow* handle = m_window.windowHandle())
-        frame = handle->frameMargins();
+    const QScreen* screen = openingScreen();
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), m_pageSize);
+    const QMargins frame = frameMargins();
     const QSize room = available.size().shrunkBy(frame);
 
+    // The size the user gave a flowing window, or the one its page asks for as it opens.
+    QSize wanted = m_window.size();
+    if (m_kind == Page::Flowing && !m_fitted) {
+        wanted = m_pageSize;
+        const QSize remembered = programSettings().value(key("size")).toSize();
+        if (remembered.isValid() && !remembered.isEmpty())
+            wanted = remembered;
+    }
     // The page, and the scroll bars it needs where the room is smaller.
+    const QSize least = m_kind == Page::Fixed ? m_pageSize : widget()->minimumSizeHint();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    QSize size = m_pageSize;
     bool vertical = false;
     bool horizontal = false;
     for (int pass = 0; pass < 2; ++pass) {
-        vertical = m_pageSize.height() + (horizontal ? bar : 0) > room.height();
-        horizontal = m_pageSize.width() + (vertical ? bar : 0) > room.width();
+        vertical = least.height() + (horizontal ? bar : 0) > room.height();
+        horizontal = least.width() + (vertical ? bar : 0) > room.width();
     }
-    size = QSize(std::min(m_pageSize.width() + (vertical ? bar : 0), room.width()),
-                 std::min(m_pageSize.height() + (horizontal ? bar : 0), room.height()));
-    m_window.setFixedSize(size);
+    const QSize needed(least.width() + (vertical ? bar : 0),
+                       least.height() + (horizontal ? bar : 0));
+    QSize size;
+    if (m_kind == Page::Fixed) {
+        size = needed.boundedTo(room);
+        m_window.setFixedSize(size);
+    } else {
+        // Never so small that the page scrolls where the screen has room for it.
+        size = wanted.expandedTo(needed).boundedTo(room);
+        m_window.resize(size);
+    }
 
+    const std::optional<QPoint> place = m_fitted ? std::nullopt : m_place;
+    placeFrame(size.grownBy(frame), available, place);
+    m_margins = frame;
+    m_least = least;
+}
+
+void ZoomArea::placeFrame(QSize frameSize, const QRect& available, std::optional<QPoint> at) {
     // The whole frame on the screen's available area.
-    QRect placed(m_window.pos(), size.grownBy(frame));
+    QRect placed(at.value_or(m_window.pos()), frameSize);
     if (!available.contains(placed)) {
         placed.moveRight(std::min(placed.right(), available.right()));
         placed.moveBottom(std::min(placed.bottom(), available.bottom()));
         placed.moveLeft(std::max(placed.left(), available.left()));
         placed.moveTop(std::max(placed.top(), available.top()));
-        m_window.move(placed.topLeft());
+    } else if (!at) {
+        return;
     }
+    m_window.move(placed.topLeft());
+}
+
+void ZoomArea::growWithPage() {
+    // A page that grew past the window (a box that took more lines) grows the window by as much,
+    // where the screen has room; a page that shrank leaves the window as the user sized it.
+    const QSize view = viewport()->size();
+    const QSize least = widget()->minimumSizeHint();
+    const QSize grown(
+        std::max(0, std::min(least.width() - m_least.width(), least.width() - view.width())),
+        std::max(0, std::min(least.height() - m_least.height(), least.height() - view.height())));
+    m_least = least;
+    if (grown.isNull() || m_window.windowState() != Qt::WindowNoState)
+        return;
+    const QScreen* screen = openingScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = frameMargins();
+    const QSize size = (m_window.size() + grown)
+                           .boundedTo(available.size().shrunkBy(frame).expandedTo(m_window.size()));
+    if (size == m_window.size())
+        return;
+    m_window.resize(size);
+    placeFrame(size.grownBy(frame), available, std::nullopt);
 }
 
 void ZoomArea::fitToScreen() {
-    const QScreen* screen = m_window.screen();
-    double zoom = rememberedZoom();
+    if (!m_fitted) {
+        if (const QPoint place = programSettings().value(key("position")).toPoint();
+            programSettings().contains(key("position")))
+            m_place = place;
+    }
+    const QScreen* screen = openingScreen();
+    double zoom = m_zoomChosen ? m_zoom : rememberedZoom(m_name);
     if (screen != nullptr) {
-        QMargins frame;
-        if (const QWindow* handle = m_window.windowHandle())
-            frame = handle->frameMargins();
-        const QSize room = screen->availableGeometry().size().shrunkBy(frame);
-        const double fits = std::min(static_cast<double>(room.width()) / m_designSize.width(),
-                                     static_cast<double>(room.height()) / m_designSize.height());
-        // Whole per cent, at or below what fits.
-        const double fitting = std::floor(fits * 100 + 1e-9) / 100;
-        zoom = std::max(std::min(zoom, fitting), std::min(zoom, kMinZoom));
+        const QSize room = roomOn(*screen);
+        if (m_kind == Page::Fixed) {
+            const double fits =
+                std::min(static_cast<double>(room.width()) / m_designSize.width(),
+                         static_cast<double>(room.height()) / m_designSize.height());
+            zoom = std::max(std::min(zoom, wholePercentBelow(fits)), std::min(zoom, kMinZoom));
+        } else {
+            // A page laid out by Qt grows with its fonts nearly, not exactly, in proportion: down
+            // by the proportion until the page fits. Measured afresh, since its controls came
+            // after its first layout.
+            apply(zoom);
+            while (!fitsIn(room) && m_zoom > kMinZoom + 1e-9) {
+                const QSize least = widget()->minimumSizeHint();
+                const double fits =
+                    m_zoom * std::min(static_cast<double>(room.width()) / least.width(),
+                                      static_cast<double>(room.height()) / least.height());
+                // Each layout costs a few milliseconds: the proportion again from the last
+                // measure, which takes one or two, and a per cent less where it gains nothing.
+                const double next = std::min(wholePercentBelow(fits), m_zoom - 0.01);
+                apply(std::max(kMinZoom, next));
+            }
+            zoom = m_zoom;
+        }
     }
     if (zoom != m_zoom)
         apply(zoom);
     sizeWindow();
+    m_fitted = true;
+}
+
+void ZoomArea::fitToFrame() {
+    const QWindow* handle = m_window.windowHandle();
+    if (handle == nullptr)
+        return;
+    const QMargins margins = handle->frameMargins();
+    const bool opening = m_frameChecks > 0;
+    if (!margins.isNull() || --m_frameChecks <= 0) {
+        m_frameCheck->stop();
+        m_frameChecks = 0;
+    }
+    if (margins == m_margins) {
+        // A window manager may put a new window where its frame runs under the panel or off
+        // the screen, when the frame's size was already counted: it is moved in once.
+        if (opening && !margins.isNull()) {
+            if (const QScreen* screen = openingScreen();
+                screen != nullptr &&
+                !screen->availableGeometry().contains(m_window.frameGeometry()))
+                placeFrame(m_window.frameGeometry().size(), screen->availableGeometry(),
+                           std::nullopt);
+        }
+        return;
+    }
+    // The window manager has framed the window, or framed it anew: the frame counts.
+    if (m_zoomChosen)
+        sizeWindow();
+    else
+        fitToScreen();
+}
+
+void ZoomArea::rememberPlace() {
+    m_remember->stop();
+    if (!m_fitted || m_window.windowState() != Qt::WindowNoState)
+        return;
+    QSettings settings = programSettings();
+    settings.setValue(key("position"), m_window.pos());
+    if (m_kind == Page::Flowing)
+        settings.setValue(key("size"), m_window.size());
 }
 
 bool ZoomArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        if (m_kind == Page::Flowing && m_fitted && m_window.isVisible())
+            growWithPage();
+        return false;
+    }
+    if (watched == &m_window) {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!m_fitted)
+                fitToScreen();
+            // A window manager tells the frame some time after the window is shown, and not
+            // always with an event the window sees: it is asked a few times.
+            m_frameChecks = kFrameChecks;
+            m_frameCheck->start();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (m_fitted && m_window.isVisible()) {
+                fitToFrame();
+                m_remember->start();
+            }
+            break;
+        case QEvent::WindowActivate:
+            if (m_fitted && m_window.isVisible())
+                fitToFrame();
+            break;
+        case QEvent::Hide:
+            if (m_remember->isActive())
+                rememberPlace();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
     if (event->type() != QEvent::Wheel)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -195,3 +467,5 @@ bool ZoomArea::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace threadcalc::gui
+
+#include "zoom_area.moc"

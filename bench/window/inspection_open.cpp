@@ -8,6 +8,7 @@
 #include "app/common/qt_translation.h"
 #include "app/inspection/inspection_window.h"
 #include "app/sheet/main_window.h"
+#include "app/widgets/zoom_area.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +59,8 @@ int main(int argc, char* argv[]) {
     const auto openInspection = [&] {
         sinceCtrlI.start();
         window.actions().inspect->trigger();
-        new AfterFirstPaint(*window.inspectionWindow(), [&] {
+        // Its page, in the window's zoom area, holds everything it paints.
+        new AfterFirstPaint(*window.inspectionWindow()->zoomArea().page(), [&] {
             std::printf("opened %.3f\n", static_cast<double>(sinceCtrlI.nsecsElapsed()) / 1e6);
             std::fflush(stdout);
             QCoreApplication::quit();

@@ -4,10 +4,13 @@
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/inspection/reference_standards.h"
 #include "app/inspection/zone_painter.h"
 #include "app/register/register_call.h"
 #include "app/sheet/main_window.h"
+#include "app/widgets/zoom_area.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -26,11 +29,13 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextLayout>
 
 #include <cmath>
@@ -187,18 +192,28 @@ private slots:
     void showsTheNumbersAGuardedVerdictCompared_data();
     void showsTheNumbersAGuardedVerdictCompared();
     void remembersThePanelBetweenSessions();
+    void readingBoxesShowWholeLines_data();
+    void readingBoxesShowWholeLines();
+    void recordFieldsHoldTheirUsualTexts_data();
+    void recordFieldsHoldTheirUsualTexts();
+    void remembersWhoInspectsAndWithWhat();
+    void remembersWhoSentAndWhoChecksButNotTheItem();
+    void withoutARegisterTheStandardsAreEmptyAndQuiet();
 
 private:
     // M10×1.5-6H over `wire`, calculated in the main window.
     void calculate(const QString& wire = "0.866");
     InspectionWindow* open();
+    // Ends the session and starts the next: a new main window, the worked example calculated and
+    // the inspection window open. Null if a step failed.
+    InspectionWindow* openInTheNextSession();
 
     std::unique_ptr<MainWindow> m_window;
 };
 
 void InspectionWindowTest::init() {
-    // Each case begins with the panel of a first session.
-    settings().remove("inspection/uncertainty");
+    // Each case begins as a first session: no remembered panel, field, zoom or place.
+    settings().clear();
     m_window = std::make_unique<MainWindow>();
     // The main window's own save asks for nothing here: a keystroke that reaches it by mistake
     // fails the case at once instead of waiting in a file dialog.
@@ -229,6 +244,16 @@ InspectionWindow* InspectionWindowTest::open() {
     if (window == nullptr || !QTest::qWaitForWindowExposed(window))
         return nullptr;
     return window;
+}
+
+InspectionWindow* InspectionWindowTest::openInTheNextSession() {
+    cleanup();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    calculate();
+    return open();
 }
 
 void InspectionWindowTest::waysIn_data() {
@@ -1057,6 +1082,21 @@ void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves_data() {
     QTest::newRow("no temperature") << "温度"
                                     << ""
                                     << "";
+    QTest::newRow("humidity not a number") << "相对湿度"
+                                           << "潮"
+                                           << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity above 100") << "相对湿度"
+                                        << "100.5"
+                                        << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity below 0") << "相对湿度"
+                                      << "-1"
+                                      << "相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %";
+    QTest::newRow("humidity 0") << "相对湿度"
+                                << "0"
+                                << "";
+    QTest::newRow("humidity 100 in full-width digits") << "相对湿度"
+                                                       << "１００"
+                                                       << "";
 }
 
 void InspectionWindowTest::refusesABadFieldBeforeItPrintsOrSaves() {
@@ -1338,13 +1378,8 @@ void InspectionWindowTest::remembersThePanelBetweenSessions() {
         setInPanel(*window, "判定方式", "非二元判定");
         setInPanel(*window, "三针材料", "硬质合金");
     }
-    cleanup();
     settings().setValue("inspection/uncertainty/gauge_material", "gold");
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    calculate();
-    InspectionWindow* window = open();
+    InspectionWindow* window = openInTheNextSession();
     QVERIFY(window);
     const std::pair<const char*, const char*> remembered[] = {
         {"仪器 U (mm)", "0.0006"},         {"仪器 k", "abc"},  {"判定方式", "非二元判定"},
@@ -1357,6 +1392,164 @@ void InspectionWindowTest::remembersThePanelBetweenSessions() {
     expandUncertaintyPanel(*window);
     setInPanel(*window, "仪器 k", "");
     QCOMPARE(valueOf(*window, "判定规则"), QString("非二元判定 U=0.0006"));
+}
+
+void InspectionWindowTest::readingBoxesShowWholeLines_data() {
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("one reading, three lines") << 1 << 3;
+    QTest::newRow("three") << 3 << 3;
+    QTest::newRow("five") << 5 << 5;
+    QTest::newRow("eight") << 8 << 8;
+    QTest::newRow("twelve, eight lines and a scroll bar") << 12 << 8;
+}
+
+void InspectionWindowTest::readingBoxesShowWholeLines() {
+    QFETCH(int, readings);
+    QFETCH(int, shown);
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    QStringList lines;
+    for (int i = 0; i < readings; ++i)
+        lines << QString("10.34%1").arg(10 + i);
+    qobject_cast<QPlainTextEdit*>(byAccessibleName(*window, "通规实测值"))
+        ->setPlainText(lines.join('\n'));
+    QApplication::processEvents();
+    for (const QString name : {"通规实测值", "通规各读数中径"}) {
+        auto* box = qobject_cast<QPlainTextEdit*>(byAccessibleName(*window, name));
+        QVERIFY(box);
+        QCOMPARE(box->blockCount(), readings);
+        // The lines as the box lays them out, one under the other, and the room they have:
+        // room for `shown` whole lines and no part of another.
+        const QAbstractTextDocumentLayout* layout = box->document()->documentLayout();
+        QTextBlock block = box->document()->firstBlock();
+        qreal lines = 0;
+        for (int i = 0; i < shown; ++i, block = block.next())
+            lines +=
+                layout->blockBoundingRect(block.isValid() ? block : box->document()->firstBlock())
+                    .height();
+        const qreal room = box->viewport()->height() - 2 * box->document()->documentMargin();
+        const qreal firstLine = layout->blockBoundingRect(box->document()->firstBlock()).height();
+        QVERIFY2(room >= lines - 0.5 && room < lines + firstLine / 2,
+                 qPrintable(QString("%1: %2 px for %3 lines of %4 px")
+                                .arg(name)
+                                .arg(room)
+                                .arg(shown)
+                                .arg(lines)));
+        QCOMPARE(box->verticalScrollBar()->maximum() > 0, readings > shown);
+    }
+}
+
+void InspectionWindowTest::recordFieldsHoldTheirUsualTexts_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("instrument with its model and number") << "测量仪器"
+                                                          << "数显测长仪 JD-25-C 编号 Y-0123";
+    QTest::newRow("GO gauge number") << "通规编号"
+                                     << "TG-2024-0017";
+    QTest::newRow("NOT GO gauge number") << "止规编号"
+                                         << "ZG-2024-0018";
+    QTest::newRow("inspector of four characters") << "检验员"
+                                                  << "欧阳明华";
+    QTest::newRow("date") << "日期"
+                          << "2027-01-02";
+    QTest::newRow("temperature") << "温度"
+                                 << "20.5";
+}
+
+void InspectionWindowTest::recordFieldsHoldTheirUsualTexts() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    // At the zoom the window opened with, and at the largest.
+    for (const double zoom : {window->zoomArea().zoom(), ZoomArea::kMaxZoom}) {
+        window->zoomArea().setZoom(zoom);
+        QLineEdit* box = lineEdit(*window, field);
+        box->setText(text);
+        const int room = textRoom(*box);
+        const qreal width = QFontMetricsF(box->font()).horizontalAdvance(text);
+        QVERIFY2(width <= room, qPrintable(QString("at %1 %: \"%2\" is %3 px wide in %4 px")
+                                               .arg(zoom * 100)
+                                               .arg(text)
+                                               .arg(width)
+                                               .arg(room)));
+    }
+}
+
+void InspectionWindowTest::remembersWhoInspectsAndWithWhat() {
+    calculate();
+    {
+        InspectionWindow* window = open();
+        QVERIFY(window);
+        lineEdit(*window, "检验员")->setText("李明");
+        lineEdit(*window, "测量仪器")->setText("数显测长仪 JD-25-C 编号 Y-0123");
+        lineEdit(*window, "温度")->setText("20.5");
+        lineEdit(*window, "通规编号")->setText("G-001");
+        lineEdit(*window, "备注")->setText("复检");
+    }
+    cleanup();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    calculate();
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    QCOMPARE(lineEdit(*window, "检验员")->text(), QString("李明"));
+    QCOMPARE(lineEdit(*window, "测量仪器")->text(), QString("数显测长仪 JD-25-C 编号 Y-0123"));
+    // What belongs to one gauge or one day starts empty.
+    for (const QString name : {"温度", "通规编号", "备注"})
+        QCOMPARE(lineEdit(*window, name)->text(), QString());
+    // A field emptied is forgotten.
+    lineEdit(*window, "检验员")->clear();
+    QVERIFY(!settings().contains("inspection/inspector"));
+}
+
+// 委托单位 and 核验员 stay from one session to the next; the item's own fields start empty.
+void InspectionWindowTest::remembersWhoSentAndWhoChecksButNotTheItem() {
+    const std::pair<const char*, const char*> typed[] = {
+        {"委托单位", "甲机械厂"}, {"核验员", "王五"},   {"制造厂", "乙量具厂"},
+        {"出厂编号", "S-0042"},   {"接收状态", "完好"}, {"相对湿度", "55"}};
+    {
+        calculate();
+        InspectionWindow* window = open();
+        QVERIFY(window);
+        for (const auto& [box, text] : typed) {
+            QLineEdit* edit = lineEdit(*window, box);
+            edit->setFocus();
+            edit->setText(text);
+            emit edit->editingFinished();
+        }
+    }
+    InspectionWindow* window = openInTheNextSession();
+    QVERIFY(window);
+    const std::pair<const char*, const char*> shown[] = {
+        {"委托单位", "甲机械厂"}, {"核验员", "王五"}, {"制造厂", ""},
+        {"出厂编号", ""},         {"接收状态", ""},   {"相对湿度", ""}};
+    for (const auto& [box, text] : shown)
+        QCOMPARE(lineEdit(*window, box)->text(), QString(text));
+}
+
+// A register that cannot be read offers no standard and says nothing; the record judges as
+// without standards.
+void InspectionWindowTest::withoutARegisterTheStandardsAreEmptyAndQuiet() {
+    QTemporaryDir folder;
+    qputenv("THREAD_CALC_REGISTER", folder.path().toUtf8()); // a folder, not a register
+    calculate();
+    MessageBoxWatcher watcher;
+    InspectionWindow* window = open();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitFor([&] { return !window->standards().isReading(); }, 15000));
+    qunsetenv("THREAD_CALC_REGISTER");
+    QCOMPARE(window->standards().offered(threadregister::StandardKind::Wire), QStringList());
+    QCOMPARE(window->standards().offered(threadregister::StandardKind::Instrument), QStringList());
+    QVERIFY(window->standards().chosen().empty());
+    QCOMPARE(window->standards().notice(), QString());
+    QCOMPARE(watcher.boxes().size(), 0);
+    typeReadings(*window, "通规", "10.3400");
+    QVERIFY(window->record().standards.empty());
 }
 
 QTEST_MAIN(InspectionWindowTest)

@@ -7,6 +7,8 @@
 #include "window_driver.h"
 
 #include "app/inspection/inspection_window.h"
+#include "app/inspection/record_certificate.h"
+#include "app/inspection/reference_standards.h"
 #include "app/print/pdf_export.h"
 #include "app/register/certificate_actions.h"
 #include "app/register/due_list_page.h"
@@ -16,6 +18,7 @@
 #include "app/sheet/main_window.h"
 #include "register/error.h"
 #include "register/store.h"
+#include "report/certificate.h"
 #include "tests/support/child_process.h"
 
 #include <libpq-fe.h>
@@ -28,11 +31,13 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <fstream>
 #include <memory>
@@ -90,6 +95,20 @@ void inspect(reg::Register& store, const std::string& id, const std::string& dat
     inspection.readings = e;
     inspection.supersedes = supersedes;
     store.addInspection(inspection);
+}
+
+// The main window shown with M10×1.5-6H calculated on the wire 0.866, and its inspection window
+// open; null if the window could not be shown.
+InspectionWindow* inspectTheWorkedExample(MainWindow& main) {
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return nullptr;
+    test::typeInto(main, "txta", "10");
+    test::typeInto(main, "txtb", "1.5");
+    test::typeInto(main, "txtd02", "0.866");
+    test::clickControl(main, "Command1");
+    main.actions().inspect->trigger();
+    return main.inspectionWindow();
 }
 
 // The window once it has read the list, and the chosen gauge's history if one is chosen.
@@ -293,7 +312,10 @@ private slots:
         QVERIFY(read(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.size(), QSize(900, 640));
+        // 900 by 640, or the screen's available area less the frame where that is smaller.
+        const QSize room = window.screen()->availableGeometry().size().shrunkBy(
+            window.windowHandle()->frameMargins());
+        QCOMPARE(window.size(), QSize(900, 640).boundedTo(room));
         QVERIFY(window.showGauge(QStringLiteral("OVERDUE")));
         QVERIFY(read(window));
         QApplication::processEvents();
@@ -724,7 +746,7 @@ private slots:
         QStringList captions;
         for (const QAction* action : history->actions())
             captions << action->text();
-        QCOMPARE(captions, (QStringList{"打印证书…", "保存证书 PDF…"}));
+        QCOMPARE(captions, (QStringList{"打印证书…", "保存证书 PDF…", "批准…"}));
         history->setCurrentCell(0, 0);
         QCOMPARE(history->item(0, 0)->data(kCertificateNumberRole).toString(), QString());
         for (QAction* action : history->actions()) {
@@ -894,14 +916,7 @@ private slots:
     void savesFromTheInspectionWindow() {
         qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
         MainWindow main;
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        test::typeInto(main, "txta", "10");
-        test::typeInto(main, "txtb", "1.5");
-        test::typeInto(main, "txtd02", "0.866");
-        test::clickControl(main, "Command1");
-        main.actions().inspect->trigger();
-        InspectionWindow* inspection = main.inspectionWindow();
+        InspectionWindow* inspection = inspectTheWorkedExample(main);
         QVERIFY(inspection);
         auto* method = byAccessibleName<QComboBox>(*inspection, QStringLiteral("通规测量方式"));
         method->setCurrentIndex(method->findText(QStringLiteral("中径")));
@@ -1011,6 +1026,172 @@ private slots:
                      qPrintable(watcher.boxes()[0].text));
         }
         QCOMPARE(m_store->history("COARSE").size(), std::size_t(1));
+        qunsetenv("THREAD_CALC_REGISTER");
+    }
+
+    // The certificate's fields and the standards chosen from the register go with the save; the
+    // window judges with the standards' values as the register does, and flags an overdue one in
+    // the register's words. The record's certificate is then approved from 台账's history, once.
+    void savesTheCertificateAndApprovesItFromTheHistory() {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc")
+            .remove("inspection");
+        m_store->setLab({"计量室", "某市某路 1 号", "TC", false});
+        const auto standard = [this](const char* id, const char* kind, const char* nominal,
+                                     const char* due) {
+            reg::NewStandard added;
+            added.id = id;
+            added.kind = kind;
+            added.certificate = std::string("C-") + id;
+            added.calibrated = "2026-01-05";
+            added.due = due;
+            if (std::string_view(kind) == "wire") {
+                added.nominal = nominal;
+                added.diameter = std::string(nominal) + "1";
+                added.u = "0.0005";
+                added.convention = "functional";
+            } else {
+                added.u = "0.0006";
+                added.resolution = "0.0001";
+            }
+            m_store->addStandard(added);
+        };
+        standard("W-0866-01", "wire", "0.866", "2026-11-30"); // overdue on the record's date
+        standard("W-0577-01", "wire", "0.577", "2027-12-31"); // another wire: not offered
+        standard("LMM-01", "instrument", "", "2027-11-30");
+        standard("LMM-OLD", "instrument", "", "2027-11-30");
+        m_store->retireStandard("LMM-OLD", "2026-06-01", "报废");
+
+        qputenv("THREAD_CALC_REGISTER", QByteArray::fromStdString(m_location.target));
+        MainWindow main;
+        InspectionWindow* inspection = inspectTheWorkedExample(main);
+        QVERIFY(inspection);
+        auto& standards = inspection->standards();
+        QVERIFY(QTest::qWaitFor([&] { return !standards.isReading(); }, 15000));
+        QCOMPARE(standards.offered(reg::StandardKind::Wire), QStringList{"W-0866-01"});
+        QCOMPARE(standards.offered(reg::StandardKind::Instrument), QStringList{"LMM-01"});
+        standards.choose(reg::StandardKind::Wire, "W-0866-01");
+        standards.choose(reg::StandardKind::Instrument, "LMM-01");
+
+        const std::pair<const char*, const char*> typed[] = {
+            {"日期", "2026-12-20"},   {"检验员", "张三"},     {"温度", "20.5"},
+            {"委托单位", "甲机械厂"}, {"制造厂", "乙量具厂"}, {"出厂编号", "S-0042"},
+            {"接收状态", "完好"},     {"相对湿度", "55"},     {"核验员", "王五"},
+            {"通规编号", "G-200"}};
+        for (const auto& [box, text] : typed)
+            byAccessibleName<QLineEdit>(*inspection, QString(box))->setText(QString(text));
+        byAccessibleName<QPlainTextEdit>(*inspection, QStringLiteral("通规实测值"))
+            ->setPlainText(QStringLiteral("10.3430;10.3425;10.3428"));
+        QCOMPARE(standards.notice(), QStringLiteral("测量标准 W-0866-01 已于 2026-11-30 到期"));
+        const auto& judged = inspection->judgement().go.inspection;
+        QVERIFY(judged);
+        // The instrument's U makes a budget: the window's U is the standards'.
+        QVERIFY(judged->rule.U > 0);
+        // The draft certificate carries the fields and the standards.
+        const auto drafts = recordCertificates(inspection->record());
+        QCOMPARE(drafts.size(), std::size_t(1));
+        QCOMPARE(drafts[0].customer, std::string("甲机械厂"));
+        QCOMPARE(drafts[0].humidity, std::string("55"));
+        QCOMPARE(drafts[0].standards.size(), std::size_t(2));
+        QVERIFY(drafts[0].standards[0].overdue);
+
+        inspection->setAddGaugeQuestion([](QWidget*, const QString&) { return true; });
+        const auto save = [&] {
+            if (!inspection->saveToRegister())
+                return false;
+            if (!QTest::qWaitFor([&] { return !inspection->isSavingToRegister(); }, 15000))
+                return false;
+            auto* window = main.findChild<RegisterWindow*>();
+            return !window || read(*window);
+        };
+        // A humidity the register refuses stores nothing.
+        byAccessibleName<QLineEdit>(*inspection, QStringLiteral("相对湿度"))->setText("101");
+        {
+            test::MessageBoxWatcher watcher;
+            QVERIFY(!save());
+            QCOMPARE(watcher.boxes().size(), 1);
+            QCOMPARE(watcher.boxes()[0].text,
+                     QStringLiteral(
+                         "没有保存到台账：相对湿度：相对湿度应为 0 到 100 之间的数字，单位 %"));
+        }
+        QVERIFY(!m_store->gauge("G-200"));
+        byAccessibleName<QLineEdit>(*inspection, QStringLiteral("相对湿度"))->setText("55");
+        QVERIFY(save());
+        const auto history = m_store->history("G-200");
+        QCOMPARE(history.size(), std::size_t(1));
+        const reg::InspectionRecord& saved = history[0];
+        QCOMPARE(saved.certificate,
+                 (reg::CertificateFields{"甲机械厂", "乙量具厂", "S-0042", "完好", "55", "王五"}));
+        QCOMPARE(saved.standards, (std::vector<std::string>{"W-0866-01", "LMM-01"}));
+        QVERIFY(saved.certificateNumber);
+        const QString number = QString::fromStdString(*saved.certificateNumber);
+        const auto stored = m_store->certificate(*saved.certificateNumber);
+        QVERIFY(stored);
+        const auto content = threadreport::fromJson(stored->content);
+        QVERIFY(std::holds_alternative<threadreport::CertificateContent>(content));
+        const auto& certificate = std::get<threadreport::CertificateContent>(content);
+        // The register judged with the same budget: the same U, the same verdict.
+        QCOMPARE(certificate.results.U, drafts[0].results.U);
+        QCOMPARE(certificate.decision.conformity, drafts[0].decision.conformity);
+        QCOMPARE(certificate.standards, drafts[0].standards);
+        QCOMPARE(certificate.customer, std::string("甲机械厂"));
+
+        // 批准… in the history: the name and date asked for go to the register, once.
+        auto* window = main.findChild<RegisterWindow*>();
+        QVERIFY(window && read(*window));
+        auto* historyTable = window->findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(historyTable->rowCount(), 1);
+        QCOMPARE(historyTable->item(0, 0)->data(kCertificateNumberRole).toString(), number);
+        historyTable->setCurrentCell(0, 0);
+        QAction* approve =
+            historyTable->findChild<QAction*>(QStringLiteral("approveCertificateAction"));
+        QVERIFY(approve);
+        std::optional<ApprovalEntry> answer;
+        QStringList asked;
+        auto* actions = historyTable->findChild<CertificateActions*>();
+        QVERIFY(actions);
+        actions->setApprovalQuestion([&](QWidget*, const QString& of) {
+            asked << of;
+            return answer;
+        });
+        const auto approveAndSay = [&] {
+            test::MessageBoxWatcher watcher;
+            approve->trigger();
+            // A cancelled question starts no call; an answered one ends in a message.
+            if (answer && !QTest::qWaitFor([&] { return !watcher.boxes().empty(); }, 15000))
+                return QStringLiteral("no message");
+            return watcher.boxes().empty() ? QString() : watcher.boxes()[0].text;
+        };
+        const struct {
+            std::optional<ApprovalEntry> answer;
+            QString said; // empty: nothing is said
+        } cases[] = {
+            // Cancelled: nothing is said or stored.
+            {std::nullopt, QString()},
+            // The register's refusal of a day before the calibration, in its words.
+            {ApprovalEntry{"李四", "2026-12-19"}, QString()},
+            {ApprovalEntry{"李四", "2026-12-21"},
+             QStringLiteral("证书 %1 已由 李四 于 2026-12-21 批准").arg(number)},
+            {ApprovalEntry{"赵六", "2026-12-22"},
+             QStringLiteral("证书 %1 已于 2026-12-21 由 李四 批准").arg(number)},
+        };
+        for (const auto& c : cases) {
+            answer = c.answer;
+            const QString said = approveAndSay();
+            if (!c.answer) {
+                QCOMPARE(said, QString());
+                QVERIFY(!m_store->certificate(*saved.certificateNumber)->approval);
+            } else if (c.said.isEmpty()) {
+                QVERIFY2(said.contains("2026-12-20"), qPrintable(said));
+                QVERIFY(!m_store->certificate(*saved.certificateNumber)->approval);
+            } else {
+                QCOMPARE(said, c.said);
+            }
+        }
+        QCOMPARE(asked, QStringList(4, number));
+        const auto approved = m_store->certificate(*saved.certificateNumber)->approval;
+        QVERIFY(approved);
+        QCOMPARE(approved->by, std::string("李四"));
+        QCOMPARE(approved->date, std::string("2026-12-21"));
         qunsetenv("THREAD_CALC_REGISTER");
     }
 

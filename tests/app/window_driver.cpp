@@ -17,6 +17,8 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -220,6 +222,12 @@ bool makeActive(QWidget& window) {
             return true;
     }
     return false;
+}
+
+int textRoom(const QLineEdit& box) {
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    return box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box).width();
 }
 
 QString programOutput(const QString& program, const QStringList& arguments) {

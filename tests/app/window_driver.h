@@ -55,6 +55,10 @@ struct SeenBox {
     bool modal = false;
 };
 
+// The width the box's text has inside its frame and margins, in pixels: a text as wide or less
+// shows whole.
+int textRoom(const QLineEdit& box);
+
 // The standard output of a program, given by its path or found on the PATH (pdfinfo, pdftotext),
 // run by the tests' one child-process runner; empty when the program is missing or does not end
 // with status 0.

@@ -1,8 +1,9 @@
 // The window at every zoom and on every screen: the keys and the wheel step the zoom, every
-// control, caption font and sketch line scales with it in the design's proportions, the zoom alone
-// is remembered, and the window opens within the available area of its screen, zoomed down to
-// fit or, below the smallest zoom, scrolling to every control. CTest runs the screen cases on
-// screens of several sizes and scales (tests/app/CMakeLists.txt).
+// control, caption font and sketch line scales with it in the design's proportions, the zoom and
+// the window's place are all that is remembered (never the inputs), and the window opens within the
+// available area of its screen, zoomed down to fit or, below the smallest zoom, scrolling to every
+// control. CTest runs the screen cases on screens of several sizes and scales
+// (tests/app/CMakeLists.txt).
 
 #include "window_driver.h"
 
@@ -19,8 +20,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -69,7 +68,7 @@ private slots:
     void zoomScalesEveryControlInProportion_data();
     void zoomScalesEveryControlInProportion();
     void keysAndWheelStepTheZoom();
-    void zoomIsTheOnlyThingRemembered();
+    void zoomAndPlaceAreAllThatIsRemembered();
     void opensWithinTheAvailableAreaAndReachesEveryControl();
 
 private:
@@ -157,10 +156,7 @@ void WindowZoomTest::zoomScalesEveryControlInProportion() {
     // does not shrink with the zoom.
     QCOMPARE(fieldText(*m_window, Field::m7), QString("9.026"));
     for (QLineEdit* box : m_window->findChildren<QLineEdit*>()) {
-        QStyleOptionFrame option;
-        option.initFrom(box);
-        const int room =
-            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width();
+        const int room = textRoom(*box);
         const qreal width = QFontMetricsF(box->font()).horizontalAdvance(box->text());
         QVERIFY2(width <= room,
                  qPrintable(QString("%1: \"%2\" is %3 px wide in %4 px")
@@ -219,12 +215,14 @@ void WindowZoomTest::keysAndWheelStepTheZoom() {
     QCOMPARE(wires->currentText(), wire);
 }
 
-void WindowZoomTest::zoomIsTheOnlyThingRemembered() {
+void WindowZoomTest::zoomAndPlaceAreAllThatIsRemembered() {
     typeInto(*m_window, "txta", "12");
     typeInto(*m_window, "txtb", "1.75");
     m_window->setZoom(1.25);
+    m_window->move(m_window->pos() + QPoint(7, 5));
+    QVERIFY(QTest::qWaitFor([&] { return settings().contains("position"); }, 3000));
     m_window.reset();
-    QCOMPARE(settings().allKeys(), QStringList{"zoom"});
+    QCOMPARE(settings().allKeys(), (QStringList{"position", "zoom"}));
 
     m_window = open();
     QVERIFY(m_window);

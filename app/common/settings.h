@@ -1,0 +1,23 @@
+#pragma once
+
+// The program's settings: one file for the user, shared by the three windows. It holds what a user
+// would otherwise set again at every start: each window's zoom, place and size, the uncertainty
+// inputs and the inspection record's usual fields.
+
+#include <QSettings>
+
+class QLineEdit;
+
+namespace threadcalc::gui {
+
+inline QSettings programSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("thread-calc"),
+                     QStringLiteral("thread-calc"));
+}
+
+// Fills the box with the text the settings remember under `key`, and remembers each text typed
+// from then on; an emptied box is forgotten. For fields that stay the same from one record to
+// the next and from one day to the next: who inspects, with what, in which lab.
+void rememberTyped(QLineEdit& box, const QString& key);
+
+} // namespace threadcalc::gui
