@@ -399,6 +399,24 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 return registerMessages::missingSubcommand();
             return registerMessages::unknownSubcommand(rest.front());
         }
+        // A command with subcommands of its own (lab, standard) given none, or an unknown one.
+        const CLI::App* named = parser;
+        while (!named->get_subcommands().empty())
+            named = named->get_subcommands().front();
+        const auto own = named->get_subcommands({});
+        if (!own.empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
+            std::string names;
+            for (std::size_t i = 0; i < own.size(); ++i) {
+                if (i > 0)
+                    names += i + 1 == own.size() ? " 或 " : "、";
+                names += own[i]->get_name();
+            }
+            // What the command did not take falls through to the program's own parser.
+            const auto rest = parser->remaining(true);
+            if (rest.empty())
+                return registerMessages::missingSubcommandOf(named->get_name(), names);
+            return registerMessages::unknownSubcommandOf(named->get_name(), rest.front(), names);
+        }
         return messages::parserError(error.get_name(), error.what());
     });
     std::string registerText;
@@ -467,7 +485,7 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
     inspect->add_option("--condition", certificateFields.condition, help::kCondition);
     inspect->add_option("--humidity", certificateFields.humidity, help::kHumidity);
     inspect->add_option("--checker", certificateFields.checker, help::kChecker);
-    inspect->add_option("--standards", standardsText, help::kStandards);
+    auto* standardsOption = inspect->add_option("--standards", standardsText, help::kStandards);
     for (threadcalc::SetupInput input : threadcalc::kSetupInputs) {
         if (input == threadcalc::SetupInput::Temperature)
             continue;
@@ -733,6 +751,12 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                     inspection.standards.emplace_back(part);
                 rest.remove_prefix(std::min(comma + 1, rest.size()));
             }
+            // Given, but naming none (an empty variable in a script): say so rather than
+            // issue a certificate without its standards.
+            if (standardsOption->count() > 0 && inspection.standards.empty())
+                throw RegisterError(ErrorKind::BadInput,
+                                    std::string(threadregister::messages::kEnterStandardId),
+                                    "standards");
             for (std::size_t i = 0; i < setupOptions.size(); ++i) {
                 if (setupOptions[i] && setupOptions[i]->count() > 0)
                     inspection.setup[i] = setupValues[i];
@@ -807,9 +831,10 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 listQuery.dueOnly = true;
                 listQuery.sort = threadregister::GaugeSort::Due;
                 // Standards that are due join the gauges, each with its kind; a short list,
-                // gathered before it is written.
+                // gathered before it is written. JSON and CSV name the kind of every row, so that
+                // their layout does not depend on whether a standard is due.
                 auto dueStandards = store->standards({listQuery.today, withinDays, true, false});
-                if (!dueStandards.empty()) {
+                if (!dueStandards.empty() || outputFormat != OutputFormat::Text) {
                     std::ranges::stable_sort(dueStandards, {},
                                              [](const auto& s) { return s.standard.due; });
                     std::vector<threadregister::GaugeSummary> dueGauges;

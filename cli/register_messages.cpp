@@ -35,6 +35,15 @@ std::string unknownSubcommand(std::string_view given) {
     return joined({"未知的子命令 ", given, "：应为 ", kSubcommands});
 }
 
+std::string missingSubcommandOf(std::string_view command, std::string_view names) {
+    return joined({"缺少 ", command, " 的子命令：", names});
+}
+
+std::string unknownSubcommandOf(std::string_view command, std::string_view given,
+                                std::string_view names) {
+    return joined({"未知的 ", command, " 子命令 ", given, "：应为 ", names});
+}
+
 std::string cannotStart(int errorNumber) {
     return joined({"无法启动台账程序 thread-sheet-register：", readingCause(errorNumber)});
 }

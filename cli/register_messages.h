@@ -32,9 +32,19 @@ inline constexpr std::string_view kCountNumber = "应为 0 或正整数";
 inline constexpr std::string_view kThreadDesignation = "螺纹应写作 M10×1.5-6H 的样子";
 inline constexpr std::string_view kBomOnlyCsv = "只能用于 CSV 导出";
 
+// The convention of a wire set's certified diameter, in the standards' table.
+inline constexpr std::string_view kFunctionalConvention = "测量力下定值";
+inline constexpr std::string_view kZeroForceConvention = "零测力定值";
+inline constexpr std::string_view kResolutionCaption = "分辨力";
+
 // "缺少子命令：add、…" and "未知的子命令 repair：应为 add、…".
 std::string missingSubcommand();
 std::string unknownSubcommand(std::string_view given);
+// The same within a command that has subcommands of its own, with their names joined:
+// "缺少 lab 的子命令：set 或 show", "未知的 lab 子命令 foo：应为 set 或 show".
+std::string missingSubcommandOf(std::string_view command, std::string_view names);
+std::string unknownSubcommandOf(std::string_view command, std::string_view given,
+                                std::string_view names);
 
 // thread-sheet cannot start the register's program: "无法启动台账程序 thread-sheet-register：…".
 std::string cannotStart(int errorNumber);
@@ -156,7 +166,7 @@ inline constexpr const char* kRetirementDate = "停用日期 YYYY-MM-DD，默认
 inline constexpr const char* kList = "列出台账中的量规";
 inline constexpr const char* kStatus = "在用、停用 或 不合格";
 inline constexpr const char* kWithin = "到期提前天数，默认 30";
-inline constexpr const char* kDue = "列出超期和到期的量规";
+inline constexpr const char* kDue = "列出不合格、超期和到期的量规，以及超期和到期的测量标准";
 inline constexpr const char* kDueFilter = "只列出 超期 或 到期 的在用量规";
 inline constexpr const char* kThreadFilter = "只列出该螺纹的量规，写作 M10×1.5-6H";
 inline constexpr const char* kSearch = "只列出编号、螺纹或附注中含有该文字的量规（字母大小写不限）";

@@ -732,26 +732,28 @@ Json standardJson(const StandardSummary& summary) {
     return object;
 }
 
-// What a standard's certificate gives, in one cell: "0.8661 mm, U 0.0005 mm, functional".
+// What a standard's certificate gives, in one cell: "0.866 → 0.8661 mm，U 0.0005 mm，测量力下定值".
 std::string standardValues(const StandardRecord& standard) {
     std::string text;
     const auto add = [&text](std::string_view part) {
         if (!text.empty())
-            text += ", ";
+            text += "，";
         text += part;
     };
     if (standard.kind == threadregister::StandardKind::Wire) {
         add(shown(standard.nominal) + " → " + shown(standard.diameter) + " mm");
         if (!standard.u.empty())
             add("U " + shown(standard.u) + " mm");
-        add(shown(standard.convention));
+        add(standard.convention == "zero-force" ? registerMessages::kZeroForceConvention
+                                                : registerMessages::kFunctionalConvention);
         if (!standard.force.empty())
             add(shown(standard.force) + " N");
     } else {
         add("U " + shown(standard.u) + " mm");
         add("k " + (standard.k.empty() ? std::string("2") : shown(standard.k)));
         if (!standard.resolution.empty())
-            add("d " + shown(standard.resolution) + " mm");
+            add(std::string(registerMessages::kResolutionCaption) + " " +
+                shown(standard.resolution) + " mm");
     }
     return text;
 }
@@ -913,34 +915,38 @@ void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSum
         return;
     }
     case OutputFormat::Csv: {
-        // The gauges in the layout of list, each row ending in its kind; then each standard in
-        // the layout of standard list, after the gauges' columns left empty.
-        auto columns = exportColumns(CsvUse::Reading);
-        const std::size_t gaugeColumns = columns.size();
+        // The export's columns, the kind, the standard's columns, then the state cells of list:
+        // a gauge leaves the standard's columns empty, and a standard the gauge's, its last
+        // calibration and its validity standing in the cells of the last inspection and the next
+        // one, as in the table.
+        const auto columns = exportColumns(CsvUse::Exchange);
         std::vector<std::string> header(columns.begin(), columns.end());
         header.emplace_back("kind");
         for (std::string_view column : kStandardCsvColumns)
             header.emplace_back("standard_" + std::string(column));
-        std::string body;
-        appendCsvRows(body, gauges, {}, CsvUse::Reading);
+        header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
         appendCsvLine(out, header, CsvUse::Reading);
-        // Every gauge row of list, the header left out, with its kind.
-        std::string_view rows(body);
-        rows.remove_prefix(std::min(rows.find('\n') + 1, rows.size()));
-        for (std::size_t end = rows.find('\n'); end != std::string_view::npos;
-             end = rows.find('\n')) {
-            out.append(rows.substr(0, end));
-            out += ",gauge";
-            out.append(std::size(kStandardCsvColumns), ',');
-            out += '\n';
-            rows.remove_prefix(end + 1);
+        for (const GaugeSummary& summary : gauges) {
+            std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Reading);
+            const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
+            cells.insert(cells.end(), empty.begin(), empty.end());
+            cells.emplace_back("gauge");
+            cells.resize(cells.size() + std::size(kStandardCsvColumns));
+            const auto state = stateCells(summary);
+            cells.insert(cells.end(), state.begin(), state.end());
+            appendCsvLine(out, cells, CsvUse::Reading);
         }
-        for (const StandardSummary& standard : standards) {
-            std::vector<std::string> cells(gaugeColumns);
-            cells[0] = standard.standard.id;
+        for (const StandardSummary& summary : standards) {
+            std::vector<std::string> cells(columns.size());
+            cells[0] = summary.standard.id;
             cells.emplace_back("standard");
-            const auto more = standardCells(standard);
+            const auto more = standardCells(summary);
             cells.insert(cells.end(), more.begin(), more.end());
+            std::vector<std::string> state(std::size(kStateColumnNames));
+            state[0] = summary.standard.calibrated;
+            state[2] = summary.standard.due;
+            state[3] = summary.due ? std::string(*summary.due) : std::string();
+            cells.insert(cells.end(), state.begin(), state.end());
             appendCsvLine(out, cells, CsvUse::Reading);
         }
         return;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 #include <sys/wait.h>
 
@@ -305,6 +306,10 @@ TEST_P(Certificates, RefusedInputsNameTheirOptionAndStoreNothing) {
         {"lab-name", {"lab", "set", "--name", " "}, 2, "--name：请给出实验室名称"},
         {"unknown-standard", with(inspectM, {"--standards", "W-9"}), 1,
          "--standards：台账中没有测量标准 W-9"},
+        {"standards-naming-none", with(inspectM, {"--standards", " , "}), 2,
+         "--standards：请输入测量标准编号"},
+        {"standards-empty", with(inspectM, {"--standards", ""}), 2,
+         "--standards：请输入测量标准编号"},
         {"two-instruments", with(inspectM, {"--standards", "LMM-01,LMM-01"}), 2,
          "每次检验只能用一个三针标准和一个测量仪器"},
         {"wire-not-the-standards", with(inspectM, {"--standards", "W-0866-01", "--wire", "0.577"}),
@@ -333,13 +338,21 @@ TEST_P(Certificates, StandardsAndCertificatesKeepTheirHistory) {
     addStandards();
     // A recalibration is a new record; the list shows the latest.
     mustRun({"standard", "add", "--id", "LMM-01", "--kind", "instrument", "--u", "0.0004",
-             "--certificate", "C-10", "--calibrated", "2026-12-01", "--due", "2027-12-01"});
+             "--resolution", "0.0002", "--certificate", "C-10", "--calibrated", "2026-12-01",
+             "--due", "2027-12-01"});
     const Json list = Json::parse(mustRun({"standard", "list", "--format", "json"}).out);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["id"], "LMM-01");
     EXPECT_EQ(list[0]["certificate"], "C-10");
     EXPECT_EQ(list[0]["u"], "0.0004");
     EXPECT_EQ(list[0]["record"], 3);
+    // The table says each value in Chinese; JSON keeps the convention's code.
+    EXPECT_EQ(list[1]["convention"], "functional");
+    const std::string table = mustRun({"standard", "list"}).out;
+    EXPECT_NE(table.find("0.866 → 0.8661 mm，U 0.0005 mm，测量力下定值"), std::string::npos)
+        << table;
+    EXPECT_NE(table.find("U 0.0004 mm，k 2，分辨力 0.0002 mm"), std::string::npos) << table;
+    EXPECT_EQ(table.find("functional"), std::string::npos) << table;
     mustRun({"lab", "set", "--name", "计量站", "--prefix", "TC"});
     const std::string number = inspect({"--standards", "LMM-01"})["certificate_number"];
     mustRun({"approve", "--certificate", number, "--by", "李四"});
@@ -372,7 +385,41 @@ TEST_P(Certificates, StandardsAndCertificatesKeepTheirHistory) {
     EXPECT_EQ(run.status, 1) << run.err;
 }
 
+// The cells of one CSV row (no quoted cells) by the header's names.
+std::map<std::string, std::string> csvRow(const std::string& csv, const std::string& id) {
+    const auto split = [](std::string_view line) {
+        std::vector<std::string> cells;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line.find(',', start);
+            cells.emplace_back(line.substr(start, comma - start));
+            if (comma == std::string_view::npos)
+                return cells;
+            start = comma + 1;
+        }
+    };
+    const std::string_view text(csv);
+    const auto header = split(text.substr(0, text.find('\n')));
+    const std::size_t at = text.find("\n" + id + ",");
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    const auto cells = split(line);
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i)
+        row[header[i]] = cells[i];
+    if (cells.size() != header.size())
+        row["cells"] = std::to_string(cells.size()) + " for " + std::to_string(header.size());
+    return row;
+}
+
 TEST_P(Certificates, DueListsStandardsBesideGauges) {
+    // Before any standard is due, JSON and CSV already name each row's kind, so that their
+    // layout does not change when one falls due.
+    const std::string neverInspected = dateText(today());
+    const Json gaugesOnly = Json::parse(mustRun({"due", "--format", "json"}).out);
+    ASSERT_EQ(gaugesOnly.size(), 1u) << gaugesOnly.dump();
+    EXPECT_EQ(gaugesOnly[0]["kind"], "gauge");
+    const std::string csvBefore = mustRun({"due", "--format", "csv"}).out;
     addStandards("2026-11-30");
     const Json due = Json::parse(mustRun({"due", "--format", "json"}).out);
     ASSERT_EQ(due.size(), 2u) << due.dump();
@@ -390,6 +437,27 @@ TEST_P(Certificates, DueListsStandardsBesideGauges) {
     const auto csv = mustRun({"due", "--format", "csv"}).out;
     EXPECT_NE(csv.find(",kind,standard_id,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\nLMM-01,"), std::string::npos) << csv;
+    // The same header with or without a standard due, ending in the state cells of list; a
+    // standard's calibration and validity in them, as in the table.
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), csvBefore.substr(0, csvBefore.find('\n')));
+    EXPECT_TRUE(csv.substr(0, csv.find('\n'))
+                    .ends_with(",standard_retired_reason,last_inspection,last_verdict,next_due,"
+                               "due,predicted_wear_date,status_code,last_verdict_code,due_code"))
+        << csv;
+    using Row = std::map<std::string, std::string>;
+    const Row gauge = csvRow(csv, "G-1");
+    EXPECT_EQ(gauge, csvRow(csvBefore, "G-1"));
+    EXPECT_EQ(gauge.count("cells"), 0u) << gauge.at("cells");
+    EXPECT_EQ(gauge.at("kind"), "gauge");
+    EXPECT_EQ(gauge.at("next_due"), neverInspected);
+    EXPECT_EQ(gauge.at("due"), "到期");
+    const Row standard = csvRow(csv, "LMM-01");
+    EXPECT_EQ(standard.count("cells"), 0u) << standard.at("cells");
+    EXPECT_EQ(standard.at("kind"), "standard");
+    EXPECT_EQ(standard.at("standard_kind"), "instrument");
+    EXPECT_EQ(standard.at("last_inspection"), "2025-12-01");
+    EXPECT_EQ(standard.at("next_due"), "2026-11-30");
+    EXPECT_EQ(standard.at("due"), "超期");
 }
 
 REGISTER_TEST_ON_BOTH_DATABASES(Certificates);

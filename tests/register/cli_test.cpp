@@ -206,6 +206,62 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
     EXPECT_EQ(store->allGauges().size(), 4u);
 }
 
+// A command line the parser cannot take says what is wrong in one line, in Chinese, naming the
+// command and its subcommands, and points to the help.
+TEST_P(Cli, UsageErrorsSayWhatIsWrongInChinese) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* error; // standard error, whole
+    };
+    const Case cases[] = {
+        {"no command",
+         {},
+         "thread-sheet register: 缺少子命令：add、inspect、retire、list、due、history、import、"
+         "export、init、check、backup、lab、standard、approve 或 certificate\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"lab without its subcommand",
+         {"lab"},
+         "thread-sheet register: 缺少 lab 的子命令：set 或 show\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"lab with an unknown subcommand",
+         {"lab", "clear"},
+         "thread-sheet register: 未知的 lab 子命令 clear：应为 set 或 show\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"standard without its subcommand",
+         {"standard"},
+         "thread-sheet register: 缺少 standard 的子命令：add、list 或 retire\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"standard with an unknown subcommand",
+         {"standard", "edit", "--id", "W-1"},
+         "thread-sheet register: 未知的 standard 子命令 edit：应为 add、list 或 retire\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"an option the command lacks",
+         {"list", "--colour"},
+         "thread-sheet register: 多余的参数：--colour\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"a required option missing in a nested command",
+         {"standard", "retire", "--id", "W-1"},
+         "thread-sheet register: 缺少 --reason\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"a value missing",
+         {"approve", "--certificate", "TC-2027-0001", "--by"},
+         "thread-sheet register: --by 后面缺少它的值\n"
+         "用 thread-sheet register --help 查看用法\n"},
+        {"a flag given a value",
+         {"lab", "set", "--name", "站", "--refuse-overdue-standards=1"},
+         "thread-sheet register: --refuse-overdue-standards 不带值\n"
+         "用 thread-sheet register --help 查看用法\n"},
+
+    };
+    for (const Case& c : cases) {
+        const auto run = runRegister(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err, c.error) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+}
+
 TEST_P(Cli, DatabaseFailuresAndBadLocations) {
     const TemporaryFolder other;
     struct Case {
@@ -692,7 +748,7 @@ TEST_P(Cli, SeveralInspectionsInOneCall) {
         {"no-readings", withSecond(newGauge({"--id", "N-1"})), 2,
          "第 2 组：--m：请用 --m 或 --pitch-diameter 给出读数"},
         {"parser", withSecond(newGauge({"--id", "N-1", "--m", "10.51", "--colour", "red"})), 2,
-         "第 2 组："},
+         "第 2 组：多余的参数：--colour red"},
         {"first-refused",
          {"inspect", "--id", "G-001", "--pitch-diameter", "9.04", "--temperature", "warm", "--and",
           "--id", "G-001", "--pitch-diameter", "9.04"},

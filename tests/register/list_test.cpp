@@ -235,8 +235,12 @@ TEST_P(List, CommandLineCellsPagesAndByteOrderMark) {
         const auto csv = runRegister({command, "--format", "csv"});
         ASSERT_EQ(csv.status, 0) << csv.err;
         const std::string header = csv.out.substr(0, csv.out.find('\n'));
-        // The gauge's state after the columns of an export, and the codes after it.
-        EXPECT_TRUE(header.ends_with(",m_limit_wear,last_inspection,last_verdict,next_due,due,"
+        // The gauge's state after the columns of an export, and the codes after it; due puts
+        // each row's kind and a standard's columns before them.
+        const std::string before =
+            std::string_view(command) == "due" ? ",standard_retired_reason," : ",m_limit_wear,";
+        EXPECT_TRUE(header.ends_with(before +
+                                     "last_inspection,last_verdict,next_due,due,"
                                      "predicted_wear_date,status_code,last_verdict_code,due_code"))
             << header;
         EXPECT_NE(csv.out.find("\nG-1,"), std::string::npos) << csv.out;
