@@ -2,14 +2,17 @@
 # Times the gauge register on a register of 10,000 gauges with 200,000 inspections (20 a gauge,
 # a year apart, wearing slowly), on SQLite and on a private PostgreSQL server started for the run:
 #   - thread-sheet register due, and list;
-#   - the register window's list: one refresh that reads the register and fills the list of every
-#     gauge, and its repaint (bench/window/register-list-bench, offscreen), beside the reading of
-#     the register alone in the same program;
+#   - the peak resident memory of list (/usr/bin/time);
+#   - the register window's list: one refresh that has the register's program read the first page
+#     with its counts and threads, and its repaint, sorted by number and by next due date, with
+#     the window's peak resident memory (bench/window/register-list-bench, offscreen), beside the
+#     reading of the same page alone in the same program;
 #   - the import of a 10,000-gauge CSV into an empty register.
 # It prints hyperfine's medians and the ratio of PostgreSQL to SQLite. Everything is made in a
 # temporary folder (the server's cluster too) and removed afterwards.
 #
 #   bench/register.sh                 uses build/cli/thread-sheet
+#   GAUGES=100000 PER_GAUGE=2 RUNS=5 bench/register.sh   100,000 gauges
 #   BUILD_DIR=out RUNS=20 bench/register.sh
 #   BACKENDS=sqlite bench/register.sh  SQLite only
 set -euo pipefail
@@ -60,7 +63,13 @@ awk -v gauges="$gauges" 'BEGIN {
 list_bench=$build_dir/bench/window/register-list-bench
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
-declare -A due_ms list_ms import_ms window_ms read_ms
+declare -A due_ms list_ms import_ms window_ms read_ms sorted_ms window_mib list_kb
+# A column of a Google Benchmark CSV by its header, in the row of the named benchmark.
+bench_column() {
+  awk -F, -v row="$2" -v name="$3" '
+    /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); if ($i == name) col = i }; next }
+    col && $1 ~ row { printf "%.1f", $col; exit }' "$1"
+}
 median_ms() { awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$1"; }
 
 for backend in $backends; do
@@ -96,23 +105,30 @@ for backend in $backends; do
     QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime THREAD_CALC_REGISTER=$full "$list_bench" \
       --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
       --benchmark_format=csv > "$work/window-$backend.csv" 2>/dev/null
-    window_ms[$backend]=$(awk -F, '/refreshList_median/ { printf "%.1f", $3 }' "$work/window-$backend.csv")
-    read_ms[$backend]=$(awk -F, '/readGauges_median/ { printf "%.1f", $3 }' "$work/window-$backend.csv")
+    window_ms[$backend]=$(bench_column "$work/window-$backend.csv" refreshList_median real_time)
+    sorted_ms[$backend]=$(bench_column "$work/window-$backend.csv" refreshByNextDue_median real_time)
+    window_mib[$backend]=$(bench_column "$work/window-$backend.csv" refreshByNextDue_median peak_rss_mib)
+    read_ms[$backend]=$(bench_column "$work/window-$backend.csv" readGauges_median real_time)
   else
     window_ms[$backend]="-"
+    sorted_ms[$backend]="-"
+    window_mib[$backend]="-"
     read_ms[$backend]="-"
   fi
+  list_kb[$backend]=$( { /usr/bin/time -f "%M" "$program" register list --register "$full" \
+    > /dev/null; } 2>&1 | tail -n1)
   due_ms[$backend]=$(median_ms "$work/due-$backend.csv")
   list_ms[$backend]=$(median_ms "$work/list-$backend.csv")
   import_ms[$backend]=$(median_ms "$work/import-$backend.csv")
 done
 
 echo
-printf "%-12s %10s %10s %12s %12s %18s\n" backend "due (ms)" "list (ms)" "window (ms)" \
-  "read (ms)" "import 10k (ms)"
+printf "%-12s %10s %10s %14s %12s %14s %12s %18s\n" backend "due (ms)" "list (ms)" \
+  "list peak (KB)" "window (ms)" "by due (ms)" "window MiB" "import (ms)"
 for backend in $backends; do
-  printf "%-12s %10s %10s %12s %12s %18s\n" "$backend" "${due_ms[$backend]}" "${list_ms[$backend]}" \
-    "${window_ms[$backend]}" "${read_ms[$backend]}" "${import_ms[$backend]}"
+  printf "%-12s %10s %10s %14s %12s %14s %12s %18s\n" "$backend" "${due_ms[$backend]}" \
+    "${list_ms[$backend]}" "${list_kb[$backend]}" "${window_ms[$backend]}" \
+    "${sorted_ms[$backend]}" "${window_mib[$backend]}" "${import_ms[$backend]}"
 done
 if [[ " $backends " == *" sqlite "* && " $backends " == *" postgresql "* ]]; then
   awk -v a="${due_ms[postgresql]}" -v b="${due_ms[sqlite]}" -v c="${list_ms[postgresql]}" \

@@ -5,6 +5,7 @@
 #include "register/store.h"
 #include "register/store_rows.h"
 
+#include "calc/inspection.h"
 #include "number_text/number_text.h"
 #include "register/dates.h"
 #include "register/error.h"
@@ -100,12 +101,14 @@ public:
         return "(r.gauge_id IS NULL AND COALESCE(t.last_verdict, '') IN (" + verdicts + "))";
     }
     Sql inService() const { return "(r.gauge_id IS NULL AND NOT " + rejected() + ")"; }
-    Sql today() const { return value(m_today); }
-    Sql soon() const { return value(m_soon); }
+    // Days as nextDue gives them: YYYY-MM-DD texts in SQLite, dates in PostgreSQL.
+    Sql today() const { return day(m_today); }
+    Sql soon() const { return day(m_soon); }
 
-    // The next due date as YYYY-MM-DD, for a gauge in service that is not rejected: its latest
-    // date plus its interval in calendar months, clamped to the month's last day as addMonths
-    // does, or today for a gauge never inspected.
+    // The next due date, for a gauge in service that is not rejected: its latest date plus its
+    // interval in calendar months, clamped to the month's last day as addMonths does, or today
+    // for a gauge never inspected. A YYYY-MM-DD text in SQLite; a date in PostgreSQL, whose
+    // month arithmetic clamps as addMonths does, compared and sorted as a date.
     Sql nextDue() const {
         if (m_backend == Backend::Sqlite)
             // SQLite's own month arithmetic runs over into the next month (01-31 plus a month is
@@ -119,8 +122,8 @@ public:
                    " INTEGER) - 1) || ' days'), date(t.last_date, 'start of month', '+' ||"
                    " (g.interval_months + 1) || ' months', '-1 days')), '9999-12-31') END)";
         return "(CASE WHEN t.last_date IS NULL THEN " + today() +
-               " ELSE to_char(LEAST(CAST(t.last_date AS date) + make_interval(months =>"
-               " g.interval_months), DATE '9999-12-31'), 'YYYY-MM-DD') END)";
+               " ELSE CAST(LEAST(CAST(t.last_date AS date) + g.interval_months * INTERVAL '1"
+               " month', DATE '9999-12-31') AS date) END)";
     }
     std::string like() const { return m_backend == Backend::Sqlite ? "LIKE " : "ILIKE "; }
     // Texts compared byte by byte, as the register's numbers are sorted everywhere.
@@ -136,6 +139,12 @@ public:
     }
 
 private:
+    Sql day(const std::string& text) const {
+        if (m_backend == Backend::Sqlite)
+            return value(text);
+        return "CAST(" + value(text) + " AS date)";
+    }
+
     Backend m_backend;
     std::string m_today;
     std::string m_soon;
@@ -163,27 +172,35 @@ Sql whereOf(const GaugeQuery& query, const ListTerms& terms) {
                              " AND g.grade = " + value(query.thread->grade) +
                              " AND g.position = " + value(query.thread->position));
     if (query.status) {
-        if (*query.status == kRetired)
+        switch (*query.status) {
+        case Status::Retired:
             conditions.push_back(sql("r.gauge_id IS NOT NULL"));
-        else if (*query.status == kRejected)
+            break;
+        case Status::Rejected:
             conditions.push_back(terms.rejected());
-        else if (*query.status == kInService)
+            break;
+        case Status::InService:
             conditions.push_back(terms.inService());
-        else
-            conditions.push_back(sql("1 = 0"));
+            break;
+        }
     }
     if (query.dueOnly)
         conditions.push_back("(" + terms.rejected() + " OR (r.gauge_id IS NULL AND " +
                              terms.nextDue() + " <= " + terms.soon() + "))");
     if (query.due) {
-        if (*query.due == kOverdue)
+        switch (*query.due) {
+        case Due::Overdue:
             conditions.push_back(terms.inService() + " AND " + terms.nextDue() + " < " +
                                  terms.today());
-        else if (*query.due == kDueSoon)
+            break;
+        case Due::DueSoon:
             conditions.push_back(terms.inService() + " AND " + terms.nextDue() + " >= " +
                                  terms.today() + " AND " + terms.nextDue() + " <= " + terms.soon());
-        else
-            conditions.push_back(sql("1 = 0"));
+            break;
+        case Due::RejectedPending:
+            conditions.push_back(terms.rejected());
+            break;
+        }
     }
     if (!query.search.empty()) {
         const std::string pattern = likePattern(query.search);
@@ -224,9 +241,16 @@ Sql orderOf(const GaugeQuery& query, const ListTerms& terms) {
     case GaugeSort::LastInspection:
         keys = {sql("t.last_date")};
         break;
-    case GaugeSort::LastVerdict:
-        keys = {sql(terms.bytewise("t.last_verdict"))};
+    case GaugeSort::LastVerdict: {
+        // Worst first, as the core ranks the verdicts; the stored codes are no order.
+        std::string rank = "(CASE t.last_verdict";
+        int place = 0;
+        for (const threadcalc::Verdict verdict : threadcalc::kVerdicts)
+            rank += " WHEN '" + std::string(threadcalc::verdictCode(verdict)) + "' THEN " +
+                    std::to_string(place++);
+        keys = {sql(rank + " END)")};
         break;
+    }
     case GaugeSort::NextDue:
         keys = {"(CASE WHEN " + terms.inService() + " THEN " + terms.nextDue() + " END)"};
         break;
@@ -247,14 +271,61 @@ Sql orderOf(const GaugeQuery& query, const ListTerms& terms) {
     return order + terms.bytewise("g.id") + (query.sort == GaugeSort::Id ? direction : "");
 }
 
+// How many rows a PostgreSQL cursor hands over at a time.
+constexpr int kCursorRows = 500;
+
+// Hands on the rows of the statement one by one. PostgreSQL's client library takes in a whole
+// result before it gives the first row of it, so a session that only reads takes them from a
+// cursor, a batch at a time, in a read-only transaction of the cursor's own.
+void forEachRow(soci::session& session, Backend backend, bool readsOnly, Sql& statement,
+                const std::function<void(const soci::row&)>& each) {
+    if (backend == Backend::Sqlite || !readsOnly) {
+        soci::rowset<soci::row> rows(bound(session, statement));
+        for (const soci::row& row : rows)
+            each(row);
+        return;
+    }
+    Sql declare = "DECLARE register_rows NO SCROLL CURSOR FOR " + statement;
+    session << "BEGIN READ ONLY";
+    try {
+        {
+            soci::statement opened(bound(session, declare));
+            opened.execute(true);
+        }
+        for (int fetched = kCursorRows; fetched == kCursorRows;) {
+            fetched = 0;
+            soci::rowset<soci::row> rows =
+                (session.prepare << "FETCH FORWARD " + std::to_string(kCursorRows) +
+                                        " FROM register_rows");
+            for (const soci::row& row : rows) {
+                each(row);
+                ++fetched;
+            }
+        }
+        session << "COMMIT";
+    } catch (...) {
+        try {
+            session << "ROLLBACK";
+        } catch (...) {
+            // The failure that came first is the one to tell.
+        }
+        throw;
+    }
+}
+
 // A gauge of the list with what its row says of its latest record, and what that gives today.
 GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
     GaugeSummary summary;
     summary.gauge = gaugeAt(row);
     const bool retired = summary.gauge.retirement.has_value();
     summary.lastInspection = textAt(row, 11);
-    summary.lastVerdict = textAt(row, 12);
-    summary.rejected = !retired && summary.lastVerdict && isRejecting(*summary.lastVerdict);
+    if (const auto code = textAt(row, 12)) {
+        // The schema's checks hold a stored verdict to the known codes.
+        summary.lastVerdict = threadcalc::verdictFromCode(*code);
+        if (!summary.lastVerdict)
+            throw RegisterError(ErrorKind::Database, messages::unknownStoredCode(*code));
+    }
+    summary.rejected = !retired && summary.lastVerdict && isReject(*summary.lastVerdict);
     if (summary.lastInspection)
         summary.limits =
             threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
@@ -262,7 +333,7 @@ GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
         summary.predictedWearDate = parseDate(*predicted);
     if (summary.rejected) {
         // Due at once, to be dealt with, with no date of its next inspection.
-        summary.due = kRejectedDue;
+        summary.due = Due::RejectedPending;
     } else if (!retired) {
         const auto last =
             summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
@@ -271,9 +342,9 @@ GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
         summary.nextDue = next;
         const long long days = dayNumber(next) - dayNumber(query.today);
         if (days < 0)
-            summary.due = kOverdue;
+            summary.due = Due::Overdue;
         else if (days <= query.withinDays)
-            summary.due = kDueSoon;
+            summary.due = Due::DueSoon;
     }
     return summary;
 }
@@ -292,9 +363,11 @@ void Register::forEachGauge(const GaugeQuery& query,
             statement = statement + " LIMIT -1"; // SQLite takes an offset only after a limit
         if (query.offset > 0)
             statement = statement + " OFFSET " + std::to_string(query.offset);
-        soci::rowset<soci::row> rows(bound(*m_session, statement));
-        for (const soci::row& row : rows)
-            each(summaryAt(row, query));
+        // A page short enough for one batch needs no cursor.
+        const bool throughCursor =
+            m_readsOnly && (!query.limit || *query.limit > static_cast<long long>(kCursorRows));
+        forEachRow(*m_session, m_backend, throughCursor, statement,
+                   [&](const soci::row& row) { each(summaryAt(row, query)); });
     });
 }
 
@@ -362,18 +435,17 @@ void Register::forEachRecord(const std::string& given,
 void Register::forEachInspection(
     const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each) {
     guarded(messages::kReadingRecordsFailed, [&] {
-        // kInspectionColumns holds 32 columns; the gauge's follow them.
-        constexpr std::size_t kGaugeFirst = 32;
-        soci::rowset<soci::row> rows =
-            (m_session->prepare << std::string("SELECT ") + kInspectionColumns + ", " +
-                                       kGaugeColumns +
-                                       " FROM inspections i LEFT JOIN inspections s ON"
-                                       " s.supersedes = i.number LEFT JOIN certificates c ON"
-                                       " c.inspection_number = i.number JOIN gauges g ON g.id ="
-                                       " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
-                                       " ORDER BY i.number");
-        for (const soci::row& row : rows)
+        // kInspectionColumns holds 33 columns; the gauge's follow them.
+        constexpr std::size_t kGaugeFirst = 33;
+        Sql statement = sql(std::string("SELECT ") + kInspectionColumns + ", " + kGaugeColumns +
+                            " FROM inspections i LEFT JOIN inspections s ON"
+                            " s.supersedes = i.number LEFT JOIN certificates c ON"
+                            " c.inspection_number = i.number JOIN gauges g ON g.id ="
+                            " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
+                            " ORDER BY i.number");
+        forEachRow(*m_session, m_backend, m_readsOnly, statement, [&](const soci::row& row) {
             each(gaugeAt(row, kGaugeFirst), inspectionAt(row));
+        });
     });
 }
 
