@@ -36,6 +36,32 @@ constexpr std::string_view budgetCaption(BudgetQuantity quantity) {
     return {};
 }
 
+// What a line of the budget holds: its standard uncertainty times its sensitivity coefficient, as
+// the legend of the CSV columns says it.
+constexpr std::string_view budgetMeaning(BudgetQuantity quantity) {
+    switch (quantity) {
+    case BudgetQuantity::Instrument:
+        return "测量仪器的扩展不确定度除以其包含因子";
+    case BudgetQuantity::Resolution:
+        return "分辨力 d/√12";
+    case BudgetQuantity::Repeatability:
+        return "各读数 E 的标准差 s/√n（自由度 n−1），给出重复性 S 时为 S/√n";
+    case BudgetQuantity::Wire:
+        return "三针检定直径的扩展不确定度的 3/2";
+    case BudgetQuantity::Pitch:
+        return "(√3/2)·u(P)";
+    case BudgetQuantity::HalfAngle:
+        return "|2√3·w − 2P|（每弧度）乘 u(α/2)";
+    case BudgetQuantity::Temperature:
+        return "E 乘钢的线膨胀系数乘 u(Δt)";
+    case BudgetQuantity::Expansion:
+        return "E 乘 |t − 20 °C| 乘线膨胀系数之差的标准不确定度";
+    case BudgetQuantity::Deformation:
+        return "0.2·A2/√3（半宽为 A2 的 20% 的矩形分布）";
+    }
+    return {};
+}
+
 // The text output's table of the budget and its rows.
 inline constexpr std::string_view kUncertaintyEvaluation = "不确定度评定";
 inline constexpr std::string_view kBudgetContribution = "贡献/µm";
@@ -87,6 +113,73 @@ inline constexpr std::string_view kCertifiedWireFar = " 与三针直径相差应
 } // namespace threadcalc::message
 
 namespace threadcalc::caption {
+
+// The caption of each input of the measurement setup, as the inspection window shows it beside
+// its box and the legend of batch columns names it.
+constexpr std::string_view setupInputCaption(SetupInput input) {
+    switch (input) {
+    case SetupInput::Decision:
+        return "判定方式";
+    case SetupInput::WireDiameter:
+        return "三针检定直径 (mm)";
+    case SetupInput::WireU:
+        return "三针 U (mm, k=2)";
+    case SetupInput::WireConvention:
+        return "三针检定方式";
+    case SetupInput::Force:
+        return "测量力 (N)";
+    case SetupInput::WireMaterial:
+        return "三针材料";
+    case SetupInput::GaugeMaterial:
+        return "塞规材料";
+    case SetupInput::InstrumentU:
+        return "仪器 U (mm)";
+    case SetupInput::InstrumentK:
+        return "仪器 k";
+    case SetupInput::Resolution:
+        return "分辨力 (mm)";
+    case SetupInput::Repeatability:
+        return "重复性标准差 (mm)";
+    case SetupInput::PitchU:
+        return "螺距 u (mm)";
+    case SetupInput::HalfAngleU:
+        return "牙型半角 u (′)";
+    case SetupInput::Temperature:
+        return "塞规温度 (°C)";
+    case SetupInput::TemperatureU:
+        return "温度差 u (K)";
+    }
+    return {};
+}
+
+// The unit of each input of the measurement setup as the legend of batch columns gives it; empty
+// for a choice or a pure number.
+constexpr std::string_view setupInputUnit(SetupInput input) {
+    switch (input) {
+    case SetupInput::WireDiameter:
+    case SetupInput::WireU:
+    case SetupInput::InstrumentU:
+    case SetupInput::Resolution:
+    case SetupInput::Repeatability:
+    case SetupInput::PitchU:
+        return "mm";
+    case SetupInput::Force:
+        return "N";
+    case SetupInput::HalfAngleU:
+        return "′";
+    case SetupInput::Temperature:
+        return "°C";
+    case SetupInput::TemperatureU:
+        return "K";
+    case SetupInput::Decision:
+    case SetupInput::WireConvention:
+    case SetupInput::WireMaterial:
+    case SetupInput::GaugeMaterial:
+    case SetupInput::InstrumentK:
+        return "";
+    }
+    return {};
+}
 
 // What each input of the measurement setup means, for the help of options and the legend of
 // batch columns.

@@ -269,38 +269,6 @@ void appendEvaluationCell(std::string& out, const threadcalc::Inspection& inspec
     }
 }
 
-// One evaluation column of the CSV layout: its header name and what its cells hold.
-struct EvaluationCsvColumn {
-    std::string name;
-    threadcalc::Gauge gauge;
-    EvaluationContent content;
-    std::size_t line; // the budget line, for Line
-};
-
-// The evaluation columns in the order of the header, named once.
-const std::vector<EvaluationCsvColumn>& evaluationCsvColumns() {
-    static const std::vector<EvaluationCsvColumn> columns = [] {
-        std::vector<EvaluationCsvColumn> list;
-        for (threadcalc::Gauge gauge : kGauges) {
-            const std::string prefix = gauge == threadcalc::Gauge::Go ? "go_" : "notgo_";
-            for (const EvaluationColumn& column : kEvaluationColumns) {
-                if (column.content != EvaluationContent::Line) {
-                    list.push_back({prefix + std::string(column.suffix), gauge, column.content, 0});
-                    continue;
-                }
-                for (std::size_t line = 0; line < threadcalc::kBudgetQuantities.size(); ++line)
-                    list.push_back({prefix + "u_" +
-                                        std::string(threadcalc::budgetKey(
-                                            threadcalc::kBudgetQuantities[line])) +
-                                        "_um",
-                                    gauge, column.content, line});
-            }
-        }
-        return list;
-    }();
-    return columns;
-}
-
 // The row of the CSV layout, cell by cell as kCsvColumns lists them: the input cells, then the
 // results of the run, or for a row refused before any calculation (no run) empty results and the
 // refusal as its message. The echoed cells and the refusal, which hold what the input gave, are

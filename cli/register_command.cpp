@@ -205,71 +205,82 @@ int checkedWithin(const std::string& text, bool given) {
     return days;
 }
 
-struct ImportFile {
-    std::vector<threadregister::ImportRow> rows;
-    std::vector<threadregister::BadRow> badRows;
-};
-
-ImportFile readImportFile(const std::string& path) {
-    std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!in)
-        throw RegisterError(ErrorKind::FileFailure,
-                            registerMessages::cannotReadImport(path, errno));
-    struct stat status {};
-    if (fstat(fileno(in), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(in);
-        throw RegisterError(ErrorKind::FileFailure,
-                            registerMessages::cannotReadImport(path, EISDIR));
-    }
-    ImportFile file;
-    // Notes may be as long as the register keeps them; one byte more shows a longer cell.
-    CsvReader reader(in, threadregister::kMaxTextBytes + 1);
-    std::vector<std::string> header;
-    bool haveHeader = false;
-    while (reader.next()) {
-        if (reader.blank())
-            continue;
-        if (!haveHeader) {
-            if (!reader.error().empty())
+// The rows of an import file, read one at a time. The file is opened and its header checked
+// when the source is made, before the register opens, so that a file that cannot be read or has
+// a bad header never creates a register.
+class ImportFileSource final : public threadregister::ImportSource {
+public:
+    explicit ImportFileSource(const std::string& path)
+        : m_path(path), m_in(path == "-" ? stdin : std::fopen(path.c_str(), "rb")) {
+        if (!m_in)
+            throw RegisterError(ErrorKind::FileFailure,
+                                registerMessages::cannotReadImport(path, errno));
+        struct stat status {};
+        if (fstat(fileno(m_in), &status) == 0 && S_ISDIR(status.st_mode)) {
+            close();
+            throw RegisterError(ErrorKind::FileFailure,
+                                registerMessages::cannotReadImport(path, EISDIR));
+        }
+        // Notes may be as long as the register keeps them; one byte more shows a longer cell.
+        m_reader.emplace(m_in, threadregister::kMaxTextBytes + 1);
+        while (m_reader->next()) {
+            if (m_reader->blank())
+                continue;
+            if (!m_reader->error().empty())
                 throw RegisterError(ErrorKind::BadInput,
-                                    messages::atLine(reader.line(), reader.error()));
-            for (std::size_t i = 0; i < reader.size(); ++i)
-                header.emplace_back(threadcalc::trimBlanks(reader.cell(i)));
-            threadregister::checkImportHeader({header.begin(), header.end()});
-            haveHeader = true;
-            continue;
+                                    messages::atLine(m_reader->line(), m_reader->error()));
+            for (std::size_t i = 0; i < m_reader->size(); ++i)
+                m_header.emplace_back(threadcalc::trimBlanks(m_reader->cell(i)));
+            threadregister::checkImportHeader({m_header.begin(), m_header.end()});
+            return;
         }
-        if (!reader.error().empty()) {
-            file.badRows.push_back({reader.line(), "", std::string(reader.error())});
-            continue;
-        }
-        if (reader.cellTooLong()) {
-            file.badRows.push_back(
-                {reader.line(), "", messages::cellTooLong(threadregister::kMaxTextBytes)});
-            continue;
-        }
-        if (reader.size() != header.size()) {
-            file.badRows.push_back(
-                {reader.line(), "", messages::cellCount(reader.size(), header.size())});
-            continue;
-        }
-        threadregister::ImportRow row;
-        row.line = reader.line();
-        for (std::size_t i = 0; i < header.size(); ++i)
-            row.cells.emplace_back(header[i], std::string(reader.cell(i)));
-        file.rows.push_back(std::move(row));
-    }
-    const bool failed = reader.failed();
-    const int readError = errno;
-    if (in != stdin)
-        std::fclose(in);
-    if (failed)
-        throw RegisterError(ErrorKind::FileFailure,
-                            registerMessages::cannotReadImport(path, readError));
-    if (!haveHeader)
+        checkRead();
         throw RegisterError(ErrorKind::BadInput, registerMessages::noHeader(path));
-    return file;
-}
+    }
+    ~ImportFileSource() override { close(); }
+    ImportFileSource(const ImportFileSource&) = delete;
+    ImportFileSource& operator=(const ImportFileSource&) = delete;
+
+    const std::vector<std::string>& header() const override { return m_header; }
+
+    bool next(threadregister::ImportRow& row) override {
+        while (m_reader->next()) {
+            if (m_reader->blank())
+                continue;
+            row.line = m_reader->line();
+            row.refusal.clear();
+            if (!m_reader->error().empty())
+                row.refusal = m_reader->error();
+            else if (m_reader->cellTooLong())
+                row.refusal = messages::cellTooLong(threadregister::kMaxTextBytes);
+            else if (m_reader->size() != m_header.size())
+                row.refusal = messages::cellCount(m_reader->size(), m_header.size());
+            row.cells.resize(m_header.size());
+            for (std::size_t i = 0; i < m_header.size(); ++i)
+                row.cells[i].assign(row.refusal.empty() ? m_reader->cell(i) : std::string_view());
+            return true;
+        }
+        checkRead();
+        return false;
+    }
+
+private:
+    void checkRead() {
+        if (m_reader && m_reader->failed())
+            throw RegisterError(ErrorKind::FileFailure,
+                                registerMessages::cannotReadImport(m_path, errno));
+    }
+    void close() {
+        if (m_in && m_in != stdin)
+            std::fclose(m_in);
+        m_in = nullptr;
+    }
+
+    std::string m_path;
+    std::FILE* m_in;
+    std::optional<CsvReader> m_reader;
+    std::vector<std::string> m_header;
+};
 
 std::string badRowText(const threadregister::BadRow& row) {
     return registerMessages::badRow(row.line, row.field, row.message);
@@ -714,9 +725,9 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             if (limitOption->count() > 0)
                 listQuery.limit = checkedCount(limit, "limit");
         }
-        ImportFile importFile;
+        std::optional<ImportFileSource> importFile;
         if (import->parsed())
-            importFile = readImportFile(file);
+            importFile.emplace(file);
 
         threadregister::InspectionRequest request;
         if (inspect->parsed()) {
@@ -902,25 +913,26 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             });
         } else if (import->parsed()) {
             // Rows of a bad layout count as bad rows as well: without --skip-bad they keep the
-            // rest of the file out.
-            auto result = store->importRows(importFile.rows, skipBad, importFile.badRows);
-            std::ranges::stable_sort(result.badRows, {}, &threadregister::BadRow::line);
-            for (const auto& row : result.badRows)
-                writeErrorLine(err, badRowText(row));
-            if (!result.badRows.empty() && !skipBad)
+            // rest of the file out. Each is said as it is found, in the order of the file.
+            const auto result =
+                store->importRows(*importFile, skipBad, [&](const threadregister::BadRow& row) {
+                    writeErrorLine(err, badRowText(row));
+                });
+            if (result.badRowCount > 0 && !skipBad)
                 return report(kUnknownOrTaken, kBadRowsCode, {},
-                              registerMessages::badRowsNothingImported(result.badRows.size()));
+                              registerMessages::badRowsNothingImported(
+                                  static_cast<std::size_t>(result.badRowCount)));
             committed = registerMessages::importedButNotShown();
             if (outputFormat == OutputFormat::Json) {
                 text = "{\"gauges\": " + std::to_string(result.gauges) +
                        ", \"inspections\": " + std::to_string(result.inspections) +
                        ", \"retirements\": " + std::to_string(result.retirements) +
-                       ", \"skipped_rows\": " + std::to_string(result.badRows.size()) +
+                       ", \"skipped_rows\": " + std::to_string(result.badRowCount) +
                        ", \"already_present\": " + std::to_string(result.alreadyPresent) + "}\n";
             } else {
-                text = registerMessages::imported(result.gauges, result.inspections,
-                                                  result.retirements, result.badRows.size(),
-                                                  result.alreadyPresent) +
+                text = registerMessages::imported(
+                           result.gauges, result.inspections, result.retirements,
+                           static_cast<std::size_t>(result.badRowCount), result.alreadyPresent) +
                        "\n";
             }
         } else if (exportCommand->parsed()) {

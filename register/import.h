@@ -4,6 +4,7 @@
 // per inspection carries its gauge's columns; a gauge never inspected has one row of its own.
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,5 +34,26 @@ inline constexpr std::array<std::string_view, 2> kCodeColumnNames = {"status_cod
 // Throws RegisterError (BadInput, field "header") for a header with an unknown or a repeated
 // column, or without one of the required columns.
 void checkImportHeader(const std::vector<std::string_view>& names);
+
+// One row of an import file: the line it starts on and its cells, in the order of the header's
+// columns.
+struct ImportRow {
+    long line = 0;
+    std::vector<std::string> cells;
+    // Why the reader refused the row as a whole (a bad layout, a wrong number of cells); empty
+    // for a row that was read.
+    std::string refusal;
+};
+
+// Where an import's rows come from, one at a time, so that no file, however large, is held whole.
+class ImportSource {
+public:
+    virtual ~ImportSource() = default;
+    // The columns of the rows, as checkImportHeader accepted them.
+    virtual const std::vector<std::string>& header() const = 0;
+    // Reads the next row into `row`; false at the end. Throws RegisterError (FileFailure) when
+    // the input cannot be read.
+    virtual bool next(ImportRow& row) = 0;
+};
 
 } // namespace threadregister

@@ -69,8 +69,20 @@ bool wireCanMeasure(const Thread& thread, std::string_view wire) {
     return !calculateThread(thread, wire).outcome.warns(threadcalc::Warning::WireOutOfRange);
 }
 
-threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire) {
-    const threadcalc::CompletedRun run = calculateThread(thread, wire);
+const threadcalc::CompletedRun& Judge::run(const Thread& thread, std::string_view wire) {
+    Key key{thread.diameter, thread.pitch, thread.grade, thread.position, std::string(wire)};
+    if (const auto found = m_runs.find(key); found != m_runs.end())
+        return found->second;
+    // A thread that does not calculate throws here and is not kept: it is refused each time.
+    threadcalc::CompletedRun calculated = calculateThread(thread, wire);
+    if (m_runs.size() >= kKeptSheets)
+        m_runs.clear();
+    return m_runs.emplace(std::move(key), std::move(calculated)).first->second;
+}
+
+threadcalc::LimitTexts Judge::checkedLimits(const Thread& thread, Gauge kind,
+                                            std::string_view wire) {
+    const threadcalc::CompletedRun& run = this->run(thread, wire);
     const auto limits = threadcalc::gaugeLimits(run.sheet, run.outcome, kind);
     if (!limits)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoThreadParameters),
@@ -78,7 +90,15 @@ threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::stri
     return limits->pitchDiameter;
 }
 
+threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire) {
+    return Judge().checkedLimits(thread, kind, wire);
+}
+
 Judgement judgeInspection(const JudgeRequest& request) {
+    return Judge().judge(request);
+}
+
+Judgement Judge::judge(const JudgeRequest& request) {
     const bool fromM = request.as == MeasuredAs::ThreeWire;
     const std::string field = fromM ? "m" : "pitch_diameter";
     if (fromM && threadcalc::trimBlanks(request.wire).empty())
@@ -93,8 +113,8 @@ Judgement judgeInspection(const JudgeRequest& request) {
         rule = *given;
     }
 
-    const threadcalc::CompletedRun run =
-        calculateThread(request.thread, fromM ? request.wire : std::string_view());
+    const threadcalc::CompletedRun& run =
+        this->run(request.thread, fromM ? request.wire : std::string_view());
     const threadcalc::Measurement measurement{request.kind, request.as, {request.readings}};
     if (request.setup && fromM) {
         const auto nominal = threadcalc::textToNumber(request.wire);

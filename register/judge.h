@@ -5,9 +5,12 @@
 // decides a verdict itself.
 
 #include "calc/measurement_setup.h"
+#include "calc/thread_inputs.h"
 #include "register/records.h"
 
+#include <map>
 #include <string_view>
+#include <tuple>
 
 namespace threadregister {
 
@@ -36,9 +39,30 @@ struct Judgement {
     threadcalc::Inspection inspection;
 };
 
-// Throws RegisterError (BadInput, naming the field: "diameter", "pitch", "grade", "position",
-// "wire", "m", "pitch_diameter" or "uncertainty") when the thread does not calculate or the
-// readings cannot be judged.
+// Judges inspections, keeping the calculated sheet of each thread and wire it has met: the rows
+// of an import share a few threads, and a sheet is calculated once for all of them instead of
+// once a row. The sheet is the same whatever the gauge's kind, which is judged on it afterwards.
+class Judge {
+public:
+    // Throws RegisterError (BadInput, naming the field: "diameter", "pitch", "grade",
+    // "position", "wire", "m", "pitch_diameter" or "uncertainty") when the thread does not
+    // calculate or the readings cannot be judged.
+    Judgement judge(const JudgeRequest& request);
+    // Checks that a gauge's thread calculates with the given wire (or the opening wire when it is
+    // empty) and that its limits exist; throws like judge.
+    threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire);
+
+private:
+    const threadcalc::CompletedRun& run(const Thread& thread, std::string_view wire);
+
+    // By diameter, pitch, grade, position and wire as given. A file of many threads cannot grow
+    // it without bound: it is emptied when full.
+    static constexpr std::size_t kKeptSheets = 256;
+    using Key = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+    std::map<Key, threadcalc::CompletedRun> m_runs;
+};
+
+// One inspection judged on its own, as Judge::judge does.
 Judgement judgeInspection(const JudgeRequest& request);
 
 // Checks that a gauge's thread calculates with the given wire (or the opening wire when it is

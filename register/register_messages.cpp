@@ -164,10 +164,6 @@ std::string correctedInFile(std::string_view number) {
     return joined({"记录 ", number, " 已被更正过"});
 }
 
-std::string idTakenDuringImport(std::string_view id) {
-    return joined({"量规编号 ", id, " 已在台账中（导入期间由别处加入）"});
-}
-
 std::string inspectedAfterRetirement(std::string_view date, std::string_view retired) {
     return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
 }

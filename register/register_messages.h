@@ -61,7 +61,6 @@ std::string noEarlierRecord(std::string_view number);
 std::string recordOfAnotherGaugeInFile(std::string_view number);
 std::string correctedInFile(std::string_view number);
 inline constexpr std::string_view kColumnWithoutInspection = "没有检验日期和读数的行不能有该列";
-std::string idTakenDuringImport(std::string_view id);
 // "检验日期 2026-03-01 晚于停用日期 2026-01-01".
 std::string inspectedAfterRetirement(std::string_view date, std::string_view retired);
 inline constexpr std::string_view kImportFailed = "导入失败，没有导入任何记录";

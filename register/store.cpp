@@ -140,6 +140,10 @@ const char* const kInspectionColumns =
     " c.maker, c.serial, c.item_condition, c.humidity, c.checker, c.standards,"
     " i.decision_u";
 
+const char* const kInspectionTables =
+    "FROM inspections i LEFT JOIN inspections s ON s.supersedes = i.number"
+    " LEFT JOIN certificates c ON c.inspection_number = i.number";
+
 InspectionRecord inspectionAt(const soci::row& row) {
     InspectionRecord record;
     record.number = integerAt(row, 0).value_or(0);

@@ -23,6 +23,8 @@ class session;
 
 namespace threadregister {
 
+class ImportSource;
+class Judge;
 class RegisterError;
 
 enum class Backend { Sqlite, Postgresql };
@@ -138,12 +140,6 @@ struct GaugeCounts {
     long long matching = 0;
 };
 
-// One row of an import: the line it came from and its cells by column name.
-struct ImportRow {
-    long line = 0;
-    std::vector<std::pair<std::string, std::string>> cells;
-};
-
 struct BadRow {
     long line = 0;
     std::string field; // the column, or empty for the row as a whole
@@ -155,8 +151,9 @@ struct ImportResult {
     long inspections = 0; // inspections added
     long retirements = 0;
     long alreadyPresent = 0; // rows whose record the register already holds, skipped
-    std::vector<BadRow> badRows;
-    bool committed = false; // false: nothing was imported
+    long badRowCount = 0;
+    std::vector<BadRow> badRows; // when no one was told of them as they came
+    bool committed = false;      // false: nothing was imported
 };
 
 class Register {
@@ -243,11 +240,13 @@ public:
     // on PostgreSQL, whose copies pg_dump makes; Database when the copy fails.
     void backup(const std::string& path);
 
-    // Imports the rows in one transaction. Without skipBad, any bad row imports nothing, and so do
-    // the rows the file's reader already refused (fileBadRows, which the result's badRows then
-    // hold as well).
-    ImportResult importRows(const std::vector<ImportRow>& rows, bool skipBad,
-                            std::vector<BadRow> fileBadRows = {});
+    // Imports the source's rows as they come, in one transaction: each row is checked against the
+    // register and the rows before it, and written in batches. Without skipBad, any bad row
+    // imports nothing, and so do the rows the source refused as a whole. Each bad row goes to
+    // onBadRow as it is found, in the order of the rows; without onBadRow the result keeps them.
+    // Throws RegisterError: FileFailure when the source cannot be read, Database.
+    ImportResult importRows(ImportSource& source, bool skipBad,
+                            const std::function<void(const BadRow&)>& onBadRow = {});
 
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
@@ -268,13 +267,14 @@ private:
     };
     // The record of an inspection of the gauge, judged by the core, not yet numbered.
     InspectionRecord judgedInspection(const NewInspection& input, const Date& date,
-                                      const GaugeRecord& gauge, PendingCertificate& pending) const;
+                                      const GaugeRecord& gauge, PendingCertificate& pending,
+                                      Judge& judge) const;
     // The standards an inspection names, their records in force; refused when one is unknown,
     // retired, or a second of its kind.
     std::vector<StandardRecord> usedStandards(const NewInspection& input);
     // The writes, inside the caller's transaction.
     void insertGauge(const GaugeRecord& gauge);
-    void insertInspection(InspectionRecord& record, const Date& date);
+    void insertInspection(InspectionRecord& record);
     // The lab in force as the writing transaction sees it; refuses a record that uses overdue
     // standards where the lab says so. Called before the record's first write.
     std::optional<LabSettings> labForSave(const InspectionRecord& record);

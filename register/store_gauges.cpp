@@ -1,5 +1,6 @@
 // The gauges: their registration, retirement and the list of gauges with their state.
 
+#include "register/record_rows.h"
 #include "register/store.h"
 #include "register/store_rows.h"
 
@@ -34,32 +35,7 @@ std::optional<GaugeRecord> Register::gauge(const std::string& given) {
 }
 
 GaugeRecord Register::checkedGauge(const NewGauge& input) const {
-    const std::string id = checkedId(input.id);
-    for (const auto& [field, text] :
-         {std::pair<std::string_view, const std::string&>{"diameter", input.thread.diameter},
-          {"pitch", input.thread.pitch},
-          {"grade", input.thread.grade},
-          {"position", input.thread.position},
-          {"wire", input.wire},
-          {"note", input.note}})
-        checkText(field, text);
-    GaugeRecord gauge;
-    gauge.id = id;
-    gauge.thread = input.thread;
-    const auto kind = gaugeKindFromText(input.kind);
-    if (!kind)
-        throw RegisterError(ErrorKind::BadInput, std::string(messages::kGaugeKind), "gauge");
-    gauge.kind = *kind;
-    gauge.wire = input.wire;
-    if (threadcalc::trimBlanks(gauge.wire) == "auto") {
-        const auto chosen = threadcalc::automaticWire(gauge.thread.pitch);
-        if (!chosen)
-            throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoWireForPitch),
-                                "wire");
-        gauge.wire = std::string(*chosen);
-    }
-    gauge.intervalMonths = checkedInterval("interval", input.interval);
-    gauge.note = input.note;
+    GaugeRecord gauge = gaugeFromInput(input);
     // The thread must calculate, so that every inspection of the gauge can be judged.
     checkedLimits(gauge.thread, gauge.kind, gauge.wire);
     return gauge;
@@ -90,15 +66,9 @@ RegisterError Register::taken(const std::string& id) {
 void Register::insertGauge(const GaugeRecord& gauge) {
     if (takenAs(gauge.id))
         throw taken(gauge.id);
-    std::string kindText(gaugeKindText(gauge.kind));
-    const std::string now = nowText();
-    *m_session << "INSERT INTO gauges (id, diameter, pitch, grade, position, kind, wire,"
-                  " interval_months, note, recorded_at) VALUES (:id, :diameter, :pitch,"
-                  " :grade, :position, :kind, :wire, :interval, :note, :at)",
-        soci::use(gauge.id), soci::use(gauge.thread.diameter), soci::use(gauge.thread.pitch),
-        soci::use(gauge.thread.grade), soci::use(gauge.thread.position), soci::use(kindText),
-        soci::use(gauge.wire), soci::use(gauge.intervalMonths), soci::use(gauge.note),
-        soci::use(now);
+    GaugeRows rows(*m_session);
+    rows.add(gauge, nowText());
+    rows.flush();
 }
 
 void Register::refuseWhenTakenMeanwhile(const RegisterError& error, const std::string& id) {
@@ -152,10 +122,9 @@ Retirement Register::retire(const std::string& givenId, const std::string& date,
             soci::into(earlier, found);
         if (m_session->got_data() && found == soci::i_ok)
             throw RegisterError(ErrorKind::Conflict, messages::retiredOn(id, earlier), "id");
-        const std::string now = nowText();
-        *m_session << "INSERT INTO retirements (gauge_id, date, reason, recorded_at)"
-                      " VALUES (:id, :date, :reason, :at)",
-            soci::use(id), soci::use(retirement.date), soci::use(retirement.reason), soci::use(now);
+        RetirementRows rows(*m_session);
+        rows.add(id, retirement, nowText());
+        rows.flush();
         transaction.commit();
     });
     return retirement;

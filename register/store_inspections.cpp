@@ -1,6 +1,7 @@
 // The inspections: their check, judgement and insertion, the state they keep up to date, and
 // the history read back.
 
+#include "register/record_rows.h"
 #include "register/store.h"
 #include "register/store_rows.h"
 
@@ -21,43 +22,6 @@
 #include <algorithm>
 
 namespace threadregister {
-
-void updateGaugeState(soci::session& session, const std::string& gaugeId) {
-    std::string id = gaugeId;
-    // The latest record in force: the last by date, then by number, that no record supersedes.
-    long long number = 0;
-    std::string date, verdict, max, min, wear;
-    session << "SELECT i.number, i.date, i.verdict, i.limit_max, i.limit_min, i.limit_wear"
-               " FROM inspections i WHERE i.gauge_id = :id"
-               " AND NOT EXISTS (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)"
-               " ORDER BY i.date DESC, i.number DESC LIMIT 1",
-        soci::use(id), soci::into(number), soci::into(date), soci::into(verdict), soci::into(max),
-        soci::into(min), soci::into(wear);
-    if (!session.got_data())
-        return;
-    std::vector<TrendPoint> points;
-    soci::rowset<soci::row> rows =
-        (session.prepare << "SELECT i.day_number, i.smallest_e FROM inspections i"
-                            " WHERE i.gauge_id = :id AND NOT EXISTS"
-                            " (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)",
-         soci::use(id));
-    for (const soci::row& row : rows)
-        points.push_back({doubleAt(row, 0), doubleAt(row, 1)});
-    std::optional<Date> predicted;
-    if (const auto limit = threadcalc::textToNumber(wear))
-        predicted = predictedWearDate(points, *limit);
-    std::string predictedText = predicted ? dateText(*predicted) : std::string();
-    soci::indicator predictedIndicator = predicted ? soci::i_ok : soci::i_null;
-    session << "INSERT INTO gauge_states (gauge_id, last_number, last_date, last_verdict,"
-               " limit_max, limit_min, limit_wear, predicted_wear_date) VALUES (:id, :number,"
-               " :date, :verdict, :max, :min, :wear, :predicted) ON CONFLICT (gauge_id) DO UPDATE"
-               " SET last_number = excluded.last_number, last_date = excluded.last_date,"
-               " last_verdict = excluded.last_verdict, limit_max = excluded.limit_max,"
-               " limit_min = excluded.limit_min, limit_wear = excluded.limit_wear,"
-               " predicted_wear_date = excluded.predicted_wear_date",
-        soci::use(id), soci::use(number), soci::use(date), soci::use(verdict), soci::use(max),
-        soci::use(min), soci::use(wear), soci::use(predictedText, predictedIndicator);
-}
 
 Date Register::checkedInspectionFields(const NewInspection& input) const {
     const Date date = checkedPastDate("date", input.date);
@@ -86,31 +50,27 @@ Date Register::checkedInspectionFields(const NewInspection& input) const {
 }
 
 InspectionRecord Register::judgedInspection(const NewInspection& input, const Date& date,
-                                            const GaugeRecord& gauge,
-                                            PendingCertificate& pending) const {
-    InspectionRecord record;
-    record.gaugeId = gauge.id;
-    record.date = dateText(date);
-    record.as = input.as;
+                                            const GaugeRecord& gauge, PendingCertificate& pending,
+                                            Judge& judge) const {
+    std::vector<std::string> standards;
+    std::vector<std::string> notices;
     const StandardRecord* wireStandard = nullptr;
     for (const StandardRecord& standard : pending.standards) {
-        record.standards.push_back(standard.id);
+        standards.push_back(standard.id);
         if (standard.kind == StandardKind::Wire)
             wireStandard = &standard;
         if (auto notice = overdueNotice(standard, date))
-            record.notices.push_back(std::move(*notice));
+            notices.push_back(std::move(*notice));
     }
+    std::string wire =
+        inspectionWire(input, gauge, wireStandard ? wireStandard->nominal : gauge.wire);
     if (input.as == MeasuredAs::ThreeWire) {
-        record.wire =
-            input.wire.empty() ? (wireStandard ? wireStandard->nominal : gauge.wire) : input.wire;
-        if (threadcalc::trimBlanks(record.wire) == "auto")
-            record.wire = std::string(threadcalc::automaticWire(gauge.thread.pitch).value_or(""));
-        const auto wire = threadcalc::textToNumber(threadcalc::trimBlanks(record.wire));
-        if (wireStandard && wire && wire != threadcalc::textToNumber(wireStandard->nominal))
-            throw RegisterError(ErrorKind::BadInput,
-                                messages::wireDiffersFromStandard(record.wire, wireStandard->id,
-                                                                  wireStandard->nominal),
-                                "wire");
+        const auto nominal = threadcalc::textToNumber(threadcalc::trimBlanks(wire));
+        if (wireStandard && nominal && nominal != threadcalc::textToNumber(wireStandard->nominal))
+            throw RegisterError(
+                ErrorKind::BadInput,
+                messages::wireDiffersFromStandard(wire, wireStandard->id, wireStandard->nominal),
+                "wire");
     }
     const SetupOfStandards setupTexts =
         setupOfStandards(input.setup, pending.standards, input.temperature);
@@ -138,32 +98,17 @@ InspectionRecord Register::judgedInspection(const NewInspection& input, const Da
                 threadcalc::setupProblemText(*problem, threadcalc::InputNaming::Option));
         setup = std::get<threadcalc::MeasurementSetup>(std::move(read));
     }
-    const Judgement judgement =
-        judgeInspection({gauge.thread, gauge.kind, input.as, input.readings, record.wire,
-                         input.uncertainty, setup ? &*setup : nullptr});
+    InspectionRecord record = judgedRecord(input, date, gauge, std::move(wire), judge,
+                                           setup ? &*setup : nullptr, &pending.inspection);
     pending.gauge = gauge;
-    pending.inspection = judgement.inspection;
     if (setup)
         pending.wire = setup->wire;
-    record.certificate = input.certificate;
-    record.readings = judgement.readings;
-    record.pitchDiameters = judgement.pitchDiameters;
-    record.smallestE = judgement.smallestE;
-    record.verdict = judgement.verdict;
-    record.rule = judgement.rule;
-    record.uncertainty = input.uncertainty;
-    record.limits = judgement.limits;
-    record.threeWireLimits = judgement.threeWireLimits;
-    record.inspector = input.inspector;
-    record.temperature = input.temperature;
-    record.instrument = input.instrument;
-    record.note = input.note;
-    record.supersedes = input.supersedes;
-
+    record.standards = std::move(standards);
+    record.notices = std::move(notices);
     return record;
 }
 
-void Register::insertInspection(InspectionRecord& record, const Date& date) {
+void Register::insertInspection(InspectionRecord& record) {
     {
         // Checked again inside the transaction: another station may have retired it.
         long long retired = 0;
@@ -193,35 +138,10 @@ void Register::insertInspection(InspectionRecord& record, const Date& date) {
                                 "supersedes");
     }
     record.number = takeRecordNumbers(*m_session, m_backend, 1);
-    double day = static_cast<double>(dayNumber(date));
-    std::string measuredAs(measuredAsText(record.as));
-    std::string readings = threadcalc::joinReadings(record.readings);
-    std::string pitchDiameters = threadcalc::joinReadings(record.pitchDiameters);
-    long long supersedes = record.supersedes.value_or(0);
-    soci::indicator supersedesIndicator = record.supersedes ? soci::i_ok : soci::i_null;
-    const std::string now = nowText();
-    std::string verdict(threadcalc::verdictCode(record.verdict));
-    std::string rule(ruleCode(record.rule));
-    std::string ruleU = ruleUncertaintyText(record.rule);
-    *m_session << "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
-                  " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
-                  " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
-                  " instrument, note, supersedes, recorded_at, m_limit_max, m_limit_min,"
-                  " m_limit_wear, decision_u) VALUES (:number, :gauge,"
-                  " :date, :day, :measured_as, :readings, :wire, :pitch_diameters,"
-                  " :smallest_e, :verdict, :rule, :uncertainty, :max, :min, :wear,"
-                  " :inspector, :temperature, :instrument, :note, :supersedes, :at, :m_max,"
-                  " :m_min, :m_wear, :rule_u)",
-        soci::use(record.number), soci::use(record.gaugeId), soci::use(record.date), soci::use(day),
-        soci::use(measuredAs), soci::use(readings), soci::use(record.wire),
-        soci::use(pitchDiameters), soci::use(record.smallestE), soci::use(verdict), soci::use(rule),
-        soci::use(record.uncertainty), soci::use(record.limits.max), soci::use(record.limits.min),
-        soci::use(record.limits.wear), soci::use(record.inspector), soci::use(record.temperature),
-        soci::use(record.instrument), soci::use(record.note),
-        soci::use(supersedes, supersedesIndicator), soci::use(now),
-        soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
-        soci::use(record.threeWireLimits.wear), soci::use(ruleU);
-    updateGaugeState(*m_session, record.gaugeId);
+    InspectionRows rows(*m_session);
+    rows.add(record, nowText());
+    rows.flush();
+    updateGaugeStates(*m_session, {record.gaugeId});
 }
 
 InspectionRecord Register::addInspection(const NewInspection& input) {
@@ -244,7 +164,6 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
     };
     struct Checked {
         SavedInspection saved;
-        Date date;
         bool newGauge = false;
         PendingCertificate pending;
     };
@@ -252,6 +171,7 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
     // judged before anything is written; then all go in one transaction, so that a refusal
     // leaves neither a record nor a gauge behind.
     std::vector<Checked> checked;
+    Judge judge;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const NewInspection& input = requests[i].inspection;
         try {
@@ -263,9 +183,9 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
                                         messages::noSuchRecord(*input.supersedes), "supersedes");
                 PendingCertificate pending;
                 pending.standards = usedStandards(input);
-                InspectionRecord record = judgedInspection(input, date, gauge, pending);
+                InspectionRecord record = judgedInspection(input, date, gauge, pending, judge);
                 checked.push_back(
-                    {{std::move(gauge), std::move(record)}, date, true, std::move(pending)});
+                    {{std::move(gauge), std::move(record)}, true, std::move(pending)});
                 continue;
             }
             const std::string id = checkedId(input.gaugeId);
@@ -278,9 +198,8 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
                                     messages::retiredOn(gauge->id, gauge->retirement->date), "id");
             PendingCertificate pending;
             pending.standards = usedStandards(input);
-            InspectionRecord record = judgedInspection(input, date, *gauge, pending);
-            checked.push_back(
-                {{std::move(*gauge), std::move(record)}, date, false, std::move(pending)});
+            InspectionRecord record = judgedInspection(input, date, *gauge, pending, judge);
+            checked.push_back({{std::move(*gauge), std::move(record)}, false, std::move(pending)});
         } catch (const RegisterError& error) {
             throw ofItem(error, i);
         }
@@ -298,7 +217,7 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
                 Checked& item = checked[writing];
                 if (item.newGauge)
                     insertGauge(item.saved.gauge);
-                insertInspection(item.saved.record, item.date);
+                insertInspection(item.saved.record);
                 insertCertificate(item.saved.record, item.pending, lab);
             }
             transaction.commit();
@@ -323,11 +242,8 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
 std::vector<InspectionRecord> Register::readInspections(const std::string& where,
                                                         const std::string* gaugeId) {
     std::vector<InspectionRecord> records;
-    const std::string sql = std::string("SELECT ") + kInspectionColumns +
-                            " FROM inspections i LEFT JOIN inspections s ON s.supersedes ="
-                            " i.number LEFT JOIN certificates c ON c.inspection_number ="
-                            " i.number " +
-                            where + " ORDER BY i.number";
+    const std::string sql = std::string("SELECT ") + kInspectionColumns + " " + kInspectionTables +
+                            " " + where + " ORDER BY i.number";
     if (gaugeId) {
         soci::rowset<soci::row> rows = (m_session->prepare << sql, soci::use(*gaugeId));
         for (const soci::row& row : rows)

@@ -44,6 +44,8 @@ GaugeRecord gaugeAt(const soci::row& row, std::size_t first = 0);
 // An inspection with the number of the record that supersedes it and its certificate's fields:
 // kInspectionColumns, over inspections i, the superseding s and the certificates c.
 extern const char* const kInspectionColumns;
+// The tables kInspectionColumns reads: "FROM inspections i" and its joins.
+extern const char* const kInspectionTables;
 InspectionRecord inspectionAt(const soci::row& row);
 
 } // namespace threadregister

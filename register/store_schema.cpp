@@ -1,5 +1,6 @@
 // The register's schema and its upkeep: migrations, the guard triggers, the check and the backup.
 
+#include "register/record_rows.h"
 #include "register/store.h"
 #include "register/store_rows.h"
 
@@ -91,8 +92,7 @@ void Register::migrateInTransaction() {
                 (m_session->prepare << "SELECT gauge_id FROM gauge_states");
             for (const soci::row& row : rows)
                 ids.push_back(stringAt(row, 0));
-            for (const std::string& id : ids)
-                updateGaugeState(*m_session, id);
+            updateGaugeStates(*m_session, ids);
         }
         if (m_backend == Backend::Sqlite) {
             soci::rowset<soci::row> broken = (m_session->prepare << "PRAGMA foreign_key_check");

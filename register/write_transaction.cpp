@@ -56,8 +56,10 @@ void WriteTransaction::commit() {
     m_done = true;
 }
 
-BatchInsert::BatchInsert(soci::session& session, std::string head, std::size_t columns)
-    : m_session(session), m_head(std::move(head)), m_columns(columns), m_values(kRows * columns) {}
+BatchInsert::BatchInsert(soci::session& session, std::string head, std::size_t columns,
+                         std::string tail)
+    : m_session(session), m_head(std::move(head)), m_columns(columns), m_tail(std::move(tail)),
+      m_values(kRows * columns) {}
 
 BatchInsert::~BatchInsert() = default;
 
@@ -93,6 +95,13 @@ void BatchInsert::null() {
     slot.kind = Value::Kind::Integer;
 }
 
+void BatchInsert::textOrNull(const std::optional<std::string>& value) {
+    Value& slot = next();
+    slot.text = value.value_or(std::string());
+    slot.indicator = value ? soci::i_ok : soci::i_null;
+    slot.kind = Value::Kind::Text;
+}
+
 void BatchInsert::endRow() {
     if (m_count == m_values.size())
         flush();
@@ -108,6 +117,8 @@ std::unique_ptr<soci::statement> BatchInsert::prepared(std::size_t rows) {
         sql += ":v" + std::to_string(i);
     }
     sql += ")";
+    if (!m_tail.empty())
+        sql += " " + m_tail;
     auto statement = std::make_unique<soci::statement>(m_session);
     for (std::size_t i = 0; i < rows * m_columns; ++i) {
         Value& value = m_values[i];
@@ -132,13 +143,18 @@ std::unique_ptr<soci::statement> BatchInsert::prepared(std::size_t rows) {
 void BatchInsert::flush() {
     if (m_count == 0)
         return;
-    if (m_count == m_values.size()) {
-        if (!m_full)
-            m_full = prepared(kRows);
-        m_full->execute(true);
-    } else {
-        prepared(m_count / m_columns)->execute(true);
+    // A statement is prepared once for each number of rows that a batch has had: an import
+    // leaves a partial batch of gauges and states after every thousand inspections, mostly of
+    // the same size, and a database parses a statement of hundreds of values at a cost of many
+    // rows' worth of inserting.
+    const std::size_t rows = m_count / m_columns;
+    auto found = m_prepared.find(rows);
+    if (found == m_prepared.end()) {
+        if (m_prepared.size() >= kPreparedSizes)
+            m_prepared.clear();
+        found = m_prepared.emplace(rows, prepared(rows)).first;
     }
+    found->second->execute(true);
     m_count = 0;
     stopIfAsked(kStopInTransaction);
 }

@@ -6,7 +6,9 @@
 #include <soci/soci.h>
 
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,19 +33,16 @@ private:
     bool m_done = false;
 };
 
-// Brings the gauge's stored state (register/schema.cpp, versions 2 and 4) up to date after new
-// records: finds its latest record in force again and fits its wear trend through its records in
-// force. Runs inside the writing transaction of the records.
-void updateGaugeState(soci::session& session, const std::string& gaugeId);
-
 // Rows inserted many at a time, in statements of up to kRows rows each, so that a server is asked
 // once for a hundred rows rather than once for each. Every value is a bound parameter.
 class BatchInsert {
 public:
     static constexpr std::size_t kRows = 100;
 
-    // head: "INSERT INTO table (column, …)" with `columns` columns.
-    BatchInsert(soci::session& session, std::string head, std::size_t columns);
+    // head: "INSERT INTO table (column, …)" with `columns` columns; tail: what follows the
+    // values, such as an ON CONFLICT clause.
+    BatchInsert(soci::session& session, std::string head, std::size_t columns,
+                std::string tail = {});
     ~BatchInsert();
     BatchInsert(const BatchInsert&) = delete;
     BatchInsert& operator=(const BatchInsert&) = delete;
@@ -54,6 +53,7 @@ public:
     void integer(long long value);
     void real(double value);
     void null(); // an integer column's NULL
+    void textOrNull(const std::optional<std::string>& value);
     // Ends the row; a full batch is inserted at once.
     void endRow();
     // Inserts what is left.
@@ -73,9 +73,12 @@ private:
     soci::session& m_session;
     std::string m_head;
     std::size_t m_columns;
+    std::string m_tail;
     std::vector<Value> m_values; // a full batch; the statements bind to these very values
     std::size_t m_count = 0;
-    std::unique_ptr<soci::statement> m_full; // prepared once, run for every full batch
+    // By number of rows, each run again for every batch of that size.
+    static constexpr std::size_t kPreparedSizes = 8;
+    std::map<std::size_t, std::unique_ptr<soci::statement>> m_prepared;
 };
 
 // Takes `count` new record numbers inside the writing transaction and gives the last of them.

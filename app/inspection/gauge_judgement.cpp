@@ -1,5 +1,6 @@
 #include "app/inspection/gauge_judgement.h"
 #include "app/common/window_captions.h"
+#include "calc/uncertainty_messages.h"
 #include "number_text/typed_number.h"
 #include "report/captions.h"
 
@@ -26,39 +27,7 @@ std::vector<std::string_view> readingLines(std::string_view text) {
 }
 
 std::string setupInputCaption(SetupInput input) {
-    switch (input) {
-    case SetupInput::Decision:
-        return std::string(caption::kSetupDecision);
-    case SetupInput::WireDiameter:
-        return std::string(caption::kSetupWireDiameter);
-    case SetupInput::WireU:
-        return std::string(caption::kSetupWireU);
-    case SetupInput::WireConvention:
-        return std::string(caption::kSetupWireConvention);
-    case SetupInput::Force:
-        return std::string(caption::kSetupForce);
-    case SetupInput::WireMaterial:
-        return std::string(caption::kSetupWireMaterial);
-    case SetupInput::GaugeMaterial:
-        return std::string(caption::kSetupGaugeMaterial);
-    case SetupInput::InstrumentU:
-        return std::string(caption::kSetupInstrumentU);
-    case SetupInput::InstrumentK:
-        return std::string(caption::kSetupInstrumentK);
-    case SetupInput::Resolution:
-        return std::string(caption::kSetupResolution);
-    case SetupInput::Repeatability:
-        return std::string(caption::kSetupRepeatability);
-    case SetupInput::PitchU:
-        return std::string(caption::kSetupPitchU);
-    case SetupInput::HalfAngleU:
-        return std::string(caption::kSetupHalfAngleU);
-    case SetupInput::Temperature:
-        return std::string(caption::kSetupTemperature);
-    case SetupInput::TemperatureU:
-        return std::string(caption::kSetupTemperatureU);
-    }
-    return {};
+    return std::string(threadcalc::caption::setupInputCaption(input));
 }
 
 namespace {

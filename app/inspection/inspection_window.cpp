@@ -16,6 +16,7 @@
 #include "app/widgets/design_frame.h"
 #include "app/widgets/lines_box.h"
 #include "app/widgets/zoom_area.h"
+#include "calc/inspection_messages.h"
 #include "number_text/number_text.h"
 #include "number_text/typed_number.h"
 
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace threadcalc::gui {
@@ -358,8 +360,15 @@ void InspectionWindow::fitToZoom(double zoom) {
     // JD-25-C 编号 Y-0123" (16 em), a gauge number of a dozen characters, a name of four, a date
     // and a temperature.
     m_instrument->setMinimumWidth(ems(17));
-    for (const GaugePanel* panel : {&m_go, &m_notGo})
+    for (const GaugePanel* panel : {&m_go, &m_notGo}) {
         panel->number->setMinimumWidth(ems(8));
+        // Every verdict shows whole, the longest "未能证实合格（接近磨损极限）" too.
+        int widest = 0;
+        for (const Verdict verdict : kVerdicts)
+            widest = std::max(widest, panel->verdict->fontMetrics().horizontalAdvance(
+                                          qtText(verdictText(verdict))));
+        panel->verdict->setMinimumWidth(widest + ems(1));
+    }
     for (QLineEdit* box : {m_inspector, m_date, m_temperature, m_uncertainty, m_maker, m_serial,
                            m_humidity, m_checker})
         box->setMinimumWidth(ems(7));

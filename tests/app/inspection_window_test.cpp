@@ -1456,6 +1456,11 @@ void InspectionWindowTest::recordFieldsHoldTheirUsualTexts_data() {
                           << "2027-01-02";
     QTest::newRow("temperature") << "温度"
                                  << "20.5";
+    // The verdict boxes hold the longest verdict of the guarded and non-binary rules.
+    QTest::newRow("GO verdict") << "通规判定"
+                                << "未能证实合格（接近磨损极限）";
+    QTest::newRow("NOT GO verdict") << "止规判定"
+                                    << "有条件不合格（磨损报废）";
 }
 
 void InspectionWindowTest::recordFieldsHoldTheirUsualTexts() {

@@ -3,18 +3,21 @@
 // rule with its line numbers, the export round trip, and on PostgreSQL the password that comes
 // from a password file or a service file and from nowhere else.
 
+#include "number_text/number_text.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace threadregister::test {
@@ -938,6 +941,190 @@ TEST_P(Cli, ImportRespectsRetirements) {
               std::string::npos)
         << run.err;
     EXPECT_TRUE(store->allGauges().empty());
+}
+
+// A gauge's wire of "auto" is the wire chosen for its pitch, or refused where no wire fits, alike
+// in add and in import: both make the gauge through one path.
+TEST_P(Cli, WireAutoAlikeInAddAndImport) {
+    struct Case {
+        const char* diameter;
+        const char* pitch;
+        int status;
+        std::string wire; // as stored, when taken
+    };
+    const Case cases[] = {
+        {"10", "1.5", 0, "0.866"},
+        {"300", "14", 2, ""}, // add refuses it as bad input; import names the row
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string added = "ADD-" + std::to_string(n);
+        const std::string imported = "IMP-" + std::to_string(n++);
+        auto run = runRegister({"add", "--id", added, "--diameter", c.diameter, "--pitch", c.pitch,
+                                "--gauge", "GO", "--wire", "auto"});
+        EXPECT_EQ(run.status, c.status) << c.diameter << ": " << run.err;
+        const std::string file = writeFile(
+            "auto.csv", std::string("id,diameter,pitch,grade,position,gauge,wire\n") + imported +
+                            "," + c.diameter + "," + c.pitch + ",6,H,GO,auto\n");
+        const auto importRun = runRegister({"import", file});
+        EXPECT_EQ(importRun.status, c.status == 0 ? 0 : 1) << c.diameter << ": " << importRun.err;
+        if (c.status == 0) {
+            EXPECT_EQ(store->gauge(added)->wire, c.wire) << c.diameter;
+            EXPECT_EQ(store->gauge(imported)->wire, c.wire) << c.diameter;
+        } else {
+            EXPECT_NE(run.err.find("--wire：没有适合该螺距的三针"), std::string::npos) << run.err;
+            EXPECT_NE(importRun.err.find("第 2 行：列 wire：没有适合该螺距的三针"),
+                      std::string::npos)
+                << importRun.err;
+            EXPECT_FALSE(store->gauge(added)) << c.diameter;
+            EXPECT_FALSE(store->gauge(imported)) << c.diameter;
+        }
+    }
+}
+
+// A file of more rows than the import writes at once (a thousand inspections): gauge R-1 retired
+// in the file on line 2, then 240 gauges A-0 … A-239 with five inspections each on lines 3 to
+// 1202, numbered 2 to 1201 in the file, and whatever rows follow, which are checked in a later
+// batch than the rows they refer to.
+constexpr long kRowsBeforeTheLast = 1202;
+
+std::string manyRows(const std::string& last) {
+    std::string text = "id,diameter,pitch,grade,position,gauge,wire,status,retired_date,"
+                       "retired_reason,number,date,pitch_diameter,supersedes\n"
+                       "R-1,10,1.5,6,H,GO,0.866,停用,2025-03-01,丢失,1,2025-02-01,9.0400,\n";
+    long number = 1;
+    for (int gauge = 0; gauge < 240; ++gauge) {
+        for (int i = 0; i < 5; ++i) {
+            char e[16];
+            std::snprintf(e, sizeof e, "%.4f", 9.0420 - 0.0005 * i);
+            text += "A-" + std::to_string(gauge) + ",10,1.5,6,H,GO,0.866,,,," +
+                    std::to_string(++number) + "," + std::to_string(2020 + i) + "-01-01," + e +
+                    ",\n";
+        }
+    }
+    return text + last;
+}
+
+// A bad row after the first batch, of any kind, keeps every row out, the written batches too;
+// each is found against a row of an earlier batch as it would be against the row before.
+TEST_P(Cli, ImportOfManyRowsIsAllOrNothingAcrossBatches) {
+    addGo("OLD");
+    ASSERT_EQ(
+        runRegister({"retire", "--id", "OLD", "--date", "2024-01-01", "--reason", "丢失"}).status,
+        0);
+    const long last = kRowsBeforeTheLast + 1;
+    struct Case {
+        const char* name;
+        std::string rows;
+        long line; // of the row refused
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a bad grade", "B-0,10,1.5,9,H,GO,0.866,,,,,2025-01-01,9.0400,\n", last, "列 grade："},
+        {"the gauge differs from its first row", "A-0,10,1.5,6,H,NOT GO,0.866,,,,,,,\n", last,
+         "列 id：与第 3 行的同一量规不一致"},
+        {"a number taken in another case", "a-0,10,1.5,6,H,GO,0.866,,,,,,,\n", last,
+         "列 id：编号 a-0 已存在（A-0）"},
+        {"a repeated record number", "A-1,10,1.5,6,H,GO,0.866,,,,5,2025-02-01,9.0400,\n", last,
+         "列 number：记录编号 5 出现了两次"},
+        {"a correction of another gauge's record",
+         "A-1,10,1.5,6,H,GO,0.866,,,,1300,2025-02-01,9.0400,2\n", last,
+         "列 supersedes：记录 2 不是该量规的记录"},
+        {"a record corrected twice",
+         "A-0,10,1.5,6,H,GO,0.866,,,,1300,2025-02-01,9.0390,2\n"
+         "A-0,10,1.5,6,H,GO,0.866,,,,1301,2025-02-01,9.0380,2\n",
+         last + 1, "列 supersedes：记录 2 已被更正过"},
+        {"a correction of no record", "A-0,10,1.5,6,H,GO,0.866,,,,1300,2025-02-01,9.0390,77777\n",
+         last, "列 supersedes：前面的行中没有编号为 77777 的记录"},
+        {"a row of a gauge that the file retired",
+         "R-1,10,1.5,6,H,GO,0.866,,,,,2025-02-02,9.0400,\n", last,
+         "列 status：第 2 行已把该量规停用"},
+        {"an inspection after the file's retirement",
+         "R-1,10,1.5,6,H,GO,0.866,停用,2025-03-01,丢失,,2025-04-01,9.0400,\n", last,
+         "列 date：检验日期 2025-04-01 晚于停用日期 2025-03-01"},
+        {"an inspection of a gauge the register retired",
+         "OLD,10,1.5,6,H,GO,0.866,,,,,2025-01-01,9.0400,\n", last, "列 id：量规 OLD 已停用"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRegister({"import", writeFile("many.csv", manyRows(c.rows))});
+        EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
+        const std::string expected = "第 " + std::to_string(c.line) + " 行：" + c.message;
+        EXPECT_NE(run.err.find(expected), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find("文件中有 1 行有误，没有导入任何记录"), std::string::npos)
+            << c.name << ": " << run.err;
+        const auto gauges = store->allGauges();
+        ASSERT_EQ(gauges.size(), 1u) << c.name;
+        EXPECT_EQ(gauges[0].id, "OLD") << c.name;
+        EXPECT_TRUE(store->allInspections().empty()) << c.name;
+    }
+
+    // With --skip-bad the rest goes in.
+    const auto run = runRegister({"import", writeFile("many.csv", manyRows(cases[0].rows)),
+                                  "--skip-bad", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json result = Json::parse(run.out);
+    EXPECT_EQ(result["gauges"], 241);
+    EXPECT_EQ(result["inspections"], 1201);
+    EXPECT_EQ(result["retirements"], 1);
+    EXPECT_EQ(result["skipped_rows"], 1);
+}
+
+// Records already in the register are skipped whatever batch they come in, corrections refer to
+// records of earlier batches, and each gauge's state follows all of its rows, wherever in the file
+// they are.
+TEST_P(Cli, ImportOfManyRowsSkipsWhatIsThereAndKeepsEachState) {
+    // A-0's last record (number 6 in the file, 2024-01-01) corrected at the end; A-1 inspected
+    // once more at the end, earlier than its latest record.
+    const std::string path =
+        writeFile("many.csv", manyRows("A-0,10,1.5,6,H,GO,0.866,,,,1300,2024-01-01,9.0100,6\n"
+                                       "A-1,10,1.5,6,H,GO,0.866,,,,1301,2019-06-01,9.0425,\n"));
+    auto run = runRegister({"import", path, "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json result = Json::parse(run.out);
+    EXPECT_EQ(result["gauges"], 241);
+    EXPECT_EQ(result["inspections"], 1203);
+    EXPECT_EQ(result["retirements"], 1);
+
+    const auto history = store->history("A-0");
+    ASSERT_EQ(history.size(), 6u);
+    EXPECT_EQ(history[4].supersededBy, history[5].number);
+    EXPECT_EQ(history[5].supersedes, history[4].number);
+    // Each state as its records in force give it: the latest of them, and the trend through all.
+    GaugeQuery query;
+    query.today = today();
+    for (const std::string id : {"A-0", "A-1", "A-239"}) {
+        std::vector<TrendPoint> points;
+        const InspectionRecord* latest = nullptr;
+        for (const auto& record : store->history(id)) {
+            if (record.supersededBy)
+                continue;
+            points.push_back(
+                {static_cast<double>(dayNumber(*parseDate(record.date))), record.smallestE});
+            if (!latest ||
+                std::tie(record.date, record.number) > std::tie(latest->date, latest->number))
+                latest = &record;
+        }
+        ASSERT_TRUE(latest) << id;
+        query.id = id;
+        const auto summaries = store->gauges(query);
+        ASSERT_EQ(summaries.size(), 1u) << id;
+        EXPECT_EQ(summaries[0].lastInspection, latest->date) << id;
+        EXPECT_EQ(summaries[0].lastVerdict, latest->verdict) << id;
+        EXPECT_EQ(summaries[0].predictedWearDate,
+                  predictedWearDate(points, *threadcalc::textToNumber(latest->limits.wear)))
+            << id;
+        EXPECT_EQ(points.size(), id == "A-1" ? 6u : 5u) << id;
+    }
+    EXPECT_NE(history[5].verdict, history[4].verdict);
+
+    run = runRegister({"import", path, "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    result = Json::parse(run.out);
+    EXPECT_EQ(result["gauges"], 0);
+    EXPECT_EQ(result["inspections"], 0);
+    EXPECT_EQ(result["already_present"], 1203);
+    EXPECT_EQ(store->allInspections().size(), 1203u);
+    EXPECT_TRUE(store->check().empty());
 }
 
 // register check finds a missing or a disabled trigger of history; register backup copies a

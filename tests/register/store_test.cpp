@@ -2,6 +2,7 @@
 // dates, the wear trend, supersedes, the triggers, the import, hostile texts, the schema version.
 
 #include "register/error.h"
+#include "register/import.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
@@ -401,11 +402,47 @@ TEST_P(Store, ChecksHoldCodesAndDates) {
     }
 }
 
-ImportRow row(long line, std::vector<std::pair<std::string, std::string>> cells) {
-    return ImportRow{line, std::move(cells)};
+using NamedCells = std::vector<std::pair<std::string, std::string>>;
+
+// Rows given by their cells' column names, as an import source: its header is every column that
+// a row names, in the order first named.
+class RowsSource : public ImportSource {
+public:
+    explicit RowsSource(std::vector<std::pair<long, NamedCells>> rows) : m_rows(std::move(rows)) {
+        for (const auto& [line, cells] : m_rows)
+            for (const auto& [name, text] : cells)
+                if (std::ranges::find(m_header, name) == m_header.end())
+                    m_header.push_back(name);
+    }
+    const std::vector<std::string>& header() const override { return m_header; }
+    bool next(ImportRow& row) override {
+        if (m_next == m_rows.size())
+            return false;
+        const auto& [line, cells] = m_rows[m_next++];
+        row = ImportRow{line, std::vector<std::string>(m_header.size()), {}};
+        for (const auto& [name, text] : cells)
+            row.cells[static_cast<std::size_t>(std::ranges::find(m_header, name) -
+                                               m_header.begin())] = text;
+        return true;
+    }
+
+private:
+    std::vector<std::pair<long, NamedCells>> m_rows;
+    std::vector<std::string> m_header;
+    std::size_t m_next = 0;
+};
+
+std::pair<long, NamedCells> row(long line, NamedCells cells) {
+    return {line, std::move(cells)};
 }
 
-std::vector<ImportRow> importRowsWithTwoBad() {
+ImportResult importRows(Register& store, std::vector<std::pair<long, NamedCells>> rows,
+                        bool skipBad) {
+    RowsSource source(std::move(rows));
+    return store.importRows(source, skipBad);
+}
+
+std::vector<std::pair<long, NamedCells>> importRowsWithTwoBad() {
     using Cells = std::vector<std::pair<std::string, std::string>>;
     const auto gauge = [](std::string id, std::string grade, std::string date, std::string e) {
         return Cells{{"id", id},        {"diameter", "10"},   {"pitch", "1.5"},  {"grade", grade},
@@ -423,7 +460,7 @@ std::vector<ImportRow> importRowsWithTwoBad() {
 
 TEST_P(Store, ImportIsAllOrNothing) {
     addTestGauge(*store, "existing");
-    const auto refused = store->importRows(importRowsWithTwoBad(), false);
+    const auto refused = importRows(*store, importRowsWithTwoBad(), false);
     EXPECT_FALSE(refused.committed);
     ASSERT_EQ(refused.badRows.size(), 2u);
     EXPECT_EQ(refused.badRows[0].line, 3);
@@ -433,7 +470,7 @@ TEST_P(Store, ImportIsAllOrNothing) {
     EXPECT_EQ(store->allGauges().size(), 1u);
     EXPECT_TRUE(store->allInspections().empty());
 
-    const auto skipped = store->importRows(importRowsWithTwoBad(), true);
+    const auto skipped = importRows(*store, importRowsWithTwoBad(), true);
     EXPECT_TRUE(skipped.committed);
     EXPECT_EQ(skipped.badRows.size(), 2u);
     EXPECT_EQ(skipped.gauges, 2);
@@ -459,8 +496,9 @@ TEST_P(Store, ImportRefusesRowsThatDisagree) {
     bothReadings.push_back({"date", "2025-01-01"});
     bothReadings.push_back({"m", "10.3421"});
     bothReadings.push_back({"pitch_diameter", "9.04"});
-    const auto result = store->importRows(
-        {row(2, base), row(3, otherPitch), row(4, existingOther), row(5, bothReadings)}, false);
+    const auto result = importRows(
+        *store, {row(2, base), row(3, otherPitch), row(4, existingOther), row(5, bothReadings)},
+        false);
     ASSERT_EQ(result.badRows.size(), 3u);
     EXPECT_EQ(result.badRows[0].line, 3);
     EXPECT_NE(result.badRows[0].message.find("第 2 行"), std::string::npos);
@@ -496,7 +534,7 @@ TEST_P(Store, ImportTakesStatusCodesAndCaptions) {
             cells.push_back({"retired_date", "2025-03-01"});
             cells.push_back({"retired_reason", "丢失"});
         }
-        const auto result = store->importRows({row(2, cells)}, false);
+        const auto result = importRows(*store, {row(2, cells)}, false);
         EXPECT_EQ(result.committed, c.taken) << c.name;
         const auto gauge = store->gauge(c.name);
         ASSERT_EQ(gauge.has_value(), c.taken) << c.name;
