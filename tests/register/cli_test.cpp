@@ -1095,7 +1095,8 @@ TEST_P(Cli, ImportOfManyRowsSkipsWhatIsThereAndKeepsEachState) {
     for (const std::string id : {"A-0", "A-1", "A-239"}) {
         std::vector<TrendPoint> points;
         const InspectionRecord* latest = nullptr;
-        for (const auto& record : store->history(id)) {
+        const auto records = store->history(id);
+        for (const auto& record : records) {
             if (record.supersededBy)
                 continue;
             points.push_back(
