@@ -65,8 +65,12 @@ std::vector<GaugeRow> gaugeRowsOf(const QJsonDocument& answer) {
     std::vector<GaugeRow> rows;
     const QJsonArray gauges = answer.array();
     rows.reserve(static_cast<std::size_t>(gauges.size()));
-    for (const QJsonValue& gauge : gauges)
+    for (const QJsonValue& gauge : gauges) {
+        // The due list names reference standards beside the gauges; a standard is no gauge row.
+        if (gauge.toObject().value(QLatin1String("kind")).toString() == QLatin1String("standard"))
+            continue;
         rows.push_back(gaugeRowOf(gauge.toObject()));
+    }
     return rows;
 }
 

@@ -630,7 +630,16 @@ private slots:
                                    "id,"));
         QCOMPARE(written, QByteArray::fromStdString(expected.out));
 
-        // 打印到期清单: the gauges that are due, with the register's name and today.
+        // 打印到期清单: the gauges that are due, with the register's name and today; a reference
+        // standard that is due as well is not one of them.
+        const auto standard = testsupport::runChild(
+            THREAD_SHEET,
+            {"register",     "--register", m_location.target, "standard", "add",
+             "--id",         "W-OLD",      "--kind",          "wire",     "--nominal",
+             "0.866",        "--diameter", "0.8661",          "--u",      "0.0005",
+             "--convention", "functional", "--certificate",   "C-1",      "--calibrated",
+             "2024-01-01",   "--due",      "2025-01-01"});
+        QVERIFY2(standard.exitStatus == 0, standard.err.c_str());
         std::optional<DueList> printed;
         window.setDueListPrinter([&](const DueList& list) {
             printed = list;
