@@ -123,8 +123,11 @@ public:
         // Of several inspections saved together, the one refused comes first.
         const std::string itemText =
             item > 0 ? threadregister::messages::ofItem(item) : std::string();
+        // A message that already begins with its option ("--diameter 与三针直径相差…") is not
+        // named twice.
+        const bool named = !option.empty() && message.starts_with(option + " ");
         writeErrorLine(m_err,
-                       itemText + (option.empty()
+                       itemText + (option.empty() || named
                                        ? std::string(message)
                                        : option + std::string(registerMessages::kOptionSeparator) +
                                              std::string(message)));

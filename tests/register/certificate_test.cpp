@@ -284,7 +284,7 @@ TEST_P(Certificates, RefusedInputsNameTheirOptionAndStoreNothing) {
         {"certified-far-from-nominal",
          with(wire, {"--nominal", "0.866", "--diameter", "0.9", "--convention", "functional", "--u",
                      "0.0005"}),
-         2, "--diameter"},
+         2, "register: --diameter 与三针直径相差应不超过 0.01 毫米"}, // the option named once
         {"zero-force-without-force",
          with(wire, {"--nominal", "0.866", "--diameter", "0.8661", "--convention", "zero-force",
                      "--u", "0.0005"}),
