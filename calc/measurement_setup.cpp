@@ -41,7 +41,7 @@ constexpr std::array<InputRule, kSetupInputCount> kInputRules = {{
     {SetupInput::Repeatability,  InputKind::Number, "0", 0.0, true,  "0.1",  0.1,  message::kMillimetres},
     {SetupInput::PitchU,         InputKind::Number, "0", 0.0, true,  "0.1",  0.1,  message::kMillimetres},
     {SetupInput::HalfAngleU,     InputKind::Number, "0", 0.0, true,  "60",   60.0, message::kArcminutes},
-    {SetupInput::Temperature,    InputKind::Number, "0", 0.0, true,  "50",   50.0, message::kDegreesCelsius},
+    {SetupInput::Temperature,    InputKind::Number, "-10", -10.0, true, "50",  50.0, message::kDegreesCelsius},
     {SetupInput::TemperatureU,   InputKind::Number, "0", 0.0, true,  "10",   10.0, message::kKelvins},
 }};
 // clang-format on
@@ -241,8 +241,13 @@ std::string setupProblemText(const SetupProblem& problem, const InputNames& name
             text += ' ';
             text += rule.unit;
         }
-        if (rule.minIncluded)
+        if (rule.minIncluded) {
+            // A space after a number or a symbol ("1 到 10 之间", "50 °C 之间"), none after a
+            // Chinese unit ("0.01 毫米之间").
+            if (rule.unit.empty() || static_cast<unsigned char>(rule.unit.front()) < 0xE0)
+                text += ' ';
             text += message::kRangeEnd;
+        }
         return text;
     }
     case SetupProblemKind::DecimalComma:

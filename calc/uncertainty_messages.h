@@ -83,7 +83,7 @@ inline constexpr std::string_view kPitchDiameterMinusU = "E−U（对磨损极�
 
 namespace threadcalc::message {
 
-// "{input} 应在 {min} 到 {max} {unit}之间", or with a lower bound not included
+// "{input} 应在 {min} 到 {max} {unit}之间" ("{max} 之间" without a Chinese unit), or with a lower bound not included
 // "{input} 应大于 {min} 且不超过 {max} {unit}".
 inline constexpr std::string_view kRangeFrom = " 应在 ";
 inline constexpr std::string_view kRangeTo = " 到 ";
@@ -214,7 +214,7 @@ constexpr std::string_view setupInputMeaning(SetupInput input) {
     case SetupInput::HalfAngleU:
         return "牙型半角的标准不确定度，单位角分，0 到 60";
     case SetupInput::Temperature:
-        return "螺纹塞规的温度，单位 °C，0 到 50，缺省 20";
+        return "螺纹塞规的温度，单位 °C，-10 到 50，缺省 20";
     case SetupInput::TemperatureU:
         return "螺纹塞规与仪器温度差的标准不确定度，单位 K，0 到 10";
     }

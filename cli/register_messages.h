@@ -156,7 +156,7 @@ inline constexpr const char* kWire = "所用三针直径；默认为量规的常
 inline constexpr const char* kUncertainty = "扩展不确定度 U，单位 mm";
 inline constexpr const char* kInspector = "检验员";
 inline constexpr const char* kTemperature =
-    "温度，°C；给出测量仪器的不确定度时也用于不确定度评定（0 到 50）";
+    "温度，°C；给出测量仪器的不确定度时也用于不确定度评定（-10 到 50）";
 inline constexpr const char* kInstrument = "仪器";
 inline constexpr const char* kInspectionDate = "检验日期 YYYY-MM-DD，默认今天";
 inline constexpr const char* kSupersedes = "本记录更正的记录编号";

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -449,6 +450,18 @@ void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSo
     });
 }
 
+// A gauge's own cells in list and due: its status is today's, 不合格 for a gauge rejected by its
+// latest record in force, as the table, JSON and status_code say; an export keeps the status it
+// stores.
+std::vector<std::string> listedGaugeCells(const GaugeSummary& summary) {
+    std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Reading);
+    const auto& names = threadregister::kGaugeColumnNames;
+    const auto status = std::find(names.begin(), names.end(), std::string_view("status"));
+    if (status != names.end())
+        cells[static_cast<std::size_t>(status - names.begin())] = statusText(summary);
+    return cells;
+}
+
 // The list: the columns of an export without the codes of a record's row (a list has no record),
 // then the gauge's state and its codes.
 void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
@@ -457,7 +470,7 @@ void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
     header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
     appendCsvLine(out.data(), header, CsvUse::Reading);
     gauges([&out](const GaugeSummary& summary) {
-        std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Reading);
+        std::vector<std::string> cells = listedGaugeCells(summary);
         const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
         cells.insert(cells.end(), empty.begin(), empty.end());
         const auto state = stateCells(summary);
@@ -943,7 +956,7 @@ void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSum
         header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
         appendCsvLine(out, header, CsvUse::Reading);
         for (const GaugeSummary& summary : gauges) {
-            std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Reading);
+            std::vector<std::string> cells = listedGaugeCells(summary);
             const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
             cells.insert(cells.end(), empty.begin(), empty.end());
             cells.emplace_back("gauge");

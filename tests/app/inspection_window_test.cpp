@@ -1146,7 +1146,7 @@ void InspectionWindowTest::panelRefusesWhatTheCoreRefuses_data() {
                                        << "仪器 U (mm) 应大于 0 且不超过 0.1 毫米";
     QTest::newRow("coverage factor no number") << "仪器 k"
                                                << "abc"
-                                               << "仪器 k 应在 1 到 10之间";
+                                               << "仪器 k 应在 1 到 10 之间";
     QTest::newRow("force beyond 50 N") << "测量力 (N)"
                                        << "60"
                                        << "测量力 (N) 应大于 0 且不超过 50 N";
@@ -1388,7 +1388,7 @@ void InspectionWindowTest::remembersThePanelBetweenSessions() {
     for (const auto& [input, text] : remembered)
         QCOMPARE(panelValue(*window, input), QString(text));
     typeReadings(*window, "通规", "10.3430");
-    QCOMPARE(valueOf(*window, "通规判定"), QString("仪器 k 应在 1 到 10之间"));
+    QCOMPARE(valueOf(*window, "通规判定"), QString("仪器 k 应在 1 到 10 之间"));
     expandUncertaintyPanel(*window);
     setInPanel(*window, "仪器 k", "");
     QCOMPARE(valueOf(*window, "判定规则"), QString("非二元判定 U=0.0006"));

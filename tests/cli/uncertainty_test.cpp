@@ -132,7 +132,7 @@ TEST(ThreadSheetUncertainty, RefusalsNameTheInput) {
          "--temperature 属于不确定度评定，需同时给出 --instrument-u"},
         {"a batch option out of range",
          {"--batch", "-", "--instrument-k", "0"},
-         "--instrument-k 应在 1 到 10之间"},
+         "--instrument-k 应在 1 到 10 之间"},
         {"with a series", {"--series", "all", "--decision", "simple"}, "不能与 --decision 同用"},
     };
     for (const Case& c : cases) {

@@ -481,6 +481,21 @@ TEST_P(Cli, RejectedGaugeInListAndDue) {
     EXPECT_NE(run.out.find("G-001"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("G-002"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("不合格，待处理"), std::string::npos) << run.out;
+    // In CSV too the status is today's, as its code says; the export keeps the stored one.
+    for (const char* command : {"list", "due"}) {
+        run = runRegister({command, "--format", "csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::size_t row = run.out.find("\nG-001,");
+        ASSERT_NE(row, std::string::npos) << run.out;
+        const std::string line = run.out.substr(row + 1, run.out.find('\n', row + 1) - row - 1);
+        EXPECT_NE(line.find(",不合格,"), std::string::npos) << command << ": " << line;
+        EXPECT_EQ(line.find(",在用,"), std::string::npos) << command << ": " << line;
+        EXPECT_NE(line.find(",rejected,"), std::string::npos) << command << ": " << line;
+    }
+    run = runRegister({"export"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nG-001,10,1.5,6,H,GO,0.866,12,,in_use,"), std::string::npos)
+        << run.out;
 }
 
 TEST_P(Cli, ImportNamesEveryBadRowAndImportsNothing) {
@@ -1080,7 +1095,8 @@ TEST_P(Cli, ImportOfManyRowsSkipsWhatIsThereAndKeepsEachState) {
     for (const std::string id : {"A-0", "A-1", "A-239"}) {
         std::vector<TrendPoint> points;
         const InspectionRecord* latest = nullptr;
-        for (const auto& record : store->history(id)) {
+        const auto records = store->history(id);
+        for (const auto& record : records) {
             if (record.supersededBy)
                 continue;
             points.push_back(
