@@ -83,8 +83,8 @@ inline constexpr std::string_view kPitchDiameterMinusU = "E−U（对磨损极�
 
 namespace threadcalc::message {
 
-// "{input} 应在 {min} 到 {max} {unit}之间" ("{max} 之间" without a Chinese unit), or with a lower bound not included
-// "{input} 应大于 {min} 且不超过 {max} {unit}".
+// "{input} 应在 {min} 到 {max} {unit}之间" ("{max} 之间" without a Chinese unit), or with a
+// lower bound not included "{input} 应大于 {min} 且不超过 {max} {unit}".
 inline constexpr std::string_view kRangeFrom = " 应在 ";
 inline constexpr std::string_view kRangeTo = " 到 ";
 inline constexpr std::string_view kRangeEnd = "之间";

@@ -380,7 +380,8 @@ void ZoomArea::fitToFrame() {
     if (handle == nullptr)
         return;
     const QMargins margins = handle->frameMargins();
-    const bool opening = m_frameChecks > 0;
+    const bool opening =
+        m_frameChecks > 0 || (m_shown.isValid() && m_shown.elapsed() < kSettlingMs);
     if (!margins.isNull() || --m_frameChecks <= 0) {
         m_frameCheck->stop();
         m_frameChecks = 0;
@@ -429,6 +430,7 @@ bool ZoomArea::eventFilter(QObject* watched, QEvent* event) {
             // always with an event the window sees: it is asked a few times.
             m_frameChecks = kFrameChecks;
             m_frameCheck->start();
+            m_shown.start();
             break;
         case QEvent::Move:
         case QEvent::Resize:

@@ -20,6 +20,7 @@
 //   size; the window can be resized, and opens at the size the layout asks for (the inspection
 //   and register windows).
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QPointer>
 #include <QScrollArea>
@@ -132,6 +133,10 @@ private:
     QTimer* m_frameCheck = nullptr;
     static constexpr int kFrameChecks = 8; // a quarter of a second apart
     int m_frameChecks = 0;
+    // Since the window was shown: while a window manager still places a new window, a frame it
+    // puts under the panel or off the screen is moved back in.
+    QElapsedTimer m_shown;
+    static constexpr qint64 kSettlingMs = 5000;
     int m_wheelAngle = 0; // eighths of a degree not yet turned into a step
     QAction* m_zoomIn = nullptr;
     QAction* m_zoomOut = nullptr;

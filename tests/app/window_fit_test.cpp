@@ -62,7 +62,7 @@ bool waitUntilFramed(QWidget& window) {
     // The fit to the frame follows the frame's news, and the window manager's answer to it.
     const QRect available = window.screen()->availableGeometry();
     static_cast<void>(
-        QTest::qWaitFor([&] { return available.contains(window.frameGeometry()); }, 3000));
+        QTest::qWaitFor([&] { return available.contains(window.frameGeometry()); }, 8000));
     QTest::qWait(300);
     return true;
 }
