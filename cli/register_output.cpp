@@ -678,7 +678,8 @@ void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
         gaugeArray.end();
         out.data() += ",\n  \"inspections\": ";
         JsonArrayWriter inspectionArray(out, 1);
-        inspections([&inspectionArray](const GaugeRecord&, const InspectionRecord& record) {
+        inspections([&inspectionArray](const GaugeRecord&, const InspectionRecord& record,
+                                       const threadregister::CertificateRecord*) {
             inspectionArray.add(inspectionJson(record, Naming::Codes));
         });
         inspectionArray.end();
@@ -687,20 +688,35 @@ void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
     }
     if (byteOrderMark)
         out.data() += "\xEF\xBB\xBF";
-    const auto columns = exportColumns(CsvUse::Exchange);
+    auto columns = exportColumns(CsvUse::Exchange);
+    columns.insert(columns.end(), threadregister::kCertificateColumnNames.begin(),
+                   threadregister::kCertificateColumnNames.end());
     appendCsvLine(out.data(), std::vector<std::string>(columns.begin(), columns.end()),
                   CsvUse::Exchange);
-    inspections([&out](const GaugeRecord& gauge, const InspectionRecord& record) {
+    const auto certificateCells = [](const threadregister::CertificateRecord* certificate) {
+        if (!certificate)
+            return std::vector<std::string>(threadregister::kCertificateColumnNames.size());
+        const auto& approval = certificate->approval;
+        return std::vector<std::string>{certificate->number, certificate->content,
+                                        approval ? approval->by : std::string(),
+                                        approval ? approval->date : std::string()};
+    };
+    inspections([&out, &certificateCells](const GaugeRecord& gauge, const InspectionRecord& record,
+                                          const threadregister::CertificateRecord* certificate) {
         std::vector<std::string> cells = gaugeCells(gauge, CsvUse::Exchange);
         const auto more = inspectionCells(gauge, &record, CsvUse::Exchange);
         cells.insert(cells.end(), more.begin(), more.end());
+        const auto own = certificateCells(certificate);
+        cells.insert(cells.end(), own.begin(), own.end());
         appendCsvLine(out.data(), cells, CsvUse::Exchange);
         rowWritten(out);
     });
-    neverInspected([&out](const GaugeSummary& summary) {
+    neverInspected([&out, &certificateCells](const GaugeSummary& summary) {
         std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Exchange);
         const auto more = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
         cells.insert(cells.end(), more.begin(), more.end());
+        const auto own = certificateCells(nullptr);
+        cells.insert(cells.end(), own.begin(), own.end());
         appendCsvLine(out.data(), cells, CsvUse::Exchange);
         rowWritten(out);
     });

@@ -24,7 +24,8 @@ using RecordSource =
     std::function<void(const std::function<void(const threadregister::InspectionRecord&)>&)>;
 using InspectionSource =
     std::function<void(const std::function<void(const threadregister::GaugeRecord&,
-                                                const threadregister::InspectionRecord&)>&)>;
+                                                const threadregister::InspectionRecord&,
+                                                const threadregister::CertificateRecord*)>&)>;
 
 // Thrown from inside a source when the output can take no more, so that the reading stops.
 struct OutputFailed {};
@@ -55,10 +56,10 @@ void writeHistory(OutputBuffer& out, OutputFormat format, const threadregister::
                   const RecordSource& records);
 
 // The whole register, written as it is read: in JSON {"gauges": […], "inspections": […]}, else
-// CSV with one row per inspection carrying its gauge's columns and one row for each gauge never
-// inspected. `byteOrderMark` puts a UTF-8
-// byte-order mark before a CSV, for spreadsheets that take a file without one as another
-// encoding.
+// CSV with one row per inspection carrying its gauge's columns and its certificate's (its number,
+// its stored content and its approval), and one row for each gauge never inspected. `byteOrderMark`
+// puts a UTF-8 byte-order mark before a CSV, for spreadsheets that take a file without one as
+// another encoding.
 void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
                  const GaugeSource& gauges, const InspectionSource& inspections,
                  const GaugeSource& neverInspected);

@@ -12,6 +12,7 @@
 #include "register/store.h"
 #include "register/store_rows.h"
 #include "register/write_transaction.h"
+#include "report/certificate.h"
 
 #include <soci/soci.h>
 
@@ -33,12 +34,13 @@ bool known(std::string_view name) {
     const auto in = [&](const auto& list) {
         return std::find(list.begin(), list.end(), name) != list.end();
     };
-    return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kDerivedColumnNames) ||
-           in(kCodeColumnNames);
+    return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kCertificateColumnNames) ||
+           in(kDerivedColumnNames) || in(kCodeColumnNames);
 }
 
-// The columns the import reads, numbered: the gauge's, then the inspection's.
-constexpr std::size_t kColumns = kGaugeColumnNames.size() + kInspectionColumnNames.size();
+// The columns the import reads, numbered: the gauge's, the inspection's, then its certificate's.
+constexpr std::size_t kColumns =
+    kGaugeColumnNames.size() + kInspectionColumnNames.size() + kCertificateColumnNames.size();
 
 consteval std::size_t column(std::string_view name) {
     for (std::size_t i = 0; i < kGaugeColumnNames.size(); ++i)
@@ -47,6 +49,9 @@ consteval std::size_t column(std::string_view name) {
     for (std::size_t i = 0; i < kInspectionColumnNames.size(); ++i)
         if (kInspectionColumnNames[i] == name)
             return kGaugeColumnNames.size() + i;
+    for (std::size_t i = 0; i < kCertificateColumnNames.size(); ++i)
+        if (kCertificateColumnNames[i] == name)
+            return kGaugeColumnNames.size() + kInspectionColumnNames.size() + i;
     // Never a constant: a misspelt column does not compile.
     throw "no such column";
 }
@@ -73,6 +78,8 @@ constexpr NamedColumn kCheckedTexts[] = {
     {"inspection_wire", column("inspection_wire")},
     {"uncertainty", column("uncertainty")},
     {"temperature", column("temperature")},
+    {"certificate_number", column("certificate_number")},
+    {"approved_by", column("approved_by")},
 };
 
 // The columns that only an inspection may fill.
@@ -84,6 +91,10 @@ constexpr NamedColumn kInspectionOnly[] = {
     {"note", column("note")},
     {"supersedes", column("supersedes")},
     {"number", column("number")},
+    {"certificate_number", column("certificate_number")},
+    {"certificate", column("certificate")},
+    {"approved_by", column("approved_by")},
+    {"approved_on", column("approved_on")},
 };
 
 // Where each column is in the file's rows; -1 for a column the file lacks.
@@ -100,6 +111,7 @@ Positions positionsOf(const std::vector<std::string>& header) {
         };
         place(kGaugeColumnNames, 0);
         place(kInspectionColumnNames, kGaugeColumnNames.size());
+        place(kCertificateColumnNames, kGaugeColumnNames.size() + kInspectionColumnNames.size());
     }
     return positions;
 }
@@ -272,6 +284,15 @@ private:
     std::size_t m_used = 0;
 };
 
+// A row's certificate, checked, to be stored with its record.
+struct ImportedCertificate {
+    std::optional<std::string> number;
+    CertificateFields fields;
+    std::string standards; // the standards' numbers, a line each
+    std::string content;   // as the file gives it
+    std::optional<Approval> approval;
+};
+
 // The file number of a row waiting in the batch, whose register number is taken when the batch is
 // written.
 struct FileNumber {
@@ -302,6 +323,7 @@ private:
         std::optional<InspectionRecord> record;
         std::optional<long long> keptNumber;
         std::string fileNumber;
+        std::optional<ImportedCertificate> certificate;
     };
     void takeRow(const ImportRow& row);
     PlacedGauge placedGauge(const Cells& cells);
@@ -312,6 +334,11 @@ private:
     // Throws unless the record of that number is the gauge's and corrected by none yet.
     void checkCorrected(long long number, const std::string& fileNumber,
                         const std::string& gaugeId);
+    // The row's certificate, if it has one, checked against its record, the register and the
+    // rows before; `kept` is the register's record that the row repeats.
+    std::optional<ImportedCertificate> checkedCertificate(const Cells& cells,
+                                                          const InspectionRecord& record,
+                                                          std::optional<long long> kept);
     std::optional<Retirement> retirementOf(const Cells& cells) const;
     void checkRetirement(const GaugeRecord& gauge, const std::optional<Retirement>& retirement,
                          const std::optional<Retirement>& before) const;
@@ -323,6 +350,7 @@ private:
     // The register's number of the record that a row numbered so in the file stands for.
     std::optional<long long> numberOfFileRecord(const std::string& fileNumber);
     void flush();
+    void writeCertificates();
     void writeStates(const std::vector<KnownGauge*>& owners);
     void bad(long line, std::string field, std::string message);
 
@@ -355,6 +383,10 @@ private:
     std::vector<InspectionRecord> m_pending; // the batch, not yet numbered
     std::vector<KnownGauge*> m_pendingOwners;
     std::vector<FileNumber> m_pendingNumbers;
+    // The certificates of the batch, by their record's place in it.
+    std::vector<std::pair<std::size_t, ImportedCertificate>> m_pendingCertificates;
+    // The certificate numbers of the rows taken, with their line.
+    std::unordered_map<std::string, long> m_certificateNumbers;
     HashSet m_fileNumbers;
     std::int32_t m_batch = 0;
     long long m_written = 0; // inspections
@@ -572,6 +604,79 @@ void Importer::checkCorrected(long long number, const std::string& fileNumber,
                             "supersedes");
 }
 
+std::optional<ImportedCertificate> Importer::checkedCertificate(const Cells& cells,
+                                                                const InspectionRecord& record,
+                                                                std::optional<long long> kept) {
+    const std::string& numberCell = cells[column("certificate_number")];
+    const std::string& content = cells[column("certificate")];
+    const std::string& by = cells[column("approved_by")];
+    const std::string& on = cells[column("approved_on")];
+    if (content.empty()) {
+        if (!numberCell.empty() || !by.empty() || !on.empty())
+            throw RegisterError(ErrorKind::BadInput, std::string(messages::kCertificateNeeded),
+                                "certificate");
+        return std::nullopt;
+    }
+    auto read = threadreport::fromJson(content);
+    if (const auto* problem = std::get_if<std::string>(&read))
+        throw RegisterError(ErrorKind::BadInput, messages::badCertificateContent(*problem),
+                            "certificate");
+    auto& given = std::get<threadreport::CertificateContent>(read);
+    ImportedCertificate certificate;
+    if (!numberCell.empty())
+        certificate.number = numberCell;
+    if (certificate.number != given.number)
+        throw RegisterError(
+            ErrorKind::BadInput,
+            messages::certificateNumberDiffers(numberCell, given.number.value_or("")),
+            "certificate_number");
+    if (by.empty() != on.empty())
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kApprovalNeedsBoth),
+                            by.empty() ? "approved_by" : "approved_on");
+    if (!by.empty()) {
+        if (!certificate.number)
+            throw RegisterError(ErrorKind::BadInput, std::string(messages::kApprovalNeedsNumber),
+                                "approved_by");
+        Approval approval{std::string(threadcalc::trimBlanks(by)),
+                          dateText(checkedPastDate("approved_on", on))};
+        if (approval.by.empty())
+            throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterApprover),
+                                "approved_by");
+        if (approval.date < record.date)
+            throw RegisterError(ErrorKind::BadInput,
+                                messages::approvalBeforeCalibration(record.date), "approved_on");
+        certificate.approval = std::move(approval);
+    }
+    if (certificate.number) {
+        // A number is one certificate's: refused when the register or an earlier row holds it
+        // for another record.
+        if (const auto earlier = m_certificateNumbers.find(*certificate.number);
+            earlier != m_certificateNumbers.end())
+            throw RegisterError(
+                ErrorKind::BadInput,
+                messages::certificateNumberRepeated(*certificate.number, earlier->second),
+                "certificate_number");
+        long long holder = 0;
+        std::string key = *certificate.number;
+        m_session << "SELECT inspection_number FROM certificates WHERE number = :number",
+            soci::use(key), soci::into(holder);
+        if (m_session.got_data() && (!kept || holder != *kept))
+            throw RegisterError(ErrorKind::Conflict,
+                                messages::certificateNumberTaken(*certificate.number),
+                                "certificate_number");
+    }
+    // The stored fields of the certificate are those its content was made of.
+    certificate.fields = {given.customer,       given.item.maker, given.item.serial,
+                          given.item.condition, given.humidity,   given.checker.name};
+    for (const threadreport::CertificateStandard& standard : given.standards) {
+        if (!certificate.standards.empty())
+            certificate.standards += '\n';
+        certificate.standards += standard.id;
+    }
+    certificate.content = content;
+    return certificate;
+}
+
 Importer::RowInspection Importer::checkedInspection(const Cells& cells, const PlacedGauge& placed) {
     RowInspection inspection;
     const std::string& m = cells[column("m")];
@@ -623,8 +728,11 @@ Importer::RowInspection Importer::checkedInspection(const Cells& cells, const Pl
     const bool inRegister = placed.known && placed.known->inRegister;
     if (inRegister && (fileSupersedes.empty() || targetKept)) {
         inspection.keptNumber = keptNumberOf(record, targetKept ? target : std::nullopt);
-        if (inspection.keptNumber)
+        if (inspection.keptNumber) {
+            // Its certificate is the register's already.
+            inspection.certificate = checkedCertificate(cells, record, inspection.keptNumber);
             return inspection;
+        }
     }
     if (placed.retiredBefore)
         throw RegisterError(ErrorKind::Conflict, messages::retired(placed.gauge.id), "id");
@@ -635,6 +743,7 @@ Importer::RowInspection Importer::checkedInspection(const Cells& cells, const Pl
         checkCorrected(*target, fileSupersedes, placed.gauge.id);
         record.supersedes = target;
     }
+    inspection.certificate = checkedCertificate(cells, record, std::nullopt);
     inspection.record = std::move(record);
     return inspection;
 }
@@ -659,6 +768,8 @@ void Importer::takeRow(const ImportRow& row) {
         m_retirements.emplace(placed.gauge.id, std::pair(*placed.retirement, row.line));
     if (!inspection.fileNumber.empty())
         m_fileNumbers.insert(hashOf(inspection.fileNumber));
+    if (inspection.certificate && inspection.certificate->number)
+        m_certificateNumbers.emplace(*inspection.certificate->number, row.line);
     if (inspection.keptNumber) {
         ++m_result.alreadyPresent;
         if (!inspection.fileNumber.empty()) {
@@ -670,6 +781,10 @@ void Importer::takeRow(const ImportRow& row) {
     if (inspection.record) {
         if (!inspection.fileNumber.empty())
             m_pendingNumbers.push_back({inspection.fileNumber, m_pending.size()});
+        if (inspection.certificate) {
+            m_pendingCertificates.emplace_back(m_pending.size(),
+                                               std::move(*inspection.certificate));
+        }
         m_pending.push_back(std::move(*inspection.record));
         m_pendingOwners.push_back(known);
         if (m_pending.size() >= kBatchRows)
@@ -695,6 +810,7 @@ void Importer::flush() {
             m_numberRows->integer(m_pending[number.pending].number);
             m_numberRows->endRow();
         }
+        writeCertificates();
         writeStates(m_pendingOwners);
         m_pending.clear();
         m_pendingOwners.clear();
@@ -703,6 +819,43 @@ void Importer::flush() {
     }
     if (m_numberRows)
         m_numberRows->flush();
+}
+
+void Importer::writeCertificates() {
+    if (m_pendingCertificates.empty())
+        return;
+    BatchInsert certificates(m_session,
+                             "INSERT INTO certificates (inspection_number, number, customer, maker,"
+                             " serial, item_condition, humidity, checker, standards, content,"
+                             " recorded_at)",
+                             11);
+    BatchInsert approvals(
+        m_session, "INSERT INTO approvals (certificate_number, approved_by, date, recorded_at)", 4);
+    for (auto& [place, certificate] : m_pendingCertificates) {
+        certificates.integer(m_pending[place].number);
+        certificates.textOrNull(certificate.number);
+        certificates.text(std::move(certificate.fields.customer));
+        certificates.text(std::move(certificate.fields.maker));
+        certificates.text(std::move(certificate.fields.serial));
+        certificates.text(std::move(certificate.fields.condition));
+        certificates.text(std::move(certificate.fields.humidity));
+        certificates.text(std::move(certificate.fields.checker));
+        certificates.text(std::move(certificate.standards));
+        certificates.text(std::move(certificate.content));
+        certificates.text(m_now);
+        certificates.endRow();
+        if (certificate.approval) {
+            approvals.text(*certificate.number);
+            approvals.text(std::move(certificate.approval->by));
+            approvals.text(std::move(certificate.approval->date));
+            approvals.text(m_now);
+            approvals.endRow();
+        }
+    }
+    // The approvals refer to the certificates.
+    certificates.flush();
+    approvals.flush();
+    m_pendingCertificates.clear();
 }
 
 void Importer::writeStates(const std::vector<KnownGauge*>& owners) {

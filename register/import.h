@@ -21,6 +21,12 @@ inline constexpr std::array<std::string_view, 11> kInspectionColumnNames = {
     "number",    "date",        "m",          "pitch_diameter", "inspection_wire", "uncertainty",
     "inspector", "temperature", "instrument", "note",           "supersedes"};
 
+// An inspection's certificate, which the export writes after the derived columns: its number
+// (empty where the lab gives none), its stored content as JSON text, exactly, and its approval.
+// The import stores them with the record; a file without these columns has no certificates.
+inline constexpr std::array<std::string_view, 4> kCertificateColumnNames = {
+    "certificate_number", "certificate", "approved_by", "approved_on"};
+
 // What the export adds for a reader and the import works out again itself.
 // decision_u is the U of the rule, which an export's rule code does not hold.
 inline constexpr std::array<std::string_view, 10> kDerivedColumnNames = {

@@ -274,6 +274,22 @@ std::string noSuchCertificate(std::string_view number) {
     return joined({"台账中没有编号为 ", number, " 的证书"});
 }
 
+std::string certificateNumberTaken(std::string_view number) {
+    return joined({"证书编号 ", number, " 已属于台账中的另一条记录"});
+}
+
+std::string certificateNumberRepeated(std::string_view number, long line) {
+    return joined({"证书编号 ", number, " 已在第 ", std::to_string(line), " 行出现"});
+}
+
+std::string badCertificateContent(std::string_view problem) {
+    return joined({"证书内容无法读取：", problem});
+}
+
+std::string certificateNumberDiffers(std::string_view number, std::string_view inContent) {
+    return joined({"证书编号 ", number, " 与证书内容中的编号 ", inContent, " 不符"});
+}
+
 std::string alreadyApproved(std::string_view number, std::string_view by, std::string_view date) {
     return joined({"证书 ", number, " 已于 ", date, " 由 ", by, " 批准"});
 }

@@ -167,6 +167,14 @@ std::string overriddenInput(std::string_view option);
 inline constexpr std::string_view kHumidityRange = "相对湿度应为 0 到 100 之间的数字，单位 %";
 std::string noSuchCertificate(std::string_view number); // 台账中没有编号为 N 的证书
 // 证书 N 已于 D 由 X 批准
+// The import of a certificate with its record.
+std::string certificateNumberTaken(std::string_view number); // 证书编号 N 已属于另一条记录
+std::string certificateNumberRepeated(std::string_view number, long line);
+std::string badCertificateContent(std::string_view problem);
+std::string certificateNumberDiffers(std::string_view number, std::string_view inContent);
+inline constexpr std::string_view kCertificateNeeded = "有证书编号或批准时必须给出证书内容";
+inline constexpr std::string_view kApprovalNeedsNumber = "只有带编号的证书才能批准";
+inline constexpr std::string_view kApprovalNeedsBoth = "批准人和批准日期须同时给出";
 std::string alreadyApproved(std::string_view number, std::string_view by, std::string_view date);
 inline constexpr std::string_view kEnterApprover = "请给出批准人";
 std::string approvalBeforeCalibration(std::string_view date); // 批准日期不能早于校准日期 D

@@ -217,9 +217,10 @@ public:
     // The same one by one; throws UnknownGauge before the first.
     void forEachRecord(const std::string& id,
                        const std::function<void(const InspectionRecord&)>& each);
-    // Every inspection in number order with its gauge, for an export, one by one.
-    void
-    forEachInspection(const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each);
+    // Every inspection in number order with its gauge and its certificate (nullptr for none,
+    // its number empty where the lab gives none), for an export, one by one.
+    void forEachInspection(const std::function<void(const GaugeRecord&, const InspectionRecord&,
+                                                    const CertificateRecord*)>& each);
     // Every gauge in id order and every inspection in number order, for an export.
     std::vector<GaugeRecord> allGauges();
     std::vector<InspectionRecord> allInspections();

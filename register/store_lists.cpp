@@ -433,18 +433,34 @@ void Register::forEachRecord(const std::string& given,
 }
 
 void Register::forEachInspection(
-    const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each) {
+    const std::function<void(const GaugeRecord&, const InspectionRecord&,
+                             const CertificateRecord*)>& each) {
     guarded(messages::kReadingRecordsFailed, [&] {
-        // kInspectionColumns holds 33 columns; the gauge's follow them.
+        // kInspectionColumns holds 33 columns; the gauge's 11 follow them, then the certificate's
+        // content and approval.
         constexpr std::size_t kGaugeFirst = 33;
+        constexpr std::size_t kCertificateFirst = kGaugeFirst + 11;
         Sql statement = sql(std::string("SELECT ") + kInspectionColumns + ", " + kGaugeColumns +
+                            ", c.content, a.approved_by, a.date"
                             " FROM inspections i LEFT JOIN inspections s ON"
                             " s.supersedes = i.number LEFT JOIN certificates c ON"
-                            " c.inspection_number = i.number JOIN gauges g ON g.id ="
+                            " c.inspection_number = i.number LEFT JOIN approvals a ON"
+                            " a.certificate_number = c.number JOIN gauges g ON g.id ="
                             " i.gauge_id LEFT JOIN retirements r ON r.gauge_id = g.id"
                             " ORDER BY i.number");
         forEachRow(*m_session, m_backend, m_readsOnly, statement, [&](const soci::row& row) {
-            each(gaugeAt(row, kGaugeFirst), inspectionAt(row));
+            const InspectionRecord record = inspectionAt(row);
+            if (!record.hasCertificate) {
+                each(gaugeAt(row, kGaugeFirst), record, nullptr);
+                return;
+            }
+            CertificateRecord certificate;
+            certificate.number = record.certificateNumber.value_or("");
+            certificate.inspection = record.number;
+            certificate.content = stringAt(row, kCertificateFirst);
+            if (const auto by = textAt(row, kCertificateFirst + 1))
+                certificate.approval = Approval{*by, stringAt(row, kCertificateFirst + 2)};
+            each(gaugeAt(row, kGaugeFirst), record, &certificate);
         });
     });
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <sys/wait.h>
@@ -458,6 +459,126 @@ TEST_P(Certificates, DueListsStandardsBesideGauges) {
     EXPECT_EQ(standard.at("last_inspection"), "2025-12-01");
     EXPECT_EQ(standard.at("next_due"), "2026-11-30");
     EXPECT_EQ(standard.at("due"), "超期");
+}
+
+// A register's export carries each certificate's number, stored content and approval; imported
+// into an empty register it gives the same certificates, numbered or not.
+TEST_P(Certificates, ExportAndImportKeepTheCertificates) {
+    addStandards();
+    mustRun({"lab", "set", "--name", "计量站"});
+    inspect({"--date", "2026-12-18", "--customer", "甲厂", "--serial", "S-7"});
+    mustRun({"lab", "set", "--name", "某市计量检定站", "--address", "某路 1 号", "--prefix", "TC"});
+    const std::string approved = inspect({"--date", "2026-12-20", "--standards", "W-0866-01,LMM-01",
+                                          "--maker", "乙厂", "--checker", "王五", "--humidity",
+                                          "55", "--condition", "完好"})["certificate_number"];
+    const std::string plain = inspect({"--date", "2026-12-21"})["certificate_number"];
+    mustRun({"approve", "--certificate", approved, "--by", "李四", "--date", "2026-12-22"});
+
+    for (const bool bom : {false, true}) {
+        std::vector<std::string> exportArguments{"export"};
+        if (bom)
+            exportArguments.push_back("--bom");
+        const auto exported = mustRun(exportArguments);
+        const TemporaryFolder otherFolder;
+        const Location other = freshRegister(otherFolder, backend());
+        const std::string file = otherFolder.path() + "/register.csv";
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << exported.out;
+        }
+        const auto imported =
+            runThreadSheet({"register", "import", file, "--register", other.target});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        for (const std::string& number : {approved, plain}) {
+            const auto there = runThreadSheet({"register", "certificate", "--number", number,
+                                               "--format", "json", "--register", other.target});
+            ASSERT_EQ(there.status, 0) << there.err;
+            EXPECT_EQ(there.out,
+                      mustRun({"certificate", "--number", number, "--format", "json"}).out)
+                << number;
+        }
+        // Every record's certificate, the unnumbered one among them, with the fields it stores.
+        const auto copy = Register::open(other);
+        const auto records = copy->allInspections();
+        const auto originals = store->allInspections();
+        ASSERT_EQ(records.size(), originals.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].hasCertificate, originals[i].hasCertificate) << i;
+            EXPECT_EQ(records[i].certificateNumber, originals[i].certificateNumber) << i;
+            EXPECT_EQ(records[i].certificate, originals[i].certificate) << i;
+            EXPECT_EQ(records[i].standards, originals[i].standards) << i;
+        }
+        EXPECT_FALSE(records[0].certificateNumber);
+        EXPECT_EQ(records[0].certificate.serial, "S-7");
+        EXPECT_EQ(records[1].standards, (std::vector<std::string>{"W-0866-01", "LMM-01"}));
+        // The same file again finds every record there, certificates and all.
+        const auto again = runThreadSheet(
+            {"register", "import", file, "--format", "json", "--register", other.target});
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(Json::parse(again.out)["already_present"], 3);
+    }
+}
+
+// A certificate that the file cannot carry into the register refuses its row, and the import
+// stores nothing.
+TEST_P(Certificates, ImportRefusesCertificatesItCannotKeep) {
+    mustRun({"lab", "set", "--name", "计量站", "--prefix", "TC"});
+    const std::string number = inspect({"--date", "2026-12-20"})["certificate_number"];
+    const std::string content = store->certificate(number)->content;
+    const auto quoted = [](const std::string& text) {
+        std::string cell = "\"";
+        for (char c : text)
+            cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return cell + "\"";
+    };
+    const std::string head = "id,diameter,pitch,grade,position,gauge,date,pitch_diameter,"
+                             "certificate_number,certificate,approved_by,approved_on\n";
+    const auto row = [&](const std::string& date, const std::string& certificateNumber,
+                         const std::string& certificate, const std::string& approval = ",") {
+        return "N-1,10,1.5,6,H,GO," + date + ",9.0400," + certificateNumber + "," +
+               quoted(certificate) + "," + approval + "\n";
+    };
+    std::string other = content;
+    other.replace(other.find(number), number.size(), "TC-1999-0001");
+    struct Case {
+        const char* name;
+        std::string rows;
+        std::string message;
+    };
+    const Case refused[] = {
+        {"held-by-another-record", row("2026-12-21", number, content),
+         "第 2 行：列 certificate_number：证书编号 " + number + " 已属于台账中的另一条记录"},
+        {"repeated-in-file",
+         row("2026-12-21", "TC-1999-0001", other) + row("2026-12-22", "TC-1999-0001", other),
+         "第 3 行：列 certificate_number：证书编号 TC-1999-0001 已在第 2 行出现"},
+        {"not-json", row("2026-12-21", "", "{\"version\": 1,"),
+         "第 2 行：列 certificate：证书内容无法读取："},
+        {"newer-version", row("2026-12-21", "", R"({"version": 99})"),
+         "第 2 行：列 certificate：证书内容无法读取："},
+        {"number-not-the-content's", row("2026-12-21", "TC-1999-0002", other),
+         "证书编号 TC-1999-0002 与证书内容中的编号 TC-1999-0001 不符"},
+        {"number-without-content", "N-1,10,1.5,6,H,GO,2026-12-21,9.0400,TC-1999-0001,,,\n",
+         "列 certificate：有证书编号或批准时必须给出证书内容"},
+        {"certificate-without-inspection",
+         "N-1,10,1.5,6,H,GO,,,TC-1999-0001," + quoted(other) + ",,\n", "列 certificate_number："},
+        {"approver-without-date", row("2026-12-21", "TC-1999-0001", other, "李四,"),
+         "列 approved_on：批准人和批准日期须同时给出"},
+        {"approval-before-calibration", row("2026-12-21", "TC-1999-0001", other, "李四,2026-12-20"),
+         "列 approved_on：批准日期不能早于校准日期 2026-12-21"},
+    };
+    for (const Case& c : refused) {
+        const std::string file = folder.path() + "/refused.csv";
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << head << c.rows;
+        }
+        const auto run = runRegister({"import", file});
+        EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_FALSE(store->gauge("N-1")) << c.name;
+        EXPECT_EQ(store->allInspections().size(), 1u) << c.name;
+        EXPECT_FALSE(store->certificate("TC-1999-0001")) << c.name;
+    }
 }
 
 REGISTER_TEST_ON_BOTH_DATABASES(Certificates);
