@@ -3,13 +3,12 @@
 #include "app/common/qt_text.h"
 #include "app/common/settings.h"
 #include "app/common/window_captions.h"
+#include "app/register/register_answers.h"
 #include "app/register/register_call.h"
 #include "number_text/number_text.h"
 #include "register/dates.h"
 
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLabel>
 #include <QSettings>
 
@@ -24,10 +23,6 @@ QString settingsKey(StandardKind kind) {
     return QStringLiteral("inspection/standard/") + qtText(threadregister::standardKindText(kind));
 }
 
-std::string textOf(const QJsonObject& object, const char* key) {
-    return object.value(QLatin1String(key)).toString().toStdString();
-}
-
 // What a choice shows beside the number: a wire set's certified diameter, an instrument's U.
 QString valueOf(const StandardRecord& standard) {
     if (standard.kind == StandardKind::Wire)
@@ -36,36 +31,6 @@ QString valueOf(const StandardRecord& standard) {
 }
 
 } // namespace
-
-std::vector<StandardRecord> standardsOf(const QJsonDocument& answer) {
-    std::vector<StandardRecord> standards;
-    for (const QJsonValue& value : answer.array()) {
-        const QJsonObject object = value.toObject();
-        const auto kind = threadregister::standardKindFromText(textOf(object, "kind"));
-        if (!kind)
-            continue;
-        StandardRecord standard;
-        standard.id = textOf(object, "id");
-        standard.kind = *kind;
-        standard.record = object.value(QLatin1String("record")).toInteger();
-        standard.nominal = textOf(object, "nominal");
-        standard.diameter = textOf(object, "diameter");
-        standard.u = textOf(object, "u");
-        standard.k = textOf(object, "k");
-        standard.resolution = textOf(object, "resolution");
-        standard.convention = textOf(object, "convention");
-        standard.force = textOf(object, "force");
-        standard.certificate = textOf(object, "certificate");
-        standard.calibrated = textOf(object, "calibrated");
-        standard.due = textOf(object, "valid_until");
-        standard.note = textOf(object, "note");
-        if (!object.value(QLatin1String("retired_date")).isNull())
-            standard.retirement = threadregister::Retirement{textOf(object, "retired_date"),
-                                                             textOf(object, "retired_reason")};
-        standards.push_back(std::move(standard));
-    }
-    return standards;
-}
 
 SetupEntry setupWithStandards(const SetupEntry& typed, const std::vector<StandardRecord>& standards,
                               const std::string& roomTemperature,

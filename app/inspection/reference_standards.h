@@ -22,9 +22,6 @@ namespace threadcalc::gui {
 
 class RegisterCall;
 
-// The standards of a standard list answer, retired ones included (with their retirement).
-std::vector<threadregister::StandardRecord> standardsOf(const QJsonDocument& answer);
-
 // The setup an inspection is judged with: the 不确定度 panel's inputs as typed over what the
 // chosen standards give, as the register makes it for a save with --standards. The room's
 // temperature goes into a budget that has no temperature of its own. `overridden` receives the

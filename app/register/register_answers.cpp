@@ -134,4 +134,34 @@ std::vector<threadregister::InspectionRecord> historyOf(const QJsonDocument& ans
     return records;
 }
 
+std::vector<threadregister::StandardRecord> standardsOf(const QJsonDocument& answer) {
+    std::vector<threadregister::StandardRecord> standards;
+    for (const QJsonValue& value : answer.array()) {
+        const QJsonObject object = value.toObject();
+        const auto kind = threadregister::standardKindFromText(text(object, "kind"));
+        if (!kind)
+            continue;
+        threadregister::StandardRecord standard;
+        standard.id = text(object, "id");
+        standard.kind = *kind;
+        standard.record = object.value(QLatin1String("record")).toInteger();
+        standard.nominal = text(object, "nominal");
+        standard.diameter = text(object, "diameter");
+        standard.u = text(object, "u");
+        standard.k = text(object, "k");
+        standard.resolution = text(object, "resolution");
+        standard.convention = text(object, "convention");
+        standard.force = text(object, "force");
+        standard.certificate = text(object, "certificate");
+        standard.calibrated = text(object, "calibrated");
+        standard.due = text(object, "valid_until");
+        standard.note = text(object, "note");
+        if (!object.value(QLatin1String("retired_date")).isNull())
+            standard.retirement = threadregister::Retirement{text(object, "retired_date"),
+                                                             text(object, "retired_reason")};
+        standards.push_back(std::move(standard));
+    }
+    return standards;
+}
+
 } // namespace threadcalc::gui

@@ -4,6 +4,7 @@
 // (list), one gauge's records (history) and a record just saved (inspect).
 
 #include "calc/thread_inputs.h"
+#include "register/certificate_records.h"
 #include "register/records.h"
 
 #include <QJsonDocument>
@@ -55,5 +56,8 @@ threadregister::InspectionRecord inspectionOf(const QJsonObject& record);
 std::vector<threadregister::InspectionRecord> inspectionsOf(const QJsonDocument& answer);
 // The records of a history answer, in number order.
 std::vector<threadregister::InspectionRecord> historyOf(const QJsonDocument& answer);
+
+// The standards of a standard list answer, retired ones included (with their retirement).
+std::vector<threadregister::StandardRecord> standardsOf(const QJsonDocument& answer);
 
 } // namespace threadcalc::gui
