@@ -877,23 +877,25 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             committed = registerMessages::savedButNotShown();
         } else if (labShow->parsed()) {
             appendLab(text, outputFormat, store->lab());
-        } else if (standardAdd->parsed()) {
-            const auto added = store->addStandard(newStandard);
-            committed = registerMessages::savedButNotShown();
-            threadregister::StandardQuery query{threadregister::today(), withinDays, false, true};
-            for (const auto& summary : store->standards(query))
-                if (summary.standard.id == added.id)
-                    appendStandards(text, outputFormat, {summary});
-        } else if (standardList->parsed()) {
-            appendStandards(text, outputFormat,
-                            store->standards({threadregister::today(), withinDays, false, true}));
-        } else if (standardRetire->parsed()) {
-            store->retireStandard(id, standardRetireDate->count() > 0 ? date : todayText, reason);
-            committed = registerMessages::savedButNotShown();
-            for (const auto& summary :
-                 store->standards({threadregister::today(), withinDays, false, true}))
-                if (summary.standard.id == id)
-                    appendStandards(text, outputFormat, {summary});
+        } else if (standardAdd->parsed() || standardList->parsed() || standardRetire->parsed()) {
+            // Every standard with its latest record, retired ones too; after a change, the one
+            // changed.
+            std::optional<std::string> changed;
+            if (standardAdd->parsed()) {
+                changed = store->addStandard(newStandard).id;
+            } else if (standardRetire->parsed()) {
+                store->retireStandard(id, standardRetireDate->count() > 0 ? date : todayText,
+                                      reason);
+                changed = id;
+            }
+            if (changed)
+                committed = registerMessages::savedButNotShown();
+            auto standards = store->standards({listQuery.today, withinDays, false, true});
+            if (changed)
+                std::erase_if(standards,
+                              [&](const auto& summary) { return summary.standard.id != *changed; });
+            if (!changed || !standards.empty())
+                appendStandards(text, outputFormat, standards);
         } else if (approve->parsed()) {
             const auto approval = store->approve(certificateNumber, approver,
                                                  approveDate->count() > 0 ? date : todayText);
