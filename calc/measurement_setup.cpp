@@ -67,14 +67,6 @@ const InputRule& ruleOf(SetupInput input) {
 constexpr std::array<std::string_view, 3> kDecisionNames = {"simple", "guarded", "non-binary"};
 constexpr std::array<std::string_view, 2> kConventionNames = {"functional", "zero-force"};
 
-std::optional<WireConvention> conventionFromName(std::string_view name) {
-    if (name == kConventionNames[0])
-        return WireConvention::Functional;
-    if (name == kConventionNames[1])
-        return WireConvention::ZeroForce;
-    return std::nullopt;
-}
-
 // The texts of the choices of an input, for its message.
 std::vector<std::string_view> choicesOf(InputKind kind) {
     switch (kind) {
@@ -95,6 +87,14 @@ std::vector<std::string_view> choicesOf(InputKind kind) {
 }
 
 } // namespace
+
+std::optional<WireConvention> conventionFromName(std::string_view name) {
+    if (name == kConventionNames[0])
+        return WireConvention::Functional;
+    if (name == kConventionNames[1])
+        return WireConvention::ZeroForce;
+    return std::nullopt;
+}
 
 std::optional<Decision> decisionFromName(std::string_view name) {
     for (std::size_t i = 0; i < kDecisionNames.size(); ++i) {

@@ -40,6 +40,10 @@ enum class WireConvention {
     ZeroForce,  // certified at zero force: the measuring-force correction A2 applies
 };
 
+// The convention by the name the options, batch columns and stored standards use: "functional"
+// or "zero-force"; nothing for another text.
+std::optional<WireConvention> conventionFromName(std::string_view name);
+
 struct WireCertificate {
     std::optional<double> diameter; // certified, mm; nothing: the sheet's nominal wire
     WireConvention convention = WireConvention::Functional;

@@ -71,8 +71,8 @@ threadreport::CertificateStandard certificateStandardOf(const StandardRecord& st
     used.due = standard.due;
     used.diameter = standard.diameter;
     used.u = standard.u;
-    used.convention = standard.convention == "zero-force" ? threadcalc::WireConvention::ZeroForce
-                                                          : threadcalc::WireConvention::Functional;
+    used.convention = threadcalc::conventionFromName(standard.convention)
+                          .value_or(threadcalc::WireConvention::Functional);
     used.force = standard.force;
     used.k = standard.kind == StandardKind::Instrument && standard.k.empty() ? std::string("2")
                                                                              : standard.k;

@@ -19,9 +19,8 @@ std::vector<threadreport::CertificateContent> recordCertificates(const RecordPag
     };
     // Only the convention and the force name the corrections applied; the judgement holds the
     // rest of the setup.
-    source.wire.convention = setupText(SetupInput::WireConvention) == "zero-force"
-                                 ? WireConvention::ZeroForce
-                                 : WireConvention::Functional;
+    source.wire.convention = conventionFromName(setupText(SetupInput::WireConvention))
+                                 .value_or(WireConvention::Functional);
     source.wire.force = textToNumber(trimBlanks(setupText(SetupInput::Force))).value_or(0.0);
     const RecordFields& f = record.fields;
     const std::string date = f.date.trimmed().toStdString();
