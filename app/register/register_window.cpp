@@ -223,6 +223,7 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     connect(m_searchDelay, &QTimer::timeout, this, filtersChanged);
     connect(m_gauges->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, filtersChanged);
     connect(m_gaugeList, &GaugePageModel::pageWanted, this, &RegisterWindow::fetchPage);
+    connect(m_toolCall, &RegisterCall::runningChanged, this, &RegisterWindow::followChoice);
     connect(m_gauges, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (const GaugeRow* row = m_gaugeList->rowAt(index.row()))
             emit inspectRequested(row->id);
@@ -254,8 +255,16 @@ QList<QAction*> RegisterWindow::gaugeActions() const {
 
 void RegisterWindow::followChoice() {
     const bool chosen = chosenGauge().has_value();
+    // One change, export, check or print at a time: a second would end the first unfinished.
+    const bool free = !m_toolCall->isRunning();
     m_inspect->setEnabled(chosen);
-    m_retire->setEnabled(chosen);
+    m_retire->setEnabled(chosen && free);
+    for (QAction* action : m_gaugeActions) {
+        if (action != m_inspect && action != m_retire)
+            action->setEnabled(free);
+    }
+    m_check->setEnabled(free);
+    m_backUp->setEnabled(free);
 }
 
 bool RegisterWindow::isReading() const {

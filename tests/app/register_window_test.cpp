@@ -595,7 +595,12 @@ private slots:
         const QString exported = m_folder->filePath(QStringLiteral("台账.csv"));
         window.setExportFileChooser([&](QWidget*, const QString&) { return exported; });
         window.gaugeActions()[3]->trigger();
+        // While it runs, nothing else that would end it unfinished can start.
+        QVERIFY(!window.gaugeActions()[4]->isEnabled());
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("checkRegister"))->isEnabled());
+        QVERIFY(window.gaugeActions()[0]->isEnabled());
         QVERIFY(read(window));
+        QVERIFY(window.gaugeActions()[4]->isEnabled());
         QCOMPARE(message->text(), QStringLiteral("已导出到 %1").arg(exported));
         const auto expected = testsupport::runChild(
             THREAD_SHEET, {"register", "--register", m_location.target, "export", "--bom"});
