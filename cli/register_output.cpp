@@ -325,10 +325,6 @@ private:
     bool m_any = false;
 };
 
-// What the list's CSV adds after the columns of an export: the gauge's state today.
-constexpr std::string_view kStateColumnNames[] = {"last_inspection", "last_verdict", "next_due",
-                                                  "due", "predicted_wear_date"};
-
 std::vector<std::string> stateCells(const GaugeSummary& summary) {
     return {summary.lastInspection.value_or(std::string()),
             summary.lastVerdict.value_or(std::string()),
@@ -380,7 +376,8 @@ void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSo
 void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
     const auto columns = exportColumns();
     std::vector<std::string> header(columns.begin(), columns.end());
-    header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
+    header.insert(header.end(), threadregister::kStateColumnNames.begin(),
+                  threadregister::kStateColumnNames.end());
     appendCsvLine(out.data(), header, CsvUse::Reading);
     gauges([&out](const GaugeSummary& summary) {
         std::vector<std::string> cells = gaugeCells(summary.gauge);

@@ -26,7 +26,8 @@ bool known(std::string_view name) {
     const auto in = [&](const auto& list) {
         return std::find(list.begin(), list.end(), name) != list.end();
     };
-    return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kDerivedColumnNames);
+    return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kDerivedColumnNames) ||
+           in(kStateColumnNames);
 }
 
 class Cells {

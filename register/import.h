@@ -25,6 +25,11 @@ inline constexpr std::array<std::string_view, 9> kDerivedColumnNames = {
     "verdict",    "decision_rule", "pitch_diameters", "limit_max",   "limit_min",
     "limit_wear", "m_limit_max",   "m_limit_min",     "m_limit_wear"};
 
+// What the CSV of list and due adds after those: each gauge's state on the day, which the import
+// leaves to the register to work out again.
+inline constexpr std::array<std::string_view, 5> kStateColumnNames = {
+    "last_inspection", "last_verdict", "next_due", "due", "predicted_wear_date"};
+
 // Throws RegisterError (BadInput, field "header") for a header with an unknown or a repeated
 // column, or without one of the required columns.
 void checkImportHeader(const std::vector<std::string_view>& names);

@@ -242,6 +242,17 @@ TEST_P(List, CommandLineCellsPagesAndByteOrderMark) {
         EXPECT_NE(csv.out.find(",2001-01-31,新规合格,2002-01-31,超期,\n"), std::string::npos)
             << csv.out;
     }
+    // The list's CSV still imports: its state cells are worked out again.
+    {
+        const auto csv = runRegister({"list", "--format", "csv"});
+        const std::string file = folder.path() + "/list.csv";
+        std::ofstream(file) << csv.out;
+        const std::string other = folder.path() + "/other.sqlite";
+        const auto imported = runThreadSheet({"register", "--register", other, "import", file});
+        EXPECT_EQ(imported.status, 0) << imported.err;
+        const auto listed = runThreadSheet({"register", "--register", other, "list"});
+        EXPECT_NE(listed.out.find("G-2"), std::string::npos) << listed.out;
+    }
     const auto page = runRegister({"list", "--format", "json", "--limit", "1", "--offset", "1",
                                    "--search", "g-", "--sort", "id", "--descending"});
     ASSERT_EQ(page.status, 0) << page.err;
