@@ -421,6 +421,15 @@ private slots:
             15000));
         QVERIFY(read(window));
         QCOMPARE(table->model()->index(454, 0).data().toString(), QStringLiteral("P-449"));
+
+        // A gauge on a page the window does not hold is chosen once its page comes.
+        RegisterWindow other(QString::fromStdString(m_location.target));
+        QVERIFY(read(other));
+        QVERIFY(other.showGauge(QStringLiteral("P-430")));
+        QVERIFY(read(other));
+        QCOMPARE(other.chosenGauge(), QStringLiteral("P-430"));
+        QVERIFY(!other.showGauge(QStringLiteral("NO-SUCH")) || read(other));
+        QCOMPARE(other.chosenGauge(), QStringLiteral("P-430"));
     }
 
     // The history shows every stored field: how each record measured, the temperature, the
