@@ -103,6 +103,15 @@ constexpr std::string_view verdictCode(Verdict verdict) {
     return {};
 }
 
+// The verdict whose code this is; nothing for any other text.
+constexpr std::optional<Verdict> verdictFromCode(std::string_view code) {
+    for (Verdict verdict : kVerdicts) {
+        if (verdictCode(verdict) == code)
+            return verdict;
+    }
+    return std::nullopt;
+}
+
 // A typed value with a comma where its decimal point belongs.
 inline constexpr std::string_view kDecimalComma = "小数点请用“.”";
 

@@ -104,6 +104,10 @@ std::optional<Decision> decisionFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view decisionName(Decision decision) {
+    return kDecisionNames[static_cast<std::size_t>(decision)];
+}
+
 std::string inputName(SetupInput input, InputNaming naming) {
     std::string name(setupInputName(input));
     if (naming == InputNaming::Column)

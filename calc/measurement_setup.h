@@ -29,8 +29,10 @@ namespace threadcalc {
 // The smallest new size is no rejecting limit: it only tells new from worn.
 enum class Decision { Simple, Guarded, NonBinary };
 
-// The names an input gives: simple, guarded, non-binary.
+// The names an input gives: simple, guarded, non-binary. They are also the codes the register
+// stores for a record's rule.
 std::optional<Decision> decisionFromName(std::string_view name);
+std::string_view decisionName(Decision decision);
 
 // Whether the wires' certified size holds at zero force or at their measuring force.
 enum class WireConvention {

@@ -21,6 +21,7 @@
 #include "report/utf8.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -80,24 +81,98 @@ int statusOf(ErrorKind kind) {
     case ErrorKind::Conflict:
         return kUnknownOrTaken;
     case ErrorKind::Database:
+    case ErrorKind::Missing:
     case ErrorKind::FileFailure:
         return kIoFailure;
     }
     return kIoFailure;
 }
 
-int report(std::FILE* err, const RegisterError& error) {
-    // Of several inspections saved together, the one refused comes first.
-    const std::string item =
-        error.item() > 0 ? threadregister::messages::ofItem(error.item()) : std::string();
-    const std::string option = optionOf(error.field());
-    if (option.empty() || error.kind() == ErrorKind::Database ||
-        error.kind() == ErrorKind::FileFailure)
-        writeErrorLine(err, item + error.what());
-    else
-        writeErrorLine(err, item + option + std::string(registerMessages::kOptionSeparator) +
-                                error.what());
-    return statusOf(error.kind());
+// The code of a failure in a JSON answer, which a caller reads instead of the message's words.
+std::string_view codeOf(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::BadInput:
+        return "bad_input";
+    case ErrorKind::UnknownGauge:
+        return "unknown_gauge";
+    case ErrorKind::Conflict:
+        return "conflict";
+    case ErrorKind::Database:
+        return "database";
+    case ErrorKind::Missing:
+        return "register_missing";
+    case ErrorKind::FileFailure:
+        return "file";
+    }
+    return "database";
+}
+constexpr std::string_view kBadRowsCode = "bad_rows";
+
+// How a failure is told: its line on standard error, "thread-sheet register: --date：…", with
+// the way to the help after it for a usage error (the command line's own, or a value refused for
+// its option; not a refused file or line of a file); and, when the answer is JSON, the same on
+// standard output as {"error": {"code": …, "option": … or null, "message": …}}, so that a caller
+// never has to take the words apart.
+class FailureReport {
+public:
+    FailureReport(std::FILE* out, std::FILE* err, bool json)
+        : m_out(out), m_err(err), m_json(json) {}
+
+    int operator()(int status, std::string_view code, const std::string& option,
+                   std::string_view message, bool usage = false, std::size_t item = 0) const {
+        // Of several inspections saved together, the one refused comes first.
+        const std::string itemText =
+            item > 0 ? threadregister::messages::ofItem(item) : std::string();
+        writeErrorLine(m_err,
+                       itemText + (option.empty()
+                                       ? std::string(message)
+                                       : option + std::string(registerMessages::kOptionSeparator) +
+                                             std::string(message)));
+        if (usage)
+            writeFully(m_err, std::string(registerMessages::kSeeHelp) + "\n");
+        if (m_json) {
+            nlohmann::ordered_json error;
+            error["code"] = code;
+            error["option"] =
+                option.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(option);
+            error["message"] = threadreport::shownText(message);
+            error["item"] =
+                item > 0 ? nlohmann::ordered_json(item) : nlohmann::ordered_json(nullptr);
+            writeFully(m_out, nlohmann::ordered_json{{"error", error}}.dump(
+                                  2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                                  "\n");
+        }
+        return status;
+    }
+
+    int operator()(const RegisterError& error) const {
+        const std::string option = optionOf(error.field());
+        const bool named = !option.empty() && error.kind() != ErrorKind::Database &&
+                           error.kind() != ErrorKind::Missing &&
+                           error.kind() != ErrorKind::FileFailure;
+        return (*this)(statusOf(error.kind()), codeOf(error.kind()), named ? option : std::string(),
+                       error.what(), named && error.kind() == ErrorKind::BadInput, error.item());
+    }
+
+    int usage(std::string_view message) const {
+        return (*this)(kUsageError, codeOf(ErrorKind::BadInput), {}, message, true);
+    }
+
+private:
+    std::FILE* m_out;
+    std::FILE* m_err;
+    bool m_json;
+};
+
+// Whether the arguments ask for JSON, read before the parser, whose own failures are answered in
+// JSON as well then.
+bool asksForJson(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--format=json" ||
+            (arguments[i] == "--format" && i + 1 < arguments.size() && arguments[i + 1] == "json"))
+            return true;
+    }
+    return false;
 }
 
 int writeAll(std::FILE* out, std::FILE* err, const std::string& text) {
@@ -439,6 +514,10 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
     exportCommand->add_flag("--bom", byteOrderMark, help::kBom);
 
     auto* initCommand = app.add_subcommand("init", help::kInit);
+    std::string stationRole;
+    auto* grantStation =
+        initCommand->add_option("--grant-station", stationRole, help::kGrantStation)
+            ->type_name(help::kRoleLabel);
     auto* checkCommand = app.add_subcommand("check", help::kCheck);
     std::string backupFile;
     auto* backupCommand = app.add_subcommand("backup", help::kBackup);
@@ -514,14 +593,11 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 break;
         }
     }
-    if (const auto flag = threadsheet::flagWithValue(parsers, arguments)) {
-        writeErrorLine(err, messages::flagWithValue(*flag));
-        return kUsageError;
-    }
-    if (const auto option = threadsheet::optionWithoutValue(parsers, arguments)) {
-        writeErrorLine(err, messages::missingValue(*option));
-        return kUsageError;
-    }
+    const FailureReport report(out, err, asksForJson(arguments));
+    if (const auto flag = threadsheet::flagWithValue(parsers, arguments))
+        return report.usage(messages::flagWithValue(*flag));
+    if (const auto option = threadsheet::optionWithoutValue(parsers, arguments))
+        return report.usage(messages::missingValue(*option));
     try {
         // "--reason=" gives the option an empty value, as "--reason ''" does; the parser would
         // take the next argument for it instead.
@@ -545,8 +621,7 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
         std::string problem = parserErr.str();
         while (!problem.empty() && problem.back() == '\n')
             problem.pop_back();
-        writeErrorLine(err, problem);
-        return kUsageError;
+        return report.usage(problem);
     }
     const OutputFormat outputFormat = *formatFromText(format);
     // A number is stored without blanks around it, and found so.
@@ -602,10 +677,11 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
         listQuery.withinDays = withinDays;
         if (list->parsed()) {
             if (statusOption->count() > 0)
-                listQuery.status = status;
+                listQuery.status = threadregister::statusFromText(status);
             if (dueFilterOption->count() > 0)
-                listQuery.due = dueFilter == threadregister::kOverdue ? threadregister::kOverdue
-                                                                      : threadregister::kDueSoon;
+                listQuery.due = dueFilter == threadregister::kOverdue
+                                    ? threadregister::Due::Overdue
+                                    : threadregister::Due::DueSoon;
             if (threadOption->count() > 0) {
                 listQuery.thread = threadOfDesignation(threadFilter);
                 if (!listQuery.thread)
@@ -667,6 +743,11 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                                standardList->parsed() || certificateCommand->parsed();
         const auto location = threadregister::configuredLocation(
             registerOption->count() > 0 ? std::optional<std::string>(registerText) : std::nullopt);
+        // Refused before a new file is made.
+        if (grantStation->count() > 0 && location.backend != threadregister::Backend::Postgresql)
+            throw RegisterError(ErrorKind::BadInput,
+                                std::string(threadregister::messages::kStationsOnPostgresql),
+                                "grant-station");
         // One of several inspections saved together: checked as a call of its own, and saved
         // with the others.
         if (collected && inspect->parsed()) {
@@ -706,9 +787,7 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 writeErrorLine(err, notice);
             committed = registerMessages::inspectionSavedButNotShown(record.number);
             appendInspection(text, outputFormat, *store->gauge(id), record);
-            const auto verdict = threadcalc::verdictFromText(record.verdict);
-            const bool rejected = verdict && threadcalc::isReject(*verdict);
-            outcome.gaugeRejected = rejected;
+            outcome.gaugeRejected = threadcalc::isReject(record.verdict);
         } else if (retire->parsed()) {
             store->retire(id, retireDate->count() > 0 ? date : todayText, reason);
             committed = registerMessages::retiredButNotShown(id);
@@ -812,13 +891,9 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             std::ranges::stable_sort(result.badRows, {}, &threadregister::BadRow::line);
             for (const auto& row : result.badRows)
                 writeErrorLine(err, badRowText(row));
-            if (!result.badRows.empty() && !skipBad) {
-                writeErrorLine(err,
-                               registerMessages::badRowsNothingImported(result.badRows.size()));
-                return kUnknownOrTaken;
-            }
-            if (!importFile.badRows.empty() && !result.committed && !skipBad)
-                return kUnknownOrTaken;
+            if (!result.badRows.empty() && !skipBad)
+                return report(kUnknownOrTaken, kBadRowsCode, {},
+                              registerMessages::badRowsNothingImported(result.badRows.size()));
             committed = registerMessages::importedButNotShown();
             if (outputFormat == OutputFormat::Json) {
                 text = "{\"gauges\": " + std::to_string(result.gauges) +
@@ -846,11 +921,15 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                     [&](const auto& each) { store->forEachGauge(neverInspected, each); });
             });
         } else if (initCommand->parsed()) {
+            if (grantStation->count() > 0)
+                store->grantStation(stationRole);
             text = registerMessages::registerReady(
                        location.backend == threadregister::Backend::Postgresql
                            ? threadregister::libpq::maskedUri(location.target)
                            : location.target) +
                    "\n";
+            if (grantStation->count() > 0)
+                text += registerMessages::stationGranted(stationRole) + "\n";
         } else if (checkCommand->parsed()) {
             const auto problems = store->check();
             for (const std::string& problem : problems)
@@ -869,7 +948,7 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
         outcome.ioFailed = committed.empty() && writeAll(out, err, text) != kCompleted;
         return threadcalc::exitStatus(outcome);
     } catch (const RegisterError& error) {
-        return report(err, error);
+        return report(error);
     }
 }
 
@@ -947,8 +1026,8 @@ int runInspections(const std::vector<std::vector<std::string>>& calls, std::FILE
     for (const PendingInspection& item : pending) {
         if ((item.registerText && registerText && *item.registerText != *registerText) ||
             (item.format && format && *item.format != *format)) {
-            writeErrorLine(err, registerMessages::kOneRegisterForAll);
-            return kUsageError;
+            return FailureReport(out, err, asksForJson(calls.front()))
+                .usage(registerMessages::kOneRegisterForAll);
         }
         if (item.registerText)
             registerText = item.registerText;
@@ -977,9 +1056,8 @@ int runInspections(const std::vector<std::vector<std::string>>& calls, std::FILE
                              i + 1);
             for (const std::string& notice : item.record.notices)
                 writeForItem(err, std::string(registerMessages::kErrorHead) + notice, i + 1);
-            const auto verdict = threadcalc::verdictFromText(item.record.verdict);
             outcome.gaugeRejected =
-                outcome.gaugeRejected || (verdict && threadcalc::isReject(*verdict));
+                outcome.gaugeRejected || threadcalc::isReject(item.record.verdict);
         }
         std::string text;
         appendInspections(text, format.value_or(OutputFormat::Text), saved);
@@ -991,7 +1069,7 @@ int runInspections(const std::vector<std::vector<std::string>>& calls, std::FILE
         }
         return threadcalc::exitStatus(outcome);
     } catch (const RegisterError& error) {
-        return report(err, error);
+        return FailureReport(out, err, format == OutputFormat::Json)(error);
     }
 }
 

@@ -94,6 +94,10 @@ std::string registerReady(std::string_view where) {
     return joined({"台账已就绪：", where});
 }
 
+std::string stationGranted(std::string_view role) {
+    return joined({"站点角色 ", role, " 可以查看台账并添加记录"});
+}
+
 std::string backedUp(std::string_view path) {
     return joined({"已备份到 ", path});
 }

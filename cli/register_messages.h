@@ -12,6 +12,8 @@ namespace threadsheet::registerMessages {
 
 // "thread-sheet register: " before every line on standard error.
 inline constexpr std::string_view kErrorHead = "thread-sheet register: ";
+// After a usage error, where the help is.
+inline constexpr std::string_view kSeeHelp = "用 thread-sheet register --help 查看用法";
 // Between an option and what is wrong with its value: "--id：…".
 inline constexpr std::string_view kOptionSeparator = "：";
 
@@ -102,6 +104,7 @@ inline constexpr std::string_view kStandardDue = "到期";
 inline constexpr std::string_view kRegisterSound = "台账完好";
 std::string backedUp(std::string_view path);       // "已备份到 PATH"
 std::string registerReady(std::string_view where); // "台账已就绪：PATH"
+std::string stationGranted(std::string_view role); // 站点角色 station 可以查看台账并添加记录
 
 // Captions of an inspection's text that the window does not show.
 inline constexpr std::string_view kInstrument = "仪器";
@@ -174,6 +177,9 @@ inline constexpr const char* kExport =
     "导出整个台账（JSON 或 CSV）；导出文件供导入用，不是电子表格";
 inline constexpr const char* kInit =
     "建立台账（SQLite 文件或 PostgreSQL 数据库中的表），或升级已有的台账";
+inline constexpr const char* kGrantStation =
+    "PostgreSQL：让该角色的站点查看台账并添加记录，但不能修改或删除记录";
+inline constexpr const char* kRoleLabel = "角色";
 inline constexpr const char* kCheck =
     "检查台账：SQLite 文件的完整性，以及格式版本和保护触发器；完好时状态为 0，否则为 4";
 inline constexpr const char* kBackup = "把 SQLite 台账完整地复制为新文件，其他站点可同时使用台账";

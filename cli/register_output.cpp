@@ -34,8 +34,34 @@ Json dateOrNull(const std::optional<threadregister::Date>& date) {
     return date ? Json(threadregister::dateText(*date)) : Json(nullptr);
 }
 
-Json gaugeJson(const GaugeSummary& summary) {
+// What a text names: the captions a person reads, with the codes beside them (list, due, history,
+// inspect), or the codes alone, which an export carries.
+enum class Naming { Captions, Codes };
+
+Json codeOrNull(std::optional<std::string_view> code) {
+    return code ? Json(*code) : Json(nullptr);
+}
+
+Json verdictOrNull(const std::optional<threadcalc::Verdict>& verdict, Naming naming) {
+    if (!verdict)
+        return nullptr;
+    return naming == Naming::Codes ? threadcalc::verdictCode(*verdict)
+                                   : threadcalc::verdictText(*verdict);
+}
+
+std::string dueCaptionOf(const GaugeSummary& summary) {
+    return summary.due ? std::string(threadregister::dueCaption(*summary.due)) : std::string();
+}
+
+std::string verdictCaptionOr(const GaugeSummary& summary, std::string_view none) {
+    return summary.lastVerdict ? std::string(threadcalc::verdictText(*summary.lastVerdict))
+                               : std::string(none);
+}
+
+Json gaugeJson(const GaugeSummary& summary, Naming naming = Naming::Captions) {
     const GaugeRecord& gauge = summary.gauge;
+    const bool codes = naming == Naming::Codes;
+    const threadregister::Status status = statusOf(summary);
     Json object;
     object["id"] = gauge.id;
     object["diameter"] = gauge.thread.diameter;
@@ -45,11 +71,21 @@ Json gaugeJson(const GaugeSummary& summary) {
     object["gauge"] = threadregister::gaugeKindText(gauge.kind);
     object["wire"] = gauge.wire;
     object["interval_months"] = gauge.intervalMonths;
-    object["status"] = statusText(summary);
+    object["status"] = codes ? statusCode(status) : statusCaption(status);
+    if (!codes)
+        object["status_code"] = statusCode(status);
     object["last_inspection"] = orNull(summary.lastInspection);
-    object["last_verdict"] = orNull(summary.lastVerdict);
+    object["last_verdict"] = verdictOrNull(summary.lastVerdict, naming);
+    if (!codes)
+        object["last_verdict_code"] = verdictOrNull(summary.lastVerdict, Naming::Codes);
     object["next_due"] = dateOrNull(summary.nextDue);
-    object["due"] = summary.due ? Json(*summary.due) : Json(nullptr);
+    if (codes) {
+        object["due"] = codeOrNull(dueCodeOf(summary));
+    } else {
+        object["due"] =
+            summary.due ? Json(threadregister::dueCaption(*summary.due)) : Json(nullptr);
+        object["due_code"] = codeOrNull(dueCodeOf(summary));
+    }
     object["predicted_wear_date"] = dateOrNull(summary.predictedWearDate);
     object["note"] = gauge.note;
     object["retired_date"] = gauge.retirement ? Json(gauge.retirement->date) : Json(nullptr);
@@ -57,7 +93,8 @@ Json gaugeJson(const GaugeSummary& summary) {
     return object;
 }
 
-Json inspectionJson(const InspectionRecord& record) {
+Json inspectionJson(const InspectionRecord& record, Naming naming = Naming::Captions) {
+    const bool codes = naming == Naming::Codes;
     Json object;
     object["number"] = record.number;
     object["gauge_id"] = record.gaugeId;
@@ -66,8 +103,14 @@ Json inspectionJson(const InspectionRecord& record) {
     object["readings"] = record.readings;
     object["wire"] = record.wire;
     object["pitch_diameters"] = record.pitchDiameters;
-    object["verdict"] = record.verdict;
-    object["decision_rule"] = record.decisionRule;
+    object["verdict"] = verdictOrNull(record.verdict, naming);
+    if (!codes)
+        object["verdict_code"] = threadcalc::verdictCode(record.verdict);
+    object["decision_rule"] = codes ? Json(threadregister::ruleCode(record.rule))
+                                    : Json(threadcalc::decisionRuleText(record.rule));
+    if (!codes)
+        object["decision_rule_code"] = threadregister::ruleCode(record.rule);
+    object["decision_u"] = threadregister::ruleUncertaintyText(record.rule);
     object["inspector"] = record.inspector;
     object["temperature"] = record.temperature;
     object["instrument"] = record.instrument;
@@ -104,21 +147,26 @@ std::string shown(std::string_view text) {
     return threadreport::shownText(text);
 }
 
-// The export's columns in order: the gauge's, the inspection's, then what the export derives.
-std::vector<std::string_view> exportColumns() {
+// How the cells of CSV are written: byte for byte in an export, which is for import; guarded
+// from a spreadsheet's formulas and cleaned of terminal controls in list, due and history, which
+// are for people and their spreadsheets. An export names statuses, verdicts and rules by their
+// codes; the others by their captions, with the codes in columns of their own at the end.
+enum class CsvUse { Exchange, Reading };
+
+// The export's columns in order: the gauge's, the inspection's, then what the export derives; the
+// codes' columns after them when the CSV is for reading.
+std::vector<std::string_view> exportColumns(CsvUse use) {
     std::vector<std::string_view> columns(threadregister::kGaugeColumnNames.begin(),
                                           threadregister::kGaugeColumnNames.end());
     columns.insert(columns.end(), threadregister::kInspectionColumnNames.begin(),
                    threadregister::kInspectionColumnNames.end());
     columns.insert(columns.end(), threadregister::kDerivedColumnNames.begin(),
                    threadregister::kDerivedColumnNames.end());
+    if (use == CsvUse::Reading)
+        columns.insert(columns.end(), threadregister::kCodeColumnNames.begin(),
+                       threadregister::kCodeColumnNames.end());
     return columns;
 }
-
-// How the cells of CSV are written: byte for byte in an export, which is for import; guarded
-// from a spreadsheet's formulas and cleaned of terminal controls in list, due and history, which
-// are for people and their spreadsheets.
-enum class CsvUse { Exchange, Reading };
 
 void appendCsvLine(std::string& out, const std::vector<std::string>& cells, CsvUse use) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -132,7 +180,8 @@ void appendCsvLine(std::string& out, const std::vector<std::string>& cells, CsvU
     out += '\n';
 }
 
-std::vector<std::string> gaugeCells(const GaugeRecord& gauge) {
+std::vector<std::string> gaugeCells(const GaugeRecord& gauge, CsvUse use) {
+    const threadregister::Status status = statusOf(gauge);
     return {gauge.id,
             gauge.thread.diameter,
             gauge.thread.pitch,
@@ -142,42 +191,58 @@ std::vector<std::string> gaugeCells(const GaugeRecord& gauge) {
             gauge.wire,
             std::to_string(gauge.intervalMonths),
             gauge.note,
-            std::string(statusText(gauge)),
+            std::string(use == CsvUse::Exchange ? statusCode(status) : statusCaption(status)),
             gauge.retirement ? gauge.retirement->date : std::string(),
             gauge.retirement ? gauge.retirement->reason : std::string()};
 }
 
-std::vector<std::string> inspectionCells(const InspectionRecord* record) {
-    if (!record)
-        return std::vector<std::string>(threadregister::kInspectionColumnNames.size() +
-                                        threadregister::kDerivedColumnNames.size());
+// The cells of the inspection's columns, the derived ones and, for reading, the codes of the
+// row's status and verdict.
+std::vector<std::string> inspectionCells(const GaugeRecord& gauge, const InspectionRecord* record,
+                                         CsvUse use) {
+    std::vector<std::string> codes;
+    if (use == CsvUse::Reading)
+        codes = {std::string(statusCode(statusOf(gauge))),
+                 record ? std::string(threadcalc::verdictCode(record->verdict)) : std::string()};
+    if (!record) {
+        std::vector<std::string> empty(threadregister::kInspectionColumnNames.size() +
+                                       threadregister::kDerivedColumnNames.size());
+        empty.insert(empty.end(), codes.begin(), codes.end());
+        return empty;
+    }
     const bool fromM = record->as == threadregister::MeasuredAs::ThreeWire;
     const std::string readings = threadcalc::joinReadings(record->readings);
-    return {std::to_string(record->number),
-            record->date,
-            fromM ? readings : std::string(),
-            fromM ? std::string() : readings,
-            record->wire,
-            record->uncertainty,
-            record->inspector,
-            record->temperature,
-            record->instrument,
-            record->note,
-            record->supersedes ? std::to_string(*record->supersedes) : std::string(),
-            record->verdict,
-            record->decisionRule,
-            threadcalc::joinReadings(record->pitchDiameters),
-            record->limits.max,
-            record->limits.min,
-            record->limits.wear,
-            record->threeWireLimits.max,
-            record->threeWireLimits.min,
-            record->threeWireLimits.wear};
+    std::vector<std::string> cells{
+        std::to_string(record->number),
+        record->date,
+        fromM ? readings : std::string(),
+        fromM ? std::string() : readings,
+        record->wire,
+        record->uncertainty,
+        record->inspector,
+        record->temperature,
+        record->instrument,
+        record->note,
+        record->supersedes ? std::to_string(*record->supersedes) : std::string(),
+        std::string(use == CsvUse::Exchange ? threadcalc::verdictCode(record->verdict)
+                                            : threadcalc::verdictText(record->verdict)),
+        use == CsvUse::Exchange ? std::string(threadregister::ruleCode(record->rule))
+                                : threadcalc::decisionRuleText(record->rule),
+        threadregister::ruleUncertaintyText(record->rule),
+        threadcalc::joinReadings(record->pitchDiameters),
+        record->limits.max,
+        record->limits.min,
+        record->limits.wear,
+        record->threeWireLimits.max,
+        record->threeWireLimits.min,
+        record->threeWireLimits.wear};
+    cells.insert(cells.end(), codes.begin(), codes.end());
+    return cells;
 }
 
 void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
                    const std::vector<InspectionRecord>& inspections, CsvUse use) {
-    const auto columns = exportColumns();
+    const auto columns = exportColumns(use);
     appendCsvLine(out, std::vector<std::string>(columns.begin(), columns.end()), use);
     std::map<std::string, const GaugeRecord*> byId;
     for (const GaugeSummary& summary : gauges)
@@ -188,16 +253,16 @@ void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
         if (gauge == byId.end())
             continue;
         inspected[record.gaugeId] = true;
-        std::vector<std::string> cells = gaugeCells(*gauge->second);
-        const auto more = inspectionCells(&record);
+        std::vector<std::string> cells = gaugeCells(*gauge->second, use);
+        const auto more = inspectionCells(*gauge->second, &record, use);
         cells.insert(cells.end(), more.begin(), more.end());
         appendCsvLine(out, cells, use);
     }
     for (const GaugeSummary& summary : gauges) {
         if (inspected.contains(summary.gauge.id))
             continue;
-        std::vector<std::string> cells = gaugeCells(summary.gauge);
-        const auto more = inspectionCells(nullptr);
+        std::vector<std::string> cells = gaugeCells(summary.gauge, use);
+        const auto more = inspectionCells(summary.gauge, nullptr, use);
         cells.insert(cells.end(), more.begin(), more.end());
         appendCsvLine(out, cells, use);
     }
@@ -238,8 +303,9 @@ void appendInspectionText(std::string& out, const InspectionRecord& record) {
         rows.push_back(
             {std::string(caption::kThreeWireWearLimit), shown(record.threeWireLimits.wear)});
     }
-    rows.push_back({std::string(caption::kVerdict), shown(record.verdict),
-                    std::string(caption::kDecisionRule), shown(record.decisionRule)});
+    rows.push_back(
+        {std::string(caption::kVerdict), std::string(threadcalc::verdictText(record.verdict)),
+         std::string(caption::kDecisionRule), threadcalc::decisionRuleText(record.rule)});
     if (!record.inspector.empty())
         rows.push_back({std::string(caption::kInspector), shown(record.inspector)});
     if (!record.temperature.empty())
@@ -327,11 +393,15 @@ private:
 
 std::vector<std::string> stateCells(const GaugeSummary& summary) {
     return {summary.lastInspection.value_or(std::string()),
-            summary.lastVerdict.value_or(std::string()),
+            verdictCaptionOr(summary, ""),
             summary.nextDue ? threadregister::dateText(*summary.nextDue) : std::string(),
-            summary.due ? std::string(*summary.due) : std::string(),
+            dueCaptionOf(summary),
             summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
-                                      : std::string()};
+                                      : std::string(),
+            std::string(statusCode(statusOf(summary))),
+            summary.lastVerdict ? std::string(threadcalc::verdictCode(*summary.lastVerdict))
+                                : std::string(),
+            std::string(dueCodeOf(summary).value_or(""))};
 }
 
 std::vector<std::string> gaugeTableRow(const GaugeSummary& summary) {
@@ -341,9 +411,9 @@ std::vector<std::string> gaugeTableRow(const GaugeSummary& summary) {
             std::string(threadcalc::gaugeCaption(gauge.kind)),
             std::string(statusText(summary)),
             shown(summary.lastInspection.value_or("-")),
-            shown(summary.lastVerdict.value_or("-")),
+            verdictCaptionOr(summary, "-"),
             summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
-            summary.due ? std::string(*summary.due) : "",
+            dueCaptionOf(summary),
             summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate) : "-"};
 }
 
@@ -373,15 +443,17 @@ void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSo
     });
 }
 
+// The list: the columns of an export without the codes of a record's row (a list has no record),
+// then the gauge's state and its codes.
 void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
-    const auto columns = exportColumns();
+    const auto columns = exportColumns(CsvUse::Exchange);
     std::vector<std::string> header(columns.begin(), columns.end());
     header.insert(header.end(), threadregister::kStateColumnNames.begin(),
                   threadregister::kStateColumnNames.end());
     appendCsvLine(out.data(), header, CsvUse::Reading);
     gauges([&out](const GaugeSummary& summary) {
-        std::vector<std::string> cells = gaugeCells(summary.gauge);
-        const auto empty = inspectionCells(nullptr);
+        std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Reading);
+        const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
         cells.insert(cells.end(), empty.begin(), empty.end());
         const auto state = stateCells(summary);
         cells.insert(cells.end(), state.begin(), state.end());
@@ -540,21 +612,21 @@ void writeHistory(OutputBuffer& out, OutputFormat format, const GaugeSummary& ga
         return;
     }
     case OutputFormat::Csv: {
-        const auto columns = exportColumns();
+        const auto columns = exportColumns(CsvUse::Reading);
         appendCsvLine(out.data(), std::vector<std::string>(columns.begin(), columns.end()),
                       CsvUse::Reading);
         bool any = false;
         records([&](const InspectionRecord& record) {
-            std::vector<std::string> cells = gaugeCells(gauge.gauge);
-            const auto more = inspectionCells(&record);
+            std::vector<std::string> cells = gaugeCells(gauge.gauge, CsvUse::Reading);
+            const auto more = inspectionCells(gauge.gauge, &record, CsvUse::Reading);
             cells.insert(cells.end(), more.begin(), more.end());
             appendCsvLine(out.data(), cells, CsvUse::Reading);
             any = true;
             rowWritten(out);
         });
         if (!any) {
-            std::vector<std::string> cells = gaugeCells(gauge.gauge);
-            const auto more = inspectionCells(nullptr);
+            std::vector<std::string> cells = gaugeCells(gauge.gauge, CsvUse::Reading);
+            const auto more = inspectionCells(gauge.gauge, nullptr, CsvUse::Reading);
             cells.insert(cells.end(), more.begin(), more.end());
             appendCsvLine(out.data(), cells, CsvUse::Reading);
         }
@@ -582,12 +654,14 @@ void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
     if (format == OutputFormat::Json) {
         out.data() += "{\n  \"gauges\": ";
         JsonArrayWriter gaugeArray(out, 1);
-        gauges([&gaugeArray](const GaugeSummary& summary) { gaugeArray.add(gaugeJson(summary)); });
+        gauges([&gaugeArray](const GaugeSummary& summary) {
+            gaugeArray.add(gaugeJson(summary, Naming::Codes));
+        });
         gaugeArray.end();
         out.data() += ",\n  \"inspections\": ";
         JsonArrayWriter inspectionArray(out, 1);
         inspections([&inspectionArray](const GaugeRecord&, const InspectionRecord& record) {
-            inspectionArray.add(inspectionJson(record));
+            inspectionArray.add(inspectionJson(record, Naming::Codes));
         });
         inspectionArray.end();
         out.data() += "\n}\n";
@@ -595,19 +669,19 @@ void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
     }
     if (byteOrderMark)
         out.data() += "\xEF\xBB\xBF";
-    const auto columns = exportColumns();
+    const auto columns = exportColumns(CsvUse::Exchange);
     appendCsvLine(out.data(), std::vector<std::string>(columns.begin(), columns.end()),
                   CsvUse::Exchange);
     inspections([&out](const GaugeRecord& gauge, const InspectionRecord& record) {
-        std::vector<std::string> cells = gaugeCells(gauge);
-        const auto more = inspectionCells(&record);
+        std::vector<std::string> cells = gaugeCells(gauge, CsvUse::Exchange);
+        const auto more = inspectionCells(gauge, &record, CsvUse::Exchange);
         cells.insert(cells.end(), more.begin(), more.end());
         appendCsvLine(out.data(), cells, CsvUse::Exchange);
         rowWritten(out);
     });
     neverInspected([&out](const GaugeSummary& summary) {
-        std::vector<std::string> cells = gaugeCells(summary.gauge);
-        const auto more = inspectionCells(nullptr);
+        std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Exchange);
+        const auto more = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
         cells.insert(cells.end(), more.begin(), more.end());
         appendCsvLine(out.data(), cells, CsvUse::Exchange);
         rowWritten(out);
@@ -836,7 +910,7 @@ void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSum
     case OutputFormat::Csv: {
         // The gauges in the layout of list, each row ending in its kind; then each standard in
         // the layout of standard list, after the gauges' columns left empty.
-        auto columns = exportColumns();
+        auto columns = exportColumns(CsvUse::Reading);
         const std::size_t gaugeColumns = columns.size();
         std::vector<std::string> header(columns.begin(), columns.end());
         header.emplace_back("kind");
@@ -878,9 +952,9 @@ void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSum
                 {shown(gauge.id), shown(threadregister::designationOf(gauge.thread)),
                  std::string(threadcalc::gaugeCaption(gauge.kind)),
                  std::string(statusText(summary)), shown(summary.lastInspection.value_or("-")),
-                 shown(summary.lastVerdict.value_or("-")),
+                 verdictCaptionOr(summary, "-"),
                  summary.nextDue ? threadregister::dateText(*summary.nextDue) : "-",
-                 summary.due ? std::string(*summary.due) : "",
+                 dueCaptionOf(summary),
                  summary.predictedWearDate ? threadregister::dateText(*summary.predictedWearDate)
                                            : "-",
                  std::string(registerMessages::kItemGauge)});

@@ -14,6 +14,7 @@ enum class ErrorKind {
     UnknownGauge, // no gauge of that number
     Conflict,     // the number is taken, the gauge is retired, the record already corrected
     Database,     // the database could not be opened, read or written; the message gives why
+    Missing,      // no register where one was named, and the command makes none
     FileFailure,  // another file (an import file) could not be read; the message gives why
 };
 

@@ -27,7 +27,7 @@ bool known(std::string_view name) {
         return std::find(list.begin(), list.end(), name) != list.end();
     };
     return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kDerivedColumnNames) ||
-           in(kStateColumnNames);
+           in(kCodeColumnNames) || in(kStateColumnNames);
 }
 
 class Cells {
@@ -139,16 +139,18 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
             gauge.intervalMonths = checkedInterval("interval", cells["interval"]);
             gauge.note = cells["gauge_note"];
 
-            const std::string& status = cells["status"];
+            // The status as an export writes it, by its code, or by today's caption.
+            const std::string& statusCell = cells["status"];
+            const auto status = statusFromText(statusCell);
             std::optional<Retirement> retirement;
-            if (status == kRetired) {
+            if (status == Status::Retired) {
                 retirement =
                     Retirement{dateText(checkedPastDate("retired_date", cells["retired_date"])),
                                cells["retired_reason"]};
                 if (retirement->reason.empty())
                     throw RegisterError(ErrorKind::BadInput, std::string(messages::kEnterReason),
                                         "retired_reason");
-            } else if (!status.empty() && status != kInService) {
+            } else if (!statusCell.empty() && status != Status::InService) {
                 throw RegisterError(ErrorKind::BadInput,
                                     std::string(messages::kStatusInServiceOrRetired), "status");
             } else if (!cells["retired_date"].empty() || !cells["retired_reason"].empty()) {
@@ -227,7 +229,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 record.pitchDiameters = judgement.pitchDiameters;
                 record.smallestE = judgement.smallestE;
                 record.verdict = judgement.verdict;
-                record.decisionRule = judgement.decisionRule;
+                record.rule = judgement.rule;
                 record.uncertainty = cells["uncertainty"];
                 record.limits = judgement.limits;
                 record.threeWireLimits = judgement.threeWireLimits;
@@ -390,8 +392,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                              " measured_as, readings, wire, pitch_diameters, smallest_e, verdict,"
                              " decision_rule, uncertainty, limit_max, limit_min, limit_wear,"
                              " inspector, temperature, instrument, note, supersedes, recorded_at,"
-                             " m_limit_max, m_limit_min, m_limit_wear)",
-                             24);
+                             " m_limit_max, m_limit_min, m_limit_wear, decision_u)",
+                             25);
             // Each gauge with new records has its state found again.
             std::set<std::string> changed;
             for (const PlannedInspection& inspection : inspections) {
@@ -406,8 +408,8 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.wire);
                 rows.text(threadcalc::joinReadings(record.pitchDiameters));
                 rows.real(record.smallestE);
-                rows.text(record.verdict);
-                rows.text(record.decisionRule);
+                rows.text(std::string(threadcalc::verdictCode(record.verdict)));
+                rows.text(std::string(ruleCode(record.rule)));
                 rows.text(record.uncertainty);
                 rows.text(record.limits.max);
                 rows.text(record.limits.min);
@@ -427,6 +429,7 @@ ImportResult Register::importRows(const std::vector<ImportRow>& rows, bool skipB
                 rows.text(record.threeWireLimits.max);
                 rows.text(record.threeWireLimits.min);
                 rows.text(record.threeWireLimits.wear);
+                rows.text(ruleUncertaintyText(record.rule));
                 rows.endRow();
                 ++result.inspections;
                 changed.insert(record.gaugeId);

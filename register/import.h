@@ -21,14 +21,21 @@ inline constexpr std::array<std::string_view, 11> kInspectionColumnNames = {
     "inspector", "temperature", "instrument", "note",           "supersedes"};
 
 // What the export adds for a reader and the import works out again itself.
-inline constexpr std::array<std::string_view, 9> kDerivedColumnNames = {
-    "verdict",    "decision_rule", "pitch_diameters", "limit_max",   "limit_min",
-    "limit_wear", "m_limit_max",   "m_limit_min",     "m_limit_wear"};
+// decision_u is the U of the rule, which an export's rule code does not hold.
+inline constexpr std::array<std::string_view, 10> kDerivedColumnNames = {
+    "verdict",   "decision_rule", "decision_u",  "pitch_diameters", "limit_max",
+    "limit_min", "limit_wear",    "m_limit_max", "m_limit_min",     "m_limit_wear"};
 
-// What the CSV of list and due adds after those: each gauge's state on the day, which the import
-// leaves to the register to work out again.
-inline constexpr std::array<std::string_view, 5> kStateColumnNames = {
-    "last_inspection", "last_verdict", "next_due", "due", "predicted_wear_date"};
+// The codes of a row's status and verdict, which list, due, history and inspect add to their CSV
+// beside the captions; the import takes and ignores them, as it does the derived columns.
+inline constexpr std::array<std::string_view, 2> kCodeColumnNames = {"status_code", "verdict_code"};
+
+// What the CSV of list and due adds after those: each gauge's state on the day, then the codes of
+// its status, its latest verdict and its due state, which the import leaves to the register to
+// work out again.
+inline constexpr std::array<std::string_view, 8> kStateColumnNames = {
+    "last_inspection",     "last_verdict", "next_due",          "due",
+    "predicted_wear_date", "status_code",  "last_verdict_code", "due_code"};
 
 // Throws RegisterError (BadInput, field "header") for a header with an unknown or a repeated
 // column, or without one of the required columns.

@@ -122,9 +122,9 @@ Judgement judgeInspection(const JudgeRequest& request) {
         judgement.pitchDiameters.push_back(reading.pitchDiameter);
     }
     judgement.smallestE = threadcalc::textToNumber(inspection->pitchDiameterMin).value_or(0.0);
-    judgement.verdict = std::string(threadcalc::verdictText(*inspection->verdict));
+    judgement.verdict = *inspection->verdict;
     judgement.rejected = threadcalc::isReject(*inspection->verdict);
-    judgement.decisionRule = threadcalc::decisionRuleText(inspection->rule);
+    judgement.rule = inspection->rule;
     judgement.limits = inspection->limits.pitchDiameter;
     if (fromM && inspection->limits.threeWire)
         judgement.threeWireLimits = *inspection->limits.threeWire;

@@ -27,9 +27,9 @@ struct Judgement {
     std::vector<std::string> readings;
     std::vector<std::string> pitchDiameters;
     double smallestE = 0;
-    std::string verdict;
+    threadcalc::Verdict verdict = threadcalc::Verdict::New;
     bool rejected = false;
-    std::string decisionRule;
+    threadcalc::DecisionRule rule;
     threadcalc::LimitTexts limits;
     threadcalc::LimitTexts threeWireLimits; // for M readings; empty texts otherwise
     // The core's whole judgement, with the budget and the corrections where a setup gave them.

@@ -3,6 +3,7 @@
 #include "calc/inspection.h"
 #include "calc/inspection_messages.h"
 #include "calc/thread_inputs.h"
+#include "number_text/number_text.h"
 
 namespace threadregister {
 
@@ -10,37 +11,115 @@ std::string designationOf(const Thread& thread) {
     return threadcalc::designationOf(thread.diameter, thread.pitch, thread.grade, thread.position);
 }
 
+std::string_view statusCode(Status status) {
+    switch (status) {
+    case Status::InService:
+        return "in_use";
+    case Status::Rejected:
+        return "rejected";
+    case Status::Retired:
+        return "retired";
+    }
+    return {};
+}
+
+std::string_view statusCaption(Status status) {
+    switch (status) {
+    case Status::InService:
+        return kInService;
+    case Status::Rejected:
+        return kRejected;
+    case Status::Retired:
+        return kRetired;
+    }
+    return {};
+}
+
+std::optional<Status> statusFromText(std::string_view text) {
+    for (const Status status : {Status::InService, Status::Rejected, Status::Retired}) {
+        if (text == statusCode(status) || text == statusCaption(status))
+            return status;
+    }
+    return std::nullopt;
+}
+
+std::string_view dueCode(Due due) {
+    switch (due) {
+    case Due::Overdue:
+        return "overdue";
+    case Due::DueSoon:
+        return "due";
+    case Due::RejectedPending:
+        return "rejected_pending";
+    }
+    return {};
+}
+
+std::string_view dueCaption(Due due) {
+    switch (due) {
+    case Due::Overdue:
+        return kOverdue;
+    case Due::DueSoon:
+        return kDueSoon;
+    case Due::RejectedPending:
+        return kRejectedDue;
+    }
+    return {};
+}
+
+std::string_view ruleCode(const threadcalc::DecisionRule& rule) {
+    return threadcalc::decisionName(rule.decision);
+}
+
+std::string ruleUncertaintyText(const threadcalc::DecisionRule& rule) {
+    if (rule.decision == threadcalc::Decision::Simple)
+        return {};
+    return threadcalc::applyPattern(rule.U, threadcalc::Pattern::TenThousands);
+}
+
+std::optional<threadcalc::DecisionRule> ruleFromCode(std::string_view code, std::string_view u) {
+    const auto decision = threadcalc::decisionFromName(code);
+    if (!decision)
+        return std::nullopt;
+    if (*decision == threadcalc::Decision::Simple)
+        return u.empty() ? std::optional(threadcalc::DecisionRule{}) : std::nullopt;
+    const auto value = threadcalc::textToNumber(u);
+    if (!value || !(*value > 0.0 && *value <= 0.1))
+        return std::nullopt;
+    return threadcalc::DecisionRule{*value, *decision};
+}
+
+Status statusOf(const GaugeRecord& gauge) {
+    return gauge.retirement ? Status::Retired : Status::InService;
+}
+
 std::string_view statusText(const GaugeRecord& gauge) {
-    return gauge.retirement ? kRetired : kInService;
+    return statusCaption(statusOf(gauge));
+}
+
+Status statusOf(const GaugeSummary& summary) {
+    return summary.rejected ? Status::Rejected : statusOf(summary.gauge);
 }
 
 std::string_view statusText(const GaugeSummary& summary) {
-    return summary.rejected ? kRejected : statusText(summary.gauge);
+    return statusCaption(statusOf(summary));
 }
 
-namespace {
-
-// The verdicts a register stores: those of every decision rule, since an inspection may be
-// judged under a guard (未能证实合格 rejects the gauge as 超上限 does).
-constexpr const auto& kStoredVerdicts = threadcalc::kVerdicts;
-
-} // namespace
-
-bool isRejecting(std::string_view verdict) {
-    for (const threadcalc::Verdict known : kStoredVerdicts) {
-        if (threadcalc::verdictText(known) == verdict)
-            return threadcalc::isReject(known);
-    }
-    return false;
+std::optional<std::string_view> dueCodeOf(const GaugeSummary& summary) {
+    if (summary.due)
+        return dueCode(*summary.due);
+    if (summary.gauge.retirement)
+        return std::nullopt;
+    return kNotDueCode;
 }
 
 std::vector<std::string> rejectingVerdicts() {
-    std::vector<std::string> texts;
-    for (const threadcalc::Verdict known : kStoredVerdicts) {
+    std::vector<std::string> codes;
+    for (const threadcalc::Verdict known : threadcalc::kVerdicts) {
         if (threadcalc::isReject(known))
-            texts.emplace_back(threadcalc::verdictText(known));
+            codes.emplace_back(threadcalc::verdictCode(known));
     }
-    return texts;
+    return codes;
 }
 
 std::string_view gaugeKindText(Gauge kind) {

@@ -37,9 +37,34 @@ inline constexpr std::string_view kDueSoon = threadcalc::caption::kDueSoon;
 inline constexpr std::string_view kRejected = threadcalc::caption::kRejectedStatus;
 inline constexpr std::string_view kRejectedDue = threadcalc::caption::kRejectedDue;
 
-// Whether a stored verdict rejects the gauge, by the core's rule (threadcalc::isReject).
-bool isRejecting(std::string_view verdict);
-// The stored verdicts that reject a gauge, by the same rule.
+// A gauge's status: in service, rejected by its latest record in force (until it is retired or a
+// later passing record or a correction clears it), or retired.
+enum class Status { InService, Rejected, Retired };
+// Its code, which is what an export carries ("in_use", "rejected", "retired"), and its caption.
+std::string_view statusCode(Status status);
+std::string_view statusCaption(Status status);
+// The status of a code or of a caption, as an import takes it.
+std::optional<Status> statusFromText(std::string_view text);
+
+// Why a gauge in service needs attention: its next inspection is past, or near, or its latest
+// record rejects it and it waits to be dealt with.
+enum class Due { Overdue, DueSoon, RejectedPending };
+// "overdue", "due", "rejected_pending"; and the captions 超期, 到期, 不合格，待处理.
+std::string_view dueCode(Due due);
+std::string_view dueCaption(Due due);
+// The code of a gauge in service that is not due: its next inspection lies beyond the window.
+inline constexpr std::string_view kNotDueCode = "ok";
+
+// The code a record's rule is stored as: "simple", "guarded" or "non-binary" (the names the
+// inputs give), with the rule's U as its own four-decimal text, empty for simple acceptance.
+std::string_view ruleCode(const threadcalc::DecisionRule& rule);
+std::string ruleUncertaintyText(const threadcalc::DecisionRule& rule);
+// The rule of a stored code and U; nothing for a code or U that no rule has.
+std::optional<threadcalc::DecisionRule> ruleFromCode(std::string_view code, std::string_view u);
+
+// Whether a verdict rejects the gauge, by the core's rule (threadcalc::isReject).
+using threadcalc::isReject;
+// The codes of the verdicts that reject a gauge, by the same rule.
 std::vector<std::string> rejectingVerdicts();
 
 struct Thread {
@@ -69,7 +94,8 @@ struct GaugeRecord {
     std::optional<Retirement> retirement;
 };
 
-// 在用, or 停用 for a retired gauge.
+// InService, or Retired for a retired gauge; and its caption, 在用 or 停用.
+Status statusOf(const GaugeRecord& gauge);
 std::string_view statusText(const GaugeRecord& gauge);
 
 // The fields a certificate carries beside the inspection record.
@@ -92,8 +118,8 @@ struct InspectionRecord {
     std::string wire;                        // the wire of M readings; empty for pitch diameters
     std::vector<std::string> pitchDiameters; // E of each reading, four decimals
     double smallestE = 0;                    // for the wear trend
-    std::string verdict;
-    std::string decisionRule;
+    threadcalc::Verdict verdict = threadcalc::Verdict::New;
+    threadcalc::DecisionRule rule;
     std::string uncertainty;       // U in mm as given; empty when none was
     threadcalc::LimitTexts limits; // the E limits the verdict used
     // The M limits over the wire, for M readings; empty texts for pitch diameters.
@@ -118,17 +144,22 @@ struct InspectionRecord {
 struct GaugeSummary {
     GaugeRecord gauge;
     std::optional<std::string> lastInspection; // date of the latest record in force
-    std::optional<std::string> lastVerdict;
+    std::optional<threadcalc::Verdict> lastVerdict;
     // Its latest record in force rejects it, and it is not retired: 不合格 until it is retired or a
     // later passing record or a correction clears it.
     bool rejected = false;
-    std::optional<Date> nextDue;         // none for a retired or a rejected gauge
-    std::optional<std::string_view> due; // kRejectedDue, kOverdue, kDueSoon or none
+    std::optional<Date> nextDue; // none for a retired or a rejected gauge
+    std::optional<Due> due;      // none: not due, or retired
     std::optional<Date> predictedWearDate;
     std::optional<threadcalc::LimitTexts> limits; // of the latest record in force
 };
 
-// 在用, 停用, or 不合格 for a gauge in service whose latest record in force rejects it.
+// InService, Retired, or Rejected for a gauge in service whose latest record in force rejects
+// it; and its caption, 在用, 停用 or 不合格.
+Status statusOf(const GaugeSummary& summary);
 std::string_view statusText(const GaugeSummary& summary);
+// The due state's code: dueCode of its due state, kNotDueCode for a gauge in service that is not
+// due, nothing for a retired gauge.
+std::optional<std::string_view> dueCodeOf(const GaugeSummary& summary);
 
 } // namespace threadregister

@@ -224,6 +224,31 @@ std::string laterVersion(long long version, long long ours) {
                    std::to_string(ours), "，请换用新版程序"});
 }
 
+std::string cannotUpgrade(UpgradeField field, std::string_view key, std::string_view value,
+                          std::string_view first, std::string_view last) {
+    switch (field) {
+    case UpgradeField::Verdict:
+        return joined({"台账不能升级：检验记录 ", key, " 的结论“", value, "”无法识别"});
+    case UpgradeField::Rule:
+        return joined({"台账不能升级：检验记录 ", key, " 的判定方式“", value, "”无法识别"});
+    case UpgradeField::Date:
+        return joined({"台账不能升级：检验记录 ", key, " 的日期“", value, "”不在 ", first, " 至 ",
+                       last, " 之间"});
+    case UpgradeField::RetirementDate:
+        return joined({"台账不能升级：量规 ", key, " 的停用日期“", value, "”不在 ", first, " 至 ",
+                       last, " 之间"});
+    }
+    return {};
+}
+
+std::string unknownRole(std::string_view role) {
+    return joined({"数据库服务器上没有角色 ", role});
+}
+
+std::string unknownStoredCode(std::string_view code) {
+    return joined({"台账中的代码“", code, "”无法识别"});
+}
+
 std::string unknownStandard(std::string_view id) {
     return joined({"台账中没有测量标准 ", id});
 }

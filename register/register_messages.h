@@ -91,6 +91,14 @@ inline constexpr std::string_view kCannotConnect = "无法连接台账数据库"
 inline constexpr std::string_view kReadingVersionFailed = "读取台账版本失败";
 inline constexpr std::string_view kCannotMigrate = "无法建立或升级台账";
 std::string laterVersion(long long version, long long ours);
+// A record that the upgrade to version 5 (codes stored, dates checked) cannot take; nothing of
+// the register is changed. "台账不能升级：检验记录 7 的结论“好”无法识别", and
+// "台账不能升级：量规 G-1 的停用日期“0001-01-01”不在 1900-01-01 至 2199-12-31 之间".
+enum class UpgradeField { Verdict, Rule, Date, RetirementDate };
+std::string cannotUpgrade(UpgradeField field, std::string_view key, std::string_view value,
+                          std::string_view first, std::string_view last);
+// A stored code that no version of the register writes, such as another program put there.
+std::string unknownStoredCode(std::string_view code); // 台账中的代码“…”无法识别
 inline constexpr std::string_view kReadingFailed = "读取台账失败";
 inline constexpr std::string_view kReadingRecordsFailed = "读取检验记录失败";
 inline constexpr std::string_view kSavingGaugeFailed = "保存量规失败";
@@ -111,6 +119,10 @@ std::string wrongVersion(long long version, long long ours);
 inline constexpr std::string_view kCheckFailed = "检查台账失败";
 inline constexpr std::string_view kBackupFailed = "备份台账失败";
 std::string backupExists(std::string_view path); // 文件 PATH 已存在，备份不会覆盖它
+inline constexpr std::string_view kStationsOnPostgresql =
+    "只有 PostgreSQL 台账才有站点角色；SQLite 台账文件的权限由文件系统决定";
+std::string unknownRole(std::string_view role); // 数据库服务器上没有角色 station
+inline constexpr std::string_view kGrantFailed = "无法授予站点角色权限";
 inline constexpr std::string_view kBackupWithPgDump =
     "PostgreSQL 台账请用 pg_dump 备份，例如 pg_dump -Fc -f 台账.dump 数据库名";
 

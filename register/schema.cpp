@@ -1,7 +1,10 @@
 #include "register/schema.h"
 
+#include "calc/inspection.h"
 #include "register/register_messages.h"
 #include "register/store.h"
+
+#include <algorithm>
 
 namespace threadregister {
 
@@ -179,6 +182,242 @@ std::string stateDiffers(std::string_view same) {
     return condition + ")";
 }
 
+// Version 5: what is stored is codes, never captions, so that rewording a caption changes no
+// record: a record's verdict is its code ("oversize"), its rule the rule's name ("guarded") with
+// the rule's U in a column of its own, and a gauge's state keeps its latest verdict's code. The
+// code columns take only the known codes and the date columns only dates of the form YYYY-MM-DD
+// from kFirstStoredDate to kLastStoredDate; a predicted wear date only the form, since the trend
+// may reach far. PostgreSQL adds the checks to its tables; SQLite cannot, so its tables are made
+// anew with them and the rows copied over. The triggers on those tables are dropped for the
+// conversion and made again as they were.
+
+// The number of characters of a UTF-8 text, as the databases' substr counts them.
+std::size_t characters(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+std::string quoted(std::string_view text) {
+    return joined({"'", text, "'"});
+}
+
+// 'a', 'b', … of the codes or captions.
+template <typename Texts> std::string sqlList(const Texts& texts) {
+    std::string list;
+    for (std::string_view text : texts) {
+        if (!list.empty())
+            list += ", ";
+        list += quoted(text);
+    }
+    return list;
+}
+
+std::vector<std::string_view> verdictCodes() {
+    std::vector<std::string_view> codes;
+    for (const threadcalc::Verdict verdict : threadcalc::kVerdicts)
+        codes.push_back(threadcalc::verdictCode(verdict));
+    return codes;
+}
+
+std::vector<std::string_view> verdictCaptions() {
+    std::vector<std::string_view> captions;
+    for (const threadcalc::Verdict verdict : threadcalc::kVerdicts)
+        captions.push_back(threadcalc::verdictText(verdict));
+    return captions;
+}
+
+// The decision rules that carry a U, with the caption's head that version 4 stored before it.
+struct GuardedRule {
+    threadcalc::Decision decision;
+    std::string_view head; // "保护带判定 U="
+};
+constexpr GuardedRule kGuardedRules[] = {
+    {threadcalc::Decision::Guarded, threadcalc::kGuardedAcceptance},
+    {threadcalc::Decision::NonBinary, threadcalc::kNonBinaryAcceptance},
+};
+
+// Whether a text column holds a U as the rules write it: 0.0001 to 0.1000, four decimals.
+std::string uShape(Backend backend, std::string_view column) {
+    return backend == Backend::Sqlite ? joined({column, " GLOB '0.[0-9][0-9][0-9][0-9]'"})
+                                      : joined({column, " ~ '^0\\.[0-9]{4}$'"});
+}
+
+// Whether a text column holds a date of the form YYYY-MM-DD, with a month and a day that can be.
+std::string dateShape(Backend backend, std::string_view column) {
+    const std::string digits =
+        backend == Backend::Sqlite
+            ? joined({column, " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"})
+            : joined({column, " ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$'"});
+    return joined({digits, " AND substr(", column, ", 6, 2) BETWEEN '01' AND '12' AND substr(",
+                   column, ", 9, 2) BETWEEN '01' AND '31'"});
+}
+
+// The same, and a date from kFirstStoredDate to kLastStoredDate.
+std::string storedDate(Backend backend, std::string_view column) {
+    return joined({dateShape(backend, column), " AND ", column, " BETWEEN ",
+                   quoted(kFirstStoredDate), " AND ", quoted(kLastStoredDate)});
+}
+
+std::string ruleChecks(Backend backend) {
+    return joined({"(decision_rule = 'simple' AND decision_u = '') OR (decision_rule IN ('",
+                   threadcalc::decisionName(threadcalc::Decision::Guarded), "', '",
+                   threadcalc::decisionName(threadcalc::Decision::NonBinary), "') AND ",
+                   uShape(backend, "decision_u"), ")"});
+}
+
+// The checks of version 5, by table, each a named constraint.
+struct Constraint {
+    std::string_view table;
+    std::string_view name;
+    std::string condition;
+};
+
+std::vector<Constraint> constraintsV5(Backend backend) {
+    return {
+        {"inspections", "inspections_verdict_code",
+         joined({"verdict IN (", sqlList(verdictCodes()), ")"})},
+        {"inspections", "inspections_rule_code", ruleChecks(backend)},
+        {"inspections", "inspections_date", storedDate(backend, "date")},
+        {"gauge_states", "gauge_states_verdict_code",
+         joined({"last_verdict IS NULL OR last_verdict IN (", sqlList(verdictCodes()), ")"})},
+        {"gauge_states", "gauge_states_last_date",
+         joined({"last_date IS NULL OR (", storedDate(backend, "last_date"), ")"})},
+        {"gauge_states", "gauge_states_predicted_wear_date",
+         joined(
+             {"predicted_wear_date IS NULL OR (", dateShape(backend, "predicted_wear_date"), ")"})},
+        {"retirements", "retirements_date", storedDate(backend, "date")},
+    };
+}
+
+std::string constraintsOf(Backend backend, std::string_view table) {
+    std::string out;
+    for (const Constraint& constraint : constraintsV5(backend)) {
+        if (constraint.table == table)
+            out +=
+                joined({", CONSTRAINT ", constraint.name, " CHECK (", constraint.condition, ")"});
+    }
+    return out;
+}
+
+// The tables of version 5 with their checks, under the given names, as SQLite makes them anew.
+std::vector<std::string> sqliteTablesV5() {
+    const auto table = [](std::string_view name, std::string_view columns,
+                          std::string_view checked) {
+        return joined(
+            {"CREATE TABLE ", name, " (", columns, constraintsOf(Backend::Sqlite, checked), ")"});
+    };
+    return {
+        table("inspections_v5",
+              "number BIGINT PRIMARY KEY,"
+              " gauge_id TEXT NOT NULL REFERENCES gauges (id),"
+              " date TEXT NOT NULL,"
+              " day_number DOUBLE PRECISION NOT NULL,"
+              " measured_as TEXT NOT NULL CHECK (measured_as IN ('M', 'pitch')),"
+              " readings TEXT NOT NULL,"
+              " wire TEXT NOT NULL,"
+              " pitch_diameters TEXT NOT NULL,"
+              " smallest_e DOUBLE PRECISION NOT NULL,"
+              " verdict TEXT NOT NULL,"
+              " decision_rule TEXT NOT NULL,"
+              " uncertainty TEXT NOT NULL,"
+              " limit_max TEXT NOT NULL, limit_min TEXT NOT NULL, limit_wear TEXT NOT NULL,"
+              " inspector TEXT NOT NULL, temperature TEXT NOT NULL, instrument TEXT NOT NULL,"
+              " note TEXT NOT NULL,"
+              " supersedes BIGINT UNIQUE REFERENCES inspections (number),"
+              " recorded_at TEXT NOT NULL,"
+              " m_limit_max TEXT NOT NULL DEFAULT '',"
+              " m_limit_min TEXT NOT NULL DEFAULT '',"
+              " m_limit_wear TEXT NOT NULL DEFAULT '',"
+              " decision_u TEXT NOT NULL DEFAULT ''",
+              "inspections"),
+        table("gauge_states_v5",
+              "gauge_id TEXT PRIMARY KEY REFERENCES gauges (id),"
+              " last_number BIGINT, last_date TEXT, last_verdict TEXT,"
+              " limit_max TEXT, limit_min TEXT, limit_wear TEXT,"
+              " predicted_wear_date TEXT",
+              "gauge_states"),
+        table("retirements_v5",
+              "gauge_id TEXT PRIMARY KEY REFERENCES gauges (id),"
+              " date TEXT NOT NULL,"
+              " reason TEXT NOT NULL,"
+              " recorded_at TEXT NOT NULL",
+              "retirements"),
+    };
+}
+
+// The columns copied into the tables made anew: the same names in both.
+constexpr std::pair<std::string_view, std::string_view> kCopiedV5[] = {
+    {"inspections",
+     "number, gauge_id, date, day_number, measured_as, readings, wire, pitch_diameters,"
+     " smallest_e, verdict, decision_rule, uncertainty, limit_max, limit_min, limit_wear,"
+     " inspector, temperature, instrument, note, supersedes, recorded_at, m_limit_max,"
+     " m_limit_min, m_limit_wear, decision_u"},
+    {"gauge_states", "gauge_id, last_number, last_date, last_verdict, limit_max, limit_min,"
+                     " limit_wear, predicted_wear_date"},
+    {"retirements", "gauge_id, date, reason, recorded_at"},
+};
+
+// The conversion of the captions to codes, in place.
+std::vector<std::string> captionsToCodesV5() {
+    std::string verdicts = "CASE verdict";
+    std::string lastVerdicts = "CASE last_verdict";
+    for (const threadcalc::Verdict verdict : threadcalc::kVerdicts) {
+        const std::string when = joined({" WHEN ", quoted(threadcalc::verdictText(verdict)),
+                                         " THEN ", quoted(threadcalc::verdictCode(verdict))});
+        verdicts += when;
+        lastVerdicts += when;
+    }
+    verdicts += " ELSE verdict END";
+    lastVerdicts += " ELSE last_verdict END";
+    // Both columns are set from the old rule text: a SET sees the row as it was.
+    std::string rules =
+        joined({"CASE WHEN decision_rule = ", quoted(threadcalc::kSimpleAcceptance), " THEN ",
+                quoted(threadcalc::decisionName(threadcalc::Decision::Simple))});
+    std::string us = "CASE";
+    for (const GuardedRule& rule : kGuardedRules) {
+        const std::string matches =
+            joined({" WHEN decision_rule LIKE ", quoted(joined({rule.head, "%"}))});
+        rules += joined({matches, " THEN ", quoted(threadcalc::decisionName(rule.decision))});
+        us += joined({matches, " THEN substr(decision_rule, ",
+                      std::to_string(characters(rule.head) + 1), ")"});
+    }
+    rules += " ELSE decision_rule END";
+    us += " ELSE '' END";
+    return {
+        joined({"UPDATE inspections SET verdict = ", verdicts, ", decision_rule = ", rules,
+                ", decision_u = ", us}),
+        joined({"UPDATE gauge_states SET last_verdict = ", lastVerdicts}),
+    };
+}
+
+// What the upgrade cannot take, each the first row that it finds: its key and the value.
+std::vector<Blocker> blockersV5(Backend backend) {
+    std::string rules = joined({"decision_rule <> ", quoted(threadcalc::kSimpleAcceptance)});
+    for (const GuardedRule& rule : kGuardedRules) {
+        const std::string u =
+            joined({"substr(decision_rule, ", std::to_string(characters(rule.head) + 1), ")"});
+        rules += joined({" AND NOT (decision_rule LIKE ", quoted(joined({rule.head, "%"})), " AND ",
+                         uShape(backend, u), ")"});
+    }
+    return {
+        {messages::UpgradeField::Verdict,
+         joined({"SELECT number, verdict FROM inspections WHERE verdict NOT IN (",
+                 sqlList(verdictCaptions()), ") ORDER BY number LIMIT 1"})},
+        {messages::UpgradeField::Rule,
+         joined({"SELECT number, decision_rule FROM inspections WHERE ", rules,
+                 " ORDER BY number LIMIT 1"})},
+        {messages::UpgradeField::Date,
+         joined({"SELECT number, date FROM inspections WHERE NOT (", storedDate(backend, "date"),
+                 ") ORDER BY number LIMIT 1"})},
+        {messages::UpgradeField::RetirementDate,
+         joined({"SELECT gauge_id, date FROM retirements WHERE NOT (", storedDate(backend, "date"),
+                 ") ORDER BY gauge_id LIMIT 1"})},
+    };
+}
+
 // Version 6: what a calibration certificate needs beside the records. The lab's identity is a
 // history of settings, the latest in force, so that every station prints the same and an old
 // certificate keeps the identity it was issued under. Reference standards are kept as gauges are:
@@ -274,8 +513,112 @@ std::vector<std::string> guardTriggers(Backend backend) {
     return names;
 }
 
+namespace {
+
+// The statements that make the trigger of version 4 that holds a gauge's state to its records.
+std::vector<std::string> stateTriggers(Backend backend) {
+    if (backend == Backend::Sqlite) {
+        std::vector<std::string> statements;
+        for (std::string_view event : {"UPDATE", "INSERT"})
+            statements.push_back(
+                joined({"CREATE TRIGGER ", kStateGuardV4, event == "INSERT" ? "_on_insert" : "",
+                        " BEFORE ", event, " ON gauge_states WHEN ", stateDiffers("IS"),
+                        " BEGIN SELECT RAISE(ABORT, '", messages::kStateFromRecords, "'); END"}));
+        return statements;
+    }
+    return {joined({"CREATE TRIGGER ", kStateGuardV4,
+                    " BEFORE INSERT OR UPDATE ON gauge_states"
+                    " FOR EACH ROW EXECUTE FUNCTION gauge_state_true('",
+                    messages::kStateFromRecords, "')"})};
+}
+
+std::string guardTrigger(Backend backend, const Guard& guard) {
+    return backend == Backend::Sqlite ? sqliteTrigger(guard) : postgresqlTrigger(guard);
+}
+
+bool onTable(const Guard& guard, std::initializer_list<std::string_view> tables) {
+    return std::find(tables.begin(), tables.end(), guard.table) != tables.end();
+}
+
+Migration fifth(Backend backend) {
+    Migration migration{5, {}, blockersV5(backend)};
+    auto& statements = migration.statements;
+    // SQLite drops the triggers of the tables it makes anew, and with them those whose condition
+    // reads those tables; PostgreSQL only those that refuse the conversion's updates.
+    const std::initializer_list<std::string_view> rebuilt = {"inspections", "retirements",
+                                                             "gauge_states"};
+    std::vector<const Guard*> dropped;
+    for (const Guard& guard : kGuardsV1)
+        if (backend == Backend::Sqlite ? onTable(guard, rebuilt) : guard.name == "inspections_kept")
+            dropped.push_back(&guard);
+    for (const Guard& guard : kGuardsV4)
+        if (backend == Backend::Sqlite && onTable(guard, rebuilt))
+            dropped.push_back(&guard);
+    for (const Guard* guard : dropped)
+        statements.push_back(
+            backend == Backend::Sqlite
+                ? joined({"DROP TRIGGER IF EXISTS ", guard->name})
+                : joined({"DROP TRIGGER IF EXISTS ", guard->name, " ON ", guard->table}));
+    if (backend == Backend::Sqlite) {
+        statements.push_back(joined({"DROP TRIGGER IF EXISTS ", kStateGuardV4}));
+        statements.push_back(joined({"DROP TRIGGER IF EXISTS ", kStateGuardV4, "_on_insert"}));
+    } else {
+        statements.push_back(
+            joined({"DROP TRIGGER IF EXISTS ", kStateGuardV4, " ON gauge_states"}));
+    }
+
+    statements.emplace_back(
+        "ALTER TABLE inspections ADD COLUMN decision_u TEXT NOT NULL DEFAULT ''");
+    for (std::string& statement : captionsToCodesV5())
+        statements.push_back(std::move(statement));
+
+    if (backend == Backend::Sqlite) {
+        const std::vector<std::string> tables = sqliteTablesV5();
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            const auto& [name, columns] = kCopiedV5[i];
+            statements.push_back(tables[i]);
+            statements.push_back(joined(
+                {"INSERT INTO ", name, "_v5 (", columns, ") SELECT ", columns, " FROM ", name}));
+            statements.push_back(joined({"DROP TABLE ", name}));
+            statements.push_back(joined({"ALTER TABLE ", name, "_v5 RENAME TO ", name}));
+        }
+        statements.emplace_back(kTablesV1[4]); // the index of the records by gauge
+    } else {
+        for (const Constraint& constraint : constraintsV5(backend))
+            statements.push_back(joined({"ALTER TABLE ", constraint.table, " ADD CONSTRAINT ",
+                                         constraint.name, " CHECK (", constraint.condition, ")"}));
+    }
+
+    for (const Guard* guard : dropped)
+        statements.push_back(guardTrigger(backend, *guard));
+    for (std::string& statement : stateTriggers(backend))
+        statements.push_back(std::move(statement));
+    return migration;
+}
+
+} // namespace
+
+std::vector<std::string> stationGrants(std::string_view role, std::string_view schema) {
+    const std::string to = joined({" TO ", role});
+    return {
+        joined({"GRANT USAGE ON SCHEMA ", schema, to}),
+        joined({"GRANT SELECT ON schema_version, counters, gauges, inspections, retirements,"
+                " gauge_states, lab_settings, standards, standard_retirements, certificates,"
+                " approvals",
+                to}),
+        joined({"GRANT INSERT ON gauges, inspections, retirements, gauge_states, lab_settings,"
+                " standards, standard_retirements, certificates, approvals",
+                to}),
+        // The counters of the certificates' numbers are rows added for each new year.
+        joined({"GRANT INSERT, UPDATE (value) ON counters", to}),
+        joined({"GRANT UPDATE (last_number, last_date, last_verdict, limit_max, limit_min,"
+                " limit_wear, predicted_wear_date) ON gauge_states",
+                to}),
+    };
+}
+
 std::vector<Migration> migrations(Backend backend) {
-    Migration first{1, {std::begin(kTablesV1), std::end(kTablesV1)}};
+    Migration first{1, {std::begin(kTablesV1), std::end(kTablesV1)}, {}};
     if (backend == Backend::Sqlite) {
         for (const Guard& guard : kGuardsV1)
             first.statements.push_back(sqliteTrigger(guard));
@@ -286,22 +629,16 @@ std::vector<Migration> migrations(Backend backend) {
         for (const Guard& guard : kPostgresqlTruncateGuardsV1)
             first.statements.push_back(postgresqlTrigger(guard));
     }
-    Migration second{2, {std::begin(kGaugeStatesV2), std::end(kGaugeStatesV2)}};
-    Migration third{3, {std::begin(kThreeWireLimitsV3), std::end(kThreeWireLimitsV3)}};
-    Migration fourth{4, {std::begin(kTrendFromRecordsV4), std::end(kTrendFromRecordsV4)}};
+    Migration second{2, {std::begin(kGaugeStatesV2), std::end(kGaugeStatesV2)}, {}};
+    Migration third{3, {std::begin(kThreeWireLimitsV3), std::end(kThreeWireLimitsV3)}, {}};
+    Migration fourth{4, {std::begin(kTrendFromRecordsV4), std::end(kTrendFromRecordsV4)}, {}};
     for (const Guard& guard : kGuardsV4)
-        fourth.statements.push_back(backend == Backend::Sqlite ? sqliteTrigger(guard)
-                                                               : postgresqlTrigger(guard));
+        fourth.statements.push_back(guardTrigger(backend, guard));
     if (backend == Backend::Sqlite) {
         fourth.statements.push_back(joined({"CREATE TRIGGER ", kCounterGuardV4,
                                             " BEFORE UPDATE ON counters WHEN NEW.value <"
                                             " OLD.value BEGIN SELECT RAISE(ABORT, '",
                                             messages::kCounterNotLowered, "'); END"}));
-        for (std::string_view event : {"UPDATE", "INSERT"})
-            fourth.statements.push_back(
-                joined({"CREATE TRIGGER ", kStateGuardV4, event == "INSERT" ? "_on_insert" : "",
-                        " BEFORE ", event, " ON gauge_states WHEN ", stateDiffers("IS"),
-                        " BEGIN SELECT RAISE(ABORT, '", messages::kStateFromRecords, "'); END"}));
     } else {
         fourth.statements.push_back(joined(
             {"CREATE FUNCTION counter_not_lowered() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
@@ -317,12 +654,10 @@ std::vector<Migration> migrations(Backend backend) {
                     stateDiffers("IS NOT DISTINCT FROM"),
                     " THEN RAISE EXCEPTION '%', TG_ARGV[0];"
                     " END IF; RETURN NEW; END $$"}));
-        fourth.statements.push_back(joined({"CREATE TRIGGER ", kStateGuardV4,
-                                            " BEFORE INSERT OR UPDATE ON gauge_states"
-                                            " FOR EACH ROW EXECUTE FUNCTION gauge_state_true('",
-                                            messages::kStateFromRecords, "')"}));
     }
-    Migration sixth{6, {std::begin(kCertificatesV6), std::end(kCertificatesV6)}};
+    for (std::string& statement : stateTriggers(backend))
+        fourth.statements.push_back(std::move(statement));
+    Migration sixth{6, {std::begin(kCertificatesV6), std::end(kCertificatesV6)}, {}};
     for (const Guard& guard : kGuardsV6)
         sixth.statements.push_back(backend == Backend::Sqlite ? sqliteTrigger(guard)
                                                               : postgresqlTrigger(guard));
@@ -330,7 +665,7 @@ std::vector<Migration> migrations(Backend backend) {
         for (const Guard& guard : kPostgresqlTruncateGuardsV6)
             sixth.statements.push_back(postgresqlTrigger(guard));
     }
-    return {first, second, third, fourth, sixth};
+    return {first, second, third, fourth, fifth(backend), sixth};
 }
 
 } // namespace threadregister

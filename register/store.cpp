@@ -137,7 +137,8 @@ const char* const kInspectionColumns =
     " i.smallest_e, i.verdict, i.decision_rule, i.uncertainty, i.limit_max, i.limit_min,"
     " i.limit_wear, i.inspector, i.temperature, i.instrument, i.note, i.supersedes, s.number,"
     " i.m_limit_max, i.m_limit_min, i.m_limit_wear, c.inspection_number, c.number, c.customer,"
-    " c.maker, c.serial, c.item_condition, c.humidity, c.checker, c.standards";
+    " c.maker, c.serial, c.item_condition, c.humidity, c.checker, c.standards,"
+    " i.decision_u";
 
 InspectionRecord inspectionAt(const soci::row& row) {
     InspectionRecord record;
@@ -149,8 +150,17 @@ InspectionRecord inspectionAt(const soci::row& row) {
     record.wire = stringAt(row, 5);
     record.pitchDiameters = splitTexts(stringAt(row, 6));
     record.smallestE = doubleAt(row, 7);
-    record.verdict = stringAt(row, 8);
-    record.decisionRule = stringAt(row, 9);
+    // The schema's checks hold every stored code to the known ones.
+    const std::string verdict = stringAt(row, 8);
+    const auto known = threadcalc::verdictFromCode(verdict);
+    if (!known)
+        throw RegisterError(ErrorKind::Database, messages::unknownStoredCode(verdict));
+    record.verdict = *known;
+    const std::string rule = stringAt(row, 9);
+    const auto readRule = ruleFromCode(rule, stringAt(row, 32));
+    if (!readRule)
+        throw RegisterError(ErrorKind::Database, messages::unknownStoredCode(rule));
+    record.rule = *readRule;
     record.uncertainty = stringAt(row, 10);
     record.limits = {stringAt(row, 11), stringAt(row, 12), stringAt(row, 13)};
     record.inspector = stringAt(row, 14);

@@ -114,11 +114,11 @@ struct SavedInspection {
 struct GaugeQuery {
     Date today;
     int withinDays = kDefaultWithinDays;
-    std::optional<std::string> status; // kInService, kRetired or kRejected
-    std::optional<Thread> thread;      // only gauges of this thread
-    bool dueOnly = false;              // only gauges that are 不合格, 超期 or 到期
-    // Only gauges in service that are kOverdue, or kDueSoon; the due state as the list shows it.
-    std::optional<std::string_view> due;
+    std::optional<Status> status; // only gauges of this status
+    std::optional<Thread> thread; // only gauges of this thread
+    bool dueOnly = false;         // only gauges that are 不合格, 超期 or 到期
+    // Only gauges in service that are Overdue, or DueSoon; the due state as the list shows it.
+    std::optional<Due> due;
     std::optional<std::string> id; // only this gauge, by the number as add stored it
     // Only gauges whose number, designation or note holds this text, in any case of its Latin
     // letters; empty for all.
@@ -235,6 +235,12 @@ public:
     // RegisterError (Database) when it cannot be read at all.
     std::vector<std::string> check();
 
+    // Lets a station's role work on a PostgreSQL register that this connection's role owns: see
+    // stationGrants ("register/schema.h"). Throws RegisterError: BadInput (field
+    // "grant-station") on SQLite or for a role the server does not know; Database when the
+    // grants fail, such as for a connection that does not own the register.
+    void grantStation(const std::string& role);
+
     // A consistent copy of a SQLite register as a new file (0600), made while others may work on
     // it. Throws RegisterError: BadInput (field "file") when the file exists or the register is
     // on PostgreSQL, whose copies pg_dump makes; Database when the copy fails.
@@ -249,6 +255,7 @@ public:
 private:
     Register(Backend backend, std::unique_ptr<soci::session> session);
     void migrate();
+    void migrateInTransaction();
     // The checks of a new gauge, with nothing written.
     GaugeRecord checkedGauge(const NewGauge& input) const;
     // The checks of an inspection's own fields; gives its date.

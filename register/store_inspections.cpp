@@ -198,7 +198,7 @@ InspectionRecord Register::judgedInspection(const NewInspection& input, const Da
     record.pitchDiameters = judgement.pitchDiameters;
     record.smallestE = judgement.smallestE;
     record.verdict = judgement.verdict;
-    record.decisionRule = judgement.decisionRule;
+    record.rule = judgement.rule;
     record.uncertainty = input.uncertainty;
     record.limits = judgement.limits;
     record.threeWireLimits = judgement.threeWireLimits;
@@ -248,24 +248,27 @@ void Register::insertInspection(InspectionRecord& record, const Date& date) {
     long long supersedes = record.supersedes.value_or(0);
     soci::indicator supersedesIndicator = record.supersedes ? soci::i_ok : soci::i_null;
     const std::string now = nowText();
+    std::string verdict(threadcalc::verdictCode(record.verdict));
+    std::string rule(ruleCode(record.rule));
+    std::string ruleU = ruleUncertaintyText(record.rule);
     *m_session << "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
                   " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
                   " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
                   " instrument, note, supersedes, recorded_at, m_limit_max, m_limit_min,"
-                  " m_limit_wear) VALUES (:number, :gauge,"
+                  " m_limit_wear, decision_u) VALUES (:number, :gauge,"
                   " :date, :day, :measured_as, :readings, :wire, :pitch_diameters,"
                   " :smallest_e, :verdict, :rule, :uncertainty, :max, :min, :wear,"
                   " :inspector, :temperature, :instrument, :note, :supersedes, :at, :m_max,"
-                  " :m_min, :m_wear)",
+                  " :m_min, :m_wear, :rule_u)",
         soci::use(record.number), soci::use(record.gaugeId), soci::use(record.date), soci::use(day),
         soci::use(measuredAs), soci::use(readings), soci::use(record.wire),
-        soci::use(pitchDiameters), soci::use(record.smallestE), soci::use(record.verdict),
-        soci::use(record.decisionRule), soci::use(record.uncertainty), soci::use(record.limits.max),
-        soci::use(record.limits.min), soci::use(record.limits.wear), soci::use(record.inspector),
-        soci::use(record.temperature), soci::use(record.instrument), soci::use(record.note),
+        soci::use(pitchDiameters), soci::use(record.smallestE), soci::use(verdict), soci::use(rule),
+        soci::use(record.uncertainty), soci::use(record.limits.max), soci::use(record.limits.min),
+        soci::use(record.limits.wear), soci::use(record.inspector), soci::use(record.temperature),
+        soci::use(record.instrument), soci::use(record.note),
         soci::use(supersedes, supersedesIndicator), soci::use(now),
         soci::use(record.threeWireLimits.max), soci::use(record.threeWireLimits.min),
-        soci::use(record.threeWireLimits.wear);
+        soci::use(record.threeWireLimits.wear), soci::use(ruleU);
     updateGaugeState(*m_session, record.gaugeId);
 }
 

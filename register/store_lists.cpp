@@ -5,6 +5,7 @@
 #include "register/store.h"
 #include "register/store_rows.h"
 
+#include "calc/inspection.h"
 #include "number_text/number_text.h"
 #include "register/dates.h"
 #include "register/error.h"
@@ -171,27 +172,35 @@ Sql whereOf(const GaugeQuery& query, const ListTerms& terms) {
                              " AND g.grade = " + value(query.thread->grade) +
                              " AND g.position = " + value(query.thread->position));
     if (query.status) {
-        if (*query.status == kRetired)
+        switch (*query.status) {
+        case Status::Retired:
             conditions.push_back(sql("r.gauge_id IS NOT NULL"));
-        else if (*query.status == kRejected)
+            break;
+        case Status::Rejected:
             conditions.push_back(terms.rejected());
-        else if (*query.status == kInService)
+            break;
+        case Status::InService:
             conditions.push_back(terms.inService());
-        else
-            conditions.push_back(sql("1 = 0"));
+            break;
+        }
     }
     if (query.dueOnly)
         conditions.push_back("(" + terms.rejected() + " OR (r.gauge_id IS NULL AND " +
                              terms.nextDue() + " <= " + terms.soon() + "))");
     if (query.due) {
-        if (*query.due == kOverdue)
+        switch (*query.due) {
+        case Due::Overdue:
             conditions.push_back(terms.inService() + " AND " + terms.nextDue() + " < " +
                                  terms.today());
-        else if (*query.due == kDueSoon)
+            break;
+        case Due::DueSoon:
             conditions.push_back(terms.inService() + " AND " + terms.nextDue() + " >= " +
                                  terms.today() + " AND " + terms.nextDue() + " <= " + terms.soon());
-        else
-            conditions.push_back(sql("1 = 0"));
+            break;
+        case Due::RejectedPending:
+            conditions.push_back(terms.rejected());
+            break;
+        }
     }
     if (!query.search.empty()) {
         const std::string pattern = likePattern(query.search);
@@ -232,9 +241,16 @@ Sql orderOf(const GaugeQuery& query, const ListTerms& terms) {
     case GaugeSort::LastInspection:
         keys = {sql("t.last_date")};
         break;
-    case GaugeSort::LastVerdict:
-        keys = {sql(terms.bytewise("t.last_verdict"))};
+    case GaugeSort::LastVerdict: {
+        // Worst first, as the core ranks the verdicts; the stored codes are no order.
+        std::string rank = "(CASE t.last_verdict";
+        int place = 0;
+        for (const threadcalc::Verdict verdict : threadcalc::kVerdicts)
+            rank += " WHEN '" + std::string(threadcalc::verdictCode(verdict)) + "' THEN " +
+                    std::to_string(place++);
+        keys = {sql(rank + " END)")};
         break;
+    }
     case GaugeSort::NextDue:
         keys = {"(CASE WHEN " + terms.inService() + " THEN " + terms.nextDue() + " END)"};
         break;
@@ -303,8 +319,13 @@ GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
     summary.gauge = gaugeAt(row);
     const bool retired = summary.gauge.retirement.has_value();
     summary.lastInspection = textAt(row, 11);
-    summary.lastVerdict = textAt(row, 12);
-    summary.rejected = !retired && summary.lastVerdict && isRejecting(*summary.lastVerdict);
+    if (const auto code = textAt(row, 12)) {
+        // The schema's checks hold a stored verdict to the known codes.
+        summary.lastVerdict = threadcalc::verdictFromCode(*code);
+        if (!summary.lastVerdict)
+            throw RegisterError(ErrorKind::Database, messages::unknownStoredCode(*code));
+    }
+    summary.rejected = !retired && summary.lastVerdict && isReject(*summary.lastVerdict);
     if (summary.lastInspection)
         summary.limits =
             threadcalc::LimitTexts{stringAt(row, 13), stringAt(row, 14), stringAt(row, 15)};
@@ -312,7 +333,7 @@ GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
         summary.predictedWearDate = parseDate(*predicted);
     if (summary.rejected) {
         // Due at once, to be dealt with, with no date of its next inspection.
-        summary.due = kRejectedDue;
+        summary.due = Due::RejectedPending;
     } else if (!retired) {
         const auto last =
             summary.lastInspection ? parseDate(*summary.lastInspection) : std::nullopt;
@@ -321,9 +342,9 @@ GaugeSummary summaryAt(const soci::row& row, const GaugeQuery& query) {
         summary.nextDue = next;
         const long long days = dayNumber(next) - dayNumber(query.today);
         if (days < 0)
-            summary.due = kOverdue;
+            summary.due = Due::Overdue;
         else if (days <= query.withinDays)
-            summary.due = kDueSoon;
+            summary.due = Due::DueSoon;
     }
     return summary;
 }
@@ -442,8 +463,8 @@ void Register::forEachRecord(const std::string& given,
 void Register::forEachInspection(
     const std::function<void(const GaugeRecord&, const InspectionRecord&)>& each) {
     guarded(messages::kReadingRecordsFailed, [&] {
-        // kInspectionColumns holds 32 columns; the gauge's follow them.
-        constexpr std::size_t kGaugeFirst = 32;
+        // kInspectionColumns holds 33 columns; the gauge's follow them.
+        constexpr std::size_t kGaugeFirst = 33;
         Sql statement = sql(std::string("SELECT ") + kInspectionColumns + ", " + kGaugeColumns +
                             " FROM inspections i LEFT JOIN inspections s ON"
                             " s.supersedes = i.number LEFT JOIN certificates c ON"

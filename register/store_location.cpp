@@ -118,6 +118,20 @@ void refuseForeignDatabase(soci::session& session, Backend backend, const std::s
         throw RegisterError(ErrorKind::Database, messages::notARegister(name));
 }
 
+// Throws "PATH 不是台账文件" unless the SQLite file holds a register's schema version; reads only.
+void refuseUnlessRegister(soci::session& session, const std::string& path) {
+    long long versions = 0;
+    try {
+        session << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"
+                   " AND name = 'schema_version'",
+            soci::into(versions);
+    } catch (const soci::soci_error&) {
+        // No database at all.
+    }
+    if (versions == 0)
+        throw RegisterError(ErrorKind::Database, messages::notARegister(path));
+}
+
 } // namespace
 
 Location parseLocation(std::string_view text) {
@@ -220,11 +234,12 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
         }
         struct stat file {};
         const bool named = lstat(location.target.c_str(), &file) == 0;
+        const bool link = named && S_ISLNK(file.st_mode);
         const bool present = stat(location.target.c_str(), &file) == 0;
         if (named && !present)
             throw RegisterError(ErrorKind::Database, messages::danglingLink(location.target));
         if (!present && !options.create)
-            throw RegisterError(ErrorKind::Database, messages::noRegister(location.target));
+            throw RegisterError(ErrorKind::Missing, messages::noRegister(location.target));
         const ReadOnlyMedium medium =
             options.readOnly && present ? readOnlyMedium(location.target) : ReadOnlyMedium::No;
         if (medium == ReadOnlyMedium::File)
@@ -245,6 +260,10 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             }
             if (!present)
                 umask(before);
+            // A link leads only to a register that is there already: a link to any other file
+            // (another program's database, an empty file, a text) changes nothing of it.
+            if (link)
+                refuseUnlessRegister(*session, location.target);
             *session << "PRAGMA busy_timeout = " + std::to_string(options.busyTimeoutMs);
             *session << "PRAGMA foreign_keys = ON";
             refuseForeignDatabase(*session, Backend::Sqlite, location.target);

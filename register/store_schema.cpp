@@ -35,6 +35,24 @@ void Register::migrate() {
     } catch (const soci::soci_error&) {
         // No schema yet, or a file that is no database: the migration below says which.
     }
+    // SQLite makes some tables anew in a migration (version 5), which it can only do with its
+    // foreign keys off; they are checked before the commit and turned on again afterwards. The
+    // setting cannot change inside a transaction.
+    const bool sqlite = m_backend == Backend::Sqlite;
+    if (sqlite)
+        guarded(messages::kCannotMigrate, [&] { *m_session << "PRAGMA foreign_keys = OFF"; });
+    try {
+        migrateInTransaction();
+    } catch (...) {
+        if (sqlite)
+            guarded(messages::kCannotMigrate, [&] { *m_session << "PRAGMA foreign_keys = ON"; });
+        throw;
+    }
+    if (sqlite)
+        guarded(messages::kCannotMigrate, [&] { *m_session << "PRAGMA foreign_keys = ON"; });
+}
+
+void Register::migrateInTransaction() {
     guarded(messages::kCannotMigrate, [&] {
         WriteTransaction transaction(*m_session, m_backend);
         if (m_backend == Backend::Postgresql)
@@ -53,6 +71,14 @@ void Register::migrate() {
         for (const Migration& migration : migrations(m_backend)) {
             if (migration.version <= version)
                 continue;
+            for (const Blocker& blocker : migration.blockers) {
+                soci::rowset<soci::row> found = (m_session->prepare << blocker.query);
+                for (const soci::row& row : found)
+                    throw RegisterError(ErrorKind::Database,
+                                        messages::cannotUpgrade(blocker.field, stringAt(row, 0),
+                                                                stringAt(row, 1), kFirstStoredDate,
+                                                                kLastStoredDate));
+            }
             for (const std::string& statement : migration.statements)
                 *m_session << statement;
             long long next = migration.version;
@@ -67,6 +93,13 @@ void Register::migrate() {
                 ids.push_back(stringAt(row, 0));
             for (const std::string& id : ids)
                 updateGaugeState(*m_session, id);
+        }
+        if (m_backend == Backend::Sqlite) {
+            soci::rowset<soci::row> broken = (m_session->prepare << "PRAGMA foreign_key_check");
+            for (const soci::row& row : broken)
+                throw RegisterError(
+                    ErrorKind::Database,
+                    messages::databaseCause("FOREIGN KEY constraint failed: " + stringAt(row, 0)));
         }
         transaction.commit();
     });
@@ -112,6 +145,27 @@ std::vector<std::string> Register::check() {
         for (const std::string& name : missingGuards())
             problems.push_back(messages::missingTrigger(name));
         return problems;
+    });
+}
+
+void Register::grantStation(const std::string& role) {
+    if (m_backend != Backend::Postgresql)
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kStationsOnPostgresql),
+                            "grant-station");
+    guarded(messages::kGrantFailed, [&] {
+        WriteTransaction transaction(*m_session, m_backend);
+        long long known = 0;
+        *m_session << "SELECT COUNT(*) FROM pg_roles WHERE rolname = :role", soci::use(role),
+            soci::into(known);
+        if (known == 0)
+            throw RegisterError(ErrorKind::BadInput, messages::unknownRole(role), "grant-station");
+        // The server quotes the names, so that no name can change what the statements do.
+        std::string quotedRole, quotedSchema;
+        *m_session << "SELECT quote_ident(:role), quote_ident(current_schema())", soci::use(role),
+            soci::into(quotedRole), soci::into(quotedSchema);
+        for (const std::string& statement : stationGrants(quotedRole, quotedSchema))
+            *m_session << statement;
+        transaction.commit();
     });
 }
 

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -154,6 +155,7 @@ InspectionWindow::InspectionWindow(QWidget* parent) : QWidget(parent, Qt::Window
     left->addLayout(buttons);
     left->addWidget(m_registerSaved);
     m_registerSave = new RegisterSave(this);
+    m_labCall = new RegisterCall(this);
     m_registerWait = new RegisterWaitBar;
     m_registerWait->setText(qtText(caption::kSavingToRegister));
     m_registerWait->watch(m_registerSave->call());
@@ -513,28 +515,51 @@ std::optional<Certificates> InspectionWindow::checkedCertificates() {
     return certificates;
 }
 
+void InspectionWindow::withLabIdentity(Certificates certificates,
+                                       std::function<void(Certificates)> then) {
+    m_labCall->start({}, {QStringLiteral("lab"), QStringLiteral("show")},
+                     [certificates = std::move(certificates),
+                      then = std::move(then)](const RegisterReply& reply) mutable {
+                         if (reply.status == RegisterReply::Status::Cancelled)
+                             return;
+                         const QJsonObject lab = reply.answer.object();
+                         const QString name = lab.value(QLatin1String("name")).toString();
+                         if (reply.status == RegisterReply::Status::Answered && !name.isEmpty()) {
+                             for (threadreport::CertificateContent& content : certificates)
+                                 content.lab = {
+                                     name.toStdString(),
+                                     lab.value(QLatin1String("address")).toString().toStdString()};
+                         }
+                         then(std::move(certificates));
+                     });
+}
+
 void InspectionWindow::printCertificateClicked() {
     auto certificates = checkedCertificates();
     if (!certificates)
         return;
-    printAfterServerCheck(
-        *this, m_serverCheck,
-        [certificates = std::move(*certificates)] { return printCertificates(certificates); },
-        [this](const QString& text) { showMessage(text); });
+    withLabIdentity(std::move(*certificates), [this](Certificates certificates) {
+        printAfterServerCheck(
+            *this, m_serverCheck,
+            [certificates = std::move(certificates)] { return printCertificates(certificates); },
+            [this](const QString& text) { showMessage(text); });
+    });
 }
 
 void InspectionWindow::saveCertificateClicked() {
-    const auto certificates = checkedCertificates();
+    auto certificates = checkedCertificates();
     if (!certificates)
         return;
-    const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
-    const QString path =
-        m_chooseSaveFile(this, QDir(folder).filePath(certificateFileName(certificates->front())));
-    if (path.isEmpty())
-        return;
-    m_saveFolder = QFileInfo(path).absolutePath();
-    if (const std::optional<QString> failure = saveCertificatePdf(*certificates, path))
-        showMessage(*failure);
+    withLabIdentity(std::move(*certificates), [this](Certificates certificates) {
+        const QString folder = m_saveFolder.isEmpty() ? defaultSaveFolder() : m_saveFolder;
+        const QString path = m_chooseSaveFile(
+            this, QDir(folder).filePath(certificateFileName(certificates.front())));
+        if (path.isEmpty())
+            return;
+        m_saveFolder = QFileInfo(path).absolutePath();
+        if (const std::optional<QString> failure = saveCertificatePdf(certificates, path))
+            showMessage(*failure);
+    });
 }
 
 void InspectionWindow::copyRecord() {

@@ -110,6 +110,9 @@ private:
     void printCertificateClicked();
     void saveCertificateClicked();
     std::optional<Certificates> checkedCertificates();
+    // Calls `then` with the certificates under the lab's identity that the register holds, or as
+    // they are where the register holds none or cannot be read: a draft prints either way.
+    void withLabIdentity(Certificates certificates, std::function<void(Certificates)> then);
     void copyRecord();
     void showMessage(const QString& text);
     void savedToRegister(const RegisterSaveOutcome& outcome);
@@ -141,6 +144,8 @@ private:
     QString m_saveFolder; // the folder of the last chosen PDF path; empty before the first
     PrintServerCheck* m_serverCheck = nullptr; // while the print server is being asked
     RegisterSave* m_registerSave = nullptr;
+    // Reads the lab's identity from the register for a certificate's draft.
+    RegisterCall* m_labCall = nullptr;
     GaugeNumbers* m_gaugeNumbers = nullptr;
     std::function<RegisterWindow*()> m_openRegisterWindow;
     std::optional<ThreadInputs> m_numbersThread; // the thread whose numbers were asked for

@@ -23,77 +23,60 @@ QStringList certificateNumbersOf(const QJsonDocument& history) {
     return numbers;
 }
 
-namespace {
+CertificateActions::CertificateActions(QTableWidget& history, std::function<QString()> registerText)
+    : QObject(&history), m_history(history), m_registerText(std::move(registerText)),
+      m_call(new RegisterCall(this)) {}
 
-// The actions' state: the register call that reads a certificate, and a print's server check.
-class CertificateActions final : public QObject {
-    Q_OBJECT
-
-public:
-    CertificateActions(QTableWidget& history, std::function<QString()> registerText)
-        : QObject(&history), m_history(history), m_registerText(std::move(registerText)),
-          m_call(new RegisterCall(this)) {}
-
-    enum class Output { Print, Pdf };
-
-    void run(Output output) {
-        const QTableWidgetItem* item = m_history.item(m_history.currentRow(), 0);
-        const QString number = item ? item->data(kCertificateNumberRole).toString() : QString();
-        if (number.isEmpty()) {
-            say(qtText(caption::kNoCertificateNumber));
-            return;
-        }
-        m_call->start(
-            m_registerText(), {QStringLiteral("certificate"), QStringLiteral("--number=") + number},
-            [this, number, output](const RegisterReply& reply) {
-                if (reply.status == RegisterReply::Status::Cancelled)
-                    return;
-                if (reply.status != RegisterReply::Status::Answered) {
-                    say(reply.message);
-                    return;
-                }
-                auto content = certificateOf(reply.answer, number);
-                if (const QString* why = std::get_if<QString>(&content)) {
-                    say(*why);
-                    return;
-                }
-                deliver(std::get<threadreport::CertificateContent>(std::move(content)), output);
-            });
+void CertificateActions::run(Output output) {
+    const QTableWidgetItem* item = m_history.item(m_history.currentRow(), 0);
+    const QString number = item ? item->data(kCertificateNumberRole).toString() : QString();
+    if (number.isEmpty()) {
+        say(qtText(caption::kNoCertificateNumber));
+        return;
     }
+    m_call->start(
+        m_registerText(), {QStringLiteral("certificate"), QStringLiteral("--number=") + number},
+        [this, number, output](const RegisterReply& reply) {
+            if (reply.status == RegisterReply::Status::Cancelled)
+                return;
+            if (reply.status != RegisterReply::Status::Answered) {
+                say(reply.message);
+                return;
+            }
+            auto content = certificateOf(reply.answer, number);
+            if (const QString* why = std::get_if<QString>(&content)) {
+                say(*why);
+                return;
+            }
+            deliver(std::get<threadreport::CertificateContent>(std::move(content)), output);
+        });
+}
 
-private:
-    void deliver(threadreport::CertificateContent content, Output output) {
-        if (output == Output::Print) {
-            printAfterServerCheck(
-                *this, m_serverCheck,
-                [content = std::move(content)] { return printCertificates({content}); },
-                [this](const QString& text) { say(text); });
-            return;
-        }
-        const QString path = chooseSaveFile(
-            m_history.window(), QDir(defaultSaveFolder()).filePath(certificateFileName(content)));
-        if (path.isEmpty())
-            return;
-        if (const std::optional<QString> failure = saveCertificatePdf({content}, path))
-            say(*failure);
+void CertificateActions::deliver(threadreport::CertificateContent content, Output output) {
+    if (output == Output::Print) {
+        printAfterServerCheck(
+            *this, m_serverCheck,
+            [content = std::move(content)] { return printCertificates({content}); },
+            [this](const QString& text) { say(text); });
+        return;
     }
+    const QString path = m_chooseSaveFile(
+        m_history.window(), QDir(defaultSaveFolder()).filePath(certificateFileName(content)));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> failure = saveCertificatePdf({content}, path))
+        say(*failure);
+}
 
-    void say(const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, m_history.window()->windowTitle(), text,
-                        QMessageBox::NoButton, m_history.window());
-        box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
-        box.exec();
-    }
+void CertificateActions::say(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, m_history.window()->windowTitle(), text,
+                    QMessageBox::NoButton, m_history.window());
+    box.addButton(qtText(caption::kOk), QMessageBox::AcceptRole);
+    box.exec();
+}
 
-    QTableWidget& m_history;
-    std::function<QString()> m_registerText;
-    RegisterCall* m_call;
-    PrintServerCheck* m_serverCheck = nullptr;
-};
-
-} // namespace
-
-void addCertificateActions(QTableWidget& history, std::function<QString()> registerText) {
+CertificateActions* addCertificateActions(QTableWidget& history,
+                                          std::function<QString()> registerText) {
     auto* actions = new CertificateActions(history, std::move(registerText));
     const auto add = [&](const char* name, std::string_view text,
                          CertificateActions::Output output) {
@@ -106,8 +89,7 @@ void addCertificateActions(QTableWidget& history, std::function<QString()> regis
     add("printCertificateAction", caption::kPrintCertificate, CertificateActions::Output::Print);
     add("saveCertificatePdfAction", caption::kSaveCertificatePdf, CertificateActions::Output::Pdf);
     history.setContextMenuPolicy(Qt::ActionsContextMenu);
+    return actions;
 }
 
 } // namespace threadcalc::gui
-
-#include "certificate_actions.moc"

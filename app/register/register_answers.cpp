@@ -96,8 +96,12 @@ threadregister::InspectionRecord inspectionOf(const QJsonObject& record) {
     inspection.readings = texts(record, "readings");
     inspection.wire = text(record, "wire");
     inspection.pitchDiameters = texts(record, "pitch_diameters");
-    inspection.verdict = text(record, "verdict");
-    inspection.decisionRule = text(record, "decision_rule");
+    // The codes, which the register program gives beside the captions.
+    inspection.verdict =
+        threadcalc::verdictFromCode(text(record, "verdict_code")).value_or(Verdict::New);
+    inspection.rule =
+        threadregister::ruleFromCode(text(record, "decision_rule_code"), text(record, "decision_u"))
+            .value_or(DecisionRule{});
     inspection.uncertainty = text(record, "uncertainty");
     const QJsonObject limits = record.value(QLatin1String("limits")).toObject();
     inspection.limits = {text(limits, "max"), text(limits, "min"), text(limits, "wear_limit")};

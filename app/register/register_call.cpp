@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -29,7 +30,23 @@ QString& overriddenProgram() {
     return path;
 }
 
-// The program's refusal without its name, and the option it names apart from it.
+// The program's failure as its JSON answer gives it: {"error": {"code", "option", "message"}}.
+// False when the answer holds none (a command that answers in words, or a program that died).
+bool readFailure(const QByteArray& output, RegisterReply& reply) {
+    const QJsonObject error =
+        QJsonDocument::fromJson(output).object().value(QLatin1String("error")).toObject();
+    if (error.isEmpty())
+        return false;
+    reply.code = error.value(QLatin1String("code")).toString();
+    reply.option = error.value(QLatin1String("option")).toString();
+    reply.item = error.value(QLatin1String("item")).toInt();
+    reply.message = error.value(QLatin1String("message")).toString();
+    return true;
+}
+
+// The program's words on standard error without its name, for the calls that answer in words or
+// as a stream, which give no JSON: the option it names and the inspection it refuses apart. A
+// usage error (status 2) is its one line, followed by the way to the help, which is left out.
 void readRefusal(const QByteArray& errorOutput, RegisterReply& reply) {
     QStringList lines;
     for (QString line : QString::fromUtf8(errorOutput).split(QLatin1Char('\n'))) {
@@ -38,6 +55,8 @@ void readRefusal(const QByteArray& errorOutput, RegisterReply& reply) {
         if (!line.trimmed().isEmpty())
             lines << line;
     }
+    if (reply.exitStatus == 2 && lines.size() > 1)
+        lines.erase(lines.begin() + 1, lines.end());
     if (lines.isEmpty())
         return;
     QString& first = lines.front();
@@ -128,7 +147,11 @@ void RegisterCall::start(const QString& registerText, const QStringList& argumen
                 reply.exitStatus = status;
                 const QByteArray output =
                     answer == Answer::Stream ? QByteArray() : process->readAllStandardOutput();
-                readRefusal(process->readAllStandardError(), reply);
+                const QByteArray errorOutput = process->readAllStandardError();
+                // A JSON call's refusal comes as JSON, with its code, option and item; the
+                // others' in the words of its standard error.
+                if (status == 0 || answer != Answer::Json || !readFailure(output, reply))
+                    readRefusal(errorOutput, reply);
                 if (process->property("sinkFailed").toBool()) {
                     reply.message = m_sink ? m_sink->errorString() : QString();
                 } else if (how == QProcess::CrashExit) {

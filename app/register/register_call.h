@@ -31,9 +31,10 @@ struct RegisterReply {
     int exitStatus = 0;   // the program's exit status, when it ended by itself
     QJsonDocument answer; // Answered: the command's JSON
     QString text;         // Answered, by a command that answers in words: what it said
-    QString option;       // Failed: the option that the refusal names ("--temperature")
-    int item = 0;         // Failed: of several inspections saved together, the one refused, from 1
-    QString message;      // Failed: the refusal or failure in the program's words
+    QString code;    // Failed: what kind of failure, by the program's code ("register_missing")
+    QString option;  // Failed: the option that the refusal names ("--temperature")
+    int item = 0;    // Failed: of several inspections saved together, the one refused, from 1
+    QString message; // Failed: the refusal or failure in the program's words
 };
 
 class RegisterCall final : public QObject {

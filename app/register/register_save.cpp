@@ -27,15 +27,9 @@ QString joinedReadings(const QString& typed) {
 }
 
 // The register does not exist yet: the lookup is a read, which makes no register, so the first
-// save finds no gauge, and adding it makes the register. Told by the register's own words for a
-// missing register, around the path that they name.
+// save finds no gauge, and adding it makes the register.
 bool registerIsMissing(const RegisterReply& reply) {
-    const std::string marker = "\x01";
-    const std::string words = threadregister::messages::noRegister(marker);
-    const std::size_t at = words.find(marker);
-    const QString head = qtText(std::string_view(words).substr(0, at));
-    const QString tail = qtText(std::string_view(words).substr(at + marker.size()));
-    return reply.message.contains(head) && reply.message.endsWith(tail);
+    return reply.code == QLatin1String("register_missing");
 }
 
 QString threadText(const threadregister::Thread& thread) {

@@ -650,8 +650,8 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
             qtText(fromM ? caption::kThreeWire : caption::kMeasuredE),
             joined(record.readings),
             joined(record.pitchDiameters),
-            qtText(record.verdict),
-            qtText(record.decisionRule),
+            qtText(verdictText(record.verdict)),
+            qtText(decisionRuleText(record.rule)),
             qtText(record.inspector),
             record.temperature.empty()
                 ? QString()

@@ -529,7 +529,7 @@ void CertificateTest::writesTheCertificateOfACommandLineRegister() {
             .object();
     const QJsonObject record = history.value("inspections").toArray().at(0).toObject();
     const QString number = record.value("certificate_number").toString();
-    QVERIFY2(number.startsWith("TC-2027-"), qPrintable(number));
+    QVERIFY2(QRegularExpression("^TC-\\d{4}-\\d{4}$").match(number).hasMatch(), qPrintable(number));
     QVERIFY(!sheet({"approve", "--certificate", number, "--by", "王五"}).isEmpty());
 
     const QString output = folder.filePath("certificate.pdf");

@@ -5,6 +5,7 @@
 
 #include "app/inspection/inspection_window.h"
 #include "app/inspection/zone_painter.h"
+#include "app/register/register_call.h"
 #include "app/sheet/main_window.h"
 
 #include <QAction>
@@ -21,8 +22,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -858,6 +861,13 @@ void InspectionWindowTest::savesADraftCertificateOfEachJudgedGauge() {
     lineEdit(*window, "检验员")->setText("张三");
     lineEdit(*window, "温度")->setText("20.5");
     QTemporaryDir folder;
+    // A register without a lab's identity: none at all.
+    qputenv("THREAD_CALC_REGISTER", folder.filePath("none.sqlite").toUtf8());
+    RegisterCall::setProgram(THREAD_SHEET_REGISTER);
+    const auto restore = qScopeGuard([] {
+        qunsetenv("THREAD_CALC_REGISTER");
+        RegisterCall::setProgram({});
+    });
     QString suggested;
     const QString path = folder.filePath("certificate.pdf");
     window->setSaveFileChooser([&](QWidget*, const QString& proposal) {
@@ -866,6 +876,8 @@ void InspectionWindowTest::savesADraftCertificateOfEachJudgedGauge() {
     });
     MessageBoxWatcher watcher;
     window->saveCertificatePdfAction()->trigger();
+    // After the register was asked for the lab's identity, which it cannot give.
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 15000));
     QCOMPARE(watcher.boxes().size(), 0);
     QCOMPARE(QFileInfo(suggested).fileName(), QString("草稿-M10x1.5-6H-通规-G001.pdf"));
     const QStringList pages =
@@ -899,6 +911,26 @@ void InspectionWindowTest::savesADraftCertificateOfEachJudgedGauge() {
     QCOMPARE(watcher.boxes().size(), 1);
     QVERIFY2(watcher.boxes()[0].text.startsWith("温度："), qPrintable(watcher.boxes()[0].text));
     QVERIFY(!QFileInfo::exists(path));
+
+    // With the lab's identity in the register, the draft is a certificate's, still without a
+    // number.
+    QTemporaryDir registerFolder;
+    const QString registerPath = registerFolder.filePath("gauges.sqlite");
+    QProcess sheet;
+    sheet.start(THREAD_SHEET, {"register", "--register", registerPath, "lab", "set", "--name",
+                               "精密计量实验室", "--address", "计量路 8 号", "--prefix", "TC"});
+    QVERIFY(sheet.waitForFinished(30000) && sheet.exitCode() == 0);
+    qputenv("THREAD_CALC_REGISTER", registerPath.toUtf8());
+    lineEdit(*window, "温度")->setText("20.5");
+    window->saveCertificatePdfAction()->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 15000));
+    QCOMPARE(watcher.boxes().size(), 1);
+    QString text = programOutput("pdftotext", {"-raw", path, "-"});
+    text.remove(QRegularExpression("\\s"));
+    QVERIFY2(text.startsWith("草稿—未保存到台账"), qPrintable(text));
+    QVERIFY2(text.contains("螺纹塞规校准证书") && text.contains("名称：精密计量实验室") &&
+                 !text.contains("证书编号："),
+             qPrintable(text));
 }
 
 // What was typed comes back from the PDF character by character, in the Song face on screen and on

@@ -306,7 +306,8 @@ void RegisterCallTest::refusalsAreTheCommandLinesWords() {
     const auto command = registerCommand(
         {"inspect", "--id", "G-1", "--pitch-diameter", "9.0400", "--temperature", "warm"});
     const QString head = QStringLiteral("thread-sheet register: --temperature：");
-    const QString said = QString::fromStdString(command.err).trimmed();
+    // Its first line: the way to the help after it is no part of the refusal.
+    const QString said = QString::fromStdString(command.err).section(QLatin1Char('\n'), 0, 0);
     QVERIFY2(command.exitStatus == 2 && said.startsWith(head), command.err.c_str());
     QCOMPARE(refused.size(), 1);
     QCOMPARE(refused[0].text, QStringLiteral("没有保存到台账：温度：") + said.mid(head.size()));

@@ -557,8 +557,9 @@ private slots:
                            "--reason=", "--date=2026-12-01"});
         QCOMPARE(noReason.exitStatus, 2);
         QVERIFY2(noReason.err.find("停用原因") != std::string::npos, noReason.err.c_str());
+        // The refusal's line: the way to the help after it is for a command line.
         QCOMPARE(message->text(), QString::fromStdString(noReason.err)
-                                      .trimmed()
+                                      .section(QLatin1Char('\n'), 0, 0)
                                       .remove(QStringLiteral("thread-sheet register: ")));
         QVERIFY(!m_store->gauge("FINE")->retirement);
         retirement->reason = QStringLiteral("螺纹损伤");
@@ -587,7 +588,8 @@ private slots:
                                                  "--id", "G-NEW", "--diameter", "abc", "--pitch",
                                                  "1.5", "--gauge", "GO", "--wire", "0.866"});
         QVERIFY(refused.exitStatus != 0);
-        QString said = QString::fromStdString(refused.err).trimmed();
+        // Its first line: the way to the help after it is for a command line.
+        QString said = QString::fromStdString(refused.err).section(QLatin1Char('\n'), 0, 0);
         said.replace(QStringLiteral("thread-sheet register: "), QString());
         QCOMPARE(message->text(), said);
         QVERIFY(!m_store->gauge("G-NEW"));
@@ -675,6 +677,53 @@ private slots:
         QVERIFY2(lastPage.out.find("D-119") != std::string::npos, lastPage.out.c_str());
         QVERIFY2(lastPage.out.find(std::to_string(pages)) != std::string::npos,
                  lastPage.out.c_str());
+    }
+
+    // A record saved with the lab's identity set has its certificate: 保存证书 PDF… reads it
+    // through the register's program and writes the certificate of that number.
+    void historySavesTheCertificateOfARecord() {
+        const auto sheet = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(), {"register", "--register", m_location.target});
+            const auto result = testsupport::runChild(THREAD_SHEET, arguments);
+            if (result.exitStatus != 0)
+                qWarning() << result.err.c_str();
+            return result.exitStatus == 0;
+        };
+        QVERIFY(sheet({"lab", "set", "--name", "精密计量实验室", "--address", "计量路 8 号",
+                       "--prefix", "TC"}));
+        QVERIFY(sheet({"inspect", "--id", "FINE", "--m", "10.3430", "--customer", "东方机械厂"}));
+        RegisterWindow window(QString::fromStdString(m_location.target));
+        QVERIFY(read(window));
+        QVERIFY(window.showGauge(QStringLiteral("FINE")));
+        QVERIFY(read(window));
+        auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
+        QCOMPARE(history->rowCount(), 2);
+        const QString number = history->item(1, 0)->data(kCertificateNumberRole).toString();
+        QVERIFY2(number.startsWith("TC-"), qPrintable(number));
+        QTemporaryDir folder;
+        QString suggested;
+        const QString path = folder.filePath("certificate.pdf");
+        auto* actions = history->findChild<CertificateActions*>();
+        QVERIFY(actions);
+        actions->setSaveFileChooser([&](QWidget*, const QString& proposal) {
+            suggested = proposal;
+            return path;
+        });
+        history->setCurrentCell(1, 0);
+        threadcalc::test::MessageBoxWatcher watcher;
+        history->findChild<QAction*>(QStringLiteral("saveCertificatePdfAction"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 15000));
+        QCOMPARE(watcher.boxes().size(), 0);
+        QCOMPARE(QFileInfo(suggested).fileName(), number + ".pdf");
+        // The page's text without the blanks that its layout puts between caption and value.
+        const QString text =
+            QString::fromStdString(
+                testsupport::runChild("/usr/bin/pdftotext", {"-raw", path.toStdString(), "-"}).out)
+                .remove(QRegularExpression("\\s"));
+        const QStringList parts = {"螺纹塞规校准证书", "证书编号：" + number,
+                                   "委托单位：东方机械厂", "10.3430", "批准人：未批准"};
+        for (const QString& part : parts)
+            QVERIFY2(text.contains(part), qPrintable(part + " in\n" + text));
     }
 
     // The history's context menu offers the chosen record's certificate; a record the register

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,12 +162,40 @@ TEST_P(Cli, ExitStatusesAndTheFieldNamed) {
         else
             EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_NE(run.out.find(c.output), std::string::npos) << c.name << ": " << run.out;
-        // One line in this program's words, not the parser's.
+        // One line in this program's words, not the parser's, and the way to the help.
         if (c.status == 2) {
-            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2)
+                << c.name << ": " << run.err;
+            EXPECT_TRUE(run.err.starts_with("thread-sheet register: "))
+                << c.name << ": " << run.err;
+            EXPECT_TRUE(run.err.ends_with("\n用 thread-sheet register --help 查看用法\n"))
                 << c.name << ": " << run.err;
         }
         EXPECT_EQ(run.err.find("Run with"), std::string::npos) << c.name << ": " << run.err;
+        // Asked for JSON, a refusal answers with its code and the option it names apart from the
+        // message, besides saying it on standard error.
+        if (c.status == 0 || c.status == 3)
+            continue;
+        std::vector<std::string> json = c.arguments;
+        json.insert(json.end(), {"--format", "json"});
+        const auto answered = runRegister(json);
+        EXPECT_EQ(answered.status, c.status) << c.name;
+        EXPECT_EQ(answered.err, run.err) << c.name;
+        const Json error = Json::parse(answered.out, nullptr, false).value("error", Json());
+        ASSERT_TRUE(error.is_object()) << c.name << ": " << answered.out;
+        // The first line of standard error without the program's name: "--id：…" or a message.
+        const std::string head = "thread-sheet register: ";
+        const std::string line = run.err.substr(head.size(), run.err.find('\n') - head.size());
+        const std::size_t colon = line.find("：");
+        const bool named = line.starts_with("--") && colon != std::string::npos &&
+                           line.substr(0, colon).find(' ') == std::string::npos;
+        EXPECT_EQ(error["option"], named ? Json(line.substr(0, colon)) : Json(nullptr)) << c.name;
+        EXPECT_EQ(error["message"], named ? line.substr(colon + std::string("：").size()) : line)
+            << c.name;
+        const std::set<std::string> codes =
+            c.status == 2 ? std::set<std::string>{"bad_input"}
+                          : std::set<std::string>{"unknown_gauge", "conflict"};
+        EXPECT_TRUE(codes.contains(error["code"].get<std::string>())) << c.name << ": " << error;
     }
     // Refused changes stored nothing.
     const auto history = store->history("G-001");
@@ -180,35 +209,56 @@ TEST_P(Cli, DatabaseFailuresAndBadLocations) {
         const char* name;
         std::vector<std::string> arguments;
         int status;
-        const char* message;
+        std::string message;
+        const char* code; // of the JSON answer
     };
+    const std::string missing = other.path() + "/missing.sqlite";
     const Case cases[] = {
         {"register-is-a-folder",
          {"register", "list", "--register", other.path()},
          4,
-         "无法打开台账文件"},
+         "无法打开台账文件",
+         "database"},
+        // A read makes no register; the window tells this case by its code.
+        {"missing-register",
+         {"register", "history", "--id", "G-1", "--register", missing},
+         4,
+         "台账 " + missing + " 不存在",
+         "register_missing"},
         {"password-in-uri",
          {"register", "list", "--register", "postgresql://room:geheim@localhost/gauges"},
          2,
-         "--register：连接地址中不能写口令"},
+         "--register：连接地址中不能写口令",
+         "bad_input"},
         // The scheme in capitals is a URI all the same, not a file path to print.
         {"password-in-upper-case-uri",
          {"register", "list", "--register", "POSTGRESQL://room:geheim@localhost/gauges"},
          2,
-         "--register：连接地址中不能写口令"},
+         "--register：连接地址中不能写口令",
+         "bad_input"},
         // libpq quotes the URI it cannot read; the password is masked in it.
         {"password-in-invalid-uri",
          {"register", "list", "--register", "postgresql://room:geheim@[::1/gauges"},
          2,
          "--register：连接地址无效：end of string reached when looking for matching \"]\" in "
-         "IPv6 host address in URI: \"postgresql://room:***@[::1/gauges\""},
+         "IPv6 host address in URI: \"postgresql://room:***@[::1/gauges\"",
+         "bad_input"},
     };
     for (const Case& c : cases) {
         const auto run = runThreadSheet(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(run.err.find("geheim"), std::string::npos) << c.name;
+        std::vector<std::string> json = c.arguments;
+        json.push_back("--format=json");
+        const auto answered = runThreadSheet(json);
+        EXPECT_EQ(answered.status, c.status) << c.name;
+        const Json error = Json::parse(answered.out, nullptr, false).value("error", Json());
+        ASSERT_TRUE(error.is_object()) << c.name << ": " << answered.out;
+        EXPECT_EQ(error["code"], c.code) << c.name;
+        EXPECT_EQ(answered.out.find("geheim"), std::string::npos) << c.name;
     }
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 // On PostgreSQL a register may need a password; it comes from libpq's password file or from a
@@ -286,10 +336,24 @@ TEST_P(Cli, JsonKeys) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : inspection.items())
         keys.push_back(key);
-    const std::vector<std::string> inspectionKeys = {
-        "number",      "gauge_id",        "date",    "measured_as",   "readings",
-        "wire",        "pitch_diameters", "verdict", "decision_rule", "inspector",
-        "temperature", "instrument",      "note",    "supersedes"};
+    // The codes stand beside the captions they name.
+    const std::vector<std::string> inspectionKeys = {"number",
+                                                     "gauge_id",
+                                                     "date",
+                                                     "measured_as",
+                                                     "readings",
+                                                     "wire",
+                                                     "pitch_diameters",
+                                                     "verdict",
+                                                     "verdict_code",
+                                                     "decision_rule",
+                                                     "decision_rule_code",
+                                                     "decision_u",
+                                                     "inspector",
+                                                     "temperature",
+                                                     "instrument",
+                                                     "note",
+                                                     "supersedes"};
     ASSERT_GE(keys.size(), inspectionKeys.size());
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + inspectionKeys.size()),
               inspectionKeys);
@@ -297,6 +361,10 @@ TEST_P(Cli, JsonKeys) {
     EXPECT_EQ(inspection["readings"], Json::array({"10.3421"}));
     EXPECT_EQ(inspection["pitch_diameters"], Json::array({"9.0413"}));
     EXPECT_EQ(inspection["verdict"], "新规合格");
+    EXPECT_EQ(inspection["verdict_code"], "new");
+    EXPECT_EQ(inspection["decision_rule"], "简单判定");
+    EXPECT_EQ(inspection["decision_rule_code"], "simple");
+    EXPECT_EQ(inspection["decision_u"], "");
     EXPECT_EQ(inspection["supersedes"], nullptr);
 
     run = runRegister({"list", "--format", "json"});
@@ -306,16 +374,31 @@ TEST_P(Cli, JsonKeys) {
     keys.clear();
     for (const auto& [key, value] : gauges[0].items())
         keys.push_back(key);
-    const std::vector<std::string> gaugeKeys = {
-        "id",   "diameter",           "pitch",  "grade",           "position",     "gauge",
-        "wire", "interval_months",    "status", "last_inspection", "last_verdict", "next_due",
-        "due",  "predicted_wear_date"};
+    const std::vector<std::string> gaugeKeys = {"id",
+                                                "diameter",
+                                                "pitch",
+                                                "grade",
+                                                "position",
+                                                "gauge",
+                                                "wire",
+                                                "interval_months",
+                                                "status",
+                                                "status_code",
+                                                "last_inspection",
+                                                "last_verdict",
+                                                "last_verdict_code",
+                                                "next_due",
+                                                "due",
+                                                "due_code",
+                                                "predicted_wear_date"};
     ASSERT_GE(keys.size(), gaugeKeys.size());
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + gaugeKeys.size()), gaugeKeys);
     EXPECT_EQ(gauges[0]["gauge"], "GO");
     EXPECT_EQ(gauges[0]["interval_months"], 12);
     EXPECT_EQ(gauges[0]["status"], "在用");
+    EXPECT_EQ(gauges[0]["status_code"], "in_use");
     EXPECT_EQ(gauges[0]["last_inspection"], "2026-12-24");
+    EXPECT_EQ(gauges[0]["last_verdict_code"], "new");
     EXPECT_EQ(gauges[0]["next_due"], "2027-12-24");
     EXPECT_EQ(gauges[0]["predicted_wear_date"], nullptr);
 }
@@ -625,7 +708,13 @@ TEST_P(Cli, SeveralInspectionsInOneCall) {
         EXPECT_NE(run.err.find(std::string("thread-sheet register: ") + c.message),
                   std::string::npos)
             << c.name << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
+        // The one line, and after a usage error the way to the help.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.status == 2 ? 2 : 1)
+            << c.name << ": " << run.err;
+        if (c.status == 2) {
+            EXPECT_TRUE(run.err.ends_with("\n用 thread-sheet register --help 查看用法\n"))
+                << c.name << ": " << run.err;
+        }
         EXPECT_FALSE(store->gauge("N-1")) << c.name;
         EXPECT_TRUE(store->history("G-001").empty()) << c.name;
     }
@@ -858,20 +947,134 @@ TEST_P(Cli, SafeEchoes) {
     EXPECT_NE(exported.out.find(",@SUM(1+1),"), std::string::npos) << exported.out;
 
     // A record written by another tool, with terminal controls in what the register itself
-    // would have written.
+    // would have written. The schema holds the codes and the date to their forms; the other
+    // fields take any text.
     executeOutside(location,
                    "INSERT INTO inspections (number, gauge_id, date, day_number, measured_as,"
                    " readings, wire, pitch_diameters, smallest_e, verdict, decision_rule,"
                    " uncertainty, limit_max, limit_min, limit_wear, inspector, temperature,"
-                   " instrument, note, recorded_at) VALUES (99, '+G1', '2026-12-02\x1b[2J',"
-                   " 20789, 'pitch', '9.04', '', '9.0400\x08', 9.04, '\x1b]0;pwned\x07超上限',"
-                   " '\x1b[31m', '', '9.0435', '9.0325', '9.0205\x1b[0m', '', '', '', '',"
-                   " '2026-12-02T00:00:00Z')");
+                   " instrument, note, recorded_at) VALUES (99, '+G1', '2026-12-02',"
+                   " 20789, 'pitch', '9.04', '', '9.0400\x08', 9.04, 'oversize',"
+                   " 'simple', '', '9.0435\x1b[2J', '9.0325', '9.0205\x1b[0m',"
+                   " '\x1b]0;pwned\x07', '', '', '\x1b[31m', '2026-12-02T00:00:00Z')");
     const auto shown = runRegister({"history", "--id", "+G1"});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("超上限"), std::string::npos) << shown.out;
     for (const char control : {'\x1b', '\x07', '\x08'})
         EXPECT_EQ(shown.out.find(control), std::string::npos) << shown.out;
+}
+
+// register init --grant-station: on PostgreSQL the owner's register takes a station's role that
+// can read and add, and cannot alter, disable a trigger, drop, delete or rewrite a record; a SQLite
+// register has no roles, and the refusal makes no file.
+TEST_P(Cli, StationRoleAddsButCannotRewrite) {
+    if (backend() == Backend::Sqlite) {
+        const std::string path = folder.path() + "/new.sqlite";
+        const auto run =
+            runThreadSheet({"register", "init", "--grant-station", "station", "--register", path});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("只有 PostgreSQL 台账才有站点角色"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(path));
+        return;
+    }
+    static int counter = 0;
+    const std::string suffix = std::to_string(getpid()) + "_" + std::to_string(counter++);
+    const std::string owner = "owner_" + suffix;
+    const std::string station = "station \"" + suffix + "\"";
+    const std::string database = "roles_" + suffix;
+    const std::string host = postgresHost();
+    const std::string server = "postgresql:///postgres?host=" + host;
+    postgresExecute(server, "CREATE ROLE " + owner + " LOGIN");
+    postgresExecute(server, "CREATE ROLE \"station \"\"" + suffix + "\"\"\" LOGIN");
+    postgresExecute(server, "CREATE DATABASE " + database + " OWNER " + owner);
+    const std::string base = "postgresql:///" + database + "?host=" + host + "&user=";
+    const Location asOwner{Backend::Postgresql, base + owner};
+    // libpq reads the user name percent-decoded: station "N".
+    const Location asStation{Backend::Postgresql, base + "station%20%22" + suffix + "%22"};
+    const auto as = [](const Location& who, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "register");
+        arguments.insert(arguments.end(), {"--register", who.target});
+        return runThreadSheet(arguments);
+    };
+
+    // Without the grants the station can do nothing, not even make the tables itself.
+    auto run = as(asOwner, {"init"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = as(asStation, {"list"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_NE(run.err.find("没有权限"), std::string::npos) << run.err;
+    run = as(asOwner, {"init", "--grant-station", "nobody_" + suffix});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("数据库服务器上没有角色 nobody_"), std::string::npos) << run.err;
+    run = as(asStation, {"init", "--grant-station", station});
+    EXPECT_EQ(run.status, 4) << run.err;
+
+    run = as(asOwner, {"init", "--grant-station", station});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("站点角色 " + station + " 可以查看台账并添加记录"), std::string::npos)
+        << run.out;
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"add", "--id", "S-1", "--diameter", "10", "--pitch", "1.5",
+                                   "--gauge", "GO", "--wire", "0.866"},
+          {"inspect", "--id", "S-1", "--pitch-diameter", "9.0400", "--date", "2026-01-05"},
+          {"inspect", "--id", "S-1", "--pitch-diameter", "9.0390", "--date", "2026-01-05",
+           "--supersedes", "1"},
+          {"inspect", "--id", "S-2", "--add-gauge", "--diameter", "10", "--pitch", "1.5", "--gauge",
+           "GO", "--pitch-diameter", "9.0100", "--date", "2026-01-06"},
+          {"retire", "--id", "S-2", "--reason", "磨损", "--date", "2026-01-07"},
+          {"list"},
+          {"history", "--id", "S-1"},
+          {"check"}}) {
+        run = as(asStation, change);
+        EXPECT_EQ(run.status, 0) << change[0] << ": " << run.err;
+    }
+
+    OutsideSession stationSession(asStation);
+    struct Refused {
+        const char* statement;
+        const char* cause;
+    };
+    const Refused refused[] = {
+        {"ALTER TABLE inspections DISABLE TRIGGER USER", "must be owner"},
+        {"ALTER TABLE inspections DISABLE TRIGGER inspections_kept", "must be owner"},
+        {"UPDATE inspections SET verdict = 'new'", "permission denied"},
+        {"DELETE FROM inspections", "permission denied"},
+        {"TRUNCATE inspections", "permission denied"},
+        {"DROP TABLE inspections", "must be owner"},
+        {"DROP TRIGGER inspections_kept ON inspections", "must be owner"},
+        {"CREATE OR REPLACE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS"
+         " $$ BEGIN RETURN NEW; END $$",
+         "permission denied"},
+        {"UPDATE gauges SET pitch = '1.25'", "permission denied"},
+        {"DELETE FROM retirements", "permission denied"},
+        {"UPDATE gauge_states SET gauge_id = 'S-9'", "permission denied"},
+        {"UPDATE gauge_states SET last_verdict = 'new', last_date = '2099-01-01'",
+         "量规的状态须与其检验记录一致"},
+        {"UPDATE counters SET value = 0", "检验记录的编号只能增加"},
+        {"UPDATE counters SET name = 'other'", "permission denied"},
+    };
+    // A grant by a role that holds no grant option gives nothing (the server only warns).
+    stationSession.run("GRANT UPDATE ON inspections TO PUBLIC");
+    for (const Refused& r : refused) {
+        std::string refusal;
+        try {
+            stationSession.run(r.statement);
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
+        }
+        EXPECT_NE(refusal.find(r.cause), std::string::npos) << r.statement << ": " << refusal;
+    }
+
+    // Every record is there as the station made it.
+    run = as(asOwner, {"history", "--id", "S-1", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json history = Json::parse(run.out);
+    ASSERT_EQ(history["inspections"].size(), 2u);
+    EXPECT_EQ(history["inspections"][0]["superseded_by"], 2);
+    EXPECT_EQ(history["last_verdict_code"], "new");
+    run = as(asOwner, {"list", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Json::parse(run.out)[1]["status_code"], "retired");
 }
 
 TEST_P(Cli, ExportRoundTrip) {

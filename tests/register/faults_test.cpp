@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <netinet/in.h>
 #include <sys/mount.h>
@@ -24,6 +25,11 @@ namespace threadregister::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::string importFile(const TemporaryFolder& folder, const std::string& prefix, int gauges) {
     const std::string path = folder.path() + "/" + prefix + ".csv";
@@ -163,7 +169,7 @@ TEST_P(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
     EXPECT_LE(history.size(), committed.size() + 1);
     for (std::size_t n = 0; n < history.size(); ++n) {
         EXPECT_EQ(history[n].note, "记录 " + std::to_string(n));
-        EXPECT_EQ(history[n].verdict, "新规合格");
+        EXPECT_EQ(threadcalc::verdictText(history[n].verdict), "新规合格");
         EXPECT_EQ(history[n].number, static_cast<long long>(n + 1));
     }
     // The register takes the next record as usual.
@@ -364,6 +370,41 @@ TEST_P(Faults, LinksToARegisterOnly) {
     EXPECT_EQ(added.err,
               "thread-sheet register: 台账 " + dangling + " 是指向不存在文件的符号链接\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/nothing.sqlite"));
+
+    // A link to a file that is no register is refused by every command, and the file is left as
+    // it was, with no journal beside it.
+    std::ofstream(folder.path() + "/foreign.sqlite").close();
+    executeOutside({Backend::Sqlite, folder.path() + "/foreign.sqlite"},
+                   "CREATE TABLE parts (name TEXT)");
+    struct Target {
+        const char* name;
+        std::string content; // empty: a SQLite database of another program, made above
+    };
+    const Target targets[] = {
+        {"empty.txt", std::string()}, {"notes.txt", "台账\n"}, {"foreign.sqlite", std::string()}};
+    for (const Target& t : targets) {
+        const std::string path = folder.path() + "/" + t.name;
+        if (std::string(t.name) != "foreign.sqlite")
+            std::ofstream(path, std::ios::binary) << t.content;
+        const std::string before = readBytes(path);
+        const std::string linked = folder.path() + "/link-to-" + t.name;
+        std::filesystem::create_symlink(path, linked);
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"init"},
+              {"add", "--id", "G-3", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
+              {"list"}}) {
+            std::vector<std::string> arguments{"register"};
+            arguments.insert(arguments.end(), command.begin(), command.end());
+            arguments.insert(arguments.end(), {"--register", linked});
+            const auto run = runThreadSheet(arguments);
+            EXPECT_EQ(run.status, 4) << t.name << " " << command[0];
+            EXPECT_EQ(run.err, "thread-sheet register: " + linked + " 不是台账文件\n")
+                << t.name << " " << command[0];
+        }
+        EXPECT_EQ(readBytes(path), before) << t.name;
+        for (const char* journal : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(std::filesystem::exists(path + journal)) << t.name << journal;
+    }
 }
 
 TEST_P(Faults, ServerThatIsNotThereOrGoesAway) {

@@ -60,7 +60,7 @@ TEST_P(List, DueFiltersAgreeWithTheRule) {
             all.today = day(today);
             all.withinDays = within;
             const auto summaries = store->gauges(all);
-            const auto wanted = [&](std::optional<std::string_view> due) {
+            const auto wanted = [&](std::optional<Due> due) {
                 std::vector<std::string> ids;
                 for (const auto& summary : summaries)
                     if (summary.due == due)
@@ -68,15 +68,15 @@ TEST_P(List, DueFiltersAgreeWithTheRule) {
                 return ids;
             };
             const std::string where = std::string(today) + " within " + std::to_string(within);
-            for (const std::string_view due : {kOverdue, kDueSoon}) {
+            for (const Due due : {Due::Overdue, Due::DueSoon}) {
                 GaugeQuery filtered = all;
                 filtered.due = due;
-                EXPECT_EQ(idsOf(*store, filtered), wanted(due)) << where << " " << due;
+                EXPECT_EQ(idsOf(*store, filtered), wanted(due)) << where << " " << dueCode(due);
             }
             GaugeQuery dueOnly = all;
             dueOnly.dueOnly = true;
-            std::vector<std::string> due = wanted(kOverdue);
-            const auto soon = wanted(kDueSoon);
+            std::vector<std::string> due = wanted(Due::Overdue);
+            const auto soon = wanted(Due::DueSoon);
             due.insert(due.end(), soon.begin(), soon.end());
             std::ranges::sort(due);
             auto found = idsOf(*store, dueOnly);
@@ -174,13 +174,13 @@ TEST_P(List, FiltersSearchesSortsAndPages) {
          }),
          {"D-coarse", "E-gone", "F-worn"}},
         {"in service",
-         query([](GaugeQuery& q) { q.status = std::string(kInService); }),
+         query([](GaugeQuery& q) { q.status = Status::InService; }),
          {"A-big", "C-fine", "D-coarse", "b-small"}},
-        {"rejected", query([](GaugeQuery& q) { q.status = std::string(kRejected); }), {"F-worn"}},
-        {"retired", query([](GaugeQuery& q) { q.status = std::string(kRetired); }), {"E-gone"}},
-        {"overdue", query([](GaugeQuery& q) { q.due = kOverdue; }), {"C-fine"}},
+        {"rejected", query([](GaugeQuery& q) { q.status = Status::Rejected; }), {"F-worn"}},
+        {"retired", query([](GaugeQuery& q) { q.status = Status::Retired; }), {"E-gone"}},
+        {"overdue", query([](GaugeQuery& q) { q.due = Due::Overdue; }), {"C-fine"}},
         {"due soon, never inspected",
-         query([](GaugeQuery& q) { q.due = kDueSoon; }),
+         query([](GaugeQuery& q) { q.due = Due::DueSoon; }),
          {"A-big", "b-small"}},
         {"never inspected",
          query([](GaugeQuery& q) { q.neverInspected = true; }),
@@ -235,11 +235,13 @@ TEST_P(List, CommandLineCellsPagesAndByteOrderMark) {
         const auto csv = runRegister({command, "--format", "csv"});
         ASSERT_EQ(csv.status, 0) << csv.err;
         const std::string header = csv.out.substr(0, csv.out.find('\n'));
-        EXPECT_TRUE(header.ends_with(
-            ",m_limit_wear,last_inspection,last_verdict,next_due,due,predicted_wear_date"))
+        // The gauge's state after the columns of an export, and the codes after it.
+        EXPECT_TRUE(header.ends_with(",m_limit_wear,last_inspection,last_verdict,next_due,due,"
+                                     "predicted_wear_date,status_code,last_verdict_code,due_code"))
             << header;
         EXPECT_NE(csv.out.find("\nG-1,"), std::string::npos) << csv.out;
-        EXPECT_NE(csv.out.find(",2001-01-31,新规合格,2002-01-31,超期,\n"), std::string::npos)
+        EXPECT_NE(csv.out.find(",2001-01-31,新规合格,2002-01-31,超期,,in_use,new,overdue\n"),
+                  std::string::npos)
             << csv.out;
     }
     // The list's CSV still imports: its state cells are worked out again.

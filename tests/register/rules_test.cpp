@@ -25,17 +25,17 @@ TEST(Judge, ReadingsRuleAndRefusals) {
     EXPECT_EQ(judgement.readings, (std::vector<std::string>{"10.3430", "10.3436"}));
     EXPECT_EQ(judgement.pitchDiameters, (std::vector<std::string>{"9.0422", "9.0428"}));
     EXPECT_DOUBLE_EQ(judgement.smallestE, 9.0422);
-    EXPECT_EQ(judgement.verdict, "新规合格");
-    EXPECT_EQ(judgement.decisionRule, "简单判定");
+    EXPECT_EQ(threadcalc::verdictText(judgement.verdict), "新规合格");
+    EXPECT_EQ(threadcalc::decisionRuleText(judgement.rule), "简单判定");
     EXPECT_EQ(judgement.limits.max, "9.0435");
 
     // Under U = 0.001 the second reading lies inside, but its E + U passes the largest size: not
     // proven conformant, which takes the gauge out of service.
     request.uncertainty = "0.001";
     judgement = judgeInspection(request);
-    EXPECT_EQ(judgement.verdict, "未能证实合格（接近上限）");
+    EXPECT_EQ(threadcalc::verdictText(judgement.verdict), "未能证实合格（接近上限）");
     EXPECT_TRUE(judgement.rejected);
-    EXPECT_EQ(judgement.decisionRule, "保护带判定 U=0.0010");
+    EXPECT_EQ(threadcalc::decisionRuleText(judgement.rule), "保护带判定 U=0.0010");
 
     struct Case {
         const char* name;

@@ -47,8 +47,10 @@ TEST_P(Store, DueDatesAcrossMonthEnds) {
         const char* today;
         int within;
         const char* nextDue;
-        std::optional<std::string_view> due;
+        std::optional<Due> due;
     };
+    constexpr auto kOverdue = Due::Overdue;
+    constexpr auto kDueSoon = Due::DueSoon;
     const Case cases[] = {
         {"jan31-plus-1-clamps-to-feb28", "2025-01-31", "1", "2025-03-01", 30, "2025-02-28",
          kOverdue},
@@ -81,7 +83,7 @@ TEST_P(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     store->retire("old", "2021-05-06", "磨损报废");
     const auto fresh = summaryOf(*store, "new", day("2026-12-24"));
     EXPECT_EQ(dateText(*fresh->nextDue), "2026-12-24");
-    EXPECT_EQ(fresh->due, kDueSoon);
+    EXPECT_EQ(fresh->due, Due::DueSoon);
     const auto retired = summaryOf(*store, "old", day("2026-12-24"));
     EXPECT_FALSE(retired->nextDue);
     EXPECT_FALSE(retired->due);
@@ -95,7 +97,7 @@ TEST_P(Store, NeverInspectedIsDueNowAndRetiredIsNeverDue) {
     EXPECT_EQ(dueGauges[0].gauge.id, "new");
     GaugeQuery retiredOnly;
     retiredOnly.today = due.today;
-    retiredOnly.status = std::string(kRetired);
+    retiredOnly.status = Status::Retired;
     ASSERT_EQ(store->gauges(retiredOnly).size(), 1u);
     EXPECT_EQ(store->gauges(retiredOnly)[0].gauge.id, "old");
 }
@@ -139,10 +141,10 @@ TEST_P(Store, RejectedGaugeStaysFlagged) {
         EXPECT_EQ(summary->rejected, c.rejected);
         if (c.rejected) {
             EXPECT_EQ(statusText(*summary), kRejected);
-            EXPECT_EQ(summary->due, kRejectedDue);
+            EXPECT_EQ(summary->due, Due::RejectedPending);
             EXPECT_FALSE(summary->nextDue);
         } else {
-            EXPECT_NE(summary->due, kRejectedDue);
+            EXPECT_NE(summary->due, Due::RejectedPending);
         }
     }
     // due lists the rejected gauges, not the ones cleared in time; the status filter finds them.
@@ -157,7 +159,7 @@ TEST_P(Store, RejectedGaugeStaysFlagged) {
                                                 "worn-out"}));
     GaugeQuery rejected;
     rejected.today = today;
-    rejected.status = std::string(kRejected);
+    rejected.status = Status::Rejected;
     EXPECT_EQ(store->gauges(rejected).size(), 3u);
 }
 
@@ -211,12 +213,13 @@ TEST_P(Store, SupersedesCorrectsWithoutRewriting) {
     const auto second = inspectOn(*store, "G-1", "2025-04-11", "9.0390");
     // Record 3 is a slip of the pen; record 4 corrects it.
     const auto wrong = inspectOn(*store, "G-1", "2025-07-20", "9.0100");
-    EXPECT_EQ(summaryOf(*store, "G-1", day("2026-01-01"))->lastVerdict, "磨损报废");
+    EXPECT_EQ(summaryOf(*store, "G-1", day("2026-01-01"))->lastVerdict,
+              threadcalc::verdictFromText("磨损报废"));
     const auto right = inspectOn(*store, "G-1", "2025-07-20", "9.0380", wrong.number);
     EXPECT_EQ(right.supersedes, wrong.number);
 
     const auto summary = summaryOf(*store, "G-1", day("2026-01-01"));
-    EXPECT_EQ(summary->lastVerdict, "新规合格");
+    EXPECT_EQ(summary->lastVerdict, threadcalc::verdictFromText("新规合格"));
     ASSERT_TRUE(summary->predictedWearDate); // the corrected line, not the slip
     EXPECT_EQ(dateText(*summary->predictedWearDate), "2030-05-05");
 
@@ -277,7 +280,7 @@ TEST_P(Store, CorrectedTypoLeavesTheTrendAsIfNeverTyped) {
         inspectOn(*store, id, line[2].first, line[2].second, wrong.number);
         const auto corrected = summaryOf(*store, id, day("2026-12-24"));
         EXPECT_EQ(corrected->predictedWearDate, clean->predictedWearDate);
-        EXPECT_EQ(corrected->lastVerdict, "新规合格");
+        EXPECT_EQ(corrected->lastVerdict, threadcalc::verdictFromText("新规合格"));
         EXPECT_NO_THROW(inspectOn(*store, id, "2025-10-01", "9.0370"));
     }
 }
@@ -325,10 +328,77 @@ TEST_P(Store, TriggersRefuseToRewriteHistory) {
     }
     const auto history = store->history("G-1");
     ASSERT_EQ(history.size(), 1u);
-    EXPECT_EQ(history[0].verdict, "新规合格");
+    EXPECT_EQ(threadcalc::verdictText(history[0].verdict), "新规合格");
     EXPECT_EQ(history[0].note, "");
     EXPECT_EQ(store->allGauges().size(), 2u);
     EXPECT_EQ(store->gauge("G-2")->retirement, (Retirement{"2025-02-01", "丢失"}));
+}
+
+// What another program writes is held to the codes and to dates of the form YYYY-MM-DD in a
+// plausible range; the check that refuses it names itself.
+TEST_P(Store, ChecksHoldCodesAndDates) {
+    addTestGauge(*store, "G-1");
+    addTestGauge(*store, "G-2");
+    inspectOn(*store, "G-1", "2025-01-01", "9.0400");
+    const auto inspection = [](const char* date, const char* verdict, const char* rule,
+                               const char* u, int number = 50) {
+        return std::string("INSERT INTO inspections (number, gauge_id, date, day_number,"
+                           " measured_as, readings, wire, pitch_diameters, smallest_e, verdict,"
+                           " decision_rule, decision_u, uncertainty, limit_max, limit_min,"
+                           " limit_wear, inspector, temperature, instrument, note, recorded_at)"
+                           " VALUES (") +
+               std::to_string(number) + ", 'G-1', '" + date +
+               "', 20000, 'pitch', '9.04', '', '9.0400', 9.04, '" + verdict + "', '" + rule +
+               "', '" + u +
+               "', '', '9.0435', '9.0325', '9.0205', '', '', '', '', '2026-01-01T00:00:00Z')";
+    };
+    struct Case {
+        const char* name;
+        std::string statement;
+        const char* check; // the constraint that refuses it; empty: taken
+    };
+    const Case cases[] = {
+        {"caption-as-verdict", inspection("2025-02-01", "新规合格", "simple", ""),
+         "inspections_verdict_code"},
+        {"unknown-verdict", inspection("2025-02-01", "fine", "simple", ""),
+         "inspections_verdict_code"},
+        {"caption-as-rule", inspection("2025-02-01", "new", "简单判定", ""),
+         "inspections_rule_code"},
+        {"guarded-without-u", inspection("2025-02-01", "new", "guarded", ""),
+         "inspections_rule_code"},
+        {"u-of-three-decimals", inspection("2025-02-01", "new", "guarded", "0.001"),
+         "inspections_rule_code"},
+        {"simple-with-u", inspection("2025-02-01", "new", "simple", "0.0010"),
+         "inspections_rule_code"},
+        {"date-with-slashes", inspection("2025/02/01", "new", "simple", ""), "inspections_date"},
+        {"date-with-a-blank", inspection("2025-02-01 ", "new", "simple", ""), "inspections_date"},
+        {"month-13", inspection("2025-13-01", "new", "simple", ""), "inspections_date"},
+        {"day-32", inspection("2025-01-32", "new", "simple", ""), "inspections_date"},
+        {"year-1", inspection("0001-01-01", "new", "simple", ""), "inspections_date"},
+        {"year-9999", inspection("9999-12-31", "new", "simple", ""), "inspections_date"},
+        {"retired-in-2300",
+         "INSERT INTO retirements (gauge_id, date, reason, recorded_at) VALUES ('G-2',"
+         " '2300-01-01', 'x', '2026-01-01T00:00:00Z')",
+         "retirements_date"},
+        {"wear-date-not-a-date", "UPDATE gauge_states SET predicted_wear_date = 'soon'",
+         "gauge_states_predicted_wear_date"},
+        // What the register itself writes is taken.
+        {"guarded-record", inspection("2025-02-01", "not_proven_upper", "guarded", "0.0010"), ""},
+        {"non-binary-record",
+         inspection("2199-12-31", "conditional_pass_wear", "non-binary", "0.1000", 51), ""},
+    };
+    for (const Case& c : cases) {
+        std::string refusal;
+        try {
+            executeOutside(location, c.statement);
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
+        }
+        if (*c.check)
+            EXPECT_NE(refusal.find(c.check), std::string::npos) << c.name << ": " << refusal;
+        else
+            EXPECT_EQ(refusal, "") << c.name;
+    }
 }
 
 ImportRow row(long line, std::vector<std::pair<std::string, std::string>> cells) {
@@ -397,6 +467,44 @@ TEST_P(Store, ImportRefusesRowsThatDisagree) {
     EXPECT_EQ(result.badRows[1].line, 4);
     EXPECT_EQ(result.badRows[2].line, 5);
     EXPECT_FALSE(store->gauge("X"));
+}
+
+// An export names a status by its code; files written before name it by its caption. The import
+// takes both, and nothing else.
+TEST_P(Store, ImportTakesStatusCodesAndCaptions) {
+    struct Case {
+        const char* name;
+        const char* status;
+        bool retired; // the row carries a retirement
+        bool taken;
+    };
+    const Case cases[] = {
+        {"code-in-use", "in_use", false, true},
+        {"caption-in-use", "在用", false, true},
+        {"no-status", "", false, true},
+        {"code-retired", "retired", true, true},
+        {"caption-retired", "停用", true, true},
+        {"rejected-is-no-status", "rejected", false, false},
+        {"rejected-caption", "不合格", false, false},
+        {"code-in-capitals", "RETIRED", true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, std::string>> cells{
+            {"id", c.name},    {"diameter", "10"}, {"pitch", "1.5"},    {"grade", "6"},
+            {"position", "H"}, {"gauge", "GO"},    {"status", c.status}};
+        if (c.retired) {
+            cells.push_back({"retired_date", "2025-03-01"});
+            cells.push_back({"retired_reason", "丢失"});
+        }
+        const auto result = store->importRows({row(2, cells)}, false);
+        EXPECT_EQ(result.committed, c.taken) << c.name;
+        const auto gauge = store->gauge(c.name);
+        ASSERT_EQ(gauge.has_value(), c.taken) << c.name;
+        if (c.taken)
+            EXPECT_EQ(gauge->retirement.has_value(), c.retired) << c.name;
+        else
+            EXPECT_EQ(result.badRows.at(0).field, "status") << c.name;
+    }
 }
 
 TEST_P(Store, HostileTextIsStoredExactlyOrRefused) {
@@ -593,7 +701,7 @@ TEST_P(Store, SeveralInspectionsTogetherOrNotAtAll) {
     EXPECT_EQ(saved[1].gauge.kind, Gauge::NotGo);
     EXPECT_EQ(saved[1].record.gaugeId, "N-1");
     EXPECT_EQ(saved[1].record.number, saved[0].record.number + 1);
-    EXPECT_EQ(saved[1].record.verdict, "新规合格");
+    EXPECT_EQ(threadcalc::verdictText(saved[1].record.verdict), "新规合格");
     for (const char* id : {"G-1", "N-1"}) {
         const auto summary = summaryOf(*store, id, day("2025-03-01"));
         ASSERT_TRUE(summary) << id;
@@ -670,13 +778,13 @@ TEST_P(Store, StoresTheLimitsAndTheJudgementOfTheCore) {
     const auto record = store->addInspection(m);
     EXPECT_EQ(record.readings, std::vector<std::string>{"10.3421"});
     EXPECT_EQ(record.wire, "0.866");
-    EXPECT_EQ(record.verdict, "新规合格");
+    EXPECT_EQ(threadcalc::verdictText(record.verdict), "新规合格");
     EXPECT_EQ(record.limits.max, "9.0435");
     EXPECT_EQ(record.limits.wear, "9.0205");
     // The M limits over the wire 0.866 of the corrected three-wire formula.
     EXPECT_EQ(record.threeWireLimits, (threadcalc::LimitTexts{"10.3443", "10.3333", "10.3213"}));
     const auto notGo = inspectOn(*store, "NG-1", "2025-01-01", "9.3000");
-    EXPECT_EQ(notGo.verdict, "超上限");
+    EXPECT_EQ(threadcalc::verdictText(notGo.verdict), "超上限");
     const auto back = store->history("GO-1");
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].limits.min, record.limits.min);
@@ -736,6 +844,44 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
                          "DROP FUNCTION counter_not_lowered",
                          "DROP FUNCTION gauge_state_true"};
     }
+    // Version 4 stored captions instead of codes, had no checks of them and of the dates, and no
+    // column for the rule's U. SQLite's tables are copied without their checks.
+    std::string captions;
+    for (const threadcalc::Verdict verdict : threadcalc::kVerdicts)
+        captions += std::string(" WHEN '") + std::string(threadcalc::verdictCode(verdict)) +
+                    "' THEN '" + std::string(threadcalc::verdictText(verdict)) + "'";
+    captions += " END";
+    std::vector<std::string> withoutCodes;
+    if (backend() == Backend::Sqlite) {
+        for (const char* table : {"gauge_states", "inspections", "retirements"})
+            withoutCodes.push_back(std::string("CREATE TABLE old AS SELECT * FROM ") + table +
+                                   "; DROP TABLE " + table + "; ALTER TABLE old RENAME TO " +
+                                   table);
+        withoutCodes.push_back(
+            "CREATE INDEX inspections_by_gauge ON inspections (gauge_id, date, number)");
+    } else {
+        withoutCodes.push_back("SET session_replication_role = replica");
+        for (const char* constraint :
+             {"inspections_verdict_code", "inspections_rule_code", "inspections_date"})
+            withoutCodes.push_back(std::string("ALTER TABLE inspections DROP CONSTRAINT ") +
+                                   constraint);
+        for (const char* constraint : {"gauge_states_verdict_code", "gauge_states_last_date",
+                                       "gauge_states_predicted_wear_date"})
+            withoutCodes.push_back(std::string("ALTER TABLE gauge_states DROP CONSTRAINT ") +
+                                   constraint);
+        withoutCodes.push_back("ALTER TABLE retirements DROP CONSTRAINT retirements_date");
+    }
+    withoutCodes.push_back("UPDATE inspections SET verdict = CASE verdict" + captions +
+                           ", decision_rule = '简单判定'");
+    withoutCodes.push_back("UPDATE gauge_states SET last_verdict = CASE last_verdict" + captions);
+    withoutCodes.push_back("ALTER TABLE inspections DROP COLUMN decision_u");
+    // PostgreSQL's triggers are off only in the session that says so.
+    if (backend() == Backend::Postgresql) {
+        std::string all;
+        for (const std::string& statement : withoutCodes)
+            all += statement + "; ";
+        withoutCodes = {all};
+    }
     const std::vector<std::string> sumsInsteadOfDate = {
         "ALTER TABLE gauge_states DROP COLUMN predicted_wear_date",
         "ALTER TABLE gauge_states ADD COLUMN points BIGINT NOT NULL DEFAULT 0",
@@ -749,17 +895,23 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
             all.insert(all.end(), list.begin(), list.end());
         return all;
     };
-    // Version 4 had no lab, standards or certificates; their triggers go with their tables.
+    // Version 5 had no lab, standards or certificates; their triggers go with their tables.
     std::vector<std::string> withoutCertificates;
     for (const char* table :
          {"approvals", "certificates", "standard_retirements", "standards", "lab_settings"})
         withoutCertificates.push_back(std::string("DROP TABLE ") + table);
-    const auto version4 = withoutCertificates;
-    const auto version3 = joinedLists({withoutCertificates, withoutGuards, sumsInsteadOfDate});
+    const auto version5 = withoutCertificates;
+    const auto version4 = joinedLists({withoutCertificates, withoutCodes});
+    const auto version3 =
+        joinedLists({withoutCertificates, withoutGuards, withoutCodes, sumsInsteadOfDate});
     const auto version2 = joinedLists({version3, withoutMLimits});
-    const auto version1 = joinedLists(
-        {withoutCertificates, withoutGuards, {"DROP TABLE gauge_states"}, withoutMLimits});
-    const Case cases[] = {{1, version1}, {2, version2}, {3, version3}, {4, version4}};
+    const auto version1 = joinedLists({withoutCertificates,
+                                       withoutGuards,
+                                       withoutCodes,
+                                       {"DROP TABLE gauge_states"},
+                                       withoutMLimits});
+    const Case cases[] = {
+        {1, version1}, {2, version2}, {3, version3}, {4, version4}, {5, version5}};
     static_assert(kSchemaVersion == 6, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
@@ -789,7 +941,7 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
         const auto after = summaryOf(*store, "G-1", day("2026-12-24"));
         ASSERT_TRUE(after);
         EXPECT_EQ(after->lastInspection, "2025-07-20");
-        EXPECT_EQ(after->lastVerdict, "新规合格");
+        EXPECT_EQ(after->lastVerdict, threadcalc::verdictFromText("新规合格"));
         ASSERT_TRUE(after->limits);
         EXPECT_EQ(after->limits->wear, "9.0205");
         ASSERT_TRUE(after->predictedWearDate);
