@@ -528,6 +528,8 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
     list->add_flag("--descending", descending, help::kDescending);
     auto* offsetOption = list->add_option("--offset", offset, help::kOffset);
     auto* limitOption = list->add_option("--limit", limit, help::kLimit);
+    std::string locate;
+    auto* locateOption = list->add_option("--locate", locate, help::kLocate);
 
     auto* due = app.add_subcommand("due", help::kDue);
     auto* dueWithin = due->add_option("--within", within, help::kWithin);
@@ -867,6 +869,13 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 page.registerName = location.backend == threadregister::Backend::Postgresql
                                         ? threadregister::libpq::maskedUri(location.target)
                                         : location.target;
+                // The page that holds the gauge asked for, when the list holds it.
+                if (locateOption->count() > 0 && *listQuery.limit > 0) {
+                    const auto place =
+                        store->positionOf(listQuery, std::string(threadcalc::trimBlanks(locate)));
+                    if (place)
+                        listQuery.offset = *place / *listQuery.limit * *listQuery.limit;
+                }
                 page.counts = store->countGauges(listQuery);
                 page.offset = listQuery.offset;
                 page.threads = store->threads();

@@ -176,6 +176,8 @@ inline constexpr const char* kDescending = "倒序排列";
 inline constexpr const char* kOffset = "跳过排在前面的这么多个量规";
 inline constexpr const char* kLimit =
     "最多列出这么多个量规；JSON 时另给出台账名、量规总数、筛选后的个数和台账中的螺纹";
+inline constexpr const char* kLocate =
+    "与 --limit 同用：给出含有该编号的量规的那一页（该量规在列表中时），代替 --offset";
 inline constexpr const char* kBom = "在 CSV 前写入 UTF-8 字节顺序标记，供电子表格识别编码";
 inline constexpr const char* kHistory = "一个量规的全部检验记录";
 inline constexpr const char* kImport = "从 CSV 文件导入量规和检验记录";

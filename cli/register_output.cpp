@@ -392,12 +392,6 @@ private:
     bool m_any = false;
 };
 
-// What the list's CSV adds after the columns of an export: the gauge's state today, then the codes
-// of its status, its latest verdict and its due state.
-constexpr std::string_view kStateColumnNames[] = {
-    "last_inspection",     "last_verdict", "next_due",          "due",
-    "predicted_wear_date", "status_code",  "last_verdict_code", "due_code"};
-
 std::vector<std::string> stateCells(const GaugeSummary& summary) {
     return {summary.lastInspection.value_or(std::string()),
             verdictCaptionOr(summary, ""),
@@ -467,7 +461,8 @@ std::vector<std::string> listedGaugeCells(const GaugeSummary& summary) {
 void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
     const auto columns = exportColumns(CsvUse::Exchange);
     std::vector<std::string> header(columns.begin(), columns.end());
-    header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
+    header.insert(header.end(), threadregister::kStateColumnNames.begin(),
+                  threadregister::kStateColumnNames.end());
     appendCsvLine(out.data(), header, CsvUse::Reading);
     gauges([&out](const GaugeSummary& summary) {
         std::vector<std::string> cells = listedGaugeCells(summary);

@@ -35,7 +35,7 @@ bool known(std::string_view name) {
         return std::find(list.begin(), list.end(), name) != list.end();
     };
     return in(kGaugeColumnNames) || in(kInspectionColumnNames) || in(kCertificateColumnNames) ||
-           in(kDerivedColumnNames) || in(kCodeColumnNames);
+           in(kDerivedColumnNames) || in(kCodeColumnNames) || in(kStateColumnNames);
 }
 
 // The columns the import reads, numbered: the gauge's, the inspection's, then its certificate's.

@@ -37,6 +37,13 @@ inline constexpr std::array<std::string_view, 10> kDerivedColumnNames = {
 // beside the captions; the import takes and ignores them, as it does the derived columns.
 inline constexpr std::array<std::string_view, 2> kCodeColumnNames = {"status_code", "verdict_code"};
 
+// What the CSV of list and due adds after those: each gauge's state on the day, then the codes of
+// its status, its latest verdict and its due state, which the import leaves to the register to
+// work out again.
+inline constexpr std::array<std::string_view, 8> kStateColumnNames = {
+    "last_inspection",     "last_verdict", "next_due",          "due",
+    "predicted_wear_date", "status_code",  "last_verdict_code", "due_code"};
+
 // Throws RegisterError (BadInput, field "header") for a header with an unknown or a repeated
 // column, or without one of the required columns.
 void checkImportHeader(const std::vector<std::string_view>& names);

@@ -210,6 +210,9 @@ public:
     void forEachGauge(const GaugeQuery& query,
                       const std::function<void(const GaugeSummary&)>& each);
     GaugeCounts countGauges(const GaugeQuery& query);
+    // Where the gauge stands among those the query lets through, in its order and from 0, its
+    // page aside; nothing when the query does not let it through.
+    std::optional<long long> positionOf(const GaugeQuery& query, const std::string& id);
     // The threads of the register's gauges, each once, by d, then P, as numbers.
     std::vector<Thread> threads();
     // Every record of the gauge in number order; throws UnknownGauge.

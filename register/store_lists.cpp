@@ -388,6 +388,34 @@ GaugeCounts Register::countGauges(const GaugeQuery& query) {
     });
 }
 
+std::optional<long long> Register::positionOf(const GaugeQuery& query, const std::string& id) {
+    return guarded(messages::kReadingFailed, [&]() -> std::optional<long long> {
+        const ListTerms terms(m_backend, query);
+        if (query.sort == GaugeSort::Id) {
+            // By number: the gauges before it, counted along the primary key.
+            GaugeQuery only = query;
+            only.id = id;
+            if (countGauges(only).matching == 0)
+                return std::nullopt;
+            Sql before = std::string("SELECT COUNT(*)") + kListFrom + whereOf(query, terms);
+            before = before +
+                     (before.text.find(" WHERE ") == std::string::npos ? " WHERE " : " AND ") +
+                     terms.bytewise("g.id") + (query.descending ? " > " : " < ") + value(id);
+            soci::rowset<soci::row> rows(bound(*m_session, before));
+            for (const soci::row& row : rows)
+                return integerAt(row, 0);
+            return std::nullopt;
+        }
+        Sql statement = "SELECT q.place FROM (SELECT g.id AS located, ROW_NUMBER() OVER (" +
+                        orderOf(query, terms) + ") - 1 AS place" + kListFrom +
+                        whereOf(query, terms) + ") q WHERE q.located = " + value(id);
+        soci::rowset<soci::row> rows(bound(*m_session, statement));
+        for (const soci::row& row : rows)
+            return integerAt(row, 0);
+        return std::nullopt;
+    });
+}
+
 std::vector<GaugeSummary> Register::gauges(const GaugeQuery& query) {
     std::vector<GaugeSummary> summaries;
     forEachGauge(query,

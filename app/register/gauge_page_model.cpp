@@ -78,6 +78,13 @@ int GaugePageModel::rowOf(const QString& id) const {
     return -1;
 }
 
+long long GaugePageModel::loadedRows() const {
+    long long rows = 0;
+    for (const auto& [number, page] : m_pages)
+        rows += static_cast<long long>(page.size());
+    return rows;
+}
+
 int GaugePageModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
 }

@@ -35,6 +35,8 @@ public:
     // The row of the gauge among the pages there, or -1.
     int rowOf(const QString& id) const;
     static int pageOf(int row) { return row / kPageRows; }
+    // How many rows the pages held hold.
+    long long loadedRows() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -230,6 +230,7 @@ RegisterWindow::RegisterWindow(QString registerText, QWidget* parent)
     connect(m_searchDelay, &QTimer::timeout, this, filtersChanged);
     connect(m_gauges->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, filtersChanged);
     connect(m_gaugeList, &GaugePageModel::pageWanted, this, &RegisterWindow::fetchPage);
+    connect(m_toolCall, &RegisterCall::runningChanged, this, &RegisterWindow::followChoice);
     connect(m_gauges, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (const GaugeRow* row = m_gaugeList->rowAt(index.row()))
             emit inspectRequested(row->id);
@@ -261,8 +262,16 @@ QList<QAction*> RegisterWindow::gaugeActions() const {
 
 void RegisterWindow::followChoice() {
     const bool chosen = chosenGauge().has_value();
+    // One change, export, check or print at a time: a second would end the first unfinished.
+    const bool free = !m_toolCall->isRunning();
     m_inspect->setEnabled(chosen);
-    m_retire->setEnabled(chosen);
+    m_retire->setEnabled(chosen && free);
+    for (QAction* action : m_gaugeActions) {
+        if (action != m_inspect && action != m_retire)
+            action->setEnabled(free);
+    }
+    m_check->setEnabled(free);
+    m_backUp->setEnabled(free);
 }
 
 bool RegisterWindow::isReading() const {
@@ -337,6 +346,7 @@ void RegisterWindow::retireChosen() {
     m_toolCall->start(m_registerText, retireArguments(*id, *answer),
                       [this, id = *id](const RegisterReply& reply) {
                           m_wantedGauge = id;
+                          m_locateWanted = true;
                           showDone(reply, qtText(caption::kGaugeRetired).arg(id), true);
                       });
 }
@@ -353,6 +363,7 @@ void RegisterWindow::addGauge() {
                           if (reply.status == RegisterReply::Status::Answered) {
                               m_lastNewGauge = {};
                               m_wantedGauge = id;
+                              m_locateWanted = true;
                           }
                           showDone(reply, qtText(caption::kGaugeAdded).arg(id), true);
                       });
@@ -466,7 +477,25 @@ void RegisterWindow::refresh() {
     m_historyCall->cancel();
     m_pageCall->cancel();
     m_nextPage.reset();
-    m_listCall->start(m_registerText, listArguments(0),
+    // The page that holds the gauge to choose: found by the program where the gauge was asked
+    // for or the list is by number, which is quick; else the page where it stood.
+    // The gauge chosen now stays chosen where the one asked for is not listed.
+    m_keptGauge = chosenGauge();
+    long long offset = 0;
+    bool locate = m_locateWanted;
+    if (m_wantedGauge) {
+        const int wanted = m_gaugeList->rowOf(*m_wantedGauge);
+        const int row = wanted >= 0 || !m_keptGauge ? wanted : m_gaugeList->rowOf(*m_keptGauge);
+        if (row >= 0)
+            offset =
+                static_cast<long long>(GaugePageModel::pageOf(row)) * GaugePageModel::kPageRows;
+        locate = locate || m_gauges->horizontalHeader()->sortIndicatorSection() == 0;
+    }
+    m_locateWanted = false;
+    QStringList arguments = listArguments(offset);
+    if (m_wantedGauge && locate)
+        arguments.insert(arguments.size() - 2, QStringLiteral("--locate=") + *m_wantedGauge);
+    m_listCall->start(m_registerText, arguments,
                       [this](const RegisterReply& reply) { showList(reply); });
 }
 
@@ -495,9 +524,16 @@ void RegisterWindow::showList(const RegisterReply& reply) {
     fillThreads(page.threads);
     m_gaugeList->reset(page.matching, page.offset, std::move(page.rows));
     fitColumns(m_gauges);
-    const int chosenRow = chosen ? m_gaugeList->rowOf(*chosen) : -1;
-    if (chosenRow >= 0)
+    int chosenRow = chosen ? m_gaugeList->rowOf(*chosen) : -1;
+    if (chosenRow < 0 && m_keptGauge)
+        chosenRow = m_gaugeList->rowOf(*m_keptGauge);
+    if (chosenRow >= 0) {
         m_gauges->selectRow(chosenRow);
+        m_gauges->scrollTo(m_gaugeList->index(chosenRow, 0));
+    } else if (page.offset > 0) {
+        m_gauges->scrollTo(m_gaugeList->index(static_cast<int>(page.offset), 0),
+                           QAbstractItemView::PositionAtTop);
+    }
     m_filling = false;
     followChoice();
     fillHistory();
@@ -562,12 +598,20 @@ std::optional<QString> RegisterWindow::chosenGauge() const {
 bool RegisterWindow::showGauge(const QString& id) {
     if (m_listCall->isRunning()) {
         m_wantedGauge = id;
+        m_locateWanted = true;
         return true;
     }
-    const int row = m_gaugeList->rowOf(id);
-    if (row < 0)
+    if (const int row = m_gaugeList->rowOf(id); row >= 0) {
+        m_gauges->selectRow(row);
+        m_gauges->scrollTo(m_gaugeList->index(row, 0));
+        return true;
+    }
+    // Not among the pages the window holds: the program finds its page, if the list holds it.
+    if (m_matching <= m_gaugeList->loadedRows())
         return false;
-    m_gauges->selectRow(row);
+    m_wantedGauge = id;
+    m_locateWanted = true;
+    refresh();
     return true;
 }
 

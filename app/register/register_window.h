@@ -54,7 +54,8 @@ public:
     // from the event loop.
     void refresh();
     // Chooses the gauge in the list and shows its history; false when it is not listed. While the
-    // list is being read, the gauge is chosen when it comes, if it is listed then.
+    // list is being read, or when the gauge is on a page the window does not hold, the gauge is
+    // chosen when its page comes, if it is listed then.
     bool showGauge(const QString& id);
     std::optional<QString> chosenGauge() const;
     // Whether the list or a history is being read.
@@ -122,6 +123,8 @@ private:
     QString m_registerText;
     QString m_registerName;               // as the program names it, for the printed list
     std::optional<QString> m_wantedGauge; // to choose when the list being read comes
+    bool m_locateWanted = false;          // the program is to find the wanted gauge's page
+    std::optional<QString> m_keptGauge;   // chosen when the list was asked for
     long long m_total = 0;
     long long m_matching = 0;
     QStringList m_shownArguments; // of the list shown, its page aside

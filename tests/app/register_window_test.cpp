@@ -443,6 +443,15 @@ private slots:
             15000));
         QVERIFY(read(window));
         QCOMPARE(table->model()->index(454, 0).data().toString(), QStringLiteral("P-449"));
+
+        // A gauge on a page the window does not hold is chosen once its page comes.
+        RegisterWindow other(QString::fromStdString(m_location.target));
+        QVERIFY(read(other));
+        QVERIFY(other.showGauge(QStringLiteral("P-430")));
+        QVERIFY(read(other));
+        QCOMPARE(other.chosenGauge(), QStringLiteral("P-430"));
+        QVERIFY(!other.showGauge(QStringLiteral("NO-SUCH")) || read(other));
+        QCOMPARE(other.chosenGauge(), QStringLiteral("P-430"));
     }
 
     // The history shows every stored field: how each record measured, the temperature, the
@@ -619,7 +628,12 @@ private slots:
         const QString exported = m_folder->filePath(QStringLiteral("台账.csv"));
         window.setExportFileChooser([&](QWidget*, const QString&) { return exported; });
         window.gaugeActions()[3]->trigger();
+        // While it runs, nothing else that would end it unfinished can start.
+        QVERIFY(!window.gaugeActions()[4]->isEnabled());
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("checkRegister"))->isEnabled());
+        QVERIFY(window.gaugeActions()[0]->isEnabled());
         QVERIFY(read(window));
+        QVERIFY(window.gaugeActions()[4]->isEnabled());
         QCOMPARE(message->text(), QStringLiteral("已导出到 %1").arg(exported));
         const auto expected = testsupport::runChild(
             THREAD_SHEET, {"register", "--register", m_location.target, "export", "--bom"});

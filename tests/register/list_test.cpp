@@ -248,6 +248,17 @@ TEST_P(List, CommandLineCellsPagesAndByteOrderMark) {
                   std::string::npos)
             << csv.out;
     }
+    // The list's CSV still imports: its state cells are worked out again.
+    {
+        const auto csv = runRegister({"list", "--format", "csv"});
+        const std::string file = folder.path() + "/list.csv";
+        std::ofstream(file) << csv.out;
+        const std::string other = folder.path() + "/other.sqlite";
+        const auto imported = runThreadSheet({"register", "--register", other, "import", file});
+        EXPECT_EQ(imported.status, 0) << imported.err;
+        const auto listed = runThreadSheet({"register", "--register", other, "list"});
+        EXPECT_NE(listed.out.find("G-2"), std::string::npos) << listed.out;
+    }
     const auto page = runRegister({"list", "--format", "json", "--limit", "1", "--offset", "1",
                                    "--search", "g-", "--sort", "id", "--descending"});
     ASSERT_EQ(page.status, 0) << page.err;
@@ -255,6 +266,26 @@ TEST_P(List, CommandLineCellsPagesAndByteOrderMark) {
                                "\"designation\": \"M10×1.5-6H\"", "\"id\": \"G-1\""})
         EXPECT_NE(page.out.find(wanted), std::string::npos) << wanted << "\n" << page.out;
     EXPECT_EQ(page.out.find("\"id\": \"G-2\""), std::string::npos) << page.out;
+    // --locate gives the page that holds the gauge, in the list's own order.
+    struct Locate {
+        std::vector<std::string> arguments;
+        const char* offset;
+    };
+    const Locate locates[] = {
+        {{"--locate", "G-2"}, "\"offset\": 1"},
+        {{"--locate", "G-2", "--descending"}, "\"offset\": 0"},
+        {{"--locate", "G-2", "--sort", "due"}, "\"offset\": 1"},
+        {{"--locate", "G-1", "--sort", "due", "--descending"}, "\"offset\": 1"},
+        {{"--locate", "G-9"}, "\"offset\": 0"},
+        {{"--locate", "G-2", "--due", "超期"}, "\"offset\": 0"},
+    };
+    for (const Locate& locate : locates) {
+        std::vector<std::string> arguments = {"list", "--format", "json", "--limit", "1"};
+        arguments.insert(arguments.end(), locate.arguments.begin(), locate.arguments.end());
+        const auto located = runRegister(arguments);
+        EXPECT_NE(located.out.find(locate.offset), std::string::npos) << locate.arguments[1] << "\n"
+                                                                      << located.out;
+    }
     const auto byThread = runRegister({"list", "--thread", "M10x1.5-6H", "--due", "到期"});
     ASSERT_EQ(byThread.status, 0) << byThread.err;
     EXPECT_NE(byThread.out.find("G-2"), std::string::npos) << byThread.out;
