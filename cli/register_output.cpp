@@ -948,7 +948,8 @@ void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSum
         header.emplace_back("kind");
         for (std::string_view column : kStandardCsvColumns)
             header.emplace_back("standard_" + std::string(column));
-        header.insert(header.end(), std::begin(kStateColumnNames), std::end(kStateColumnNames));
+        header.insert(header.end(), threadregister::kStateColumnNames.begin(),
+                      threadregister::kStateColumnNames.end());
         appendCsvLine(out, header, CsvUse::Reading);
         for (const GaugeSummary& summary : gauges) {
             std::vector<std::string> cells = listedGaugeCells(summary);
@@ -966,7 +967,7 @@ void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSum
             cells.emplace_back("standard");
             const auto more = standardCells(summary);
             cells.insert(cells.end(), more.begin(), more.end());
-            std::vector<std::string> state(std::size(kStateColumnNames));
+            std::vector<std::string> state(threadregister::kStateColumnNames.size());
             state[0] = summary.standard.calibrated;
             state[2] = summary.standard.due;
             state[3] = summary.due ? std::string(*summary.due) : std::string();
