@@ -6,11 +6,13 @@
 // these, so that what is stored for a record never depends on which of them wrote it. Private to
 // the register's own files.
 
+#include "register/import.h"
 #include "register/judge.h"
 #include "register/records.h"
 #include "register/store.h"
 #include "register/write_transaction.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,20 @@ InspectionRecord judgedRecord(const NewInspection& input, const Date& date,
                               const GaugeRecord& gauge, std::string wire, Judge& judge,
                               const threadcalc::MeasurementSetup* setup = nullptr,
                               threadcalc::Inspection* inspection = nullptr);
+
+// The cells of the derived columns of an import row, in the order of kDerivedColumnNames: the
+// judgement an export carries beside a record's readings.
+using CarriedJudgement = std::array<std::string_view, kDerivedColumnNames.size()>;
+
+// Keeps the judgement a row carries for a record that judgedRecord judged over its nominal wire,
+// after checking it by the core: the E limits are the gauge's; each reading has one E, the
+// record's own for pitch diameters, and for M readings all moved from their E over the nominal
+// wire by the same offset (to the unit that rounding gives), an offset that a certified wire and
+// wires certified at zero force can make, with the M limits moved against it alike; and the verdict
+// is the core's for the readings against those limits under the rule and its U. The record then
+// holds exactly that judgement. Throws RegisterError (BadInput) naming the derived column.
+void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carried,
+                          const GaugeRecord& gauge, Judge& judge);
 
 // The code stored for an inspection's verdict, in its row and in its gauge's state.
 std::string storedVerdict(const InspectionRecord& record);

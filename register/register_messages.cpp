@@ -282,6 +282,40 @@ std::string certificateNumberRepeated(std::string_view number, long line) {
     return joined({"证书编号 ", number, " 已在第 ", std::to_string(line), " 行出现"});
 }
 
+std::string unknownVerdict(std::string_view text) {
+    return joined({"判定结果“", text, "”无法识别"});
+}
+
+std::string ruleUDiffers(std::string_view u, std::string_view uncertainty) {
+    return joined({"判定规则的 U ", u, " 与 uncertainty ", uncertainty, " 不符"});
+}
+
+std::string limitDiffers(std::string_view expected) {
+    return joined({"按该量规的螺纹，界限应为 ", expected});
+}
+
+std::string pitchDiameterCount(std::size_t count) {
+    return joined({"每个读数应有一个中径，共 ", std::to_string(count), " 个"});
+}
+
+std::string pitchDiameterDiffers(std::size_t place, std::string_view expected) {
+    return joined({"第 ", std::to_string(place), " 个中径应为 ", expected});
+}
+
+std::string offsetBeyondSetup(std::string_view offset, std::string_view low,
+                              std::string_view high) {
+    return joined({"中径相对按名义三针计算的值偏移 ", offset,
+                   " 毫米，超出所用三针和测力可能造成的 ", low, " 至 ", high, " 毫米"});
+}
+
+std::string verdictDoesNotFollow(std::string_view expected) {
+    return joined({"按读数、界限和判定规则，结论应为“", expected, "”"});
+}
+
+std::string certificateDiffersFromRecord(std::string_view what) {
+    return joined({"证书与检验记录不符：", what});
+}
+
 std::string badCertificateContent(std::string_view problem) {
     return joined({"证书内容无法读取：", problem});
 }
