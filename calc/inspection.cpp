@@ -550,6 +550,7 @@ std::optional<Inspection> inspectWith(const ResultSheet& sheet, const CalcOutcom
         counted.push_back(*c);
     }
 
+    const LimitValues& compared = against ? *against : fromM ? *inM : inE;
     // The mean lies between the smallest and the largest E, which have four-decimal values, so it
     // has one as well.
     double mean = 0.0;
@@ -564,11 +565,7 @@ std::optional<Inspection> inspectWith(const ResultSheet& sheet, const CalcOutcom
         if (value.shown > readings[largest].shown)
             largest = i;
         Reading& reading = result.readings[i];
-        reading.verdict = judge(counted[i],
-                                against ? *against
-                                : fromM ? *inM
-                                        : inE,
-                                result.rule.decision);
+        reading.verdict = judge(counted[i], compared, result.rule.decision);
         verdict = worse(verdict, *reading.verdict);
     }
     result.pitchDiameter = fourDecimals(mean);
@@ -651,6 +648,51 @@ std::optional<EShift> setupShiftOfE(const ResultSheet& sheet, double M) {
     if (!E || !thickest || !thinnest)
         return std::nullopt;
     return EShift{std::min(0.0, *thickest - *E), std::max(0.0, *thinnest - *E)};
+}
+
+std::optional<ThreeWireRange> threeWireLimitsFor(const ResultSheet& sheet, Gauge gauge,
+                                                 const std::vector<double>& M,
+                                                 const std::vector<double>& E) {
+    const auto P = number(sheet, Field::txtb);
+    const auto nominal = number(sheet, Field::txtd02);
+    const auto limits = sheetLimitValues(sheet, gauge);
+    if (!P || !nominal || !limits || M.size() != E.size() || M.empty())
+        return std::nullopt;
+    // The wire over which a gauge of pitch diameter E shows M: M grows with the wire.
+    const auto wireFor = [&](double m, double e) {
+        double thin = 0.0;
+        double thick = 2.0 * *nominal + 1.0;
+        for (int step = 0; step < 200 && thin < thick; ++step) {
+            const double middle = thin + (thick - thin) / 2.0;
+            if (middle <= thin || middle >= thick)
+                break;
+            (threeWireValue(e, *P, middle) < m ? thin : thick) = middle;
+        }
+        return thin;
+    };
+    // Half the last digit of a four-decimal text either way.
+    constexpr double kHalfUnit = 0.00005;
+    double thinnest = 0.0;
+    double thickest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < M.size(); ++i) {
+        const auto m = rounded(M[i]);
+        if (!m || !(E[i] - kHalfUnit > 0.0))
+            return std::nullopt;
+        // A larger E comes from a thinner wire.
+        thinnest = std::max(thinnest, wireFor(*m, E[i] + kHalfUnit));
+        thickest = std::min(thickest, wireFor(*m, E[i] - kHalfUnit));
+    }
+    if (!(thinnest <= thickest))
+        return std::nullopt;
+    const auto over = [&](double w) {
+        return limitSet(threeWireValue(limits->max, *P, w), threeWireValue(limits->min, *P, w),
+                        threeWireValue(limits->wear, *P, w));
+    };
+    auto low = over(thinnest);
+    auto high = over(thickest);
+    if (!low || !high)
+        return std::nullopt;
+    return ThreeWireRange{std::move(low->texts), std::move(high->texts)};
 }
 
 } // namespace threadcalc

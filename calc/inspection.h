@@ -259,4 +259,17 @@ struct EShift {
 // Nothing where the sheet's pitch, wire or diameter is no number text, or M gives no E.
 std::optional<EShift> setupShiftOfE(const ResultSheet& sheet, double M);
 
+// The M limits that a judgement of M readings can have used, found from the E it gave for them:
+// over every wire over which each reading M has the E given for it as its four-decimal text, the
+// smallest and the largest four-decimal M of each E limit of the gauge. A wire is functional here;
+// wires certified at zero force act as a functional wire thinner by about A2 / 3, to within 1e-8
+// mm. Nothing where no wire gives every E (E moved unevenly), or where the sheet has no limits.
+struct ThreeWireRange {
+    LimitTexts low;
+    LimitTexts high;
+};
+std::optional<ThreeWireRange> threeWireLimitsFor(const ResultSheet& sheet, Gauge gauge,
+                                                 const std::vector<double>& M,
+                                                 const std::vector<double>& E);
+
 } // namespace threadcalc

@@ -109,6 +109,12 @@ std::optional<threadcalc::EShift> Judge::shiftOfE(const Thread& thread, std::str
     return threadcalc::setupShiftOfE(run(thread, wire).sheet, M);
 }
 
+std::optional<threadcalc::ThreeWireRange>
+Judge::threeWireLimitsFor(const Thread& thread, std::string_view wire, Gauge kind,
+                          const std::vector<double>& M, const std::vector<double>& E) {
+    return threadcalc::threeWireLimitsFor(run(thread, wire).sheet, kind, M, E);
+}
+
 Judgement judgeInspection(const JudgeRequest& request) {
     return Judge().judge(request);
 }

@@ -62,6 +62,12 @@ public:
     // allows (threadcalc::setupShiftOfE).
     std::optional<threadcalc::EShift> shiftOfE(const Thread& thread, std::string_view wire,
                                                double M);
+    // The M limits over the wires that give these E for the M readings over the thread's wire
+    // (threadcalc::threeWireLimitsFor).
+    std::optional<threadcalc::ThreeWireRange> threeWireLimitsFor(const Thread& thread,
+                                                                 std::string_view wire, Gauge kind,
+                                                                 const std::vector<double>& M,
+                                                                 const std::vector<double>& E);
 
 private:
     const threadcalc::CompletedRun& run(const Thread& thread, std::string_view wire);

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 
 namespace threadregister {
@@ -193,37 +192,39 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
                 refuse(kPitchDiameters,
                        messages::pitchDiameterDiffers(i + 1, record.pitchDiameters[i]));
     } else {
-        // Another wire or A2 moves every E by the same amount, and every M limit by as much the
-        // other way; each of the four-decimal texts on either side of a difference may have been
-        // rounded the other way, so the differences may spread over one unit.
-        long long lowest = std::numeric_limits<long long>::max();
-        long long highest = std::numeric_limits<long long>::min();
-        const auto within = [&](long long offset) {
-            lowest = std::min(lowest, offset);
-            highest = std::max(highest, offset);
-            return highest - lowest <= 1;
-        };
+        // Another wire or A2 moves every E alike: some one wire gives every E, and the M limits
+        // over it; and no more than a wire within the certified wire's tolerance and the largest
+        // A2 can move it.
+        std::vector<double> M;
+        std::vector<double> E;
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            M.push_back(threadcalc::textToNumber(record.readings[i]).value_or(0.0));
+            E.push_back(threadcalc::textToNumber(given[i]).value_or(0.0));
+        }
+        const auto range = judge.threeWireLimitsFor(gauge.thread, record.wire, gauge.kind, M, E);
+        if (!range)
+            refuse(kPitchDiameters, std::string(messages::kOffsetsDiffer));
         for (std::size_t i = 0; i < given.size(); ++i) {
             const long long offset = units[i] - unitsOf(record.pitchDiameters[i]).value_or(0);
-            if (!within(offset))
-                refuse(kPitchDiameters, std::string(messages::kOffsetsDiffer));
-            const auto M = threadcalc::textToNumber(record.readings[i]);
             const threadcalc::EShift shift =
-                M ? judge.shiftOfE(gauge.thread, record.wire, *M).value_or(threadcalc::EShift{})
-                  : threadcalc::EShift{};
+                judge.shiftOfE(gauge.thread, record.wire, M[i]).value_or(threadcalc::EShift{});
+            // Each of the two texts of the difference is rounded, by up to half a unit.
             const double offsetMm = static_cast<double>(offset) * kUnit;
             if (offsetMm < shift.low - kUnit || offsetMm > shift.high + kUnit)
                 refuse(kPitchDiameters,
                        messages::offsetBeyondSetup(fourDecimals(offsetMm), fourDecimals(shift.low),
                                                    fourDecimals(shift.high)));
         }
-        const std::array<const std::string*, 3> nominal = {
-            &record.threeWireLimits.max, &record.threeWireLimits.min, &record.threeWireLimits.wear};
+        const std::array<const std::string*, 3> low = {&range->low.max, &range->low.min,
+                                                       &range->low.wear};
+        const std::array<const std::string*, 3> high = {&range->high.max, &range->high.min,
+                                                        &range->high.wear};
         const std::array<std::string*, 3> kept = {&against.max, &against.min, &against.wear};
         for (std::size_t i = 0; i < kMLimits.size(); ++i) {
             const std::string_view cell = carried[kMLimits[i]];
             const auto value = unitsOf(cell);
-            if (!value || !within(unitsOf(*nominal[i]).value_or(0) - *value))
+            if (!value || *value < unitsOf(*low[i]).value_or(0) ||
+                *value > unitsOf(*high[i]).value_or(0))
                 refuse(kMLimits[i], std::string(messages::kMLimitOffsetDiffers));
             *kept[i] = std::string(cell);
         }

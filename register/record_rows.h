@@ -44,11 +44,12 @@ using CarriedJudgement = std::array<std::string_view, kDerivedColumnNames.size()
 
 // Keeps the judgement a row carries for a record that judgedRecord judged over its nominal wire,
 // after checking it by the core: the E limits are the gauge's; each reading has one E, the
-// record's own for pitch diameters, and for M readings all moved from their E over the nominal
-// wire by the same offset (to the unit that rounding gives), an offset that a certified wire and
-// wires certified at zero force can make, with the M limits moved against it alike; and the verdict
-// is the core's for the readings against those limits under the rule and its U. The record then
-// holds exactly that judgement. Throws RegisterError (BadInput) naming the derived column.
+// record's own for pitch diameters; for M readings some one wire gives every E and the M limits
+// (threadcalc::threeWireLimitsFor), and the E moved from the nominal ones no further than a
+// certified wire and wires certified at zero force can move them (threadcalc::setupShiftOfE);
+// and the verdict is the core's for the readings against those limits under the rule and its U
+// (threadcalc::verdictAgainst). The record then holds exactly that judgement. Throws
+// RegisterError (BadInput) naming the derived column.
 void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carried,
                           const GaugeRecord& gauge, Judge& judge);
 
