@@ -2,6 +2,7 @@
 
 #include "calc/captions.h"
 #include "calc/inspection.h"
+#include "calc/measurement_setup.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
 #include "cli/output_buffer.h"
@@ -780,8 +781,10 @@ std::string standardValues(const StandardRecord& standard) {
         add(shown(standard.nominal) + " → " + shown(standard.diameter) + " mm");
         if (!standard.u.empty())
             add("U " + shown(standard.u) + " mm");
-        add(standard.convention == "zero-force" ? registerMessages::kZeroForceConvention
-                                                : registerMessages::kFunctionalConvention);
+        add(threadcalc::conventionFromName(standard.convention) ==
+                    threadcalc::WireConvention::ZeroForce
+                ? registerMessages::kZeroForceConvention
+                : registerMessages::kFunctionalConvention);
         if (!standard.force.empty())
             add(shown(standard.force) + " N");
     } else {
