@@ -246,14 +246,14 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
         QStringLiteral("postgresql://127.0.0.1:%1/db?user=u").arg(listener.serverPort()).toUtf8());
 
     MessageBoxWatcher watcher;
-    // The probe starts once the register call has started: the typing before it is the test's
-    // own work, not a window that does not answer.
+    // The probe starts at the click that starts the register call, so that the click's own work
+    // counts: the typing before it is the test's, not a window that does not answer.
     std::optional<EventLoopProbe> probe;
     QWidget* waiting = nullptr;
     if (action == QLatin1String("register")) {
         QVERIFY(test::makeActive(*m_main));
-        QTest::keyClick(m_main.get(), Qt::Key_R, Qt::ControlModifier);
         probe.emplace();
+        QTest::keyClick(m_main.get(), Qt::Key_R, Qt::ControlModifier);
         waiting = m_main->findChild<RegisterWindow*>();
     } else {
         byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
@@ -261,8 +261,8 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
         byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"))
             ->setText(QStringLiteral("G-1"));
         auto* button = m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister"));
-        QTest::mouseClick(button, Qt::LeftButton);
         probe.emplace();
+        QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(m_inspection->isSavingToRegister());
         // A second click while it waits saves nothing more.
         QVERIFY(!button->isEnabled());
@@ -544,9 +544,9 @@ void RegisterCallTest::numberBoxesCompleteFromTheRegister() {
     MessageBoxWatcher watcher;
     test::typeInto(*m_main, "txta", "12");
     test::typeInto(*m_main, "txtb", "1.75");
-    test::clickControl(*m_main, "Command1");
     // From the click that starts the read on: the typing is not the window's wait.
     EventLoopProbe probe;
+    test::clickControl(*m_main, "Command1");
     QVERIFY(numbers.isReading());
     QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingConnections(), 5000);
     QTest::qWait(1000);
