@@ -124,6 +124,60 @@ TEST_P(Faults, RetiredWhileImporting) {
     EXPECT_FALSE(store->gauge("N-1"));
 }
 
+// A change made by another station while a write is under way waits for that write and is then
+// checked against it: the first command stops itself inside its writing transaction (after its
+// first batch of rows), the second starts meanwhile, and the first then goes on.
+TEST_P(Faults, ChangesDuringAWriteAreCheckedAgainstIt) {
+    addTestGauge(*store, "G-1");
+    const std::string path = folder.path() + "/records.csv";
+    std::ofstream(path) << "id,diameter,pitch,grade,position,gauge,wire,date,pitch_diameter\n"
+                           "G-1,10,1.5,6,H,GO,0.866,2025-01-01,9.0400\n"
+                           "G-1,10,1.5,6,H,GO,0.866,2025-09-01,9.0390\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> first;
+        std::vector<std::string> second;
+        int status; // of the second
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a retirement during an import of the gauge's records",
+         {"import", path},
+         {"retire", "--id", "G-1", "--reason", "丢失", "--date", "2025-06-01"},
+         2,
+         "停用日期 2025-06-01 早于检验日期 2025-09-01"},
+        {"the same number in another case",
+         {"add", "--id", "X1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
+         {"add", "--id", "x1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
+         1,
+         "编号 x1 已存在（X1）"},
+    };
+    for (const Case& c : cases) {
+        const int pid =
+            startThreadSheet(registerArguments(c.first), {"THREAD_CALC_STOP_IN_TRANSACTION=1"});
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid) << c.name;
+        if (!WIFSTOPPED(status)) {
+            ADD_FAILURE() << c.name << ": the first command ended without stopping in its write";
+            continue;
+        }
+        ProgramRun second;
+        std::thread other([&] { second = runRegister(c.second); });
+        std::this_thread::sleep_for(500ms);
+        kill(pid, SIGCONT);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid) << c.name;
+        other.join();
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        EXPECT_EQ(second.status, c.status) << c.name << ": " << second.err;
+        EXPECT_NE(second.err.find(c.message), std::string::npos) << c.name << ": " << second.err;
+    }
+    EXPECT_FALSE(store->gauge("G-1")->retirement);
+    EXPECT_EQ(store->history("G-1").size(), 2u);
+    EXPECT_TRUE(store->gauge("X1"));
+    EXPECT_FALSE(store->gauge("x1"));
+}
+
 TEST_P(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
     addTestGauge(*store, "G-1");
     int reports[2];
