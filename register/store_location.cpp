@@ -240,6 +240,10 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             throw RegisterError(ErrorKind::Database, messages::danglingLink(location.target));
         if (!present && !options.create)
             throw RegisterError(ErrorKind::Missing, messages::noRegister(location.target));
+        // A folder, a device or a pipe is no register, and SQLite would make its journal
+        // beside it (in /dev for /dev/null).
+        if (present && !S_ISREG(file.st_mode))
+            throw RegisterError(ErrorKind::Database, messages::notARegister(location.target));
         const ReadOnlyMedium medium =
             options.readOnly && present ? readOnlyMedium(location.target) : ReadOnlyMedium::No;
         // A register that another process has open has the index of its write-ahead log beside

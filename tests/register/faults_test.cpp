@@ -17,6 +17,7 @@
 #include <netinet/in.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -404,6 +405,32 @@ TEST_P(Faults, ForeignDatabasesAndLinks) {
     } else {
         // No table was added: creating one of the register's names again succeeds.
         EXPECT_NO_THROW(postgresExecute(foreign.target, "CREATE TABLE gauges (id TEXT)"));
+    }
+}
+
+// A path that names a folder or a pipe, itself or through a link, is no register: every command
+// says so, and nothing is made beside it.
+TEST_P(Faults, NoRegisterInAFolderOrAPipe) {
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "a path is a file's matter";
+    const std::string pipe = folder.path() + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string linked = folder.path() + "/link-to-pipe";
+    std::filesystem::create_symlink(pipe, linked);
+    for (const std::string& path : {folder.path(), pipe, linked}) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"list"},
+              {"add", "--id", "G-3", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"}}) {
+            std::vector<std::string> arguments{"register"};
+            arguments.insert(arguments.end(), command.begin(), command.end());
+            arguments.insert(arguments.end(), {"--register", path});
+            const auto run = runThreadSheet(arguments);
+            EXPECT_EQ(run.status, 4) << path << " " << command[0];
+            EXPECT_EQ(run.err, "thread-sheet register: " + path + " 不是台账文件\n")
+                << path << " " << command[0];
+        }
+        for (const char* journal : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(std::filesystem::exists(path + journal)) << path << journal;
     }
 }
 
