@@ -334,7 +334,7 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
         {"cut-database-header", folder.path() + "/cut.sqlite",
          std::string("SQLite format 3\0", 16) + std::string(100, '\xff'),
          "：不是 SQLite 数据库文件（file is not a database）"},
-        {"a-folder", folder.path(), "", "：无法打开该文件（"},
+        {"a-folder", folder.path(), "", " 不是台账文件"},
         {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", "", "：无法打开该文件（",
          " 不存在"},
     };
