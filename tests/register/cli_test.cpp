@@ -278,7 +278,7 @@ TEST_P(Cli, DatabaseFailuresAndBadLocations) {
         {"register-is-a-folder",
          {"register", "list", "--register", other.path()},
          4,
-         "无法打开台账文件",
+         other.path() + " 不是台账文件",
          "database"},
         // A read makes no register; the window tells this case by its code.
         {"missing-register",
