@@ -614,6 +614,10 @@ Importer::PlacedGauge Importer::placedGauge(const Cells& cells) {
         m_judge.checkedLimits(gauge.thread, gauge.kind, gauge.wire);
     }
     checkRetirement(gauge, placed.retirement, placed.retiredBefore);
+    // A new retirement of a gauge the register holds comes after its records there.
+    if (placed.retirement && !placed.retiredBefore && placed.known && placed.known->inRegister &&
+        !m_retirements.contains(gauge.id))
+        refuseRetirementBeforeRecords(m_session, gauge.id, placed.retirement->date, "retired_date");
     return placed;
 }
 

@@ -168,6 +168,10 @@ std::string inspectedAfterRetirement(std::string_view date, std::string_view ret
     return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
 }
 
+std::string retiredBeforeInspection(std::string_view retired, std::string_view date) {
+    return joined({"停用日期 ", retired, " 早于检验日期 ", date});
+}
+
 std::string missingTrigger(std::string_view name) {
     return joined({"台账的保护触发器缺失：", name});
 }

@@ -63,6 +63,8 @@ std::string correctedInFile(std::string_view number);
 inline constexpr std::string_view kColumnWithoutInspection = "没有检验日期和读数的行不能有该列";
 // "检验日期 2026-03-01 晚于停用日期 2026-01-01".
 std::string inspectedAfterRetirement(std::string_view date, std::string_view retired);
+// "停用日期 2026-01-01 早于检验日期 2026-03-01".
+std::string retiredBeforeInspection(std::string_view retired, std::string_view date);
 inline constexpr std::string_view kImportFailed = "导入失败，没有导入任何记录";
 // The judgement a row carries, checked before it is kept.
 std::string unknownVerdict(std::string_view text); // 判定结果“好”无法识别
