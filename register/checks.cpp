@@ -149,22 +149,32 @@ void checkNumberOrEmpty(std::string_view field, std::string_view text, std::stri
         refuse(field, std::string(message));
 }
 
-void checkTemperature(std::string_view field, std::string_view text) {
+namespace {
+
+// An optional number from lowest to highest: empty, or a number in that span. A text that is no
+// number is refused with `notNumber`, a number outside the span with `outside`.
+void checkNumberWithin(std::string_view field, std::string_view text, double lowest, double highest,
+                       std::string_view notNumber, std::string_view outside) {
     if (text.empty())
         return;
-    const std::optional<double> degrees = threadcalc::textToNumber(text);
-    if (!degrees)
-        refuse(field, messages::kTemperatureNumber);
-    if (*degrees < kLowestTemperature || *degrees > kHighestTemperature)
-        refuse(field, messages::kTemperatureRange);
+    const std::optional<double> value = threadcalc::textToNumber(text);
+    if (!value)
+        refuse(field, notNumber);
+    if (*value < lowest || *value > highest)
+        refuse(field, outside);
+}
+
+} // namespace
+
+void checkTemperature(std::string_view field, std::string_view text) {
+    checkNumberWithin(field, text, kLowestTemperature, kHighestTemperature,
+                      messages::kTemperatureNumber, messages::kTemperatureRange);
 }
 
 void checkHumidity(std::string_view field, std::string_view text) {
-    if (text.empty())
-        return;
-    const std::optional<double> percent = threadcalc::textToNumber(text);
-    if (!percent || *percent < 0 || *percent > 100)
-        refuse(field, messages::kHumidityRange);
+    // One message says both what it must be and its span.
+    checkNumberWithin(field, text, kLowestHumidity, kHighestHumidity, messages::kHumidityRange,
+                      messages::kHumidityRange);
 }
 
 } // namespace threadregister
