@@ -96,6 +96,10 @@ std::optional<WireConvention> conventionFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view conventionName(WireConvention convention) {
+    return convention == WireConvention::ZeroForce ? kConventionNames[1] : kConventionNames[0];
+}
+
 std::optional<Decision> decisionFromName(std::string_view name) {
     for (std::size_t i = 0; i < kDecisionNames.size(); ++i) {
         if (name == kDecisionNames[i])

@@ -43,6 +43,7 @@ enum class WireConvention {
 // The convention by the name the options, batch columns and stored standards use: "functional"
 // or "zero-force"; nothing for another text.
 std::optional<WireConvention> conventionFromName(std::string_view name);
+std::string_view conventionName(WireConvention convention);
 
 struct WireCertificate {
     std::optional<double> diameter; // certified, mm; nothing: the sheet's nominal wire

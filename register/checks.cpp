@@ -6,8 +6,6 @@
 #include "register/register_messages.h"
 #include "report/utf8.h"
 
-#include <charconv>
-
 namespace threadregister {
 
 namespace {
@@ -112,12 +110,10 @@ Date checkedPastDate(std::string_view field, std::string_view text) {
 int checkedInterval(std::string_view field, std::string_view text) {
     if (text.empty())
         return kDefaultIntervalMonths;
-    int months = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), months);
-    if (error != std::errc() || end != text.data() + text.size() || months < 1 ||
-        months > kMaxIntervalMonths)
+    const auto months = threadcalc::wholeNumberIn(text, 1, kMaxIntervalMonths);
+    if (!months)
         refuse(field, messages::kIntervalRange);
-    return months;
+    return static_cast<int>(*months);
 }
 
 void checkNumberOrEmpty(std::string_view field, std::string_view text, std::string_view message) {

@@ -40,6 +40,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 using namespace threadcalc;
 using namespace threadcalc::gui;
@@ -245,10 +246,13 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
         QStringLiteral("postgresql://127.0.0.1:%1/db?user=u").arg(listener.serverPort()).toUtf8());
 
     MessageBoxWatcher watcher;
-    EventLoopProbe probe;
+    // The probe starts at the click that starts the register call, so that the click's own work
+    // counts: the typing before it is the test's, not a window that does not answer.
+    std::optional<EventLoopProbe> probe;
     QWidget* waiting = nullptr;
     if (action == QLatin1String("register")) {
         QVERIFY(test::makeActive(*m_main));
+        probe.emplace();
         QTest::keyClick(m_main.get(), Qt::Key_R, Qt::ControlModifier);
         waiting = m_main->findChild<RegisterWindow*>();
     } else {
@@ -257,6 +261,7 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
         byAccessibleName<QLineEdit>(*m_inspection, QStringLiteral("通规编号"))
             ->setText(QStringLiteral("G-1"));
         auto* button = m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister"));
+        probe.emplace();
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(m_inspection->isSavingToRegister());
         // A second click while it waits saves nothing more.
@@ -273,9 +278,9 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
     QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingConnections(), 5000);
     QTcpSocket* connection = listener.nextPendingConnection();
     QTest::qWait(1500);
-    QVERIFY2(
-        probe.longestWait() < 500,
-        qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(probe.longestWait())));
+    QVERIFY2(probe->longestWait() < 500,
+             qPrintable(
+                 QStringLiteral("the window did not answer for %1 ms").arg(probe->longestWait())));
 
     // 取消 ends the program, and with it its connection.
     auto* cancel = wait->findChild<QPushButton*>(QStringLiteral("cancelRegisterCall"));
@@ -537,9 +542,10 @@ void RegisterCallTest::numberBoxesCompleteFromTheRegister() {
         "THREAD_CALC_REGISTER",
         QStringLiteral("postgresql://127.0.0.1:%1/db?user=u").arg(listener.serverPort()).toUtf8());
     MessageBoxWatcher watcher;
-    EventLoopProbe probe;
     test::typeInto(*m_main, "txta", "12");
     test::typeInto(*m_main, "txtb", "1.75");
+    // From the click that starts the read on: the typing is not the window's wait.
+    EventLoopProbe probe;
     test::clickControl(*m_main, "Command1");
     QVERIFY(numbers.isReading());
     QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingConnections(), 5000);
