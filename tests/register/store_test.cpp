@@ -963,11 +963,30 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
             all.insert(all.end(), list.begin(), list.end());
         return all;
     };
+    // Version 6 had no checks of the dates of its own tables (SQLite's are copied without them,
+    // and their triggers go with them), and no function to refresh the statistics.
+    std::vector<std::string> withoutDateChecks;
+    if (backend() == Backend::Sqlite) {
+        for (const char* table : {"standards", "standard_retirements", "approvals"})
+            withoutDateChecks.push_back(std::string("CREATE TABLE old AS SELECT * FROM ") + table +
+                                        "; DROP TABLE " + table + "; ALTER TABLE old RENAME TO " +
+                                        table);
+    } else {
+        withoutDateChecks = {"ALTER TABLE standards DROP CONSTRAINT standards_calibrated",
+                             "ALTER TABLE standards DROP CONSTRAINT standards_due",
+                             "ALTER TABLE standard_retirements"
+                             " DROP CONSTRAINT standard_retirements_date",
+                             "ALTER TABLE approvals DROP CONSTRAINT approvals_date",
+                             "DROP FUNCTION analyze_register"};
+    }
     // Version 5 had no lab, standards or certificates; their triggers go with their tables.
     std::vector<std::string> withoutCertificates;
+    if (backend() == Backend::Postgresql)
+        withoutCertificates.emplace_back("DROP FUNCTION analyze_register");
     for (const char* table :
          {"approvals", "certificates", "standard_retirements", "standards", "lab_settings"})
         withoutCertificates.push_back(std::string("DROP TABLE ") + table);
+    const auto version6 = withoutDateChecks;
     const auto version5 = withoutCertificates;
     const auto version4 = joinedLists({withoutCertificates, withoutCodes});
     const auto version3 =
@@ -978,9 +997,9 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
                                        withoutCodes,
                                        {"DROP TABLE gauge_states"},
                                        withoutMLimits});
-    const Case cases[] = {
-        {1, version1}, {2, version2}, {3, version3}, {4, version4}, {5, version5}};
-    static_assert(kSchemaVersion == 6, "add the version before the new one to the cases");
+    const Case cases[] = {{1, version1}, {2, version2}, {3, version3},
+                          {4, version4}, {5, version5}, {6, version6}};
+    static_assert(kSchemaVersion == 7, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         TemporaryFolder own;
