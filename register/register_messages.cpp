@@ -48,6 +48,8 @@ constexpr std::array kCauses = {
     Cause{"FOREIGN KEY constraint failed", "记录所属的量规不在台账中"},
     Cause{"violates foreign key constraint", "记录所属的量规不在台账中"},
     Cause{"permission denied", "没有权限"},
+    // The server knows no such login role, or the role may not log in.
+    Cause{"FATAL: role \"", "台账服务器上没有该用户，或该用户不能登录"},
     Cause{"does not exist", "台账中缺少所需的内容，或数据库不存在"},
     Cause{"no such table", "台账中缺少所需的表"},
 };
