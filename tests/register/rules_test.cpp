@@ -171,6 +171,7 @@ TEST(Messages, DatabaseCausesInChinese) {
          "台账中缺少所需的内容，或数据库不存在"},
         {socket + "FATAL: password authentication failed for user \"station_9\"", "口令错误"},
         {"canceling statement due to lock timeout", "等待其他连接释放记录超时"},
+        {"unable to open database: /no/such/folder/copy.sqlite", "无法打开该文件"},
         {"something new", "数据库出错"},
     };
     for (const auto& [engine, cause] : cases)
