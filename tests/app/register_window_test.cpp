@@ -498,6 +498,17 @@ private slots:
         // The inspector's name shows whole.
         QAbstractItemView* view = history;
         QVERIFY(history->horizontalHeader()->sectionSize(7) >= view->sizeHintForColumn(7));
+        if (onPostgresql()) {
+            // A gauge that another program wrote, with a number no command of ours takes.
+            postgresExecute(m_location.target,
+                            "INSERT INTO gauges (id, diameter, pitch, grade, position, kind, wire,"
+                            " interval_months, note, recorded_at) VALUES (E'R\\u202e1', '10',"
+                            " '1.5', '6', 'H', 'GO', '', 12, '', '2026-12-01T00:00:00Z')");
+            window.refresh();
+            QVERIFY(read(window));
+            QVERIFY2(column(gaugeTable(window), 0).contains(QStringLiteral("R\ufffd1")),
+                     qPrintable(column(gaugeTable(window), 0).join(QLatin1Char(' '))));
+        }
     }
 
     // The chart of a gauge that wears: the trend runs to the day the register predicts, the time
