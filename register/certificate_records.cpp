@@ -23,7 +23,7 @@ std::string certificateNumberText(std::string_view prefix, int year, long long s
 }
 
 std::optional<std::string> overdueNotice(const StandardRecord& standard, const Date& on) {
-    // A stored due date is always a date of the calendar, so that it orders as its text.
+    // Only a due date of the calendar counts (every stored one is one); such dates order as texts.
     if (!parseDate(standard.due) || !threadreport::isStandardOverdue(standard.due, dateText(on)))
         return std::nullopt;
     return threadreport::standardOverdueNote(standard.id, standard.due);
