@@ -278,10 +278,6 @@ std::string standardRetiredOn(std::string_view id, std::string_view date) {
     return joined({"测量标准 ", id, " 已于 ", date, " 停用"});
 }
 
-std::string standardOverdue(std::string_view id, std::string_view due) {
-    return joined({"测量标准 ", id, " 已于 ", due, " 到期"});
-}
-
 std::string overdueRefused(std::string_view notice) {
     return joined({notice, "，本实验室设置超期标准不得出证"});
 }

@@ -201,7 +201,6 @@ std::string unknownStandard(std::string_view id); // 台账中没有测量标准
 // 测量标准 W-1 已有 2026-06-01 的校准记录，新的校准日期应晚于它
 std::string calibrationNotLater(std::string_view id, std::string_view latest);
 std::string standardRetiredOn(std::string_view id, std::string_view date); // …已于 D 停用
-std::string standardOverdue(std::string_view id, std::string_view due);    // …已于 D 到期
 // The save refused under the lab's setting: the notice and the setting that refuses it.
 std::string overdueRefused(std::string_view notice);
 inline constexpr std::string_view kOneStandardOfEachKind =

@@ -2,6 +2,7 @@
 #include "app/register/certificate_actions.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/today.h"
 #include "app/common/window_captions.h"
 #include "app/print/print_server.h"
 #include "app/register/due_list_page.h"
@@ -316,9 +317,7 @@ void RegisterWindow::checkRegister() {
 
 void RegisterWindow::backUpRegister() {
     const QString suggested =
-        QDir(defaultSaveFolder())
-            .filePath(
-                qtText(caption::kBackupFileName).arg(QDate::currentDate().toString(Qt::ISODate)));
+        QDir(defaultSaveFolder()).filePath(qtText(caption::kBackupFileName).arg(todayText()));
     const QString path =
         m_chooseBackupFile ? m_chooseBackupFile(this, suggested)
                            : QFileDialog::getSaveFileName(this, qtText(caption::kBackUpTitle),
@@ -371,9 +370,7 @@ void RegisterWindow::addGauge() {
 
 void RegisterWindow::exportCsv() {
     const QString suggested =
-        QDir(defaultSaveFolder())
-            .filePath(
-                qtText(caption::kExportFileName).arg(QDate::currentDate().toString(Qt::ISODate)));
+        QDir(defaultSaveFolder()).filePath(qtText(caption::kExportFileName).arg(todayText()));
     const QString path = m_chooseExportFile
                              ? m_chooseExportFile(this, suggested)
                              : QFileDialog::getSaveFileName(this, qtText(caption::kExportTitle),
