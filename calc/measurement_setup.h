@@ -43,6 +43,7 @@ enum class WireConvention {
 // The convention by the name the options, batch columns and stored standards use: "functional"
 // or "zero-force"; nothing for another text.
 std::optional<WireConvention> conventionFromName(std::string_view name);
+std::string_view conventionName(WireConvention convention);
 
 struct WireCertificate {
     std::optional<double> diameter; // certified, mm; nothing: the sheet's nominal wire
@@ -133,6 +134,9 @@ std::variant<MeasurementSetup, SetupProblem> readSetup(const SetupTexts& texts,
 
 // The largest difference of the certified wire from the nominal one, mm.
 inline constexpr double kCertifiedWireTolerance = 0.01;
+
+// The largest measuring force a setup takes, N.
+inline constexpr double kMostMeasuringForce = 50.0;
 
 // The certified wire against the nominal wire of the run.
 std::optional<SetupProblem> checkCertifiedWire(const MeasurementSetup& setup, double nominalWire);

@@ -11,6 +11,7 @@
 #include "cli/output_buffer.h"
 #include "cli/register_messages.h"
 #include "cli/register_output.h"
+#include "number_text/number_text.h"
 #include "register/checks.h"
 #include "register/error.h"
 #include "register/import.h"
@@ -26,10 +27,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -201,15 +202,20 @@ threadregister::GaugeSummary summaryOf(threadregister::Register& store, const st
     throw RegisterError(ErrorKind::UnknownGauge, threadregister::messages::unknownGauge(id), "id");
 }
 
+// The whole number of an option, from least to most; else the refusal `message`, naming it.
+long long checkedWholeNumber(std::string_view text, long long least, long long most,
+                             std::string_view message, const char* field) {
+    const auto number = threadcalc::wholeNumberIn(text, least, most);
+    if (!number)
+        throw RegisterError(ErrorKind::BadInput, std::string(message), field);
+    return *number;
+}
+
 int checkedWithin(const std::string& text, bool given) {
     if (!given)
         return threadregister::kDefaultWithinDays;
-    int days = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), days);
-    if (error != std::errc() || end != text.data() + text.size() || days < 0 || days > 36600)
-        throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kWithinRange),
-                            "within");
-    return days;
+    return static_cast<int>(
+        checkedWholeNumber(text, 0, 36600, registerMessages::kWithinRange, "within"));
 }
 
 // The rows of an import file, read one at a time. The file is opened and its header checked
@@ -306,13 +312,9 @@ std::vector<std::string> sortNames() {
 }
 
 long long checkedCount(const std::string& text, const char* field) {
-    long long count = 0;
-    const std::string_view given = threadcalc::trimBlanks(text);
-    const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), count);
-    if (given.empty() || error != std::errc() || end != given.data() + given.size() || count < 0)
-        throw RegisterError(ErrorKind::BadInput, std::string(registerMessages::kCountNumber),
-                            field);
-    return count;
+    return checkedWholeNumber(threadcalc::trimBlanks(text), 0,
+                              std::numeric_limits<long long>::max(), registerMessages::kCountNumber,
+                              field);
 }
 
 // A thread as the list writes it, "M10×1.5-6H" (× or x), in the texts the register keeps.
@@ -690,15 +692,10 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                                     "supersedes");
         }
         std::optional<long long> supersedesNumber;
-        if (inspect->parsed() && supersedesOption->count() > 0) {
-            long long number = 0;
-            const auto [end, error] =
-                std::from_chars(supersedes.data(), supersedes.data() + supersedes.size(), number);
-            if (error != std::errc() || end != supersedes.data() + supersedes.size() || number < 1)
-                throw RegisterError(ErrorKind::BadInput,
-                                    std::string(registerMessages::kRecordNumber), "supersedes");
-            supersedesNumber = number;
-        }
+        if (inspect->parsed() && supersedesOption->count() > 0)
+            supersedesNumber =
+                checkedWholeNumber(supersedes, 1, std::numeric_limits<long long>::max(),
+                                   registerMessages::kRecordNumber, "supersedes");
         const int withinDays =
             checkedWithin(within, listWithin->count() > 0 || dueWithin->count() > 0 ||
                                       standardListWithin->count() > 0);

@@ -2,6 +2,7 @@
 
 #include "calc/captions.h"
 #include "calc/inspection.h"
+#include "calc/measurement_setup.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
 #include "cli/output_buffer.h"
@@ -181,8 +182,9 @@ void appendCsvLine(std::string& out, const std::vector<std::string>& cells, CsvU
     out += '\n';
 }
 
-std::vector<std::string> gaugeCells(const GaugeRecord& gauge, CsvUse use) {
-    const threadregister::Status status = statusOf(gauge);
+// A gauge's own cells, with `status` in its status column: the status it stores in an export and
+// a record's rows, today's in list and due.
+std::vector<std::string> gaugeCells(const GaugeRecord& gauge, std::string_view status) {
     return {gauge.id,
             gauge.thread.diameter,
             gauge.thread.pitch,
@@ -192,25 +194,16 @@ std::vector<std::string> gaugeCells(const GaugeRecord& gauge, CsvUse use) {
             gauge.wire,
             std::to_string(gauge.intervalMonths),
             gauge.note,
-            std::string(use == CsvUse::Exchange ? statusCode(status) : statusCaption(status)),
+            std::string(status),
             gauge.retirement ? gauge.retirement->date : std::string(),
             gauge.retirement ? gauge.retirement->reason : std::string()};
 }
 
-// The cells of the inspection's columns, the derived ones and, for reading, the codes of the
-// row's status and verdict.
-std::vector<std::string> inspectionCells(const GaugeRecord& gauge, const InspectionRecord* record,
-                                         CsvUse use) {
-    std::vector<std::string> codes;
-    if (use == CsvUse::Reading)
-        codes = {std::string(statusCode(statusOf(gauge))),
-                 record ? std::string(threadcalc::verdictCode(record->verdict)) : std::string()};
-    if (!record) {
-        std::vector<std::string> empty(threadregister::kInspectionColumnNames.size() +
-                                       threadregister::kDerivedColumnNames.size());
-        empty.insert(empty.end(), codes.begin(), codes.end());
-        return empty;
-    }
+// The cells of the inspection's columns and the derived ones: empty without a record.
+std::vector<std::string> inspectionCells(const InspectionRecord* record, CsvUse use) {
+    if (!record)
+        return std::vector<std::string>(threadregister::kInspectionColumnNames.size() +
+                                        threadregister::kDerivedColumnNames.size());
     const bool fromM = record->as == threadregister::MeasuredAs::ThreeWire;
     const std::string readings = threadcalc::joinReadings(record->readings);
     std::vector<std::string> cells{
@@ -237,7 +230,25 @@ std::vector<std::string> inspectionCells(const GaugeRecord& gauge, const Inspect
         record->threeWireLimits.max,
         record->threeWireLimits.min,
         record->threeWireLimits.wear};
-    cells.insert(cells.end(), codes.begin(), codes.end());
+    return cells;
+}
+
+void append(std::vector<std::string>& cells, const std::vector<std::string>& more) {
+    cells.insert(cells.end(), more.begin(), more.end());
+}
+
+// A row of the export's columns: a gauge with the status it stores and one of its records, or
+// none; for reading, the codes of that status and of the record's verdict after them.
+std::vector<std::string> rowCells(const GaugeRecord& gauge, const InspectionRecord* record,
+                                  CsvUse use) {
+    const threadregister::Status status = statusOf(gauge);
+    std::vector<std::string> cells =
+        gaugeCells(gauge, use == CsvUse::Exchange ? statusCode(status) : statusCaption(status));
+    append(cells, inspectionCells(record, use));
+    if (use == CsvUse::Reading)
+        append(cells,
+               {std::string(statusCode(status)),
+                record ? std::string(threadcalc::verdictCode(record->verdict)) : std::string()});
     return cells;
 }
 
@@ -254,18 +265,11 @@ void appendCsvRows(std::string& out, const std::vector<GaugeSummary>& gauges,
         if (gauge == byId.end())
             continue;
         inspected[record.gaugeId] = true;
-        std::vector<std::string> cells = gaugeCells(*gauge->second, use);
-        const auto more = inspectionCells(*gauge->second, &record, use);
-        cells.insert(cells.end(), more.begin(), more.end());
-        appendCsvLine(out, cells, use);
+        appendCsvLine(out, rowCells(*gauge->second, &record, use), use);
     }
     for (const GaugeSummary& summary : gauges) {
-        if (inspected.contains(summary.gauge.id))
-            continue;
-        std::vector<std::string> cells = gaugeCells(summary.gauge, use);
-        const auto more = inspectionCells(summary.gauge, nullptr, use);
-        cells.insert(cells.end(), more.begin(), more.end());
-        appendCsvLine(out, cells, use);
+        if (!inspected.contains(summary.gauge.id))
+            appendCsvLine(out, rowCells(summary.gauge, nullptr, use), use);
     }
 }
 
@@ -392,6 +396,36 @@ private:
     bool m_any = false;
 };
 
+// A JSON object at the top, exactly as dump(2) writes it: the members of `head` first, then
+// arrays whose elements are written as they come, each filled by `fill(JsonArrayWriter&)`.
+class JsonObjectWriter {
+public:
+    JsonObjectWriter(OutputBuffer& out, const Json& head) : m_out(out) {
+        if (head.empty()) {
+            m_out.data() += '{';
+            return;
+        }
+        std::string text = head.dump(2, ' ', false, Json::error_handler_t::replace);
+        text.erase(text.size() - 2); // "\n}": the arrays follow
+        m_out.data() += text;
+        m_any = true;
+    }
+    template <typename Fill> void array(std::string_view key, Fill fill) {
+        m_out.data() += m_any ? ",\n  " : "\n  ";
+        m_out.data() += Json(key).dump();
+        m_out.data() += ": ";
+        JsonArrayWriter elements(m_out, 1);
+        fill(elements);
+        elements.end();
+        m_any = true;
+    }
+    void end() { m_out.data() += m_any ? "\n}\n" : "}\n"; }
+
+private:
+    OutputBuffer& m_out;
+    bool m_any = false;
+};
+
 std::vector<std::string> stateCells(const GaugeSummary& summary) {
     return {summary.lastInspection.value_or(std::string()),
             verdictCaptionOr(summary, ""),
@@ -469,15 +503,16 @@ void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSo
     }
 }
 
-// A gauge's own cells in list and due: its status is today's, 不合格 for a gauge rejected by its
-// latest record in force, as the table, JSON and status_code say; an export keeps the status it
-// stores.
-std::vector<std::string> listedGaugeCells(const GaugeSummary& summary) {
-    std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Reading);
-    const auto& names = threadregister::kGaugeColumnNames;
-    const auto status = std::find(names.begin(), names.end(), std::string_view("status"));
-    if (status != names.end())
-        cells[static_cast<std::size_t>(status - names.begin())] = statusText(summary);
+// A gauge's row in list and due: its own cells with today's status (不合格 for a gauge rejected by
+// its latest record in force, as the table, JSON and status_code say; an export keeps the status
+// it stores), the empty cells of a record (a list has none, nor their codes), `between`, then its
+// state cells.
+std::vector<std::string> listedRowCells(const GaugeSummary& summary,
+                                        const std::vector<std::string>& between = {}) {
+    std::vector<std::string> cells = gaugeCells(summary.gauge, statusText(summary));
+    append(cells, inspectionCells(nullptr, CsvUse::Reading));
+    append(cells, between);
+    append(cells, stateCells(summary));
     return cells;
 }
 
@@ -490,12 +525,7 @@ void writeGaugeCsv(OutputBuffer& out, const GaugeSource& gauges) {
                   threadregister::kStateColumnNames.end());
     appendCsvLine(out.data(), header, CsvUse::Reading);
     gauges([&out](const GaugeSummary& summary) {
-        std::vector<std::string> cells = listedGaugeCells(summary);
-        const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
-        cells.insert(cells.end(), empty.begin(), empty.end());
-        const auto state = stateCells(summary);
-        cells.insert(cells.end(), state.begin(), state.end());
-        appendCsvLine(out.data(), cells, CsvUse::Reading);
+        appendCsvLine(out.data(), listedRowCells(summary), CsvUse::Reading);
         rowWritten(out);
     });
 }
@@ -625,28 +655,23 @@ void writeGaugePage(OutputBuffer& out, OutputFormat format, const GaugePage& pag
     for (const auto& thread : page.threads)
         threads.push_back(threadJson(thread));
     head["threads"] = threads;
-    std::string text = head.dump(2, ' ', false, Json::error_handler_t::replace);
-    text.erase(text.size() - 2); // "\n}": the gauges follow
-    out.data() += text;
-    out.data() += ",\n  \"gauges\": ";
-    JsonArrayWriter array(out, 1);
-    gauges([&array](const GaugeSummary& summary) { array.add(gaugeJson(summary)); });
-    array.end();
-    out.data() += "\n}\n";
+    JsonObjectWriter object(out, head);
+    object.array("gauges", [&gauges](JsonArrayWriter& array) {
+        gauges([&array](const GaugeSummary& summary) { array.add(gaugeJson(summary)); });
+    });
+    object.end();
 }
 
 void writeHistory(OutputBuffer& out, OutputFormat format, const GaugeSummary& gauge,
                   const RecordSource& records) {
     switch (format) {
     case OutputFormat::Json: {
-        std::string text = gaugeJson(gauge).dump(2, ' ', false, Json::error_handler_t::replace);
-        text.erase(text.size() - 2); // "\n}": the records follow
-        out.data() += text;
-        out.data() += ",\n  \"inspections\": ";
-        JsonArrayWriter array(out, 1);
-        records([&array](const InspectionRecord& record) { array.add(inspectionJson(record)); });
-        array.end();
-        out.data() += "\n}\n";
+        JsonObjectWriter object(out, gaugeJson(gauge));
+        object.array("inspections", [&records](JsonArrayWriter& array) {
+            records(
+                [&array](const InspectionRecord& record) { array.add(inspectionJson(record)); });
+        });
+        object.end();
         return;
     }
     case OutputFormat::Csv: {
@@ -655,19 +680,14 @@ void writeHistory(OutputBuffer& out, OutputFormat format, const GaugeSummary& ga
                       CsvUse::Reading);
         bool any = false;
         records([&](const InspectionRecord& record) {
-            std::vector<std::string> cells = gaugeCells(gauge.gauge, CsvUse::Reading);
-            const auto more = inspectionCells(gauge.gauge, &record, CsvUse::Reading);
-            cells.insert(cells.end(), more.begin(), more.end());
-            appendCsvLine(out.data(), cells, CsvUse::Reading);
+            appendCsvLine(out.data(), rowCells(gauge.gauge, &record, CsvUse::Reading),
+                          CsvUse::Reading);
             any = true;
             rowWritten(out);
         });
-        if (!any) {
-            std::vector<std::string> cells = gaugeCells(gauge.gauge, CsvUse::Reading);
-            const auto more = inspectionCells(gauge.gauge, nullptr, CsvUse::Reading);
-            cells.insert(cells.end(), more.begin(), more.end());
-            appendCsvLine(out.data(), cells, CsvUse::Reading);
-        }
+        if (!any)
+            appendCsvLine(out.data(), rowCells(gauge.gauge, nullptr, CsvUse::Reading),
+                          CsvUse::Reading);
         return;
     }
     case OutputFormat::Text: {
@@ -690,20 +710,19 @@ void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
                  const GaugeSource& gauges, const InspectionSource& inspections,
                  const GaugeSource& neverInspected) {
     if (format == OutputFormat::Json) {
-        out.data() += "{\n  \"gauges\": ";
-        JsonArrayWriter gaugeArray(out, 1);
-        gauges([&gaugeArray](const GaugeSummary& summary) {
-            gaugeArray.add(gaugeJson(summary, Naming::Codes));
+        JsonObjectWriter object(out, Json::object());
+        object.array("gauges", [&gauges](JsonArrayWriter& array) {
+            gauges([&array](const GaugeSummary& summary) {
+                array.add(gaugeJson(summary, Naming::Codes));
+            });
         });
-        gaugeArray.end();
-        out.data() += ",\n  \"inspections\": ";
-        JsonArrayWriter inspectionArray(out, 1);
-        inspections([&inspectionArray](const GaugeRecord&, const InspectionRecord& record,
-                                       const threadregister::CertificateRecord*) {
-            inspectionArray.add(inspectionJson(record, Naming::Codes));
+        object.array("inspections", [&inspections](JsonArrayWriter& array) {
+            inspections([&array](const GaugeRecord&, const InspectionRecord& record,
+                                 const threadregister::CertificateRecord*) {
+                array.add(inspectionJson(record, Naming::Codes));
+            });
         });
-        inspectionArray.end();
-        out.data() += "\n}\n";
+        object.end();
         return;
     }
     if (byteOrderMark)
@@ -723,20 +742,14 @@ void writeExport(OutputBuffer& out, OutputFormat format, bool byteOrderMark,
     };
     inspections([&out, &certificateCells](const GaugeRecord& gauge, const InspectionRecord& record,
                                           const threadregister::CertificateRecord* certificate) {
-        std::vector<std::string> cells = gaugeCells(gauge, CsvUse::Exchange);
-        const auto more = inspectionCells(gauge, &record, CsvUse::Exchange);
-        cells.insert(cells.end(), more.begin(), more.end());
-        const auto own = certificateCells(certificate);
-        cells.insert(cells.end(), own.begin(), own.end());
+        std::vector<std::string> cells = rowCells(gauge, &record, CsvUse::Exchange);
+        append(cells, certificateCells(certificate));
         appendCsvLine(out.data(), cells, CsvUse::Exchange);
         rowWritten(out);
     });
     neverInspected([&out, &certificateCells](const GaugeSummary& summary) {
-        std::vector<std::string> cells = gaugeCells(summary.gauge, CsvUse::Exchange);
-        const auto more = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
-        cells.insert(cells.end(), more.begin(), more.end());
-        const auto own = certificateCells(nullptr);
-        cells.insert(cells.end(), own.begin(), own.end());
+        std::vector<std::string> cells = rowCells(summary.gauge, nullptr, CsvUse::Exchange);
+        append(cells, certificateCells(nullptr));
         appendCsvLine(out.data(), cells, CsvUse::Exchange);
         rowWritten(out);
     });
@@ -793,8 +806,10 @@ std::string standardValues(const StandardRecord& standard) {
         add(shown(standard.nominal) + " → " + shown(standard.diameter) + " mm");
         if (!standard.u.empty())
             add("U " + shown(standard.u) + " mm");
-        add(standard.convention == "zero-force" ? registerMessages::kZeroForceConvention
-                                                : registerMessages::kFunctionalConvention);
+        add(threadcalc::conventionFromName(standard.convention) ==
+                    threadcalc::WireConvention::ZeroForce
+                ? registerMessages::kZeroForceConvention
+                : registerMessages::kFunctionalConvention);
         if (!standard.force.empty())
             add(shown(standard.force) + " N");
     } else {
@@ -976,16 +991,10 @@ void appendDue(std::string& out, OutputFormat format, const std::vector<GaugeSum
         header.insert(header.end(), threadregister::kStateColumnNames.begin(),
                       threadregister::kStateColumnNames.end());
         appendCsvLine(out, header, CsvUse::Reading);
-        for (const GaugeSummary& summary : gauges) {
-            std::vector<std::string> cells = listedGaugeCells(summary);
-            const auto empty = inspectionCells(summary.gauge, nullptr, CsvUse::Exchange);
-            cells.insert(cells.end(), empty.begin(), empty.end());
-            cells.emplace_back("gauge");
-            cells.resize(cells.size() + std::size(kStandardCsvColumns));
-            const auto state = stateCells(summary);
-            cells.insert(cells.end(), state.begin(), state.end());
-            appendCsvLine(out, cells, CsvUse::Reading);
-        }
+        std::vector<std::string> between(1 + std::size(kStandardCsvColumns));
+        between[0] = "gauge";
+        for (const GaugeSummary& summary : gauges)
+            appendCsvLine(out, listedRowCells(summary, between), CsvUse::Reading);
         for (const StandardSummary& summary : standards) {
             std::vector<std::string> cells(columns.size());
             cells[0] = summary.standard.id;

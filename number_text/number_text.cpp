@@ -613,6 +613,14 @@ std::optional<double> textToNumber(std::string_view text) {
     return parsed->value;
 }
 
+std::optional<long long> wholeNumberIn(std::string_view text, long long least, long long most) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
 std::string shortestText(std::string_view text) {
     text = trimBlanks(text);
     const std::optional<double> value = textToNumber(text);

@@ -50,6 +50,11 @@ bool isNumberText(std::string_view text);
 // The double nearest to the decimal value of a number text; nothing for any other text.
 std::optional<double> textToNumber(std::string_view text);
 
+// The whole number a text writes in decimal digits alone, with a minus sign before a negative
+// one (no plus sign, no blanks, no point), when it lies from `least` to `most`; nothing for any
+// other text, a number out of that span among them.
+std::optional<long long> wholeNumberIn(std::string_view text, long long least, long long most);
+
 // The shortest text that reads back as the same double as a number text: "10" for "10.000",
 // "1e+300" for a 1 followed by 300 zeros. Any other text without the blanks around it.
 std::string shortestText(std::string_view text);

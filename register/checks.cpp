@@ -6,8 +6,6 @@
 #include "register/register_messages.h"
 #include "report/utf8.h"
 
-#include <charconv>
-
 namespace threadregister {
 
 namespace {
@@ -28,6 +26,34 @@ bool isHidden(char32_t code) {
            (code >= 0x2028 && code <= 0x202e) || (code >= 0x2060 && code <= 0x206f) ||
            code == 0xfeff || (code >= 0xfff9 && code <= 0xfffb) ||
            (code >= 0xe0000 && code <= 0xe007f);
+}
+
+// The blanks of other scripts and widths, which show as a space or as nothing at an end: the
+// no-break space, the ideographic space of a Chinese input method, and the other spaces of
+// Unicode's separator class.
+bool isWideBlank(char32_t code) {
+    return code == 0xa0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x202f ||
+           code == 0x205f || code == 0x3000;
+}
+
+// The number without blanks of any kind before and after it.
+std::string_view trimAllBlanks(std::string_view text) {
+    text = threadcalc::trimBlanks(text);
+    while (!text.empty()) {
+        const threadreport::Utf8Step step = threadreport::decodeUtf8(text);
+        if (!isWideBlank(step.code))
+            break;
+        text = threadcalc::trimBlanks(text.substr(step.length));
+    }
+    while (!text.empty()) {
+        std::size_t start = text.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (!isWideBlank(threadreport::decodeUtf8(text.substr(start)).code))
+            break;
+        text = threadcalc::trimBlanks(text.substr(0, start));
+    }
+    return text;
 }
 
 // YYYY-MM-DD in digits, whatever day it names.
@@ -55,7 +81,7 @@ void checkText(std::string_view field, std::string_view text) {
 std::string checkedId(std::string_view given) {
     if (!threadreport::isValidUtf8(given))
         refuse("id", messages::kNotUtf8);
-    const std::string_view id = threadcalc::trimBlanks(given);
+    const std::string_view id = trimAllBlanks(given);
     if (id.empty())
         refuse("id", messages::kEnterId);
     std::size_t characters = 0;
@@ -78,7 +104,7 @@ std::string idKey(std::string_view id) {
         char32_t code = step.code;
         if (code >= 0xff01 && code <= 0xff5e) // full-width ASCII
             code -= 0xfee0;
-        else if (code == 0x3000) // the ideographic space
+        else if (isWideBlank(code)) // a blank inside the number, as any blank
             code = ' ';
         if (code >= 'A' && code <= 'Z')
             code += 'a' - 'A';
@@ -112,12 +138,10 @@ Date checkedPastDate(std::string_view field, std::string_view text) {
 int checkedInterval(std::string_view field, std::string_view text) {
     if (text.empty())
         return kDefaultIntervalMonths;
-    int months = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), months);
-    if (error != std::errc() || end != text.data() + text.size() || months < 1 ||
-        months > kMaxIntervalMonths)
+    const auto months = threadcalc::wholeNumberIn(text, 1, kMaxIntervalMonths);
+    if (!months)
         refuse(field, messages::kIntervalRange);
-    return months;
+    return static_cast<int>(*months);
 }
 
 void checkNumberOrEmpty(std::string_view field, std::string_view text, std::string_view message) {
@@ -125,22 +149,32 @@ void checkNumberOrEmpty(std::string_view field, std::string_view text, std::stri
         refuse(field, std::string(message));
 }
 
-void checkTemperature(std::string_view field, std::string_view text) {
+namespace {
+
+// An optional number from lowest to highest: empty, or a number in that span. A text that is no
+// number is refused with `notNumber`, a number outside the span with `outside`.
+void checkNumberWithin(std::string_view field, std::string_view text, double lowest, double highest,
+                       std::string_view notNumber, std::string_view outside) {
     if (text.empty())
         return;
-    const std::optional<double> degrees = threadcalc::textToNumber(text);
-    if (!degrees)
-        refuse(field, messages::kTemperatureNumber);
-    if (*degrees < kLowestTemperature || *degrees > kHighestTemperature)
-        refuse(field, messages::kTemperatureRange);
+    const std::optional<double> value = threadcalc::textToNumber(text);
+    if (!value)
+        refuse(field, notNumber);
+    if (*value < lowest || *value > highest)
+        refuse(field, outside);
+}
+
+} // namespace
+
+void checkTemperature(std::string_view field, std::string_view text) {
+    checkNumberWithin(field, text, kLowestTemperature, kHighestTemperature,
+                      messages::kTemperatureNumber, messages::kTemperatureRange);
 }
 
 void checkHumidity(std::string_view field, std::string_view text) {
-    if (text.empty())
-        return;
-    const std::optional<double> percent = threadcalc::textToNumber(text);
-    if (!percent || *percent < 0 || *percent > 100)
-        refuse(field, messages::kHumidityRange);
+    // One message says both what it must be and its span.
+    checkNumberWithin(field, text, kLowestHumidity, kHighestHumidity, messages::kHumidityRange,
+                      messages::kHumidityRange);
 }
 
 } // namespace threadregister

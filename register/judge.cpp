@@ -94,6 +94,27 @@ threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::stri
     return Judge().checkedLimits(thread, kind, wire);
 }
 
+std::optional<threadcalc::Verdict> Judge::verdictAgainst(const JudgeRequest& request,
+                                                         const threadcalc::DecisionRule& rule,
+                                                         const threadcalc::LimitTexts& limits) {
+    const bool fromM = request.as == MeasuredAs::ThreeWire;
+    const threadcalc::CompletedRun& run =
+        this->run(request.thread, fromM ? request.wire : std::string_view());
+    return threadcalc::verdictAgainst(run.sheet, run.outcome,
+                                      {request.kind, request.as, {request.readings}}, rule, limits);
+}
+
+std::optional<threadcalc::EShift> Judge::shiftOfE(const Thread& thread, std::string_view wire,
+                                                  double M) {
+    return threadcalc::setupShiftOfE(run(thread, wire).sheet, M);
+}
+
+std::optional<threadcalc::ThreeWireRange>
+Judge::threeWireLimitsFor(const Thread& thread, std::string_view wire, Gauge kind,
+                          const std::vector<double>& M, const std::vector<double>& E) {
+    return threadcalc::threeWireLimitsFor(run(thread, wire).sheet, kind, M, E);
+}
+
 Judgement judgeInspection(const JudgeRequest& request) {
     return Judge().judge(request);
 }

@@ -61,7 +61,7 @@ bool isAscii(std::string_view text) {
 
 } // namespace
 
-std::string databaseCause(std::string_view engineText) {
+std::string databaseCause(std::string_view engineText, std::string_view detail) {
     if (!isAscii(engineText))
         return std::string(engineText);
     std::string_view cause = "数据库出错";
@@ -71,7 +71,9 @@ std::string databaseCause(std::string_view engineText) {
             break;
         }
     }
-    return joined({cause, "（", engineText, "）"});
+    if (detail.empty())
+        return joined({cause, "（", engineText, "）"});
+    return joined({cause, "（", engineText, " DETAIL: ", detail, "）"});
 }
 
 std::string serverNotAnswering(std::string_view host, std::string_view port) {
@@ -168,6 +170,10 @@ std::string inspectedAfterRetirement(std::string_view date, std::string_view ret
     return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
 }
 
+std::string retiredBeforeInspection(std::string_view retired, std::string_view date) {
+    return joined({"停用日期 ", retired, " 早于检验日期 ", date});
+}
+
 std::string missingTrigger(std::string_view name) {
     return joined({"台账的保护触发器缺失：", name});
 }
@@ -233,6 +239,18 @@ std::string cannotUpgrade(UpgradeField field, std::string_view key, std::string_
     case UpgradeField::RetirementDate:
         return joined({"台账不能升级：量规 ", key, " 的停用日期“", value, "”不在 ", first, " 至 ",
                        last, " 之间"});
+    case UpgradeField::StandardCalibrated:
+        return joined({"台账不能升级：测量标准 ", key, " 的校准日期“", value, "”不在 ", first,
+                       " 至 ", last, " 之间"});
+    case UpgradeField::StandardDue:
+        return joined({"台账不能升级：测量标准 ", key, " 的有效期至“", value, "”不是 ", first,
+                       " 以后的日期"});
+    case UpgradeField::StandardRetirementDate:
+        return joined({"台账不能升级：测量标准 ", key, " 的停用日期“", value, "”不在 ", first,
+                       " 至 ", last, " 之间"});
+    case UpgradeField::ApprovalDate:
+        return joined({"台账不能升级：证书 ", key, " 的批准日期“", value, "”不在 ", first, " 至 ",
+                       last, " 之间"});
     }
     return {};
 }
@@ -280,6 +298,40 @@ std::string certificateNumberTaken(std::string_view number) {
 
 std::string certificateNumberRepeated(std::string_view number, long line) {
     return joined({"证书编号 ", number, " 已在第 ", std::to_string(line), " 行出现"});
+}
+
+std::string unknownVerdict(std::string_view text) {
+    return joined({"判定结果“", text, "”无法识别"});
+}
+
+std::string ruleUDiffers(std::string_view u, std::string_view uncertainty) {
+    return joined({"判定规则的 U ", u, " 与 uncertainty ", uncertainty, " 不符"});
+}
+
+std::string limitDiffers(std::string_view expected) {
+    return joined({"按该量规的螺纹，界限应为 ", expected});
+}
+
+std::string pitchDiameterCount(std::size_t count) {
+    return joined({"每个读数应有一个中径，共 ", std::to_string(count), " 个"});
+}
+
+std::string pitchDiameterDiffers(std::size_t place, std::string_view expected) {
+    return joined({"第 ", std::to_string(place), " 个中径应为 ", expected});
+}
+
+std::string offsetBeyondSetup(std::string_view offset, std::string_view low,
+                              std::string_view high) {
+    return joined({"中径相对按名义三针计算的值偏移 ", offset,
+                   " 毫米，超出所用三针和测力可能造成的 ", low, " 至 ", high, " 毫米"});
+}
+
+std::string verdictDoesNotFollow(std::string_view expected) {
+    return joined({"按读数、界限和判定规则，结论应为“", expected, "”"});
+}
+
+std::string certificateDiffersFromRecord(std::string_view what) {
+    return joined({"证书与检验记录不符：", what});
 }
 
 std::string badCertificateContent(std::string_view problem) {

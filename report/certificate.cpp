@@ -43,22 +43,17 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
     return out;
 }
 
-// The codes of closed sets as the JSON form writes them; they never change with a caption.
+// The codes of closed sets as the JSON form writes them; they never change with a caption. The
+// core's names serve where it has them (the decision rule, the wire convention, the verdict); the
+// others are the content's own.
 template <typename Enum> struct Code {
     Enum value;
     std::string_view code;
 };
 
 constexpr std::array<Code<Gauge>, 2> kGaugeCodes = {{{Gauge::Go, "go"}, {Gauge::NotGo, "not_go"}}};
-constexpr std::array<Code<StandardKind>, 2> kStandardKindCodes = {
-    {{StandardKind::Wire, "wire"}, {StandardKind::Instrument, "instrument"}}};
-constexpr std::array<Code<WireConvention>, 2> kConventionCodes = {
-    {{WireConvention::Functional, "functional"}, {WireConvention::ZeroForce, "zero-force"}}};
 constexpr std::array<Code<MeasuredAs>, 2> kMeasuredAsCodes = {
     {{MeasuredAs::ThreeWire, "M"}, {MeasuredAs::PitchDiameter, "pitch"}}};
-constexpr std::array<Code<Decision>, 3> kDecisionCodes = {{{Decision::Simple, "simple"},
-                                                           {Decision::Guarded, "guarded"},
-                                                           {Decision::NonBinary, "non-binary"}}};
 
 template <typename Enum, std::size_t N>
 std::string_view codeOf(const std::array<Code<Enum>, N>& codes, Enum value) {
@@ -67,6 +62,15 @@ std::string_view codeOf(const std::array<Code<Enum>, N>& codes, Enum value) {
             return code.code;
     }
     return {};
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> fromCode(const std::array<Code<Enum>, N>& codes, std::string_view text) {
+    for (const Code<Enum>& code : codes) {
+        if (code.code == text)
+            return code.value;
+    }
+    return std::nullopt;
 }
 
 // A field that cannot be read, named by its path in the JSON form.
@@ -123,20 +127,22 @@ public:
             }
         }
     }
-    template <typename Enum, std::size_t N>
-    void get(std::string_view key, Enum& value, const std::array<Code<Enum>, N>& codes) const {
+    // A code, read by `fromCode` (a text to an optional Enum).
+    template <typename Enum, typename FromCode>
+    void get(std::string_view key, Enum& value, FromCode fromCode) const {
         if (const Json* field = find(key)) {
             if (field->is_string()) {
-                const std::string code = field->get<std::string>();
-                for (const Code<Enum>& c : codes) {
-                    if (c.code == code) {
-                        value = c.value;
-                        return;
-                    }
+                if (const std::optional<Enum> read = fromCode(field->get<std::string>())) {
+                    value = *read;
+                    return;
                 }
             }
             throw bad(key);
         }
+    }
+    template <typename Enum, std::size_t N>
+    void get(std::string_view key, Enum& value, const std::array<Code<Enum>, N>& codes) const {
+        get(key, value, [&codes](std::string_view text) { return fromCode(codes, text); });
     }
     // The object or array under key; nothing when left out or null.
     const Json* child(std::string_view key) const {
@@ -264,13 +270,6 @@ void readResults(const Reader& reader, CertificateResults& results) {
     reader.get("e_minus_u", results.minusU);
 }
 
-constexpr std::array<Code<Verdict>, std::size(threadcalc::kVerdicts)> verdictCodes() {
-    std::array<Code<Verdict>, std::size(threadcalc::kVerdicts)> codes{};
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        codes[i] = {threadcalc::kVerdicts[i], threadcalc::verdictCode(threadcalc::kVerdicts[i])};
-    return codes;
-}
-
 CertificateContent readContent(const Json& json) {
     const Reader reader(json, "");
     CertificateContent content;
@@ -303,14 +302,14 @@ CertificateContent readContent(const Json& json) {
     reader.get("tolerance_system", content.toleranceSystem);
     readRows(reader, "standards", content.standards,
              [](const Reader& row, CertificateStandard& standard) {
-                 row.get("kind", standard.kind, kStandardKindCodes);
+                 row.get("kind", standard.kind, standardKindFromText);
                  row.get("id", standard.id);
                  row.get("certificate", standard.certificate);
                  row.get("due", standard.due);
                  row.get("overdue", standard.overdue);
                  row.get("diameter", standard.diameter);
                  row.get("u", standard.u);
-                 row.get("convention", standard.convention, kConventionCodes);
+                 row.get("convention", standard.convention, threadcalc::conventionFromName);
                  row.get("force", standard.force);
                  row.get("k", standard.k);
                  row.get("resolution", standard.resolution);
@@ -322,10 +321,10 @@ CertificateContent readContent(const Json& json) {
         readResults(reader.object("results"), content.results);
     if (reader.child("decision")) {
         const Reader decision = reader.object("decision");
-        decision.get("rule", content.decision.rule, kDecisionCodes);
-        static constexpr auto kVerdictCodes = verdictCodes();
+        decision.get("rule", content.decision.rule, threadcalc::decisionFromName);
         if (decision.child("verdict"))
-            decision.get("verdict", content.decision.verdict.emplace(), kVerdictCodes);
+            decision.get("verdict", content.decision.verdict.emplace(),
+                         threadcalc::verdictFromCode);
         decision.get("statement", content.decision.statement);
         decision.get("conformity", content.decision.conformity);
     }
@@ -343,17 +342,29 @@ CertificateContent readContent(const Json& json) {
 
 } // namespace
 
+std::string_view standardKindText(StandardKind kind) {
+    return kind == StandardKind::Wire ? "wire" : "instrument";
+}
+
+std::optional<StandardKind> standardKindFromText(std::string_view text) {
+    for (const StandardKind kind : {StandardKind::Wire, StandardKind::Instrument}) {
+        if (text == standardKindText(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
 std::string toJson(const CertificateContent& content) {
     Json standards = Json::array();
     for (const CertificateStandard& s : content.standards)
-        standards.push_back(Json{{"kind", codeOf(kStandardKindCodes, s.kind)},
+        standards.push_back(Json{{"kind", standardKindText(s.kind)},
                                  {"id", s.id},
                                  {"certificate", s.certificate},
                                  {"due", s.due},
                                  {"overdue", s.overdue},
                                  {"diameter", s.diameter},
                                  {"u", s.u},
-                                 {"convention", codeOf(kConventionCodes, s.convention)},
+                                 {"convention", threadcalc::conventionName(s.convention)},
                                  {"force", s.force},
                                  {"k", s.k},
                                  {"resolution", s.resolution}});
@@ -380,7 +391,7 @@ std::string toJson(const CertificateContent& content) {
         {"humidity", content.humidity},
         {"results", resultsJson(content.results)},
         {"decision",
-         Json{{"rule", codeOf(kDecisionCodes, decision.rule)},
+         Json{{"rule", threadcalc::decisionName(decision.rule)},
               {"verdict",
                decision.verdict ? Json(threadcalc::verdictCode(*decision.verdict)) : Json()},
               {"statement", decision.statement},

@@ -243,6 +243,15 @@ TEST(CertificateJson, RoundTripsExactly) {
         EXPECT_EQ(toJson(std::get<CertificateContent>(back)), json);
     }
     EXPECT_EQ(toJson(CertificateContent{}).rfind("{\"version\":1,", 0), 0U);
+    // The stored codes are the names the options and the register give, so that a content stored
+    // years ago still reads.
+    CertificateContent nonBinary = everyFieldSet();
+    nonBinary.decision.rule = threadcalc::Decision::NonBinary;
+    const std::string stored = toJson(nonBinary);
+    for (const std::string_view code :
+         {R"("convention":"zero-force")", R"("convention":"functional")", R"("rule":"non-binary")",
+          R"("verdict":"conditional_pass_wear")"})
+        EXPECT_NE(stored.find(code), std::string::npos) << code;
 }
 
 TEST(CertificateJson, OlderContentReadsWithDefaults) {
@@ -269,6 +278,10 @@ TEST(CertificateJson, RefusesWhatItCannotRead) {
         {"number of a wrong type", R"({"version":1,"number":12})", "证书内容的字段 /number 无效"},
         {"unknown verdict", R"({"version":1,"decision":{"verdict":"fine"}})",
          "证书内容的字段 /decision/verdict 无效"},
+        {"unknown decision rule", R"({"version":1,"decision":{"rule":"lenient"}})",
+         "证书内容的字段 /decision/rule 无效"},
+        {"unknown wire convention", R"({"version":1,"standards":[{"convention":"zero"}]})",
+         "证书内容的字段 /standards/0/convention 无效"},
         {"unknown budget line", R"({"version":1,"results":{"budget":[{"quantity":"x"}]}})",
          "证书内容的字段 /results/budget/0/quantity 无效"},
         {"standard not an object", R"({"version":1,"standards":[3]})",

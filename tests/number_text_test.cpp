@@ -82,6 +82,37 @@ TEST(NumberText, ReadsValues) {
     EXPECT_FALSE(textToNumber("  12abc").has_value());
 }
 
+// The whole numbers of options and settings: digits alone within the span, else nothing.
+TEST(NumberText, ReadsWholeNumbersWithinASpan) {
+    constexpr long long kMost = std::numeric_limits<long long>::max();
+    const struct {
+        const char* name;
+        std::string_view text;
+        long long least;
+        long long most;
+        std::optional<long long> value;
+    } cases[] = {
+        {"least", "0", 0, 10, 0},
+        {"most", "10", 0, 10, 10},
+        {"below the least", "-1", 0, 10, std::nullopt},
+        {"above the most", "11", 0, 10, std::nullopt},
+        {"negative allowed", "-3", -5, 5, -3},
+        {"leading zeros", "007", 0, 10, 7},
+        {"largest", "9223372036854775807", 0, kMost, kMost},
+        {"beyond long long", "9223372036854775808", 0, kMost, std::nullopt},
+        {"empty", "", 0, 10, std::nullopt},
+        {"plus sign", "+3", 0, 10, std::nullopt},
+        {"blank before", " 3", 0, 10, std::nullopt},
+        {"blank after", "3 ", 0, 10, std::nullopt},
+        {"decimal point", "3.0", 0, 10, std::nullopt},
+        {"exponent", "1e1", 0, 100, std::nullopt},
+        {"letters after", "3x", 0, 10, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeNumberIn(c.text, c.least, c.most), c.value)
+            << c.name << ": \"" << c.text << '"';
+}
+
 TEST(NumberText, WritesPlainDecimalsAtFifteenDigits) {
     const struct {
         double value;

@@ -1,5 +1,7 @@
 #include "app/print/print_server.h"
 
+#include "number_text/number_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -103,12 +104,10 @@ PrintServerAddress configuredPrintServer() {
 int printServerTimeoutMs() {
     constexpr int kDefault = 3000;
     const QByteArray text = qgetenv("THREAD_CALC_PRINT_SERVER_TIMEOUT_MS");
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.isEmpty() || error != std::errc{} || end != text.data() + text.size() || value < 1 ||
-        value > 60000)
-        return kDefault;
-    return value;
+    return static_cast<int>(
+        threadcalc::wholeNumberIn(
+            std::string_view(text.data(), static_cast<std::size_t>(text.size())), 1, 60000)
+            .value_or(kDefault));
 }
 
 namespace {
