@@ -829,6 +829,26 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
     EXPECT_EQ(imported.badRows[0].field, "retired_date");
     EXPECT_EQ(imported.badRows[0].message, "停用日期 2024-12-31 早于检验日期 2025-01-01");
     EXPECT_FALSE(store->gauge("X3")->retirement);
+    // And after the records of the file's earlier rows of a gauge.
+    const auto ofNew = [](const std::string& date, const std::string& e,
+                          const std::string& retired) {
+        NamedCells cells{{"id", "N1"},      {"diameter", "10"}, {"pitch", "1.5"},
+                         {"grade", "6"},    {"position", "H"},  {"gauge", "GO"},
+                         {"wire", "0.866"}, {"date", date},     {"pitch_diameter", e}};
+        if (!retired.empty()) {
+            cells.push_back({"status", "retired"});
+            cells.push_back({"retired_date", retired});
+            cells.push_back({"retired_reason", "丢失"});
+        }
+        return cells;
+    };
+    const auto late = importRows(
+        *store, {row(2, ofNew("2025-05-01", "9.0400", "")), row(3, ofNew("", "", "2025-01-01"))},
+        false);
+    ASSERT_EQ(late.badRows.size(), 1u);
+    EXPECT_EQ(late.badRows[0].line, 3);
+    EXPECT_EQ(late.badRows[0].message, "停用日期 2025-01-01 早于检验日期 2025-05-01");
+    EXPECT_FALSE(store->gauge("N1"));
     // The same day is no earlier.
     EXPECT_NO_THROW(store->retire("X3", "2025-01-01", "丢失"));
     // The kind in any case, or as its caption.
