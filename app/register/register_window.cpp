@@ -635,7 +635,7 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
     const auto joined = [](const std::vector<std::string>& texts) {
         QString all;
         for (const auto& text : texts)
-            all += (all.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(text);
+            all += (all.isEmpty() ? QString() : QStringLiteral("; ")) + shownQtText(text);
         return all;
     };
     const QStringList certificates = certificateNumbersOf(reply.answer);
@@ -650,18 +650,18 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
         const bool fromM = record.as == threadregister::MeasuredAs::ThreeWire;
         const QString cells[] = {
             QString::number(record.number),
-            qtText(record.date),
+            shownQtText(record.date),
             qtText(fromM ? caption::kThreeWire : caption::kMeasuredE),
             joined(record.readings),
             joined(record.pitchDiameters),
             qtText(verdictText(record.verdict)),
             qtText(decisionRuleText(record.rule)),
-            qtText(record.inspector),
+            shownQtText(record.inspector),
             record.temperature.empty()
                 ? QString()
-                : qtText(caption::kValueInDegreesCelsius).arg(qtText(record.temperature)),
-            qtText(record.instrument),
-            qtText(record.note),
+                : qtText(caption::kValueInDegreesCelsius).arg(shownQtText(record.temperature)),
+            shownQtText(record.instrument),
+            shownQtText(record.note),
             correction};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
