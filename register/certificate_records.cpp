@@ -22,18 +22,6 @@ std::string certificateNumberText(std::string_view prefix, int year, long long s
     return number;
 }
 
-std::string_view standardKindText(StandardKind kind) {
-    return kind == StandardKind::Wire ? "wire" : "instrument";
-}
-
-std::optional<StandardKind> standardKindFromText(std::string_view text) {
-    for (const StandardKind kind : {StandardKind::Wire, StandardKind::Instrument}) {
-        if (text == standardKindText(kind))
-            return kind;
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> overdueNotice(const StandardRecord& standard, const Date& on) {
     const auto due = parseDate(standard.due);
     if (!due || !(*due < on))
@@ -64,8 +52,7 @@ setupTextsOf(const StandardRecord& standard) {
 
 threadreport::CertificateStandard certificateStandardOf(const StandardRecord& standard) {
     threadreport::CertificateStandard used;
-    used.kind = standard.kind == StandardKind::Wire ? threadreport::StandardKind::Wire
-                                                    : threadreport::StandardKind::Instrument;
+    used.kind = standard.kind;
     used.id = standard.id;
     used.certificate = standard.certificate;
     used.due = standard.due;

@@ -9,6 +9,7 @@
 #include "register/judge.h"
 #include "register/record_rows.h"
 #include "register/register_messages.h"
+#include "register/schema.h"
 #include "register/store.h"
 #include "register/store_rows.h"
 #include "register/write_transaction.h"
@@ -614,6 +615,10 @@ Importer::PlacedGauge Importer::placedGauge(const Cells& cells) {
         m_judge.checkedLimits(gauge.thread, gauge.kind, gauge.wire);
     }
     checkRetirement(gauge, placed.retirement, placed.retiredBefore);
+    // A new retirement of a gauge the register holds comes after its records there.
+    if (placed.retirement && !placed.retiredBefore && placed.known && placed.known->inRegister &&
+        !m_retirements.contains(gauge.id))
+        refuseRetirementBeforeRecords(m_session, gauge.id, placed.retirement->date, "retired_date");
     return placed;
 }
 
@@ -911,9 +916,10 @@ void Importer::writeStates(const std::vector<KnownGauge*>& owners) {
     // PostgreSQL plans the queries on the records (the state's own guard among them) by
     // statistics that know nothing of the rows this transaction added: once they outnumber what
     // the statistics last saw, a plan that suited a small table scans a big one for every gauge.
-    // Refreshed each time the import's rows double, they stay within a factor of two.
+    // Refreshed each time the import's rows double, they stay within a factor of two; the refresh
+    // runs as the tables' owner, so a station's import has them refreshed too.
     if (m_backend == Backend::Postgresql && m_written >= m_analyzeAt) {
-        m_session << "ANALYZE inspections";
+        m_session << kRefreshStatistics;
         m_analyzeAt = 2 * m_written;
     }
     std::set<long long> superseded;

@@ -61,7 +61,7 @@ bool isAscii(std::string_view text) {
 
 } // namespace
 
-std::string databaseCause(std::string_view engineText) {
+std::string databaseCause(std::string_view engineText, std::string_view detail) {
     if (!isAscii(engineText))
         return std::string(engineText);
     std::string_view cause = "数据库出错";
@@ -71,7 +71,9 @@ std::string databaseCause(std::string_view engineText) {
             break;
         }
     }
-    return joined({cause, "（", engineText, "）"});
+    if (detail.empty())
+        return joined({cause, "（", engineText, "）"});
+    return joined({cause, "（", engineText, " DETAIL: ", detail, "）"});
 }
 
 std::string serverNotAnswering(std::string_view host, std::string_view port) {
@@ -168,6 +170,10 @@ std::string inspectedAfterRetirement(std::string_view date, std::string_view ret
     return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
 }
 
+std::string retiredBeforeInspection(std::string_view retired, std::string_view date) {
+    return joined({"停用日期 ", retired, " 早于检验日期 ", date});
+}
+
 std::string missingTrigger(std::string_view name) {
     return joined({"台账的保护触发器缺失：", name});
 }
@@ -232,6 +238,18 @@ std::string cannotUpgrade(UpgradeField field, std::string_view key, std::string_
                        last, " 之间"});
     case UpgradeField::RetirementDate:
         return joined({"台账不能升级：量规 ", key, " 的停用日期“", value, "”不在 ", first, " 至 ",
+                       last, " 之间"});
+    case UpgradeField::StandardCalibrated:
+        return joined({"台账不能升级：测量标准 ", key, " 的校准日期“", value, "”不在 ", first,
+                       " 至 ", last, " 之间"});
+    case UpgradeField::StandardDue:
+        return joined({"台账不能升级：测量标准 ", key, " 的有效期至“", value, "”不是 ", first,
+                       " 以后的日期"});
+    case UpgradeField::StandardRetirementDate:
+        return joined({"台账不能升级：测量标准 ", key, " 的停用日期“", value, "”不在 ", first,
+                       " 至 ", last, " 之间"});
+    case UpgradeField::ApprovalDate:
+        return joined({"台账不能升级：证书 ", key, " 的批准日期“", value, "”不在 ", first, " 至 ",
                        last, " 之间"});
     }
     return {};

@@ -63,6 +63,8 @@ std::string correctedInFile(std::string_view number);
 inline constexpr std::string_view kColumnWithoutInspection = "没有检验日期和读数的行不能有该列";
 // "检验日期 2026-03-01 晚于停用日期 2026-01-01".
 std::string inspectedAfterRetirement(std::string_view date, std::string_view retired);
+// "停用日期 2026-01-01 早于检验日期 2026-03-01".
+std::string retiredBeforeInspection(std::string_view retired, std::string_view date);
 inline constexpr std::string_view kImportFailed = "导入失败，没有导入任何记录";
 // The judgement a row carries, checked before it is kept.
 std::string unknownVerdict(std::string_view text); // 判定结果“好”无法识别
@@ -122,10 +124,21 @@ inline constexpr std::string_view kCannotConnect = "无法连接台账数据库"
 inline constexpr std::string_view kReadingVersionFailed = "读取台账版本失败";
 inline constexpr std::string_view kCannotMigrate = "无法建立或升级台账";
 std::string laterVersion(long long version, long long ours);
-// A record that the upgrade to version 5 (codes stored, dates checked) cannot take; nothing of
-// the register is changed. "台账不能升级：检验记录 7 的结论“好”无法识别", and
-// "台账不能升级：量规 G-1 的停用日期“0001-01-01”不在 1900-01-01 至 2199-12-31 之间".
-enum class UpgradeField { Verdict, Rule, Date, RetirementDate };
+// A record that the upgrade to version 5 (codes stored, dates checked) or 7 (the dates of the
+// standards and approvals checked) cannot take; nothing of the register is changed.
+// "台账不能升级：检验记录 7 的结论“好”无法识别", and
+// "台账不能升级：量规 G-1 的停用日期“0001-01-01”不在 1900-01-01 至 2199-12-31 之间". A standard's
+// due date has no upper bound: "…测量标准 W-1 的有效期至“2026-13-01”不是 1900-01-01 以后的日期".
+enum class UpgradeField {
+    Verdict,
+    Rule,
+    Date,
+    RetirementDate,
+    StandardCalibrated,
+    StandardDue,
+    StandardRetirementDate,
+    ApprovalDate,
+};
 std::string cannotUpgrade(UpgradeField field, std::string_view key, std::string_view value,
                           std::string_view first, std::string_view last);
 // A stored code that no version of the register writes, such as another program put there.
@@ -138,8 +151,10 @@ inline constexpr std::string_view kSavingRetirementFailed = "保存停用记录�
 inline constexpr std::string_view kCauseSeparator = "：";
 // A database's own words, one line, in a Chinese cause with the engine's text after it in
 // brackets: "台账文件已损坏（database disk image is malformed）". A text already in the
-// register's own words (a trigger's refusal) comes as it is.
-std::string databaseCause(std::string_view engineText);
+// register's own words (a trigger's refusal) comes as it is. The engine's DETAIL, when given,
+// follows its message in the brackets; the cause is chosen by the message alone, whatever
+// language the stored values in the DETAIL are in.
+std::string databaseCause(std::string_view engineText, std::string_view detail = {});
 // "台账服务器 127.0.0.1:5432 没有响应": the server took the connection but never answered.
 std::string serverNotAnswering(std::string_view host, std::string_view port);
 inline constexpr std::string_view kCut = "…";

@@ -292,9 +292,9 @@ std::vector<Constraint> constraintsV5(Backend backend) {
     };
 }
 
-std::string constraintsOf(Backend backend, std::string_view table) {
+std::string constraintsOf(const std::vector<Constraint>& constraints, std::string_view table) {
     std::string out;
-    for (const Constraint& constraint : constraintsV5(backend)) {
+    for (const Constraint& constraint : constraints) {
         if (constraint.table == table)
             out +=
                 joined({", CONSTRAINT ", constraint.name, " CHECK (", constraint.condition, ")"});
@@ -306,8 +306,8 @@ std::string constraintsOf(Backend backend, std::string_view table) {
 std::vector<std::string> sqliteTablesV5() {
     const auto table = [](std::string_view name, std::string_view columns,
                           std::string_view checked) {
-        return joined(
-            {"CREATE TABLE ", name, " (", columns, constraintsOf(Backend::Sqlite, checked), ")"});
+        return joined({"CREATE TABLE ", name, " (", columns,
+                       constraintsOf(constraintsV5(Backend::Sqlite), checked), ")"});
     };
     return {
         table("inspections_v5",
@@ -487,6 +487,100 @@ constexpr Guard kPostgresqlTruncateGuardsV6[] = {
     {"approvals_not_truncated", "TRUNCATE", "approvals", messages::kApprovalKept},
 };
 
+// Version 7: the dates of the tables of version 6 checked as those of version 5 are: a standard's
+// calibration, its retirement and a certificate's approval are dates from kFirstStoredDate to
+// kLastStoredDate; a standard's due date only from kFirstStoredDate on, since it lies ahead and
+// is typed as any date of the calendar. SQLite makes those tables anew with the checks, as
+// version 5 did.
+std::vector<Constraint> constraintsV7(Backend backend) {
+    return {
+        {"standards", "standards_calibrated", storedDate(backend, "calibrated")},
+        {"standards", "standards_due",
+         joined({dateShape(backend, "due"), " AND due >= ", quoted(kFirstStoredDate)})},
+        {"standard_retirements", "standard_retirements_date", storedDate(backend, "date")},
+        {"approvals", "approvals_date", storedDate(backend, "date")},
+    };
+}
+
+std::vector<Blocker> blockersV7(Backend backend) {
+    const auto first = [&](messages::UpgradeField field, std::string_view key,
+                           std::string_view column, std::string_view table,
+                           const std::string& condition) {
+        return Blocker{field, joined({"SELECT ", key, ", ", column, " FROM ", table, " WHERE NOT (",
+                                      condition, ") ORDER BY ", key, " LIMIT 1"})};
+    };
+    const std::vector<Constraint> checks = constraintsV7(backend);
+    return {
+        first(messages::UpgradeField::StandardCalibrated, "id", "calibrated", "standards",
+              checks[0].condition),
+        first(messages::UpgradeField::StandardDue, "id", "due", "standards", checks[1].condition),
+        first(messages::UpgradeField::StandardRetirementDate, "id", "date", "standard_retirements",
+              checks[2].condition),
+        first(messages::UpgradeField::ApprovalDate, "certificate_number", "date", "approvals",
+              checks[3].condition),
+    };
+}
+
+// The tables of version 6 that version 7 checks, by their place in kCertificatesV6.
+constexpr std::size_t kCheckedV7[] = {1, 2, 4}; // standards, standard_retirements, approvals
+
+// A station's role does not own the tables, so PostgreSQL skips its ANALYZE (with a warning), and
+// the import's queries on a table it has grown would be planned by statistics that know nothing
+// of the new rows. The register's owner lends the station this one right through a function that
+// runs as the owner, analyses the tables an import grows and nothing else, and takes no input. Its
+// search path is fixed to the register's schema (temporary tables last), so that no one calling
+// it can slip a table of their own under its names; it is made there as the tables' owner, and
+// only the owner and the stations granted by register init --grant-station may run it (the
+// stations granted before this version get it here, found by their right to add records).
+constexpr std::string_view kAnalyzeFunctionV7 =
+    "DO $$ DECLARE owner_name name; station name; BEGIN"
+    " SELECT pg_get_userbyid(relowner) INTO owner_name FROM pg_class"
+    " WHERE oid = 'inspections'::regclass;"
+    " EXECUTE format('CREATE FUNCTION analyze_register() RETURNS void LANGUAGE plpgsql"
+    " SECURITY DEFINER SET search_path = %I, pg_temp AS %L', current_schema(),"
+    " 'BEGIN ANALYZE gauges, inspections, gauge_states, certificates; END');"
+    " EXECUTE format('ALTER FUNCTION analyze_register() OWNER TO %I', owner_name);"
+    " REVOKE ALL ON FUNCTION analyze_register() FROM PUBLIC;"
+    " FOR station IN SELECT DISTINCT pg_get_userbyid(a.grantee) FROM pg_class c,"
+    " aclexplode(c.relacl) a WHERE c.oid = 'inspections'::regclass"
+    " AND a.privilege_type = 'INSERT' AND a.grantee <> 0 AND a.grantee <> c.relowner LOOP"
+    " EXECUTE format('GRANT EXECUTE ON FUNCTION analyze_register() TO %I', station);"
+    " END LOOP; END $$";
+
+constexpr std::string_view kCreateTable = "CREATE TABLE ";
+
+Migration seventh(Backend backend) {
+    Migration migration{7, {}, blockersV7(backend)};
+    auto& statements = migration.statements;
+    const std::vector<Constraint> checks = constraintsV7(backend);
+    if (backend == Backend::Postgresql) {
+        for (const Constraint& constraint : checks)
+            statements.push_back(joined({"ALTER TABLE ", constraint.table, " ADD CONSTRAINT ",
+                                         constraint.name, " CHECK (", constraint.condition, ")"}));
+        statements.emplace_back(kAnalyzeFunctionV7);
+        return migration;
+    }
+    // Each table made anew under another name with the same columns and the checks, its rows
+    // copied, the old one dropped with its triggers, and the triggers made again as they were.
+    for (const std::size_t i : kCheckedV7) {
+        const std::string_view create = kCertificatesV6[i];
+        const std::size_t open = create.find(" (");
+        const std::string_view table =
+            create.substr(kCreateTable.size(), open - kCreateTable.size());
+        const std::string renamed = joined({table, "_v7"});
+        statements.push_back(
+            joined({kCreateTable, renamed, create.substr(open, create.size() - open - 1),
+                    constraintsOf(checks, table), ")"}));
+        statements.push_back(joined({"INSERT INTO ", renamed, " SELECT * FROM ", table}));
+        statements.push_back(joined({"DROP TABLE ", table}));
+        statements.push_back(joined({"ALTER TABLE ", renamed, " RENAME TO ", table}));
+        for (const Guard& guard : kGuardsV6)
+            if (guard.table == table)
+                statements.push_back(sqliteTrigger(guard));
+    }
+    return migration;
+}
+
 } // namespace
 
 std::vector<std::string> guardTriggers(Backend backend) {
@@ -598,6 +692,12 @@ Migration fifth(Backend backend) {
 
 } // namespace
 
+std::vector<std::string> guardFunctions(Backend backend) {
+    if (backend == Backend::Sqlite)
+        return {};
+    return {"analyze_register"};
+}
+
 std::vector<std::string> stationGrants(std::string_view role, std::string_view schema) {
     const std::string to = joined({" TO ", role});
     return {
@@ -614,6 +714,8 @@ std::vector<std::string> stationGrants(std::string_view role, std::string_view s
         joined({"GRANT UPDATE (last_number, last_date, last_verdict, limit_max, limit_min,"
                 " limit_wear, predicted_wear_date) ON gauge_states",
                 to}),
+        // The statistics of the tables an import grows, refreshed as their owner.
+        joined({"GRANT EXECUTE ON FUNCTION analyze_register()", to}),
     };
 }
 
@@ -665,7 +767,7 @@ std::vector<Migration> migrations(Backend backend) {
         for (const Guard& guard : kPostgresqlTruncateGuardsV6)
             sixth.statements.push_back(postgresqlTrigger(guard));
     }
-    return {first, second, third, fourth, fifth(backend), sixth};
+    return {first, second, third, fourth, fifth(backend), sixth, seventh(backend)};
 }
 
 } // namespace threadregister

@@ -38,11 +38,20 @@ std::vector<Migration> migrations(Backend backend);
 // The triggers that keep the register's history, by name, as the migrations make them.
 std::vector<std::string> guardTriggers(Backend backend);
 
+// The functions that PostgreSQL registers need beside the triggers' own: each runs as the
+// register's owner (SECURITY DEFINER), by name.
+std::vector<std::string> guardFunctions(Backend backend);
+
+// Refreshes the statistics of the tables an import grows on a PostgreSQL register, for whoever
+// may write to it: a station's role, which owns no table, may not ANALYZE them itself.
+inline constexpr std::string_view kRefreshStatistics = "SELECT analyze_register()";
+
 // What a station's role may do on a PostgreSQL register, as GRANT statements for the role and
 // the schema (both already quoted as identifiers): read every table, add gauges, records and
 // retirements, and update only what the triggers keep true (the record counter, which never goes
-// back, and the gauges' states, which must match their records). No station owns a table, so none
-// can alter, disable a trigger, drop, delete or rewrite a record.
+// back, and the gauges' states, which must match their records), and refresh the statistics
+// through analyze_register. No station owns a table, so none can alter, disable a trigger, drop,
+// delete or rewrite a record.
 std::vector<std::string> stationGrants(std::string_view role, std::string_view schema);
 
 } // namespace threadregister

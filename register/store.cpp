@@ -20,40 +20,89 @@ namespace {
 
 constexpr std::size_t kMaxCauseBytes = 600;
 
-// The engine's text on one line, without the driver's own prefix.
-std::string engineText(std::string_view cause) {
-    // The drivers' causes come in several lines; the message is one.
-    std::string text;
-    for (char c : cause) {
+// A text on one line: each run of blanks and line breaks one space, none at the ends.
+std::string oneLine(std::string_view text) {
+    std::string line;
+    for (char c : text) {
         const bool blank = c == '\n' || c == '\t' || c == '\r' || c == ' ';
         if (!blank)
-            text += c;
-        else if (!text.empty() && text.back() != ' ')
-            text += ' ';
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
     }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+// At most `bytes` bytes of a text, cut between characters, with kCut where it was cut.
+std::string cut(std::string text, std::size_t bytes) {
+    if (text.size() <= bytes)
+        return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text + std::string(messages::kCut);
+}
+
+// What an engine's text says to a user: its message and, from PostgreSQL, the DETAIL that goes
+// with it (the key a reference missed, the row a check refused).
+struct EngineText {
+    std::string message;
+    std::string detail;
+};
+
+// PostgreSQL follows its message with lines of their own, each headed by its field's name, some
+// running on over further lines. The HINT and where it happened (the PL/pgSQL function and line
+// of a trigger's refusal, the query, its line with a caret) are for whoever wrote the SQL.
+EngineText engineText(std::string_view cause) {
+    EngineText text;
+    enum class Field { Message, Detail, Other } field = Field::Message;
+    std::string message, detail;
+    for (std::string_view rest = cause; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        std::string_view body = line;
+        if (line.starts_with("DETAIL:")) {
+            field = Field::Detail;
+            body.remove_prefix(7);
+        } else if (line.starts_with("HINT:") || line.starts_with("CONTEXT:") ||
+                   line.starts_with("QUERY:") || line.starts_with("LOCATION:") ||
+                   line.starts_with("STATEMENT:") ||
+                   (line.starts_with("LINE ") && line.find(": ") != std::string_view::npos)) {
+            field = Field::Other;
+        }
+        std::string& into = field == Field::Message ? message : detail;
+        if (field != Field::Other)
+            (into += body) += ' ';
+    }
+    text.message = oneLine(message);
+    text.detail = oneLine(detail);
+    std::string& head = text.message;
     // SOCI names its own function first: "sqlite3_statement_backend::loadOne: …".
-    if (const std::size_t colons = text.find("::"); colons != std::string::npos) {
-        const std::size_t end = text.find(": ", colons);
-        if (end != std::string::npos && text.find(' ') > colons && text.find(' ') == end + 1)
-            text.erase(0, end + 2);
+    if (const std::size_t colons = head.find("::"); colons != std::string::npos) {
+        const std::size_t end = head.find(": ", colons);
+        if (end != std::string::npos && head.find(' ') > colons && head.find(' ') == end + 1)
+            head.erase(0, end + 2);
     }
     // SOCI's own sentences before the engine's, and PostgreSQL's severity word, say nothing to a
     // user.
-    for (bool cut = true; cut;) {
-        cut = false;
-        for (std::string_view head :
+    for (bool cutHead = true; cutHead;) {
+        cutHead = false;
+        for (std::string_view part :
              {"Cannot execute query. ", "Fatal error. ",
               "Cannot establish connection to the database. ", "ERROR: ", "FATAL: "}) {
-            if (text.starts_with(head)) {
-                text.erase(0, head.size());
-                cut = true;
+            if (head.starts_with(part)) {
+                head.erase(0, part.size());
+                cutHead = true;
             }
         }
     }
-    if (text.size() > kMaxCauseBytes)
-        text = text.substr(0, kMaxCauseBytes) + std::string(messages::kCut);
+    text.message = cut(std::move(text.message), kMaxCauseBytes);
+    const std::size_t room = kMaxCauseBytes - std::min(kMaxCauseBytes, text.message.size());
+    text.detail = room == 0 ? std::string() : cut(std::move(text.detail), room);
     return text;
 }
 
@@ -62,7 +111,8 @@ std::string engineText(std::string_view cause) {
 [[noreturn]] void databaseFailure(std::string_view what, std::string_view cause) {
     std::string message(what);
     message += messages::kCauseSeparator;
-    message += messages::databaseCause(engineText(cause));
+    const EngineText engine = engineText(cause);
+    message += messages::databaseCause(engine.message, engine.detail);
     throw RegisterError(ErrorKind::Database, std::move(message));
 }
 

@@ -30,7 +30,7 @@ class RegisterError;
 enum class Backend { Sqlite, Postgresql };
 
 // The schema version this program writes; a register of a later version is refused.
-inline constexpr long long kSchemaVersion = 6;
+inline constexpr long long kSchemaVersion = 7;
 
 // Where a register lives: a libpq connection URI (postgresql://… or postgres://…) or a file path.
 struct Location {

@@ -119,6 +119,15 @@ std::vector<std::string> Register::missingGuards() {
         if (std::ranges::find(present, name) == present.end())
             missing.push_back(name);
     }
+    // The functions that run as the owner, in the register's own schema.
+    for (const std::string& name : guardFunctions(m_backend)) {
+        long long found = 0;
+        *m_session << "SELECT COUNT(*) FROM pg_proc WHERE proname = :name AND prosecdef"
+                      " AND pronamespace = current_schema()::regnamespace",
+            soci::use(name), soci::into(found);
+        if (found == 0)
+            missing.push_back(name + "()");
+    }
     return missing;
 }
 

@@ -43,7 +43,13 @@ struct CertificateItem {
     friend bool operator==(const CertificateItem&, const CertificateItem&) = default;
 };
 
+// The kinds of reference standards: a wire set, or an instrument. The register keeps its
+// standards in these kinds too.
 enum class StandardKind { Wire, Instrument };
+
+// "wire" or "instrument", as the command line, the stored records and the content name a kind.
+std::string_view standardKindText(StandardKind kind);
+std::optional<StandardKind> standardKindFromText(std::string_view text);
 
 // A reference standard used, with its own calibration.
 struct CertificateStandard {

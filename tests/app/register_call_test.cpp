@@ -456,10 +456,12 @@ void RegisterCallTest::twoGaugesAreSavedTogetherUnderTheirOwnNumbers() {
     goNumber->setText(QStringLiteral("G-1"));
     notGoNumber->setText(QStringLiteral("N-1"));
 
-    // The register refuses the second gauge (retired since the window looked): the first gauge's
-    // record is not saved either, and the message names the gauge refused.
+    // The register refuses the second gauge (retired since the window looked, today, the day of
+    // its record): the first gauge's record is not saved either, and the message names the gauge
+    // refused.
     const auto retired =
-        registerCommand({"retire", "--id", "N-1", "--reason", "worn", "--date", "2026-12-20"});
+        registerCommand({"retire", "--id", "N-1", "--reason", "worn", "--date",
+                         QDate::currentDate().toString(Qt::ISODate).toStdString()});
     QVERIFY2(retired.exitStatus == 0, retired.err.c_str());
     const QStringList refused = saveBoth(QStringLiteral("9.0390"), QStringLiteral("10.5120"));
     QCOMPARE(refused.size(), 1);

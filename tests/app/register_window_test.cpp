@@ -567,8 +567,10 @@ private slots:
         QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("FINE"));
 
         auto* message = window.findChild<QLabel*>(QStringLiteral("registerMessage"));
-        // 停用…: a reason is needed, as on the command line; then the gauge is retired.
-        std::optional<RetireAnswer> retirement = RetireAnswer{QStringLiteral("2026-12-01"), {}};
+        // 停用…: a reason is needed, as on the command line; then the gauge is retired, on a
+        // day not before its records (today's).
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        std::optional<RetireAnswer> retirement = RetireAnswer{today, {}};
         window.setRetireAsker([&](QWidget*, const QString& id) {
             return id == QStringLiteral("FINE") ? retirement : std::nullopt;
         });
@@ -576,7 +578,7 @@ private slots:
         QVERIFY(read(window));
         const auto noReason = testsupport::runChild(
             THREAD_SHEET, {"register", "--register", m_location.target, "retire", "--id=FINE",
-                           "--reason=", "--date=2026-12-01"});
+                           "--reason=", "--date=" + today.toStdString()});
         QCOMPARE(noReason.exitStatus, 2);
         QVERIFY2(noReason.err.find("停用原因") != std::string::npos, noReason.err.c_str());
         // The refusal's line: the way to the help after it is for a command line.
@@ -588,7 +590,8 @@ private slots:
         window.gaugeActions()[1]->trigger();
         QVERIFY(read(window));
         QCOMPARE(message->text(), QStringLiteral("已停用量规 FINE"));
-        QCOMPARE(m_store->gauge("FINE")->retirement, (reg::Retirement{"2026-12-01", "螺纹损伤"}));
+        QCOMPARE(m_store->gauge("FINE")->retirement,
+                 (reg::Retirement{today.toStdString(), "螺纹损伤"}));
         QCOMPARE(window.chosenGauge(), QStringLiteral("FINE"));
         QCOMPARE(table->model()->index(1, 3).data().toString(), QStringLiteral("停用"));
 
@@ -806,12 +809,12 @@ private slots:
         RegisterWindow broken(m_folder->path());
         QVERIFY(read(broken));
         auto* message = broken.findChild<QLabel*>(QStringLiteral("registerMessage"));
-        QVERIFY2(message->text().contains(QStringLiteral("无法打开台账文件")),
+        QVERIFY2(message->text().contains(QStringLiteral("不是台账文件")),
                  qPrintable(message->text()));
         QCOMPARE(gaugeTable(broken)->model()->rowCount(), 0);
         broken.refresh();
         QVERIFY(read(broken));
-        QVERIFY2(message->text().contains(QStringLiteral("无法打开台账文件")),
+        QVERIFY2(message->text().contains(QStringLiteral("不是台账文件")),
                  qPrintable(message->text()));
         if (!onPostgresql())
             return;
@@ -998,7 +1001,7 @@ private slots:
             test::MessageBoxWatcher watcher;
             QVERIFY(clickSave());
             QCOMPARE(watcher.boxes().size(), 1);
-            QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("无法打开台账文件")),
+            QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("不是台账文件")),
                      qPrintable(watcher.boxes()[0].text));
         }
         QCOMPARE(number->text(), QStringLiteral("G-100"));

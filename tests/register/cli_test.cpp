@@ -5,9 +5,11 @@
 
 #include "number_text/number_text.h"
 #include "register_fixture.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <pwd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -276,7 +278,7 @@ TEST_P(Cli, DatabaseFailuresAndBadLocations) {
         {"register-is-a-folder",
          {"register", "list", "--register", other.path()},
          4,
-         "无法打开台账文件",
+         other.path() + " 不是台账文件",
          "database"},
         // A read makes no register; the window tells this case by its code.
         {"missing-register",
@@ -840,23 +842,32 @@ TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
         const char* name;
         std::string path;    // the register's copy on the medium
         std::string unmount; // the mount point to release afterwards
+        std::string user;    // the user who reads it, when not this process's
     };
     std::vector<Medium> media;
     const bool root = geteuid() == 0;
-    if (!root) {
+    // The copy in a folder its owner may not write, read by its owner: this process, or as root
+    // (whom permissions do not stop) the user nobody.
+    const passwd* nobody = root ? getpwnam("nobody") : nullptr;
+    if (!root || (nobody && access("/usr/sbin/runuser", X_OK) == 0)) {
         const std::string locked = folder.path() + "/locked";
         std::filesystem::create_directory(locked);
         std::filesystem::copy_file(location.target, locked + "/reg.sqlite");
+        if (root) {
+            chmod(folder.path().c_str(), 0755);
+            EXPECT_EQ(chown(locked.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            EXPECT_EQ(chown((locked + "/reg.sqlite").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
         chmod((locked + "/reg.sqlite").c_str(), 0400);
         chmod(locked.c_str(), 0500);
-        media.push_back({"no-write-permission", locked + "/reg.sqlite", ""});
+        media.push_back({"no-write-permission", locked + "/reg.sqlite", "", root ? "nobody" : ""});
     }
     const std::string mountPoint = folder.path() + "/readonly";
     std::filesystem::create_directory(mountPoint);
     if (root && mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=4m") == 0) {
         std::filesystem::copy_file(location.target, mountPoint + "/reg.sqlite");
         if (mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0)
-            media.push_back({"read-only-file-system", mountPoint + "/reg.sqlite", mountPoint});
+            media.push_back({"read-only-file-system", mountPoint + "/reg.sqlite", mountPoint, ""});
         else
             umount(mountPoint.c_str());
     }
@@ -868,7 +879,11 @@ TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
     for (const Medium& medium : media) {
         const auto run = [&](std::vector<std::string> arguments) {
             arguments.insert(arguments.begin(), {"register", "--register", medium.path});
-            return runThreadSheet(arguments);
+            if (medium.user.empty())
+                return runThreadSheet(arguments);
+            arguments.insert(arguments.begin(), {"-u", medium.user, "--", THREAD_SHEET_PATH});
+            const auto result = testsupport::runChild("/usr/sbin/runuser", arguments);
+            return ProgramRun{result.exitStatus, result.signal, result.out, result.err};
         };
         for (const auto& read : reads) {
             const auto result = run(read);
@@ -881,11 +896,20 @@ TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
         EXPECT_EQ(written.status, 4) << medium.name << ": " << written.err;
         EXPECT_EQ(run({"history", "--id", "G-001"}).out.find("9.0300"), std::string::npos)
             << medium.name;
+        if (root && !medium.user.empty()) {
+            // While a station that may write has the register open, the reader sees its
+            // changes as they are committed.
+            auto writer = Register::open({Backend::Sqlite, medium.path});
+            inspectOn(*writer, "G-001", "2025-02-01", "9.0390");
+            const auto seen = run({"history", "--id", "G-001"});
+            EXPECT_EQ(seen.status, 0) << seen.err;
+            EXPECT_NE(seen.out.find("9.0390"), std::string::npos) << seen.out;
+        }
         if (!medium.unmount.empty()) {
             EXPECT_EQ(umount(medium.unmount.c_str()), 0) << medium.name;
         }
     }
-    if (!root)
+    if (!media.empty() && std::string(media[0].name) == "no-write-permission")
         chmod((folder.path() + "/locked").c_str(), 0700);
 }
 
@@ -1223,6 +1247,43 @@ TEST_P(Cli, SafeEchoes) {
         EXPECT_EQ(shown.out.find(control), std::string::npos) << shown.out;
 }
 
+// A database of its own owned by a role of its own, and a station's role beside it, on the test
+// server; the station's name is the given head and tail around a number, its user name in a URI
+// the same percent-encoded.
+struct StationServer {
+    StationServer(std::string_view head, std::string_view tail, std::string_view headInUri,
+                  std::string_view tailInUri) {
+        static int counter = 0;
+        suffix = std::to_string(getpid()) + "_" + std::to_string(counter++);
+        owner = "owner_" + suffix;
+        station = std::string(head) + suffix + std::string(tail);
+        database = "roles_" + suffix;
+        const std::string host = postgresHost();
+        const std::string server = "postgresql:///postgres?host=" + host;
+        std::string quoted = "\"";
+        for (const char c : station)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        postgresExecute(server, "CREATE ROLE " + owner + " LOGIN");
+        postgresExecute(server, "CREATE ROLE " + quoted + "\" LOGIN");
+        postgresExecute(server, "CREATE DATABASE " + database + " OWNER " + owner);
+        const std::string base = "postgresql:///" + database + "?host=" + host;
+        asServer = {Backend::Postgresql, base};
+        asOwner = {Backend::Postgresql, base + "&user=" + owner};
+        asStation = {Backend::Postgresql,
+                     base + "&user=" + std::string(headInUri) + suffix + std::string(tailInUri)};
+    }
+    std::string suffix, owner, station, database;
+    Location asServer; // the server's superuser
+    Location asOwner, asStation;
+};
+
+// thread-sheet register ARGUMENTS --register WHO
+ProgramRun runAs(const Location& who, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "register");
+    arguments.insert(arguments.end(), {"--register", who.target});
+    return runThreadSheet(arguments);
+}
+
 // register init --grant-station: on PostgreSQL the owner's register takes a station's role that
 // can read and add, and cannot alter, disable a trigger, drop, delete or rewrite a record; a SQLite
 // register has no roles, and the refusal makes no file.
@@ -1236,25 +1297,13 @@ TEST_P(Cli, StationRoleAddsButCannotRewrite) {
         EXPECT_FALSE(std::filesystem::exists(path));
         return;
     }
-    static int counter = 0;
-    const std::string suffix = std::to_string(getpid()) + "_" + std::to_string(counter++);
-    const std::string owner = "owner_" + suffix;
-    const std::string station = "station \"" + suffix + "\"";
-    const std::string database = "roles_" + suffix;
-    const std::string host = postgresHost();
-    const std::string server = "postgresql:///postgres?host=" + host;
-    postgresExecute(server, "CREATE ROLE " + owner + " LOGIN");
-    postgresExecute(server, "CREATE ROLE \"station \"\"" + suffix + "\"\"\" LOGIN");
-    postgresExecute(server, "CREATE DATABASE " + database + " OWNER " + owner);
-    const std::string base = "postgresql:///" + database + "?host=" + host + "&user=";
-    const Location asOwner{Backend::Postgresql, base + owner};
     // libpq reads the user name percent-decoded: station "N".
-    const Location asStation{Backend::Postgresql, base + "station%20%22" + suffix + "%22"};
-    const auto as = [](const Location& who, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "register");
-        arguments.insert(arguments.end(), {"--register", who.target});
-        return runThreadSheet(arguments);
-    };
+    const StationServer roles("station \"", "\"", "station%20%22", "%22");
+    const std::string& station = roles.station;
+    const std::string& suffix = roles.suffix;
+    const Location& asOwner = roles.asOwner;
+    const Location& asStation = roles.asStation;
+    const auto as = runAs;
 
     // Without the grants the station can do nothing, not even make the tables itself.
     auto run = as(asOwner, {"init"});
@@ -1311,6 +1360,9 @@ TEST_P(Cli, StationRoleAddsButCannotRewrite) {
          "量规的状态须与其检验记录一致"},
         {"UPDATE counters SET value = 0", "检验记录的编号只能增加"},
         {"UPDATE counters SET name = 'other'", "permission denied"},
+        {"CREATE OR REPLACE FUNCTION analyze_register() RETURNS void LANGUAGE sql AS 'SELECT 1'",
+         "permission denied"},
+        {"ALTER FUNCTION analyze_register() SECURITY INVOKER", "must be owner"},
     };
     // A grant by a role that holds no grant option gives nothing (the server only warns).
     stationSession.run("GRANT UPDATE ON inspections TO PUBLIC");
@@ -1334,6 +1386,130 @@ TEST_P(Cli, StationRoleAddsButCannotRewrite) {
     run = as(asOwner, {"list", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Json::parse(run.out)[1]["status_code"], "retired");
+}
+
+// A station's import refreshes the statistics of the tables it grows, which its role could not
+// do itself (PostgreSQL skips a non-owner's ANALYZE with a warning), through the function that
+// runs as the register's owner; only the owner and the stations it granted may run it, and a
+// station granted before the function came gets it with the upgrade.
+TEST_P(Cli, StationImportRefreshesTheStatistics) {
+    if (backend() == Backend::Sqlite)
+        return;
+    const StationServer roles("station_", "", "station_", "");
+    const auto file = [&](const std::string& name, char prefix) {
+        // Gauges with twenty records each: the refresh comes once a thousand records are in.
+        std::string csv =
+            "id,diameter,pitch,grade,position,gauge,wire,interval,date,pitch_diameter\n";
+        for (int g = 0; g < 75; ++g)
+            for (int i = 0; i < 20; ++i)
+                csv += std::string(1, prefix) + "-" + std::to_string(g) +
+                       ",10,1.5,6,H,GO,0.866,12," + std::to_string(2000 + i) + "-03-01,9.0400\n";
+        return writeFile(name, csv);
+    };
+    const std::string analysed = "SELECT last_analyze IS NOT NULL FROM pg_stat_user_tables"
+                                 " WHERE relname = 'inspections'";
+    ASSERT_EQ(runAs(roles.asOwner, {"init", "--grant-station", roles.station}).status, 0);
+    EXPECT_EQ(queryOutside(roles.asServer, analysed), "f");
+
+    auto run = runAs(roles.asStation, {"import", file("a.csv", 'A')});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(queryOutside(roles.asServer, analysed), "t");
+    // The function is the owner's, runs as the owner on the register's schema alone, and is
+    // nobody else's to run.
+    postgresExecute("postgresql:///postgres?host=" + postgresHost(),
+                    "CREATE ROLE other_" + roles.suffix + " LOGIN");
+    EXPECT_EQ(
+        queryOutside(roles.asServer,
+                     "SELECT pg_get_userbyid(proowner) || ' ' || prosecdef || ' ' ||"
+                     " array_to_string(proconfig, ';') || ' ' ||"
+                     " has_function_privilege('" +
+                         roles.station +
+                         "', oid, 'EXECUTE') || ' ' ||"
+                         " has_function_privilege('other_" +
+                         roles.suffix +
+                         "', oid, 'EXECUTE') FROM pg_proc WHERE proname = 'analyze_register'"),
+        roles.owner + " true search_path=public, pg_temp true false");
+
+    // A station granted before version 7, when the register had no such function.
+    executeOutside(roles.asServer,
+                   "DROP FUNCTION analyze_register();"
+                   " ALTER TABLE standards DROP CONSTRAINT standards_calibrated,"
+                   " DROP CONSTRAINT standards_due;"
+                   " ALTER TABLE standard_retirements DROP CONSTRAINT standard_retirements_date;"
+                   " ALTER TABLE approvals DROP CONSTRAINT approvals_date;"
+                   " UPDATE schema_version SET version = 6;"
+                   " SELECT pg_stat_reset_single_table_counters('inspections'::regclass)");
+    EXPECT_EQ(queryOutside(roles.asServer, analysed), "f");
+    run = runAs(roles.asOwner, {"check"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    run = runAs(roles.asStation, {"import", file("b.csv", 'B')});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(queryOutside(roles.asServer, analysed), "t");
+
+    // A function that no longer runs as the owner is as good as none.
+    executeOutside(roles.asServer, "ALTER FUNCTION analyze_register() SECURITY INVOKER");
+    run = runAs(roles.asOwner, {"check"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：analyze_register()\n");
+}
+
+// What the database says of a refusal is its message, and from PostgreSQL its DETAIL, without the
+// lines that tell where in the SQL it happened: a guard's refusal reads as the register's own
+// words, whatever the function that raised it.
+TEST_P(Cli, DatabaseCausesWithoutWhereTheyHappened) {
+    struct Case {
+        const char* name;
+        std::string setUp;
+        std::string takeDown;
+        std::vector<std::string> more; // arguments of add
+        const char* message;           // the start of what standard error says
+    };
+    const bool sqlite = backend() == Backend::Sqlite;
+    std::vector<Case> cases = {
+        {"guard",
+         sqlite ? "CREATE TRIGGER t BEFORE INSERT ON gauges BEGIN"
+                  " SELECT RAISE(ABORT, '量规不能删除，请用停用'); END"
+                : "CREATE TRIGGER t BEFORE INSERT ON gauges FOR EACH ROW"
+                  " EXECUTE FUNCTION refuse_change('量规不能删除，请用停用')",
+         sqlite ? "DROP TRIGGER t" : "DROP TRIGGER t ON gauges",
+         {},
+         "thread-sheet register: 保存量规失败：量规不能删除，请用停用\n"},
+    };
+    if (!sqlite) {
+        cases.push_back(
+            {"detail-and-hint",
+             "CREATE FUNCTION t() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+             " RAISE EXCEPTION 'permission denied for table gauges'"
+             " USING DETAIL = 'Key (id)=(量规) is held', HINT = 'Ask the owner.'; END $$;"
+             " CREATE TRIGGER t BEFORE INSERT ON gauges FOR EACH ROW EXECUTE FUNCTION t()",
+             "DROP TRIGGER t ON gauges; DROP FUNCTION t()",
+             {},
+             "thread-sheet register: 保存量规失败：没有权限（permission denied for table gauges"
+             " DETAIL: Key (id)=(量规) is held）\n"});
+        // Chosen by the message, whatever the row holds.
+        cases.push_back({"check-of-a-chinese-row",
+                         "ALTER TABLE gauges ADD CONSTRAINT t CHECK (note <> '禁止')",
+                         "ALTER TABLE gauges DROP CONSTRAINT t",
+                         {"--note", "禁止"},
+                         "thread-sheet register: 保存量规失败：记录不符合台账的规则（new row for"
+                         " relation \"gauges\" violates check constraint \"t\" DETAIL: Failing"
+                         " row contains (G-1, 10, 1.5, 6, H, GO, 0.866, 12, 禁止, "});
+    }
+    for (const Case& c : cases) {
+        executeOutside(location, c.setUp);
+        std::vector<std::string> add = {"add", "--id",    "G-1", "--diameter", "10",   "--pitch",
+                                        "1.5", "--gauge", "GO",  "--wire",     "0.866"};
+        add.insert(add.end(), c.more.begin(), c.more.end());
+        const auto run = runRegister(add);
+        EXPECT_EQ(run.status, 4) << c.name;
+        EXPECT_TRUE(run.err.starts_with(c.message)) << c.name << ": " << run.err;
+        for (const char* trailer : {"CONTEXT", "HINT", "PL/pgSQL"})
+            EXPECT_EQ(run.err.find(trailer), std::string::npos) << c.name << ": " << run.err;
+        executeOutside(location, c.takeDown);
+    }
+    EXPECT_FALSE(openRegister()->gauge("G-1"));
 }
 
 TEST_P(Cli, ExportRoundTrip) {

@@ -32,11 +32,14 @@ class OldRegisters : public ::testing::TestWithParam<Backend> {
 protected:
     Backend backend() const { return GetParam(); }
 
-    // The register written by the given version, as a new file or database of its own.
+    // The register written by the given version, as a new file or database of its own (a file
+    // restored before is replaced).
     Location restored(int version) {
         const std::string name = "v" + std::to_string(version);
         if (backend() == Backend::Sqlite) {
             const std::string path = folder.path() + "/" + name + ".sqlite";
+            for (const char* end : {"", "-wal", "-shm"})
+                std::filesystem::remove(path + end);
             std::filesystem::copy_file(kData + "/" + name + ".sqlite", path);
             std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write);
@@ -90,8 +93,8 @@ void expectAsShown(const Json& old, const Json& now, const std::string& where) {
 
 TEST_P(OldRegisters, OpenAtTheCurrentVersionAndShowWhatTheOldProgramShowed) {
     // The versions that a program of its own wrote; version 5 came out together with 6.
-    static_assert(kSchemaVersion == 6, "write and add the register of version 6");
-    for (const int version : {1, 2, 3, 4}) {
+    static_assert(kSchemaVersion == 7, "write and add the register of version 7");
+    for (const int version : {1, 2, 3, 4, 6}) {
         SCOPED_TRACE("version " + std::to_string(version));
         const std::string name = kData + "/v" + std::to_string(version);
         const Location location = restored(version);
@@ -119,6 +122,23 @@ TEST_P(OldRegisters, OpenAtTheCurrentVersionAndShowWhatTheOldProgramShowed) {
             }
         }
 
+        // The lab, its standards and its certificates, from the version that keeps them.
+        if (version >= 6) {
+            const Json oldStandards = readJson(name + "-standards.json");
+            const Json standards = shown(location, {"standard", "list"});
+            ASSERT_EQ(standards.size(), oldStandards.size());
+            for (std::size_t i = 0; i < oldStandards.size(); ++i)
+                for (const auto& [key, value] : oldStandards[i].items())
+                    EXPECT_EQ(standards[i].value(key, Json("(missing)")), value)
+                        << "standard " << oldStandards[i]["id"] << ", " << key;
+            const Json oldCertificate = readJson(name + "-certificate.json");
+            const Json certificate =
+                shown(location, {"certificate", "--number", oldCertificate["number"]});
+            for (const auto& [key, value] : oldCertificate.items())
+                EXPECT_EQ(certificate.value(key, Json("(missing)")), value)
+                    << "certificate, " << key;
+        }
+
         // The export carries the codes.
         const Json exported = shown(location, {"export"});
         for (const Json& record : exported["inspections"])
@@ -137,6 +157,81 @@ TEST_P(OldRegisters, OpenAtTheCurrentVersionAndShowWhatTheOldProgramShowed) {
                                           "--date", "2026-01-05"});
         EXPECT_EQ(added.status, 0) << added.err;
         EXPECT_EQ(shown(location, {"list"})[0]["last_verdict_code"], "new");
+    }
+}
+
+// A date of the tables of version 6 that version 7 cannot hold to its checks stops the upgrade
+// with the row and the value named, and leaves the register as it was: still at version 6, the
+// value there, no check added. Once the value is mended, the upgrade goes through.
+TEST_P(OldRegisters, DateOutOfRangeStopsTheUpgradeToSevenWithNothingChanged) {
+    struct Case {
+        const char* name;
+        const char* guard; // the trigger that refuses the change on SQLite
+        const char* table;
+        const char* column;
+        const char* row;
+        const char* bad;
+        const char* good;
+        const char* check;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"calibrated", "standards_kept", "standards", "calibrated", "record = 1", "2025-13-01",
+         "2025-01-05", "standards_calibrated",
+         "台账不能升级：测量标准 W-0866-01 的校准日期“2025-13-01”不在 1900-01-01 至 2199-12-31 "
+         "之间"},
+        {"due", "standards_kept", "standards", "due", "record = 3", "2025-12-1", "2025-12-01",
+         "standards_due",
+         "台账不能升级：测量标准 LMM-01 的有效期至“2025-12-1”不是 1900-01-01 以后的日期"},
+        {"retired", "standard_retirements_kept", "standard_retirements", "date", "id = 'LMM-02'",
+         "1899-12-31", "2025-06-01", "standard_retirements_date",
+         "台账不能升级：测量标准 LMM-02 的停用日期“1899-12-31”不在 1900-01-01 至 2199-12-31 之间"},
+        {"approved", "approvals_kept", "approvals", "date", "approved_by = '王五'", "2200-01-01",
+         "2025-11-20", "approvals_date",
+         "台账不能升级：证书 TC-2027-0001 的批准日期“2200-01-01”不在 1900-01-01 至 2199-12-31 "
+         "之间"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Location location = restored(6);
+        const std::string set = std::string("UPDATE ") + c.table + " SET " + c.column + " = '";
+        const std::string where = std::string("' WHERE ") + c.row;
+        // Another program's change, past the guards.
+        executeOutside(location, (backend() == Backend::Sqlite
+                                      ? std::string("DROP TRIGGER ") + c.guard + "; "
+                                      : std::string("SET session_replication_role = replica; ")) +
+                                     set + c.bad + where);
+
+        const auto refused = run(location, {"list"});
+        EXPECT_EQ(refused.status, 4);
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+        EXPECT_EQ(queryOutside(location, "SELECT MAX(version) FROM schema_version"), "6");
+        EXPECT_EQ(queryOutside(location, std::string("SELECT ") + c.column + " FROM " + c.table +
+                                             " WHERE " + c.row),
+                  c.bad);
+        const std::string checks =
+            backend() == Backend::Sqlite
+                ? queryOutside(location,
+                               std::string("SELECT sql FROM sqlite_master WHERE name = '") +
+                                   c.table + "'")
+                : queryOutside(location, std::string("SELECT string_agg(conname, ' ') FROM "
+                                                     "pg_constraint WHERE conrelid = '") +
+                                             c.table + "'::regclass");
+        EXPECT_EQ(checks.find(c.check), std::string::npos) << checks;
+        if (backend() == Backend::Postgresql) {
+            EXPECT_EQ(queryOutside(location, "SELECT COUNT(*) FROM pg_proc WHERE proname ="
+                                             " 'analyze_register'"),
+                      "0");
+        }
+
+        executeOutside(location, (backend() == Backend::Sqlite
+                                      ? std::string()
+                                      : std::string("SET session_replication_role = replica; ")) +
+                                     set + c.good + where);
+        const auto upgraded = run(location, {"check"});
+        EXPECT_EQ(upgraded.status, 0) << upgraded.out << upgraded.err;
+        EXPECT_EQ(queryOutside(location, "SELECT MAX(version) FROM schema_version"),
+                  std::to_string(kSchemaVersion));
     }
 }
 

@@ -139,8 +139,40 @@ void OutsideSession::run(const std::string& sql) {
         throw std::runtime_error(sql + ": " + cause);
 }
 
+std::string OutsideSession::value(const std::string& sql) {
+    if (m_backend == Backend::Sqlite) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3* database = static_cast<sqlite3*>(m_connection);
+        if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sql + ": " + sqlite3_errmsg(database));
+        std::string text;
+        const int step = sqlite3_step(statement);
+        if (step == SQLITE_ROW && sqlite3_column_text(statement, 0))
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string cause = sqlite3_errmsg(database);
+        sqlite3_finalize(statement);
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            throw std::runtime_error(sql + ": " + cause);
+        return text;
+    }
+    PGconn* connection = static_cast<PGconn*>(m_connection);
+    PGresult* result = PQexec(connection, sql.c_str());
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    const std::string text =
+        ok && PQntuples(result) > 0 && PQnfields(result) > 0 ? PQgetvalue(result, 0, 0) : "";
+    const std::string cause = PQerrorMessage(connection);
+    PQclear(result);
+    if (!ok)
+        throw std::runtime_error(sql + ": " + cause);
+    return text;
+}
+
 void executeOutside(const Location& location, const std::string& sql) {
     OutsideSession(location).run(sql);
+}
+
+std::string queryOutside(const Location& location, const std::string& sql) {
+    return OutsideSession(location).value(sql);
 }
 
 Location freshRegister(const TemporaryFolder& folder, Backend backend) {

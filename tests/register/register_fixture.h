@@ -50,6 +50,8 @@ public:
     OutsideSession(const OutsideSession&) = delete;
     OutsideSession& operator=(const OutsideSession&) = delete;
     void run(const std::string& sql);
+    // The first column of the first row that a query gives, as text; empty for no row or NULL.
+    std::string value(const std::string& sql);
 
 private:
     Backend m_backend;
@@ -58,6 +60,8 @@ private:
 
 // Runs one statement through an OutsideSession of its own.
 void executeOutside(const Location& location, const std::string& sql);
+// The value of a query through an OutsideSession of its own.
+std::string queryOutside(const Location& location, const std::string& sql);
 
 struct ProgramRun {
     int status = -1; // exit status, or -1 when the program did not exit normally

@@ -773,6 +773,14 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
         {"byte-order-mark", add("\ufeffG-SP"), ErrorKind::BadInput, "id", ""},
         {"bidi-override", add("G\u202eRTL"), ErrorKind::BadInput, "id", ""},
         {"c1-control", add("G\u0085SP"), ErrorKind::BadInput, "id", ""},
+        // A Chinese input method's space, or a no-break space, at an end is trimmed as a space
+        // is; inside a number it counts as a space.
+        {"ideographic-space-before", add("\u3000X1"), ErrorKind::Conflict, "id",
+         "量规编号 X1 已在台账中"},
+        {"no-break-space-after", add("X1\u00a0"), ErrorKind::Conflict, "id",
+         "量规编号 X1 已在台账中"},
+        {"thin-spaces-around", add("\u2009 X1 \u202f"), ErrorKind::Conflict, "id",
+         "量规编号 X1 已在台账中"},
         {"no-such-day", inspectAt("2027-02-30"), ErrorKind::BadInput, "date",
          "2027-02-30 不是有效日期"},
         {"before-1900", inspectAt("1899-12-31"), ErrorKind::BadInput, "date",
@@ -782,6 +790,8 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
         {"last-day-of-the-calendar", inspectAt("9999-12-31"), ErrorKind::BadInput, "date", ""},
         {"retired-tomorrow", [&] { store->retire("X1", tomorrow, "丢失"); }, ErrorKind::BadInput,
          "date", "日期不能晚于今天"},
+        {"retired-before-its-record", [&] { store->retire("X3", "2024-12-31", "丢失"); },
+         ErrorKind::BadInput, "date", "停用日期 2024-12-31 早于检验日期 2025-01-01"},
         {"not-a-date-form", inspectAt("2025-1-1"), ErrorKind::BadInput, "date",
          "日期应为 YYYY-MM-DD，例如 2026-12-24"},
     };
@@ -795,6 +805,26 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
     }
     EXPECT_EQ(store->allGauges().size(), 2u);
     EXPECT_EQ(store->allInspections().size(), 1u);
+    EXPECT_FALSE(store->gauge("X3")->retirement);
+    // The retirement of an import comes after the register's records of the gauge too.
+    const auto imported = importRows(*store,
+                                     {row(2, {{"id", "X3"},
+                                              {"diameter", "10"},
+                                              {"pitch", "1.5"},
+                                              {"grade", "6"},
+                                              {"position", "H"},
+                                              {"gauge", "GO"},
+                                              {"wire", "0.866"},
+                                              {"status", "retired"},
+                                              {"retired_date", "2024-12-31"},
+                                              {"retired_reason", "丢失"}})},
+                                     false);
+    ASSERT_EQ(imported.badRows.size(), 1u);
+    EXPECT_EQ(imported.badRows[0].field, "retired_date");
+    EXPECT_EQ(imported.badRows[0].message, "停用日期 2024-12-31 早于检验日期 2025-01-01");
+    EXPECT_FALSE(store->gauge("X3")->retirement);
+    // The same day is no earlier.
+    EXPECT_NO_THROW(store->retire("X3", "2025-01-01", "丢失"));
     // The kind in any case, or as its caption.
     int n = 0;
     for (const char* kind : {"go", "Not Go", "通规", "止规"}) {
@@ -933,11 +963,30 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
             all.insert(all.end(), list.begin(), list.end());
         return all;
     };
+    // Version 6 had no checks of the dates of its own tables (SQLite's are copied without them,
+    // and their triggers go with them), and no function to refresh the statistics.
+    std::vector<std::string> withoutDateChecks;
+    if (backend() == Backend::Sqlite) {
+        for (const char* table : {"standards", "standard_retirements", "approvals"})
+            withoutDateChecks.push_back(std::string("CREATE TABLE old AS SELECT * FROM ") + table +
+                                        "; DROP TABLE " + table + "; ALTER TABLE old RENAME TO " +
+                                        table);
+    } else {
+        withoutDateChecks = {"ALTER TABLE standards DROP CONSTRAINT standards_calibrated",
+                             "ALTER TABLE standards DROP CONSTRAINT standards_due",
+                             "ALTER TABLE standard_retirements"
+                             " DROP CONSTRAINT standard_retirements_date",
+                             "ALTER TABLE approvals DROP CONSTRAINT approvals_date",
+                             "DROP FUNCTION analyze_register"};
+    }
     // Version 5 had no lab, standards or certificates; their triggers go with their tables.
     std::vector<std::string> withoutCertificates;
+    if (backend() == Backend::Postgresql)
+        withoutCertificates.emplace_back("DROP FUNCTION analyze_register");
     for (const char* table :
          {"approvals", "certificates", "standard_retirements", "standards", "lab_settings"})
         withoutCertificates.push_back(std::string("DROP TABLE ") + table);
+    const auto version6 = withoutDateChecks;
     const auto version5 = withoutCertificates;
     const auto version4 = joinedLists({withoutCertificates, withoutCodes});
     const auto version3 =
@@ -948,9 +997,9 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
                                        withoutCodes,
                                        {"DROP TABLE gauge_states"},
                                        withoutMLimits});
-    const Case cases[] = {
-        {1, version1}, {2, version2}, {3, version3}, {4, version4}, {5, version5}};
-    static_assert(kSchemaVersion == 6, "add the version before the new one to the cases");
+    const Case cases[] = {{1, version1}, {2, version2}, {3, version3},
+                          {4, version4}, {5, version5}, {6, version6}};
+    static_assert(kSchemaVersion == 7, "add the version before the new one to the cases");
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         TemporaryFolder own;
