@@ -853,7 +853,7 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
     EXPECT_NO_THROW(store->retire("X3", "2025-01-01", "丢失"));
     // The kind in any case, or as its caption.
     int n = 0;
-    for (const char* kind : {"go", "Not Go", "通规", "止规"}) {
+    for (const char* kind : {"go", "Not Go", "通规", "止规", " GO ", "\tnot go"}) {
         const auto gauge = store->addGauge(
             {"K" + std::to_string(n++), {"10", "1.5", "6", "H"}, kind, "0.866", "", ""});
         EXPECT_EQ(gauge.kind, n % 2 == 1 ? Gauge::Go : Gauge::NotGo) << kind;
