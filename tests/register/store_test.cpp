@@ -751,6 +751,22 @@ TEST_P(Store, SeveralInspectionsTogetherOrNotAtAll) {
         ASSERT_TRUE(summary) << id;
         EXPECT_EQ(summary->lastInspection, std::optional<std::string>("2025-02-01")) << id;
     }
+    // Two corrections of one record in one save: the second names the first, not a record
+    // number that the refused save never kept.
+    const auto correcting = [&](std::string reading) {
+        InspectionRequest request{inspection("G-1", std::move(reading)), std::nullopt};
+        request.inspection.supersedes = saved[0].record.number;
+        return request;
+    };
+    const auto corrected = errorOf([&] {
+        store->addInspections({correcting("9.0390"), correcting("9.0380")});
+    });
+    EXPECT_EQ(corrected.kind(), ErrorKind::Conflict) << corrected.what();
+    EXPECT_EQ(corrected.field(), "supersedes");
+    EXPECT_EQ(corrected.item(), 2u);
+    EXPECT_EQ(std::string(corrected.what()),
+              "记录 " + std::to_string(saved[0].record.number) + " 已由第 1 组更正");
+    EXPECT_EQ(store->history("G-1").size(), 1u);
 }
 
 // Numbers, dates and kinds go through one check for add, inspect, retire and import.
