@@ -24,7 +24,10 @@
 #   IMPORT_SIZES="10000 30000" IMPORT_RUNS=5 bench/register.sh
 #                                      the growth at other sizes; IMPORT_SIZES= skips it
 #   BASELINE=OLD/thread-sheet bench/register.sh
-#                                      a second program's import beside this one's in the growth
+#                                      a second program's due and list in the same hyperfine runs,
+#                                      with the ratio of the medians, and its import beside this
+#                                      one's in the growth (it must read the register's schema
+#                                      version)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -79,14 +82,15 @@ awk -v gauges="$gauges" 'BEGIN {
 list_bench=$build_dir/bench/window/register-list-bench
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
-declare -A due_ms list_ms import_ms window_ms read_ms sorted_ms window_mib list_kb
+declare -A due_ms list_ms due_base_ms list_base_ms import_ms window_ms read_ms sorted_ms window_mib list_kb
 # A column of a Google Benchmark CSV by its header, in the row of the named benchmark.
 bench_column() {
   awk -F, -v row="$2" -v name="$3" '
     /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); if ($i == name) col = i }; next }
     col && $1 ~ row { printf "%.1f", $col; exit }' "$1"
 }
-median_ms() { awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$1"; }
+# The median of a hyperfine CSV's first command (ROW 2, the default) or of another one.
+median_ms() { awk -F, -v row="${2:-2}" 'NR == row { printf "%.1f", $4 * 1000 }' "$1"; }
 
 # A new, empty register for an import or a bulk load, its schema made by register init (not
 # timed); prints its location.
@@ -210,9 +214,11 @@ for backend in $backends; do
     sed 's/^/   due gauges: /'
 
   hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/due-$backend.csv" \
-    "$program register due --register $full"
+    "$program register due --register $full" \
+    ${baseline:+"$baseline register due --register $full"}
   hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/list-$backend.csv" \
-    "$program register list --register $full"
+    "$program register list --register $full" \
+    ${baseline:+"$baseline register list --register $full"}
   hyperfine --warmup 1 --runs "$((runs < 10 ? runs : 10))" --prepare "$prepare_empty" \
     --export-csv "$work/import-$backend.csv" \
     "$program register import $work/gauges.csv --register $(empty)"
@@ -235,6 +241,10 @@ for backend in $backends; do
     > /dev/null; } 2>&1 | tail -n1)
   due_ms[$backend]=$(median_ms "$work/due-$backend.csv")
   list_ms[$backend]=$(median_ms "$work/list-$backend.csv")
+  if [ -n "$baseline" ]; then
+    due_base_ms[$backend]=$(median_ms "$work/due-$backend.csv" 3)
+    list_base_ms[$backend]=$(median_ms "$work/list-$backend.csv" 3)
+  fi
   import_ms[$backend]=$(median_ms "$work/import-$backend.csv")
 done
 
@@ -253,6 +263,17 @@ if [[ " $backends " == *" sqlite "* && " $backends " == *" postgresql "* ]]; the
     'BEGIN { printf "PostgreSQL / SQLite: due %.2f, list %.2f, import %.2f", a / b, c / d, e / f
              if (h + 0 > 0) printf ", window %.2f", g / h
              print "" }'
+fi
+
+if [ -n "$baseline" ]; then
+  echo
+  echo "Against the baseline in the same runs (medians in ms; this program / the baseline):"
+  for backend in $backends; do
+    awk -v b="$backend" -v d="${due_ms[$backend]}" -v db="${due_base_ms[$backend]}" \
+      -v l="${list_ms[$backend]}" -v lb="${list_base_ms[$backend]}" \
+      'BEGIN { printf "%-12s due %s against %s (%.2f), list %s against %s (%.2f)\n",
+               b, d, db, d / db, l, lb, l / lb }'
+  done
 fi
 
 if [ -n "$import_sizes" ]; then

@@ -416,18 +416,13 @@ std::optional<LimitTexts> threeWireLimits(const ResultSheet& sheet, const CalcOu
     return std::move(M->texts);
 }
 
-std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                       const Measurement& measurement, const DecisionRule& rule) {
-    MeasurementSetup setup;
-    setup.decision = rule.decision;
-    if (rule.guarded())
-        setup.givenU = rule.U;
-    return inspectGauge(sheet, outcome, measurement, setup);
-}
+namespace {
 
-std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
-                                       const Measurement& measurement,
-                                       const MeasurementSetup& setup) {
+// The inspection under the setup; with `against`, each reading is judged against those limits in
+// its own space in place of the run's.
+std::optional<Inspection> inspectWith(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                      const Measurement& measurement, const MeasurementSetup& setup,
+                                      const LimitValues* against) {
     // Every way out returns this one object, which is then made in the caller's place: an
     // inspection holds many texts, and moving each of them again costs a batch row dearly.
     std::optional<Inspection> judged;
@@ -555,6 +550,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         counted.push_back(*c);
     }
 
+    const LimitValues& compared = against ? *against : fromM ? *inM : inE;
     // The mean lies between the smallest and the largest E, which have four-decimal values, so it
     // has one as well.
     double mean = 0.0;
@@ -569,7 +565,7 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
         if (value.shown > readings[largest].shown)
             largest = i;
         Reading& reading = result.readings[i];
-        reading.verdict = judge(counted[i], fromM ? *inM : inE, result.rule.decision);
+        reading.verdict = judge(counted[i], compared, result.rule.decision);
         verdict = worse(verdict, *reading.verdict);
     }
     result.pitchDiameter = fourDecimals(mean);
@@ -586,6 +582,117 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
     }
     result.verdict = verdict;
     return judged;
+}
+
+// The setup of a rule alone, as the other inspectGauge makes it.
+MeasurementSetup setupOf(const DecisionRule& rule) {
+    MeasurementSetup setup;
+    setup.decision = rule.decision;
+    if (rule.guarded())
+        setup.givenU = rule.U;
+    return setup;
+}
+
+// The value of a four-decimal text as patternNumber writes it; nothing for any other text.
+std::optional<double> fourDecimalValue(std::string_view text) {
+    const auto value = textToNumber(text);
+    if (!value || !withinReadingRange(*value) || fourDecimals(*value) != text)
+        return std::nullopt;
+    return rounded(*value);
+}
+
+} // namespace
+
+std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       const Measurement& measurement, const DecisionRule& rule) {
+    return inspectWith(sheet, outcome, measurement, setupOf(rule), nullptr);
+}
+
+std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                       const Measurement& measurement,
+                                       const MeasurementSetup& setup) {
+    return inspectWith(sheet, outcome, measurement, setup, nullptr);
+}
+
+std::optional<Verdict> verdictAgainst(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                      const Measurement& measurement, const DecisionRule& rule,
+                                      const LimitTexts& limits) {
+    const auto max = fourDecimalValue(limits.max);
+    const auto min = fourDecimalValue(limits.min);
+    const auto wear = fourDecimalValue(limits.wear);
+    if (!max || !min || !wear)
+        return std::nullopt;
+    const LimitValues against{*max, *min, *wear};
+    const auto judged = inspectWith(sheet, outcome, measurement, setupOf(rule), &against);
+    if (!judged)
+        return std::nullopt;
+    return judged->verdict;
+}
+
+std::optional<EShift> setupShiftOfE(const ResultSheet& sheet, double M) {
+    const auto P = number(sheet, Field::txtb);
+    const auto w = number(sheet, Field::txtd02);
+    const auto d = number(sheet, Field::txta);
+    if (!P || !w || !d)
+        return std::nullopt;
+    const auto E = pitchDiameterFromThreeWire(M, *P, *w);
+    // A thicker wire gives a smaller E; A2, which adds to M, a larger one.
+    const auto thickest = pitchDiameterFromThreeWire(M, *P, *w + kCertifiedWireTolerance);
+    double A2 = 0.0;
+    for (double wire : {*w - kCertifiedWireTolerance, *w + kCertifiedWireTolerance})
+        for (const MaterialConstants& wires : kMaterials)
+            for (const MaterialConstants& gauge : kMaterials)
+                A2 = std::max(A2, measuringForceCorrection({*d, *P, wire, kMostMeasuringForce,
+                                                            wires.material, gauge.material}));
+    const auto thinnest = pitchDiameterFromThreeWire(M + A2, *P, *w - kCertifiedWireTolerance);
+    if (!E || !thickest || !thinnest)
+        return std::nullopt;
+    return EShift{std::min(0.0, *thickest - *E), std::max(0.0, *thinnest - *E)};
+}
+
+std::optional<ThreeWireRange> threeWireLimitsFor(const ResultSheet& sheet, Gauge gauge,
+                                                 const std::vector<double>& M,
+                                                 const std::vector<double>& E) {
+    const auto P = number(sheet, Field::txtb);
+    const auto nominal = number(sheet, Field::txtd02);
+    const auto limits = sheetLimitValues(sheet, gauge);
+    if (!P || !nominal || !limits || M.size() != E.size() || M.empty())
+        return std::nullopt;
+    // The wire over which a gauge of pitch diameter E shows M: M grows with the wire.
+    const auto wireFor = [&](double m, double e) {
+        double thin = 0.0;
+        double thick = 2.0 * *nominal + 1.0;
+        for (int step = 0; step < 200 && thin < thick; ++step) {
+            const double middle = thin + (thick - thin) / 2.0;
+            if (middle <= thin || middle >= thick)
+                break;
+            (threeWireValue(e, *P, middle) < m ? thin : thick) = middle;
+        }
+        return thin;
+    };
+    // Half the last digit of a four-decimal text either way.
+    constexpr double kHalfUnit = 0.00005;
+    double thinnest = 0.0;
+    double thickest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < M.size(); ++i) {
+        const auto m = rounded(M[i]);
+        if (!m || !(E[i] - kHalfUnit > 0.0))
+            return std::nullopt;
+        // A larger E comes from a thinner wire.
+        thinnest = std::max(thinnest, wireFor(*m, E[i] + kHalfUnit));
+        thickest = std::min(thickest, wireFor(*m, E[i] - kHalfUnit));
+    }
+    if (!(thinnest <= thickest))
+        return std::nullopt;
+    const auto over = [&](double w) {
+        return limitSet(threeWireValue(limits->max, *P, w), threeWireValue(limits->min, *P, w),
+                        threeWireValue(limits->wear, *P, w));
+    };
+    auto low = over(thinnest);
+    auto high = over(thickest);
+    if (!low || !high)
+        return std::nullopt;
+    return ThreeWireRange{std::move(low->texts), std::move(high->texts)};
 }
 
 } // namespace threadcalc

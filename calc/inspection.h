@@ -236,4 +236,40 @@ std::optional<Inspection> inspectGauge(const ResultSheet& sheet, const CalcOutco
                                        const Measurement& measurement,
                                        const MeasurementSetup& setup);
 
+// The verdict of the measurement under the rule, with its readings held against the given limits
+// in their own space (E for pitch diameters, M for M readings) in place of the run's: how a
+// judgement made over other wires than the sheet's (a certified wire, wires certified at zero
+// force) is checked later, when only the limits it used are known. The readings count as
+// inspectGauge counts them over the sheet's wire; an M moved by U hardly depends on the wire (less
+// than 1e-8 mm for a wire within kCertifiedWireTolerance). Nothing where inspectGauge gives no
+// verdict, or where a limit is no four-decimal number text.
+std::optional<Verdict> verdictAgainst(const ResultSheet& sheet, const CalcOutcome& outcome,
+                                      const Measurement& measurement, const DecisionRule& rule,
+                                      const LimitTexts& limits);
+
+// How far the E of an M reading can lie from its E over the sheet's own wire, in mm, under any
+// setup that readSetup and checkCertifiedWire accept: a certified wire up to
+// kCertifiedWireTolerance either side of the sheet's, and wires certified at zero force, whose
+// correction A2 is largest at the thinnest wire, the largest force and the softest materials.
+struct EShift {
+    double low = 0.0; // at most 0
+    double high = 0.0;
+};
+
+// Nothing where the sheet's pitch, wire or diameter is no number text, or M gives no E.
+std::optional<EShift> setupShiftOfE(const ResultSheet& sheet, double M);
+
+// The M limits that a judgement of M readings can have used, found from the E it gave for them:
+// over every wire over which each reading M has the E given for it as its four-decimal text, the
+// smallest and the largest four-decimal M of each E limit of the gauge. A wire is functional here;
+// wires certified at zero force act as a functional wire thinner by about A2 / 3, to within 1e-8
+// mm. Nothing where no wire gives every E (E moved unevenly), or where the sheet has no limits.
+struct ThreeWireRange {
+    LimitTexts low;
+    LimitTexts high;
+};
+std::optional<ThreeWireRange> threeWireLimitsFor(const ResultSheet& sheet, Gauge gauge,
+                                                 const std::vector<double>& M,
+                                                 const std::vector<double>& E);
+
 } // namespace threadcalc

@@ -32,7 +32,7 @@ constexpr std::array<InputRule, kSetupInputCount> kInputRules = {{
     {SetupInput::WireDiameter,   InputKind::Number, "0", 0.0, false, "10",   10.0, message::kMillimetres},
     {SetupInput::WireU,          InputKind::Number, "0", 0.0, true,  "0.01", 0.01, message::kMillimetres},
     {SetupInput::WireConvention, InputKind::ConventionChoice},
-    {SetupInput::Force,          InputKind::Number, "0", 0.0, false, "50",   50.0, message::kNewtons},
+    {SetupInput::Force,          InputKind::Number, "0", 0.0, false, "50",   kMostMeasuringForce, message::kNewtons},
     {SetupInput::WireMaterial,   InputKind::MaterialChoice},
     {SetupInput::GaugeMaterial,  InputKind::MaterialChoice},
     {SetupInput::InstrumentU,    InputKind::Number, "0", 0.0, false, "0.1",  0.1,  message::kMillimetres},

@@ -135,6 +135,9 @@ std::variant<MeasurementSetup, SetupProblem> readSetup(const SetupTexts& texts,
 // The largest difference of the certified wire from the nominal one, mm.
 inline constexpr double kCertifiedWireTolerance = 0.01;
 
+// The largest measuring force a setup takes, N.
+inline constexpr double kMostMeasuringForce = 50.0;
+
 // The certified wire against the nominal wire of the run.
 std::optional<SetupProblem> checkCertifiedWire(const MeasurementSetup& setup, double nominalWire);
 

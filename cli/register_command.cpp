@@ -51,6 +51,10 @@ using threadregister::RegisterError;
 constexpr int kUnknownOrTaken = 1;
 // The change is committed, but its output could not be written: a script must not do it again.
 constexpr int kSavedButNotShown = 5;
+// An aligned list of at most this many gauges is read once, its rows held (about a hundred bytes
+// each) until the table's widths are known; a longer one is measured in a reading of its own, so
+// that its memory stays bounded.
+constexpr long long kHeldTableRows = 20000;
 
 void writeErrorLine(std::FILE* err, std::string_view message) {
     std::string line(registerMessages::kErrorHead);
@@ -850,16 +854,21 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             const GaugeSource gauges = [&](const auto& each) {
                 store->forEachGauge(listQuery, each);
             };
-            // The table's widths are measured in the order the database finds the gauges in.
+            // A long table's widths are measured in the order the database finds the gauges in.
             threadregister::GaugeQuery anyOrder = listQuery;
             anyOrder.sort = threadregister::GaugeSort::Id;
             anyOrder.descending = false;
             const GaugeSource measure = [&](const auto& each) {
                 store->forEachGauge(anyOrder, each);
             };
+            const auto measureIfLong = [&](long long rows) {
+                return outputFormat == OutputFormat::Text && rows > kHeldTableRows ? &measure
+                                                                                   : nullptr;
+            };
             return streamed(out, err, [&](OutputBuffer& buffer) {
                 if (!listQuery.limit) {
-                    writeGauges(buffer, outputFormat, gauges, &measure);
+                    writeGauges(buffer, outputFormat, gauges,
+                                measureIfLong(store->countGauges({}).total));
                     return;
                 }
                 GaugePage page;
@@ -960,6 +969,8 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                     [&](const auto& each) { store->forEachGauge(neverInspected, each); });
             });
         } else if (initCommand->parsed()) {
+            // A register that refuses changes is not ready, whatever version it has.
+            store->refuseWithoutGuards();
             if (grantStation->count() > 0)
                 store->grantStation(stationRole);
             text = registerMessages::registerReady(

@@ -461,21 +461,46 @@ void rowWritten(OutputBuffer& out) {
         throw OutputFailed{};
 }
 
-// The list as an aligned table: measured in a first reading, written in a second, so that no
-// row is held.
-void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSource& measure) {
+// The list as an aligned table. Measured on `measure` in a first reading and written in a second,
+// so that no row is held; without it, read once, the rows' cells held until the widths are known.
+void writeGaugeTable(OutputBuffer& out, const GaugeSource& gauges, const GaugeSource* measure) {
     const std::vector<std::string> headings(caption::kGaugeListHeadings.begin(),
                                             caption::kGaugeListHeadings.end());
     std::vector<std::size_t> widths;
     threadreport::TextTable::widen(widths, viewsOf(headings));
-    measure([&widths](const GaugeSummary& summary) {
-        threadreport::TextTable::widen(widths, viewsOf(gaugeTableRow(summary)));
+    if (measure) {
+        (*measure)([&widths](const GaugeSummary& summary) {
+            threadreport::TextTable::widen(widths, viewsOf(gaugeTableRow(summary)));
+        });
+        threadreport::TextTable::appendRow(out.data(), widths, viewsOf(headings));
+        gauges([&](const GaugeSummary& summary) {
+            threadreport::TextTable::appendRow(out.data(), widths, viewsOf(gaugeTableRow(summary)));
+            rowWritten(out);
+        });
+        return;
+    }
+    // Every row's cells one after the other in one text, with the end of each cell.
+    std::string cells;
+    std::vector<std::size_t> ends;
+    gauges([&](const GaugeSummary& summary) {
+        const std::vector<std::string> row = gaugeTableRow(summary);
+        threadreport::TextTable::widen(widths, viewsOf(row));
+        for (const std::string& cell : row) {
+            cells += cell;
+            ends.push_back(cells.size());
+        }
     });
     threadreport::TextTable::appendRow(out.data(), widths, viewsOf(headings));
-    gauges([&](const GaugeSummary& summary) {
-        threadreport::TextTable::appendRow(out.data(), widths, viewsOf(gaugeTableRow(summary)));
+    const std::size_t columns = headings.size();
+    std::vector<std::string_view> row(columns);
+    for (std::size_t first = 0, start = 0; first < ends.size(); first += columns) {
+        for (std::size_t i = 0; i < columns; ++i) {
+            row[i] = std::string_view(cells).substr(start, ends[first + i] - start);
+            start = ends[first + i];
+        }
+        threadreport::TextTable::appendRow(out.data(), widths, row);
         rowWritten(out);
-    });
+    }
 }
 
 // A gauge's row in list and due: its own cells with today's status (不合格 for a gauge rejected by
@@ -610,15 +635,15 @@ void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gaug
         writeGaugeCsv(out, gauges);
         return;
     case OutputFormat::Text:
-        writeGaugeTable(out, gauges, measure ? *measure : gauges);
+        writeGaugeTable(out, gauges, measure);
         return;
     }
 }
 
 void writeGaugePage(OutputBuffer& out, OutputFormat format, const GaugePage& page,
-                    const GaugeSource& gauges) {
+                    const GaugeSource& gauges, const GaugeSource* measure) {
     if (format != OutputFormat::Json) {
-        writeGauges(out, format, gauges);
+        writeGauges(out, format, gauges, measure);
         return;
     }
     Json head;

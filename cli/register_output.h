@@ -34,7 +34,8 @@ struct OutputFailed {};
 // rows that carry, after the columns of an export, what the register derives of each gauge
 // today (last_inspection, last_verdict, next_due, due, predicted_wear_date).
 // An aligned table is measured on `measure` when given: the same gauges in any order, which the
-// database gives sooner.
+// database gives sooner, read before `gauges` is read to write them. Without it the table's rows
+// are read once and held until their widths are known.
 void writeGauges(OutputBuffer& out, OutputFormat format, const GaugeSource& gauges,
                  const GaugeSource* measure = nullptr);
 
@@ -49,7 +50,7 @@ struct GaugePage {
     std::vector<threadregister::Thread> threads;
 };
 void writeGaugePage(OutputBuffer& out, OutputFormat format, const GaugePage& page,
-                    const GaugeSource& gauges);
+                    const GaugeSource& gauges, const GaugeSource* measure = nullptr);
 
 // One gauge with its whole history (history), its records written as they are read.
 void writeHistory(OutputBuffer& out, OutputFormat format, const threadregister::GaugeSummary& gauge,

@@ -22,23 +22,11 @@ std::string certificateNumberText(std::string_view prefix, int year, long long s
     return number;
 }
 
-std::string_view standardKindText(StandardKind kind) {
-    return kind == StandardKind::Wire ? "wire" : "instrument";
-}
-
-std::optional<StandardKind> standardKindFromText(std::string_view text) {
-    for (const StandardKind kind : {StandardKind::Wire, StandardKind::Instrument}) {
-        if (text == standardKindText(kind))
-            return kind;
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> overdueNotice(const StandardRecord& standard, const Date& on) {
-    const auto due = parseDate(standard.due);
-    if (!due || !(*due < on))
+    // Only a due date of the calendar counts (every stored one is one); such dates order as texts.
+    if (!parseDate(standard.due) || !threadreport::isStandardOverdue(standard.due, dateText(on)))
         return std::nullopt;
-    return messages::standardOverdue(standard.id, standard.due);
+    return threadreport::standardOverdueNote(standard.id, standard.due);
 }
 
 std::array<std::optional<std::string>, threadcalc::kSetupInputCount>
@@ -64,8 +52,7 @@ setupTextsOf(const StandardRecord& standard) {
 
 threadreport::CertificateStandard certificateStandardOf(const StandardRecord& standard) {
     threadreport::CertificateStandard used;
-    used.kind = standard.kind == StandardKind::Wire ? threadreport::StandardKind::Wire
-                                                    : threadreport::StandardKind::Instrument;
+    used.kind = standard.kind;
     used.id = standard.id;
     used.certificate = standard.certificate;
     used.due = standard.due;

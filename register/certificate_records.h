@@ -41,11 +41,10 @@ inline constexpr std::size_t kMaxPrefixCharacters = 12;
 // "TC-2027-0012": the prefix, the year and the sequence of that year, four digits at least.
 std::string certificateNumberText(std::string_view prefix, int year, long long sequence);
 
-enum class StandardKind { Wire, Instrument };
-
-// "wire" or "instrument", as the command line and the stored records name a kind.
-std::string_view standardKindText(StandardKind kind);
-std::optional<StandardKind> standardKindFromText(std::string_view text);
+// A standard's kind is the certificate's: one list of kinds, with one name each.
+using threadreport::StandardKind;
+using threadreport::standardKindFromText;
+using threadreport::standardKindText;
 
 // One calibration of a reference standard. A recalibration is a new record of the same id.
 struct StandardRecord {

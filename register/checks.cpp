@@ -28,6 +28,34 @@ bool isHidden(char32_t code) {
            (code >= 0xe0000 && code <= 0xe007f);
 }
 
+// The blanks of other scripts and widths, which show as a space or as nothing at an end: the
+// no-break space, the ideographic space of a Chinese input method, and the other spaces of
+// Unicode's separator class.
+bool isWideBlank(char32_t code) {
+    return code == 0xa0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x202f ||
+           code == 0x205f || code == 0x3000;
+}
+
+// The number without blanks of any kind before and after it.
+std::string_view trimAllBlanks(std::string_view text) {
+    text = threadcalc::trimBlanks(text);
+    while (!text.empty()) {
+        const threadreport::Utf8Step step = threadreport::decodeUtf8(text);
+        if (!isWideBlank(step.code))
+            break;
+        text = threadcalc::trimBlanks(text.substr(step.length));
+    }
+    while (!text.empty()) {
+        std::size_t start = text.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (!isWideBlank(threadreport::decodeUtf8(text.substr(start)).code))
+            break;
+        text = threadcalc::trimBlanks(text.substr(0, start));
+    }
+    return text;
+}
+
 // YYYY-MM-DD in digits, whatever day it names.
 bool hasDateForm(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
@@ -53,7 +81,7 @@ void checkText(std::string_view field, std::string_view text) {
 std::string checkedId(std::string_view given) {
     if (!threadreport::isValidUtf8(given))
         refuse("id", messages::kNotUtf8);
-    const std::string_view id = threadcalc::trimBlanks(given);
+    const std::string_view id = trimAllBlanks(given);
     if (id.empty())
         refuse("id", messages::kEnterId);
     std::size_t characters = 0;
@@ -76,7 +104,7 @@ std::string idKey(std::string_view id) {
         char32_t code = step.code;
         if (code >= 0xff01 && code <= 0xff5e) // full-width ASCII
             code -= 0xfee0;
-        else if (code == 0x3000) // the ideographic space
+        else if (isWideBlank(code)) // a blank inside the number, as any blank
             code = ' ';
         if (code >= 'A' && code <= 'Z')
             code += 'a' - 'A';
@@ -121,22 +149,32 @@ void checkNumberOrEmpty(std::string_view field, std::string_view text, std::stri
         refuse(field, std::string(message));
 }
 
-void checkTemperature(std::string_view field, std::string_view text) {
+namespace {
+
+// An optional number from lowest to highest: empty, or a number in that span. A text that is no
+// number is refused with `notNumber`, a number outside the span with `outside`.
+void checkNumberWithin(std::string_view field, std::string_view text, double lowest, double highest,
+                       std::string_view notNumber, std::string_view outside) {
     if (text.empty())
         return;
-    const std::optional<double> degrees = threadcalc::textToNumber(text);
-    if (!degrees)
-        refuse(field, messages::kTemperatureNumber);
-    if (*degrees < kLowestTemperature || *degrees > kHighestTemperature)
-        refuse(field, messages::kTemperatureRange);
+    const std::optional<double> value = threadcalc::textToNumber(text);
+    if (!value)
+        refuse(field, notNumber);
+    if (*value < lowest || *value > highest)
+        refuse(field, outside);
+}
+
+} // namespace
+
+void checkTemperature(std::string_view field, std::string_view text) {
+    checkNumberWithin(field, text, kLowestTemperature, kHighestTemperature,
+                      messages::kTemperatureNumber, messages::kTemperatureRange);
 }
 
 void checkHumidity(std::string_view field, std::string_view text) {
-    if (text.empty())
-        return;
-    const std::optional<double> percent = threadcalc::textToNumber(text);
-    if (!percent || *percent < 0 || *percent > 100)
-        refuse(field, messages::kHumidityRange);
+    // One message says both what it must be and its span.
+    checkNumberWithin(field, text, kLowestHumidity, kHighestHumidity, messages::kHumidityRange,
+                      messages::kHumidityRange);
 }
 
 } // namespace threadregister

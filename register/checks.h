@@ -39,7 +39,10 @@ inline constexpr double kLowestTemperature = -10;
 inline constexpr double kHighestTemperature = 50;
 void checkTemperature(std::string_view field, std::string_view text);
 
-// An optional relative humidity of the room, in %: empty, or a number from 0 to 100.
+// An optional relative humidity of the room, in %: empty, or a number from kLowestHumidity to
+// kHighestHumidity.
+inline constexpr double kLowestHumidity = 0;
+inline constexpr double kHighestHumidity = 100;
 void checkHumidity(std::string_view field, std::string_view text);
 
 int checkedInterval(std::string_view field, std::string_view text); // empty: the default

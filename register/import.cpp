@@ -39,9 +39,13 @@ bool known(std::string_view name) {
            in(kDerivedColumnNames) || in(kCodeColumnNames) || in(kStateColumnNames);
 }
 
-// The columns the import reads, numbered: the gauge's, the inspection's, then its certificate's.
-constexpr std::size_t kColumns =
-    kGaugeColumnNames.size() + kInspectionColumnNames.size() + kCertificateColumnNames.size();
+// The columns the import reads, numbered: the gauge's, the inspection's, its certificate's, then
+// the judgement the export derived.
+constexpr std::size_t kFirstCertificateColumn =
+    kGaugeColumnNames.size() + kInspectionColumnNames.size();
+constexpr std::size_t kFirstDerivedColumn =
+    kFirstCertificateColumn + kCertificateColumnNames.size();
+constexpr std::size_t kColumns = kFirstDerivedColumn + kDerivedColumnNames.size();
 
 consteval std::size_t column(std::string_view name) {
     for (std::size_t i = 0; i < kGaugeColumnNames.size(); ++i)
@@ -52,7 +56,10 @@ consteval std::size_t column(std::string_view name) {
             return kGaugeColumnNames.size() + i;
     for (std::size_t i = 0; i < kCertificateColumnNames.size(); ++i)
         if (kCertificateColumnNames[i] == name)
-            return kGaugeColumnNames.size() + kInspectionColumnNames.size() + i;
+            return kFirstCertificateColumn + i;
+    for (std::size_t i = 0; i < kDerivedColumnNames.size(); ++i)
+        if (kDerivedColumnNames[i] == name)
+            return kFirstDerivedColumn + i;
     // Never a constant: a misspelt column does not compile.
     throw "no such column";
 }
@@ -112,7 +119,8 @@ Positions positionsOf(const std::vector<std::string>& header) {
         };
         place(kGaugeColumnNames, 0);
         place(kInspectionColumnNames, kGaugeColumnNames.size());
-        place(kCertificateColumnNames, kGaugeColumnNames.size() + kInspectionColumnNames.size());
+        place(kCertificateColumnNames, kFirstCertificateColumn);
+        place(kDerivedColumnNames, kFirstDerivedColumn);
     }
     return positions;
 }
@@ -300,6 +308,38 @@ struct FileNumber {
     std::string text;
     std::size_t pending = 0; // the row's place in the batch
 };
+
+// A certificate's results are those of its record: the readings with their E, the limits, the
+// rule with its U, and the verdict.
+void checkCertificateResults(const threadreport::CertificateContent& content,
+                             const InspectionRecord& record) {
+    const auto differs = [](std::string_view what) {
+        throw RegisterError(ErrorKind::BadInput, messages::certificateDiffersFromRecord(what),
+                            "certificate");
+    };
+    const threadreport::CertificateResults& results = content.results;
+    bool sameReadings = results.as == record.as &&
+                        results.readings.size() == record.readings.size() &&
+                        record.pitchDiameters.size() == record.readings.size();
+    for (std::size_t i = 0; sameReadings && i < results.readings.size(); ++i)
+        sameReadings = results.readings[i].reading == record.readings[i] &&
+                       results.readings[i].pitchDiameter == record.pitchDiameters[i];
+    if (!sameReadings)
+        differs(messages::kCertificateReadings);
+    if (results.limits != record.limits)
+        differs(messages::kCertificateLimits);
+    if (record.as == MeasuredAs::ThreeWire &&
+        results.mLimits.value_or(threadcalc::LimitTexts{}) != record.threeWireLimits)
+        differs(messages::kCertificateMLimits);
+    if (content.decision.rule != record.rule.decision)
+        differs(messages::kCertificateRule);
+    // Under a guard the certificate states the rule's U; under simple acceptance it may state the
+    // U of a budget, which the record does not keep.
+    if (record.rule.guarded() && results.U != ruleUncertaintyText(record.rule))
+        differs(messages::kCertificateU);
+    if (content.decision.verdict != record.verdict)
+        differs(messages::kCertificateVerdict);
+}
 
 class Importer {
 public:
@@ -575,6 +615,10 @@ Importer::PlacedGauge Importer::placedGauge(const Cells& cells) {
         m_judge.checkedLimits(gauge.thread, gauge.kind, gauge.wire);
     }
     checkRetirement(gauge, placed.retirement, placed.retiredBefore);
+    // A new retirement of a gauge the register holds comes after its records there.
+    if (placed.retirement && !placed.retiredBefore && placed.known && placed.known->inRegister &&
+        !m_retirements.contains(gauge.id))
+        refuseRetirementBeforeRecords(m_session, gauge.id, placed.retirement->date, "retired_date");
     return placed;
 }
 
@@ -675,6 +719,7 @@ std::optional<ImportedCertificate> Importer::checkedCertificate(const Cells& cel
         certificate.standards += standard.id;
     }
     certificate.content = content;
+    checkCertificateResults(given, record);
     return certificate;
 }
 
@@ -713,6 +758,14 @@ Importer::RowInspection Importer::checkedInspection(const Cells& cells, const Pl
     input.note = cells[column("note")];
     InspectionRecord record = judgedRecord(
         input, date, placed.gauge, inspectionWire(input, placed.gauge, placed.gauge.wire), m_judge);
+    // A row that carries its judgement, as an export does, keeps it once the core has checked it:
+    // the register does not hold the setup it was judged under, so it cannot judge it again.
+    if (!cells[column("verdict")].empty()) {
+        CarriedJudgement carried;
+        for (std::size_t i = 0; i < carried.size(); ++i)
+            carried[i] = cells[kFirstDerivedColumn + i];
+        keepCarriedJudgement(record, carried, placed.gauge, m_judge);
+    }
 
     inspection.fileNumber = cells[column("number")];
     const std::string& fileSupersedes = cells[column("supersedes")];

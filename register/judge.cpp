@@ -87,11 +87,38 @@ threadcalc::LimitTexts Judge::checkedLimits(const Thread& thread, Gauge kind,
     if (!limits)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoThreadParameters),
                             "grade");
+    // A gauge whose limits lie beyond what a reading may be could never be inspected, and a
+    // gauge once added stays in the register.
+    const auto largest = threadcalc::textToNumber(limits->pitchDiameter.max);
+    if (!largest || !threadcalc::withinReadingRange(*largest))
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kBeyondReadings),
+                            "diameter");
     return limits->pitchDiameter;
 }
 
 threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire) {
     return Judge().checkedLimits(thread, kind, wire);
+}
+
+std::optional<threadcalc::Verdict> Judge::verdictAgainst(const JudgeRequest& request,
+                                                         const threadcalc::DecisionRule& rule,
+                                                         const threadcalc::LimitTexts& limits) {
+    const bool fromM = request.as == MeasuredAs::ThreeWire;
+    const threadcalc::CompletedRun& run =
+        this->run(request.thread, fromM ? request.wire : std::string_view());
+    return threadcalc::verdictAgainst(run.sheet, run.outcome,
+                                      {request.kind, request.as, {request.readings}}, rule, limits);
+}
+
+std::optional<threadcalc::EShift> Judge::shiftOfE(const Thread& thread, std::string_view wire,
+                                                  double M) {
+    return threadcalc::setupShiftOfE(run(thread, wire).sheet, M);
+}
+
+std::optional<threadcalc::ThreeWireRange>
+Judge::threeWireLimitsFor(const Thread& thread, std::string_view wire, Gauge kind,
+                          const std::vector<double>& M, const std::vector<double>& E) {
+    return threadcalc::threeWireLimitsFor(run(thread, wire).sheet, kind, M, E);
 }
 
 Judgement judgeInspection(const JudgeRequest& request) {

@@ -9,6 +9,7 @@
 #include "register/records.h"
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -51,6 +52,22 @@ public:
     // Checks that a gauge's thread calculates with the given wire (or the opening wire when it is
     // empty) and that its limits exist; throws like judge.
     threadcalc::LimitTexts checkedLimits(const Thread& thread, Gauge kind, std::string_view wire);
+    // The verdict of the request's readings under the rule, held against these limits in the
+    // readings' own space (threadcalc::verdictAgainst); nothing where the core gives none. The
+    // request's uncertainty and setup are not used.
+    std::optional<threadcalc::Verdict> verdictAgainst(const JudgeRequest& request,
+                                                      const threadcalc::DecisionRule& rule,
+                                                      const threadcalc::LimitTexts& limits);
+    // How far the E of the M reading over the thread's wire can move under the setups the core
+    // allows (threadcalc::setupShiftOfE).
+    std::optional<threadcalc::EShift> shiftOfE(const Thread& thread, std::string_view wire,
+                                               double M);
+    // The M limits over the wires that give these E for the M readings over the thread's wire
+    // (threadcalc::threeWireLimitsFor).
+    std::optional<threadcalc::ThreeWireRange> threeWireLimitsFor(const Thread& thread,
+                                                                 std::string_view wire, Gauge kind,
+                                                                 const std::vector<double>& M,
+                                                                 const std::vector<double>& E);
 
 private:
     const threadcalc::CompletedRun& run(const Thread& thread, std::string_view wire);

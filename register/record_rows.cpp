@@ -9,6 +9,7 @@
 #include "tables/wire_choice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace threadregister {
@@ -81,6 +82,171 @@ InspectionRecord judgedRecord(const NewInspection& input, const Date& date,
     record.note = input.note;
     record.supersedes = input.supersedes;
     return record;
+}
+
+namespace {
+
+consteval std::size_t derived(std::string_view name) {
+    for (std::size_t i = 0; i < kDerivedColumnNames.size(); ++i)
+        if (kDerivedColumnNames[i] == name)
+            return i;
+    // Never a constant: a misspelt column does not compile.
+    throw "no such column";
+}
+
+[[noreturn]] void refuse(std::size_t column, std::string message) {
+    throw RegisterError(ErrorKind::BadInput, std::move(message),
+                        std::string(kDerivedColumnNames[column]));
+}
+
+// The last digit of a four-decimal text, mm.
+constexpr double kUnit = 1e-4;
+
+// A four-decimal text as the core writes it, within the sheet's reading range, as a whole number of
+// kUnit; nothing for any other text.
+std::optional<long long> unitsOf(std::string_view text) {
+    const auto value = threadcalc::textToNumber(text);
+    if (!value || !threadcalc::withinReadingRange(*value) ||
+        threadcalc::applyPattern(*value, threadcalc::Pattern::TenThousands) != text)
+        return std::nullopt;
+    return std::llround(*value / kUnit);
+}
+
+std::string fourDecimals(double value) {
+    return threadcalc::applyPattern(value, threadcalc::Pattern::TenThousands);
+}
+
+// Whether the cell names a rule, by its code or its caption, whatever its U.
+bool namesRule(std::string_view cell) {
+    return threadcalc::decisionFromName(cell) || cell == threadcalc::kSimpleAcceptance ||
+           cell.starts_with(threadcalc::kGuardedAcceptance) ||
+           cell.starts_with(threadcalc::kNonBinaryAcceptance);
+}
+
+} // namespace
+
+void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carried,
+                          const GaugeRecord& gauge, Judge& judge) {
+    constexpr std::size_t kVerdict = derived("verdict");
+    constexpr std::size_t kRule = derived("decision_rule");
+    constexpr std::size_t kU = derived("decision_u");
+    constexpr std::size_t kPitchDiameters = derived("pitch_diameters");
+    constexpr std::array<std::size_t, 3> kLimits = {derived("limit_max"), derived("limit_min"),
+                                                    derived("limit_wear")};
+    constexpr std::array<std::size_t, 3> kMLimits = {derived("m_limit_max"), derived("m_limit_min"),
+                                                     derived("m_limit_wear")};
+    const bool fromM = record.as == MeasuredAs::ThreeWire;
+
+    // The verdict by its code, or by today's caption.
+    auto verdict = threadcalc::verdictFromCode(carried[kVerdict]);
+    if (!verdict)
+        verdict = threadcalc::verdictFromText(carried[kVerdict]);
+    if (!verdict)
+        refuse(kVerdict, messages::unknownVerdict(carried[kVerdict]));
+    for (std::size_t column : {kRule, kPitchDiameters, kLimits[0], kLimits[1], kLimits[2]})
+        if (carried[column].empty())
+            refuse(column, std::string(messages::kCarriedColumnNeeded));
+    for (std::size_t column : kMLimits) {
+        if (fromM && carried[column].empty())
+            refuse(column, std::string(messages::kCarriedColumnNeeded));
+        if (!fromM && !carried[column].empty())
+            refuse(column, std::string(messages::kNoMLimitsForPitchDiameter));
+    }
+
+    // The rule, with its U as the register writes it; the U the inspection gave is the rule's.
+    const auto rule = ruleFromText(carried[kRule], carried[kU]);
+    if (!rule)
+        refuse(namesRule(carried[kRule]) ? kU : kRule,
+               std::string(namesRule(carried[kRule]) ? messages::kRuleU : messages::kRuleForm));
+    if (rule->guarded() && carried[kU] != ruleUncertaintyText(*rule))
+        refuse(kU, std::string(messages::kRuleU));
+    if (const auto given = threadcalc::decisionRuleFromText(record.uncertainty);
+        rule->guarded() && !threadcalc::trimBlanks(record.uncertainty).empty() && given &&
+        given->U != rule->U)
+        refuse(kU, messages::ruleUDiffers(carried[kU], record.uncertainty));
+
+    // The E limits do not depend on the wire: they are the gauge's.
+    const std::array<const std::string*, 3> limits = {&record.limits.max, &record.limits.min,
+                                                      &record.limits.wear};
+    for (std::size_t i = 0; i < kLimits.size(); ++i)
+        if (carried[kLimits[i]] != *limits[i])
+            refuse(kLimits[i], messages::limitDiffers(*limits[i]));
+
+    // One E a reading.
+    const std::vector<std::string_view> given = threadcalc::splitReadings(carried[kPitchDiameters]);
+    if (given.size() != record.pitchDiameters.size())
+        refuse(kPitchDiameters, messages::pitchDiameterCount(record.pitchDiameters.size()));
+    std::vector<long long> units;
+    units.reserve(given.size());
+    for (std::string_view text : given) {
+        const auto value = unitsOf(text);
+        if (!value)
+            refuse(kPitchDiameters, std::string(messages::kPitchDiameterForm));
+        units.push_back(*value);
+    }
+    threadcalc::LimitTexts against = record.limits;
+    if (!fromM) {
+        // A pitch diameter is its own E, whatever the setup.
+        for (std::size_t i = 0; i < given.size(); ++i)
+            if (given[i] != record.pitchDiameters[i])
+                refuse(kPitchDiameters,
+                       messages::pitchDiameterDiffers(i + 1, record.pitchDiameters[i]));
+    } else {
+        // Another wire or A2 moves every E alike: some one wire gives every E, and the M limits
+        // over it; and no more than a wire within the certified wire's tolerance and the largest
+        // A2 can move it.
+        std::vector<double> M;
+        std::vector<double> E;
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            M.push_back(threadcalc::textToNumber(record.readings[i]).value_or(0.0));
+            E.push_back(threadcalc::textToNumber(given[i]).value_or(0.0));
+        }
+        const auto range = judge.threeWireLimitsFor(gauge.thread, record.wire, gauge.kind, M, E);
+        if (!range)
+            refuse(kPitchDiameters, std::string(messages::kOffsetsDiffer));
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            const long long offset = units[i] - unitsOf(record.pitchDiameters[i]).value_or(0);
+            const threadcalc::EShift shift =
+                judge.shiftOfE(gauge.thread, record.wire, M[i]).value_or(threadcalc::EShift{});
+            // Each of the two texts of the difference is rounded, by up to half a unit.
+            const double offsetMm = static_cast<double>(offset) * kUnit;
+            if (offsetMm < shift.low - kUnit || offsetMm > shift.high + kUnit)
+                refuse(kPitchDiameters,
+                       messages::offsetBeyondSetup(fourDecimals(offsetMm), fourDecimals(shift.low),
+                                                   fourDecimals(shift.high)));
+        }
+        const std::array<const std::string*, 3> low = {&range->low.max, &range->low.min,
+                                                       &range->low.wear};
+        const std::array<const std::string*, 3> high = {&range->high.max, &range->high.min,
+                                                        &range->high.wear};
+        const std::array<std::string*, 3> kept = {&against.max, &against.min, &against.wear};
+        for (std::size_t i = 0; i < kMLimits.size(); ++i) {
+            const std::string_view cell = carried[kMLimits[i]];
+            const auto value = unitsOf(cell);
+            if (!value || *value < unitsOf(*low[i]).value_or(0) ||
+                *value > unitsOf(*high[i]).value_or(0))
+                refuse(kMLimits[i], std::string(messages::kMLimitOffsetDiffers));
+            *kept[i] = std::string(cell);
+        }
+    }
+
+    // The verdict is the core's for those readings against those limits under that rule.
+    const std::string readings = threadcalc::joinReadings(record.readings);
+    const auto follows = judge.verdictAgainst(
+        {gauge.thread, gauge.kind, record.as, readings, record.wire, {}, nullptr}, *rule, against);
+    if (!follows)
+        refuse(kVerdict, std::string(messages::kNoVerdictFollows));
+    if (*follows != *verdict)
+        refuse(kVerdict, messages::verdictDoesNotFollow(threadcalc::verdictText(*follows)));
+
+    const auto smallest = std::ranges::min_element(units) - units.begin();
+    record.smallestE =
+        threadcalc::textToNumber(given[static_cast<std::size_t>(smallest)]).value_or(0.0);
+    record.pitchDiameters.assign(given.begin(), given.end());
+    record.verdict = *verdict;
+    record.rule = *rule;
+    if (fromM)
+        record.threeWireLimits = std::move(against);
 }
 
 std::string storedVerdict(const InspectionRecord& record) {

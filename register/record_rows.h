@@ -6,11 +6,13 @@
 // these, so that what is stored for a record never depends on which of them wrote it. Private to
 // the register's own files.
 
+#include "register/import.h"
 #include "register/judge.h"
 #include "register/records.h"
 #include "register/store.h"
 #include "register/write_transaction.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,21 @@ InspectionRecord judgedRecord(const NewInspection& input, const Date& date,
                               const GaugeRecord& gauge, std::string wire, Judge& judge,
                               const threadcalc::MeasurementSetup* setup = nullptr,
                               threadcalc::Inspection* inspection = nullptr);
+
+// The cells of the derived columns of an import row, in the order of kDerivedColumnNames: the
+// judgement an export carries beside a record's readings.
+using CarriedJudgement = std::array<std::string_view, kDerivedColumnNames.size()>;
+
+// Keeps the judgement a row carries for a record that judgedRecord judged over its nominal wire,
+// after checking it by the core: the E limits are the gauge's; each reading has one E, the
+// record's own for pitch diameters; for M readings some one wire gives every E and the M limits
+// (threadcalc::threeWireLimitsFor), and the E moved from the nominal ones no further than a
+// certified wire and wires certified at zero force can move them (threadcalc::setupShiftOfE);
+// and the verdict is the core's for the readings against those limits under the rule and its U
+// (threadcalc::verdictAgainst). The record then holds exactly that judgement. Throws
+// RegisterError (BadInput) naming the derived column.
+void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carried,
+                          const GaugeRecord& gauge, Judge& judge);
 
 // The code stored for an inspection's verdict, in its row and in its gauge's state.
 std::string storedVerdict(const InspectionRecord& record);

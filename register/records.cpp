@@ -89,6 +89,19 @@ std::optional<threadcalc::DecisionRule> ruleFromCode(std::string_view code, std:
     return threadcalc::DecisionRule{*value, *decision};
 }
 
+std::optional<threadcalc::DecisionRule> ruleFromText(std::string_view text, std::string_view u) {
+    if (auto rule = ruleFromCode(text, u))
+        return rule;
+    for (const threadcalc::Decision decision :
+         {threadcalc::Decision::Simple, threadcalc::Decision::Guarded,
+          threadcalc::Decision::NonBinary}) {
+        const auto rule = ruleFromCode(threadcalc::decisionName(decision), u);
+        if (rule && threadcalc::decisionRuleText(*rule) == text)
+            return rule;
+    }
+    return std::nullopt;
+}
+
 Status statusOf(const GaugeRecord& gauge) {
     return gauge.retirement ? Status::Retired : Status::InService;
 }

@@ -61,6 +61,9 @@ std::string_view ruleCode(const threadcalc::DecisionRule& rule);
 std::string ruleUncertaintyText(const threadcalc::DecisionRule& rule);
 // The rule of a stored code and U; nothing for a code or U that no rule has.
 std::optional<threadcalc::DecisionRule> ruleFromCode(std::string_view code, std::string_view u);
+// The rule of a code, or of today's caption ("保护带判定 U=0.0010", as decisionRuleText writes it),
+// with its U, as an import takes it.
+std::optional<threadcalc::DecisionRule> ruleFromText(std::string_view text, std::string_view u);
 
 // Whether a verdict rejects the gauge, by the core's rule (threadcalc::isReject).
 using threadcalc::isReject;

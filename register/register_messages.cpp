@@ -25,7 +25,8 @@ constexpr std::array kCauses = {
     Cause{"database is locked", "台账正被其他程序写入，等待超时"},
     Cause{"database table is locked", "台账正被其他程序写入，等待超时"},
     Cause{"readonly database", "台账是只读的，不能写入"},
-    Cause{"unable to open database file", "无法打开该文件"},
+    // "unable to open database file", and a backup's "unable to open database: PATH".
+    Cause{"unable to open database", "无法打开该文件"},
     Cause{"database or disk is full", "磁盘已满"},
     Cause{"disk I/O error", "读写磁盘出错"},
     Cause{"lock timeout", "等待其他连接释放记录超时"},
@@ -48,6 +49,8 @@ constexpr std::array kCauses = {
     Cause{"FOREIGN KEY constraint failed", "记录所属的量规不在台账中"},
     Cause{"violates foreign key constraint", "记录所属的量规不在台账中"},
     Cause{"permission denied", "没有权限"},
+    // The server knows no such login role, or the role may not log in.
+    Cause{"FATAL: role \"", "台账服务器上没有该用户，或该用户不能登录"},
     Cause{"does not exist", "台账中缺少所需的内容，或数据库不存在"},
     Cause{"no such table", "台账中缺少所需的表"},
 };
@@ -170,6 +173,10 @@ std::string inspectedAfterRetirement(std::string_view date, std::string_view ret
     return joined({"检验日期 ", date, " 晚于停用日期 ", retired});
 }
 
+std::string retiredBeforeInspection(std::string_view retired, std::string_view date) {
+    return joined({"停用日期 ", retired, " 早于检验日期 ", date});
+}
+
 std::string missingTrigger(std::string_view name) {
     return joined({"台账的保护触发器缺失：", name});
 }
@@ -271,10 +278,6 @@ std::string standardRetiredOn(std::string_view id, std::string_view date) {
     return joined({"测量标准 ", id, " 已于 ", date, " 停用"});
 }
 
-std::string standardOverdue(std::string_view id, std::string_view due) {
-    return joined({"测量标准 ", id, " 已于 ", due, " 到期"});
-}
-
 std::string overdueRefused(std::string_view notice) {
     return joined({notice, "，本实验室设置超期标准不得出证"});
 }
@@ -294,6 +297,40 @@ std::string certificateNumberTaken(std::string_view number) {
 
 std::string certificateNumberRepeated(std::string_view number, long line) {
     return joined({"证书编号 ", number, " 已在第 ", std::to_string(line), " 行出现"});
+}
+
+std::string unknownVerdict(std::string_view text) {
+    return joined({"判定结果“", text, "”无法识别"});
+}
+
+std::string ruleUDiffers(std::string_view u, std::string_view uncertainty) {
+    return joined({"判定规则的 U ", u, " 与 uncertainty ", uncertainty, " 不符"});
+}
+
+std::string limitDiffers(std::string_view expected) {
+    return joined({"按该量规的螺纹，界限应为 ", expected});
+}
+
+std::string pitchDiameterCount(std::size_t count) {
+    return joined({"每个读数应有一个中径，共 ", std::to_string(count), " 个"});
+}
+
+std::string pitchDiameterDiffers(std::size_t place, std::string_view expected) {
+    return joined({"第 ", std::to_string(place), " 个中径应为 ", expected});
+}
+
+std::string offsetBeyondSetup(std::string_view offset, std::string_view low,
+                              std::string_view high) {
+    return joined({"中径相对按名义三针计算的值偏移 ", offset,
+                   " 毫米，超出所用三针和测力可能造成的 ", low, " 至 ", high, " 毫米"});
+}
+
+std::string verdictDoesNotFollow(std::string_view expected) {
+    return joined({"按读数、界限和判定规则，结论应为“", expected, "”"});
+}
+
+std::string certificateDiffersFromRecord(std::string_view what) {
+    return joined({"证书与检验记录不符：", what});
 }
 
 std::string badCertificateContent(std::string_view problem) {

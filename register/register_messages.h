@@ -27,6 +27,7 @@ inline constexpr std::string_view kTemperatureRange = "温度应在 -10 到 50 �
 inline constexpr std::string_view kGaugeKind = "量规种类应为 GO、NOT GO、通规 或 止规";
 inline constexpr std::string_view kPositionHOrG = "公差位置应为 H 或 G";
 inline constexpr std::string_view kNoThreadParameters = "螺纹无参数";
+inline constexpr std::string_view kBeyondReadings = "公称直径过大，该量规的读数无法判定";
 inline constexpr std::string_view kWireForThreeWire = "由三针M值检验时请给出所用三针直径";
 inline constexpr std::string_view kNoWireForPitch = "没有适合该螺距的三针";
 inline constexpr std::string_view kEnterReason = "请给出停用原因";
@@ -63,7 +64,41 @@ std::string correctedInFile(std::string_view number);
 inline constexpr std::string_view kColumnWithoutInspection = "没有检验日期和读数的行不能有该列";
 // "检验日期 2026-03-01 晚于停用日期 2026-01-01".
 std::string inspectedAfterRetirement(std::string_view date, std::string_view retired);
+// "停用日期 2026-01-01 早于检验日期 2026-03-01".
+std::string retiredBeforeInspection(std::string_view retired, std::string_view date);
 inline constexpr std::string_view kImportFailed = "导入失败，没有导入任何记录";
+// The judgement a row carries, checked before it is kept.
+std::string unknownVerdict(std::string_view text); // 判定结果“好”无法识别
+inline constexpr std::string_view kCarriedColumnNeeded = "有判定结果（verdict）的行须给出此列";
+inline constexpr std::string_view kNoMLimitsForPitchDiameter = "由中径检验的记录没有M值界限";
+inline constexpr std::string_view kRuleForm =
+    "判定规则应为 simple、guarded 或 non-binary，或其中文名称";
+inline constexpr std::string_view kRuleU =
+    "判定规则的 U 应为大于 0、不超过 0.1 的四位小数；简单判定没有 U";
+// 判定规则的 U 0.0010 与 uncertainty 0.0007 不符
+std::string ruleUDiffers(std::string_view u, std::string_view uncertainty);
+std::string limitDiffers(std::string_view expected); // 按该量规的螺纹，界限应为 9.0435
+std::string pitchDiameterCount(std::size_t count);   // 每个读数应有一个中径，共 3 个
+inline constexpr std::string_view kPitchDiameterForm = "中径应为四位小数的数字，例如 9.0400";
+// 第 2 个中径应为 9.0400
+std::string pitchDiameterDiffers(std::size_t place, std::string_view expected);
+inline constexpr std::string_view kOffsetsDiffer =
+    "各读数的中径相对按名义三针计算的中径偏移不同，不是由同一组三针得出的";
+inline constexpr std::string_view kMLimitOffsetDiffers =
+    "M值界限相对名义三针的偏移与中径的偏移不一致";
+// 中径相对按名义三针计算的值偏移 0.0350 毫米，超出所用三针和测力可能造成的 -0.0301 至 0.0312 毫米
+std::string offsetBeyondSetup(std::string_view offset, std::string_view low, std::string_view high);
+// 按读数、界限和判定规则，结论应为“新品”
+std::string verdictDoesNotFollow(std::string_view expected);
+inline constexpr std::string_view kNoVerdictFollows = "按读数、界限和判定规则得不出结论";
+// 证书与检验记录不符：结论
+std::string certificateDiffersFromRecord(std::string_view what);
+inline constexpr std::string_view kCertificateReadings = "读数或中径";
+inline constexpr std::string_view kCertificateLimits = "界限";
+inline constexpr std::string_view kCertificateMLimits = "M值界限";
+inline constexpr std::string_view kCertificateU = "扩展不确定度 U";
+inline constexpr std::string_view kCertificateRule = "判定规则";
+inline constexpr std::string_view kCertificateVerdict = "结论";
 
 // Where the register lives.
 inline constexpr std::string_view kGiveRegister = "请给出台账文件或 postgresql:// 连接地址";
@@ -166,7 +201,6 @@ std::string unknownStandard(std::string_view id); // 台账中没有测量标准
 // 测量标准 W-1 已有 2026-06-01 的校准记录，新的校准日期应晚于它
 std::string calibrationNotLater(std::string_view id, std::string_view latest);
 std::string standardRetiredOn(std::string_view id, std::string_view date); // …已于 D 停用
-std::string standardOverdue(std::string_view id, std::string_view due);    // …已于 D 到期
 // The save refused under the lab's setting: the notice and the setting that refuses it.
 std::string overdueRefused(std::string_view notice);
 inline constexpr std::string_view kOneStandardOfEachKind =

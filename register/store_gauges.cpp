@@ -100,6 +100,18 @@ GaugeRecord Register::addGauge(const NewGauge& input) {
     return gauge;
 }
 
+void refuseRetirementBeforeRecords(soci::session& session, const std::string& id,
+                                   const std::string& date, std::string_view field) {
+    std::string latest;
+    soci::indicator found = soci::i_null;
+    session << "SELECT MAX(i.date) FROM inspections i WHERE i.gauge_id = :id AND NOT EXISTS"
+               " (SELECT 1 FROM inspections s WHERE s.supersedes = i.number)",
+        soci::use(id), soci::into(latest, found);
+    if (session.got_data() && found == soci::i_ok && latest > date)
+        throw RegisterError(ErrorKind::BadInput, messages::retiredBeforeInspection(date, latest),
+                            std::string(field));
+}
+
 Retirement Register::retire(const std::string& givenId, const std::string& date,
                             const std::string& reason) {
     refuseWithoutGuards();
@@ -122,6 +134,7 @@ Retirement Register::retire(const std::string& givenId, const std::string& date,
             soci::into(earlier, found);
         if (m_session->got_data() && found == soci::i_ok)
             throw RegisterError(ErrorKind::Conflict, messages::retiredOn(id, earlier), "id");
+        refuseRetirementBeforeRecords(*m_session, id, retirement.date, "date");
         RetirementRows rows(*m_session);
         rows.add(id, retirement, nowText());
         rows.flush();

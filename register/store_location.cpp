@@ -240,11 +240,21 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             throw RegisterError(ErrorKind::Database, messages::danglingLink(location.target));
         if (!present && !options.create)
             throw RegisterError(ErrorKind::Missing, messages::noRegister(location.target));
+        // A folder, a device or a pipe is no register, and SQLite would make its journal
+        // beside it (in /dev for /dev/null).
+        if (present && !S_ISREG(file.st_mode))
+            throw RegisterError(ErrorKind::Database, messages::notARegister(location.target));
         const ReadOnlyMedium medium =
             options.readOnly && present ? readOnlyMedium(location.target) : ReadOnlyMedium::No;
-        if (medium == ReadOnlyMedium::File)
+        // A register that another process has open has the index of its write-ahead log beside
+        // it (PATH-shm), which a reader without write permission shares. Without one, no
+        // process has the register open, and SQLite could not make one in a folder that this
+        // process may not write: it then reads the file as it stands, as on a read-only medium.
+        struct stat index {};
+        const bool shared = stat((location.target + "-shm").c_str(), &index) == 0;
+        if (medium == ReadOnlyMedium::File && shared)
             target = "db=\"" + sqliteUri(location.target, "mode=ro") + "\"";
-        else if (medium == ReadOnlyMedium::FileSystem)
+        else if (medium != ReadOnlyMedium::No)
             // Nothing can change a file on a read-only file system: SQLite may read it without
             // its locks and without the index of its write-ahead log, which it could not make.
             target = "db=\"" + sqliteUri(location.target, "immutable=1") + "\"";

@@ -48,4 +48,9 @@ extern const char* const kInspectionColumns;
 extern const char* const kInspectionTables;
 InspectionRecord inspectionAt(const soci::row& row);
 
+// Throws BadInput on the field when a retirement of the gauge on the date would come before one
+// of its records in force: no gauge holds an inspection made after it was retired.
+void refuseRetirementBeforeRecords(soci::session& session, const std::string& id,
+                                   const std::string& date, std::string_view field);
+
 } // namespace threadregister

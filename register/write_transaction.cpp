@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kStopInTransaction = "THREAD_CALC_STOP_IN_TRANSACTION";
 constexpr const char* kStopBeforeWrite = "THREAD_CALC_STOP_BEFORE_WRITE";
 
+// The PostgreSQL advisory lock that a writing transaction holds until it ends.
+constexpr long long kWriterTurn = 2026122402;
+
 // For the fault tests: with THREAD_CALC_STOP_IN_TRANSACTION=N in the environment the process
 // stops itself (SIGSTOP) once it has written N batches of rows inside a writing transaction, and
 // with THREAD_CALC_STOP_BEFORE_WRITE=N just before its N-th writing transaction begins, so that a
@@ -38,7 +41,25 @@ void stopIfAsked(const char* variable) {
 
 WriteTransaction::WriteTransaction(soci::session& session, Backend backend) : m_session(session) {
     stopIfAsked(kStopBeforeWrite);
-    m_session << (backend == Backend::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (backend == Backend::Sqlite) {
+        m_session << "BEGIN IMMEDIATE";
+        return;
+    }
+    m_session << "BEGIN";
+    // Writers take turns on PostgreSQL too, as SQLite's write lock makes them: each check of a
+    // write (a number taken in another case, a record after a retirement) then sees every write
+    // committed before it, and no other write can come between the check and the commit. The
+    // wait is bounded by the lock timeout.
+    try {
+        m_session << "SELECT pg_advisory_xact_lock(" << kWriterTurn << ")";
+    } catch (...) {
+        try {
+            m_session << "ROLLBACK";
+        } catch (...) {
+            // A connection that is gone has rolled back by itself.
+        }
+        throw;
+    }
 }
 
 WriteTransaction::~WriteTransaction() {

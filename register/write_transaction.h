@@ -19,7 +19,7 @@ enum class Backend;
 // A writing transaction as a scope: begins in its constructor, commits when told, and rolls back
 // in its destructor otherwise (also when the work threw). On SQLite it takes the write lock at
 // the start, so that a writer waits for another (up to the busy timeout) instead of failing when
-// it first writes.
+// it first writes; on PostgreSQL an advisory lock does the same (up to the lock timeout).
 class WriteTransaction {
 public:
     WriteTransaction(soci::session& session, Backend backend);

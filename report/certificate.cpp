@@ -52,8 +52,6 @@ template <typename Enum> struct Code {
 };
 
 constexpr std::array<Code<Gauge>, 2> kGaugeCodes = {{{Gauge::Go, "go"}, {Gauge::NotGo, "not_go"}}};
-constexpr std::array<Code<StandardKind>, 2> kStandardKindCodes = {
-    {{StandardKind::Wire, "wire"}, {StandardKind::Instrument, "instrument"}}};
 constexpr std::array<Code<MeasuredAs>, 2> kMeasuredAsCodes = {
     {{MeasuredAs::ThreeWire, "M"}, {MeasuredAs::PitchDiameter, "pitch"}}};
 
@@ -304,7 +302,7 @@ CertificateContent readContent(const Json& json) {
     reader.get("tolerance_system", content.toleranceSystem);
     readRows(reader, "standards", content.standards,
              [](const Reader& row, CertificateStandard& standard) {
-                 row.get("kind", standard.kind, kStandardKindCodes);
+                 row.get("kind", standard.kind, standardKindFromText);
                  row.get("id", standard.id);
                  row.get("certificate", standard.certificate);
                  row.get("due", standard.due);
@@ -344,10 +342,30 @@ CertificateContent readContent(const Json& json) {
 
 } // namespace
 
+std::string_view standardKindText(StandardKind kind) {
+    return kind == StandardKind::Wire ? "wire" : "instrument";
+}
+
+std::optional<StandardKind> standardKindFromText(std::string_view text) {
+    for (const StandardKind kind : {StandardKind::Wire, StandardKind::Instrument}) {
+        if (text == standardKindText(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+bool isStandardOverdue(std::string_view due, std::string_view day) {
+    return !due.empty() && !day.empty() && due < day;
+}
+
+std::string standardOverdueNote(std::string_view id, std::string_view due) {
+    return fillIn(text::kStandardOverdue, {id, due});
+}
+
 std::string toJson(const CertificateContent& content) {
     Json standards = Json::array();
     for (const CertificateStandard& s : content.standards)
-        standards.push_back(Json{{"kind", codeOf(kStandardKindCodes, s.kind)},
+        standards.push_back(Json{{"kind", standardKindText(s.kind)},
                                  {"id", s.id},
                                  {"certificate", s.certificate},
                                  {"due", s.due},
@@ -451,11 +469,9 @@ CertificateContent makeCertificateContent(const threadcalc::Inspection& inspecti
 
     content.standards = source.standards;
     for (CertificateStandard& standard : content.standards) {
-        // Both dates are YYYY-MM-DD, which order as texts.
-        standard.overdue = !standard.due.empty() && !content.calibrationDate.empty() &&
-                           standard.due < content.calibrationDate;
+        standard.overdue = isStandardOverdue(standard.due, content.calibrationDate);
         if (standard.overdue)
-            content.notes.push_back(fillIn(text::kStandardOverdue, {standard.id, standard.due}));
+            content.notes.push_back(standardOverdueNote(standard.id, standard.due));
     }
     for (const std::string& note : source.notes)
         content.notes.push_back(note);

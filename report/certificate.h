@@ -43,7 +43,13 @@ struct CertificateItem {
     friend bool operator==(const CertificateItem&, const CertificateItem&) = default;
 };
 
+// The kinds of reference standards: a wire set, or an instrument. The register keeps its
+// standards in these kinds too.
 enum class StandardKind { Wire, Instrument };
+
+// "wire" or "instrument", as the command line, the stored records and the content name a kind.
+std::string_view standardKindText(StandardKind kind);
+std::optional<StandardKind> standardKindFromText(std::string_view text);
 
 // A reference standard used, with its own calibration.
 struct CertificateStandard {
@@ -178,6 +184,13 @@ struct CertificateSource {
     std::vector<CertificateStandard> standards; // their overdue flags are set from the dates
     std::vector<std::string> notes;             // such as inputs that override a standard's
 };
+
+// A standard is overdue on a day after its due date, the last day it is valid. Both dates are
+// YYYY-MM-DD, which order as texts; without a due date or a day, none is overdue. The window's
+// notice, the register's refusal and the certificate's flag all follow this one rule.
+bool isStandardOverdue(std::string_view due, std::string_view day);
+// What is said of it: "测量标准 W-0866-01 已于 2026-01-01 到期".
+std::string standardOverdueNote(std::string_view id, std::string_view due);
 
 // The content of the certificate of that judged gauge. The window and the register both make it
 // here, so that they print the same.

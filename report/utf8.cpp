@@ -29,6 +29,8 @@ constexpr std::array<std::pair<char32_t, char32_t>, 13> kWideRanges = {{
 }};
 
 bool isWide(char32_t c) {
+    if (c < kWideRanges.front().first)
+        return false;
     return std::any_of(kWideRanges.begin(), kWideRanges.end(),
                        [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
@@ -106,6 +108,11 @@ bool isValidUtf8(std::string_view text) {
 bool needsCleaning(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Printable ASCII, the bulk of every text, is shown as it is.
+        if (const auto byte = static_cast<unsigned char>(text[i]); byte >= 0x20 && byte < 0x7F) {
+            ++i;
+            continue;
+        }
         const Utf8Step step = decodeUtf8(text.substr(i));
         if (!isShownAsItIs(step))
             return true;
@@ -135,6 +142,12 @@ std::size_t displayWidth(std::string_view utf8) {
     std::size_t width = 0;
     std::size_t i = 0;
     while (i < utf8.size()) {
+        // An ASCII character takes one column.
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++width;
+            ++i;
+            continue;
+        }
         const Utf8Step step = decodeUtf8(utf8.substr(i));
         width += step.valid && isWide(step.code) ? 2 : 1;
         i += step.length;

@@ -681,5 +681,136 @@ TEST(Inspection, RefusalTexts) {
     EXPECT_EQ(refusalText(Refusal::NoGaugeTolerances), "该螺纹没有量规公差，不能检验");
 }
 
+// A judgement made over other wires than the sheet's (certified ones, or wires certified at zero
+// force) is found again from what it shows, over the sheet's own wire: its M limits lie within the
+// range that its E give, its verdict is the one its M limits give under its rule, and its E moved
+// no further than setupShiftOfE allows. Readings in 0.0001 mm steps across the largest size and
+// the wear limit, of a GO and a NOT GO gauge, under every rule, so that every rounding near a
+// limit is met.
+TEST(Inspection, JudgementsOverOtherWiresAreFoundOverTheSheetsWire) {
+    const CompletedRun& run = m10(Position::H);
+    struct Wires {
+        const char* name;
+        WireCertificate certificate;
+    };
+    const Wires wires[] = {
+        {"nominal", {}},
+        {"thinnest functional", {0.856}},
+        {"certified 0.8661", {0.8661}},
+        {"thickest functional", {0.876}},
+        {"zero force 1.5 N", {0.8658, WireConvention::ZeroForce, 1.5}},
+        {"thinnest at 50 N", {0.856, WireConvention::ZeroForce, 50.0}},
+        {"thickest at 50 N on carbide",
+         {0.876, WireConvention::ZeroForce, 50.0, Material::Steel, Material::Carbide}},
+    };
+    const DecisionRule rules[] = {{},
+                                  {0.0007, Decision::Guarded},
+                                  {0.0039, Decision::Guarded},
+                                  {0.0007, Decision::NonBinary},
+                                  {0.0039, Decision::NonBinary}};
+    const auto units = [](const std::string& text) {
+        return std::llround(textToNumber(text).value_or(0.0) * 1e4);
+    };
+    int failures = 0;
+    const auto fail = [&failures](const std::string& what) {
+        if (++failures <= 10)
+            ADD_FAILURE() << what;
+    };
+    for (const Gauge gauge : {Gauge::Go, Gauge::NotGo}) {
+        for (const Wires& w : wires) {
+            // The M limits over these wires, across which the readings go.
+            const LimitTexts usedM =
+                *gaugeLimits(run.sheet, run.outcome, gauge, w.certificate)->threeWire;
+            for (const DecisionRule& rule : rules) {
+                MeasurementSetup setup;
+                setup.decision = rule.decision;
+                if (rule.guarded())
+                    setup.givenU = rule.U;
+                setup.wire = w.certificate;
+                for (const std::string* limit : {&usedM.max, &usedM.wear}) {
+                    for (int step = -80; step <= 80; ++step) {
+                        const std::string M =
+                            applyPattern(textToNumber(*limit).value_or(0.0) + step * 1e-4,
+                                         Pattern::TenThousands);
+                        const Measurement measurement{gauge, MeasuredAs::ThreeWire, {M}};
+                        const std::string name =
+                            std::string(w.name) + ", " + decisionRuleText(rule) + ", M " + M + ": ";
+                        const auto judged =
+                            inspectGauge(run.sheet, run.outcome, measurement, setup);
+                        const auto nominal =
+                            inspectGauge(run.sheet, run.outcome, measurement, rule);
+                        if (!judged || !judged->verdict || !nominal || !nominal->verdict) {
+                            fail(name + "not judged");
+                            continue;
+                        }
+                        const LimitTexts& shownM = *judged->limits.threeWire;
+                        const std::string& E = judged->readings[0].pitchDiameter;
+                        const auto range =
+                            threeWireLimitsFor(run.sheet, gauge, {textToNumber(M).value_or(0.0)},
+                                               {textToNumber(E).value_or(0.0)});
+                        if (!range || units(shownM.max) < units(range->low.max) ||
+                            units(shownM.max) > units(range->high.max) ||
+                            units(shownM.wear) < units(range->low.wear) ||
+                            units(shownM.wear) > units(range->high.wear))
+                            fail(name + "M limits " + shownM.max + " " + shownM.wear +
+                                 " outside the range of E " + E);
+                        const auto verdict =
+                            verdictAgainst(run.sheet, run.outcome, measurement, rule, shownM);
+                        if (verdictName(verdict) != verdictName(judged->verdict))
+                            fail(name + verdictName(verdict) + " against " +
+                                 verdictName(judged->verdict));
+                        const auto shift = setupShiftOfE(run.sheet, textToNumber(M).value_or(0));
+                        const double moved =
+                            static_cast<double>(units(E) -
+                                                units(nominal->readings[0].pitchDiameter)) *
+                            1e-4;
+                        if (!shift || moved < shift->low - 1e-4 || moved > shift->high + 1e-4)
+                            fail(name + "E moved beyond what a setup can move it");
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// E moved unevenly fits no wire, and M limits that the judgement could not have used lie outside
+// the range; the verdict against other limits follows them.
+TEST(Inspection, WhatNoWireGives) {
+    const CompletedRun& run = m10(Position::H);
+    // Over the sheet's wire: M 10.3430 and 10.3425 give E 9.0422 and 9.0417, M limits 10.3443,
+    // 10.3333 and 10.3213.
+    const auto fits =
+        threeWireLimitsFor(run.sheet, Gauge::Go, {10.3430, 10.3425}, {9.0422, 9.0417});
+    const auto units = [](const std::string& text) {
+        return std::llround(textToNumber(text).value_or(0.0) * 1e4);
+    };
+    ASSERT_TRUE(fits);
+    EXPECT_LE(units(fits->low.max), 103443);
+    EXPECT_GE(units(fits->high.max), 103443);
+    EXPECT_LE(units(fits->low.wear), 103213);
+    EXPECT_GE(units(fits->high.wear), 103213);
+    EXPECT_LE(units(fits->high.max) - units(fits->low.max), 1);
+    // Both moved by 0.0030: the M limits by as much the other way.
+    const auto moved =
+        threeWireLimitsFor(run.sheet, Gauge::Go, {10.3430, 10.3425}, {9.0452, 9.0447});
+    ASSERT_TRUE(moved);
+    EXPECT_LE(units(moved->low.max), 103413);
+    EXPECT_GE(units(moved->high.max), 103413);
+    EXPECT_GT(units(moved->low.max), 103410);
+    EXPECT_FALSE(threeWireLimitsFor(run.sheet, Gauge::Go, {10.3430, 10.3425}, {9.0422, 9.0420}));
+    EXPECT_FALSE(threeWireLimitsFor(run.sheet, Gauge::Go, {10.3430}, {}));
+
+    const Measurement onMax{Gauge::Go, MeasuredAs::ThreeWire, {"10.3443"}};
+    const LimitTexts nominalM{"10.3443", "10.3333", "10.3213"};
+    const LimitTexts lower{"10.3440", "10.3330", "10.3210"};
+    EXPECT_EQ(verdictName(verdictAgainst(run.sheet, run.outcome, onMax, {}, nominalM)), "new");
+    EXPECT_EQ(verdictName(verdictAgainst(run.sheet, run.outcome, onMax, {}, lower)), "oversize");
+    EXPECT_EQ(verdictName(verdictAgainst(run.sheet, run.outcome, onMax,
+                                         {0.0005, Decision::NonBinary}, lower)),
+              "conditional_fail_upper");
+    EXPECT_FALSE(verdictAgainst(run.sheet, run.outcome, onMax, {}, {"10.344", "10.3330", "x"}));
+}
+
 } // namespace
 } // namespace threadcalc

@@ -2,6 +2,7 @@
 #include "app/common/qt_text.h"
 #include "app/common/settings.h"
 #include "app/common/window_captions.h"
+#include "calc/measurement_setup.h"
 #include "calc/uncertainty_messages.h"
 #include "report/uncertainty_text.h"
 
@@ -46,16 +47,19 @@ struct PanelInput {
 const std::array<PanelInput, kSetupInputCount> kPanelInputs = {{
     {SetupInput::Decision,
      {{caption::kDecisionByUncertainty, ""},
-      {caption::kSimpleDecision, "simple"},
-      {caption::kGuardedDecision, "guarded"},
-      {caption::kNonBinaryDecision, "non-binary"}}},
+      {caption::kSimpleDecision, decisionName(Decision::Simple)},
+      {caption::kGuardedDecision, decisionName(Decision::Guarded)},
+      {caption::kNonBinaryDecision, decisionName(Decision::NonBinary)}}},
     {SetupInput::WireDiameter, {}},
     {SetupInput::WireU, {}},
     {SetupInput::WireConvention,
-     {{caption::kFunctionalWire, ""}, {caption::kZeroForceWire, "zero-force"}}},
+     {{caption::kFunctionalWire, ""},
+      {caption::kZeroForceWire, conventionName(WireConvention::ZeroForce)}}},
     {SetupInput::Force, {}},
-    {SetupInput::WireMaterial, {{caption::kSteel, ""}, {caption::kCarbide, "carbide"}}},
-    {SetupInput::GaugeMaterial, {{caption::kSteel, ""}, {caption::kCarbide, "carbide"}}},
+    {SetupInput::WireMaterial,
+     {{caption::kSteel, ""}, {caption::kCarbide, constantsOf(Material::Carbide).name}}},
+    {SetupInput::GaugeMaterial,
+     {{caption::kSteel, ""}, {caption::kCarbide, constantsOf(Material::Carbide).name}}},
     {SetupInput::InstrumentU, {}},
     {SetupInput::InstrumentK, {}},
     {SetupInput::Resolution, {}},

@@ -467,6 +467,11 @@ private slots:
         m.instrument = "测长仪 Y-0123";
         m.note = "复检，更正前次读数";
         m_store->addInspection(m);
+        // Text that reorders or drives what shows around it is shown as the terminal shows it.
+        m.inspector = "\u202e三张";
+        m.instrument = "仪\x1b]0;title\x07器";
+        m.note = "行一\n行二";
+        m_store->addInspection(m);
         RegisterWindow window(QString::fromStdString(m_location.target));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -474,7 +479,10 @@ private slots:
         QVERIFY(window.showGauge(QStringLiteral("FINE")));
         QVERIFY(read(window));
         auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
-        QCOMPARE(history->rowCount(), 2);
+        QCOMPARE(history->rowCount(), 3);
+        QCOMPARE(history->item(2, 7)->text(), QStringLiteral("\ufffd三张"));
+        QCOMPARE(history->item(2, 9)->text(), QStringLiteral("仪\ufffd]0;title\ufffd器"));
+        QCOMPARE(history->item(2, 10)->text(), QStringLiteral("行一\ufffd行二"));
         QStringList headers;
         for (int c = 0; c < history->columnCount(); ++c)
             headers << history->horizontalHeaderItem(c)->text();
@@ -490,6 +498,17 @@ private slots:
         // The inspector's name shows whole.
         QAbstractItemView* view = history;
         QVERIFY(history->horizontalHeader()->sectionSize(7) >= view->sizeHintForColumn(7));
+        if (onPostgresql()) {
+            // A gauge that another program wrote, with a number no command of ours takes.
+            postgresExecute(m_location.target,
+                            "INSERT INTO gauges (id, diameter, pitch, grade, position, kind, wire,"
+                            " interval_months, note, recorded_at) VALUES (E'R\\u202e1', '10',"
+                            " '1.5', '6', 'H', 'GO', '', 12, '', '2026-12-01T00:00:00Z')");
+            window.refresh();
+            QVERIFY(read(window));
+            QVERIFY2(column(gaugeTable(window), 0).contains(QStringLiteral("R\ufffd1")),
+                     qPrintable(column(gaugeTable(window), 0).join(QLatin1Char(' '))));
+        }
     }
 
     // The chart of a gauge that wears: the trend runs to the day the register predicts, the time
@@ -567,8 +586,10 @@ private slots:
         QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("FINE"));
 
         auto* message = window.findChild<QLabel*>(QStringLiteral("registerMessage"));
-        // 停用…: a reason is needed, as on the command line; then the gauge is retired.
-        std::optional<RetireAnswer> retirement = RetireAnswer{QStringLiteral("2026-12-01"), {}};
+        // 停用…: a reason is needed, as on the command line; then the gauge is retired, on a
+        // day not before its records (today's).
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        std::optional<RetireAnswer> retirement = RetireAnswer{today, {}};
         window.setRetireAsker([&](QWidget*, const QString& id) {
             return id == QStringLiteral("FINE") ? retirement : std::nullopt;
         });
@@ -576,7 +597,7 @@ private slots:
         QVERIFY(read(window));
         const auto noReason = testsupport::runChild(
             THREAD_SHEET, {"register", "--register", m_location.target, "retire", "--id=FINE",
-                           "--reason=", "--date=2026-12-01"});
+                           "--reason=", "--date=" + today.toStdString()});
         QCOMPARE(noReason.exitStatus, 2);
         QVERIFY2(noReason.err.find("停用原因") != std::string::npos, noReason.err.c_str());
         // The refusal's line: the way to the help after it is for a command line.
@@ -588,7 +609,8 @@ private slots:
         window.gaugeActions()[1]->trigger();
         QVERIFY(read(window));
         QCOMPARE(message->text(), QStringLiteral("已停用量规 FINE"));
-        QCOMPARE(m_store->gauge("FINE")->retirement, (reg::Retirement{"2026-12-01", "螺纹损伤"}));
+        QCOMPARE(m_store->gauge("FINE")->retirement,
+                 (reg::Retirement{today.toStdString(), "螺纹损伤"}));
         QCOMPARE(window.chosenGauge(), QStringLiteral("FINE"));
         QCOMPARE(table->model()->index(1, 3).data().toString(), QStringLiteral("停用"));
 
@@ -806,12 +828,12 @@ private slots:
         RegisterWindow broken(m_folder->path());
         QVERIFY(read(broken));
         auto* message = broken.findChild<QLabel*>(QStringLiteral("registerMessage"));
-        QVERIFY2(message->text().contains(QStringLiteral("无法打开台账文件")),
+        QVERIFY2(message->text().contains(QStringLiteral("不是台账文件")),
                  qPrintable(message->text()));
         QCOMPARE(gaugeTable(broken)->model()->rowCount(), 0);
         broken.refresh();
         QVERIFY(read(broken));
-        QVERIFY2(message->text().contains(QStringLiteral("无法打开台账文件")),
+        QVERIFY2(message->text().contains(QStringLiteral("不是台账文件")),
                  qPrintable(message->text()));
         if (!onPostgresql())
             return;
@@ -998,7 +1020,7 @@ private slots:
             test::MessageBoxWatcher watcher;
             QVERIFY(clickSave());
             QCOMPARE(watcher.boxes().size(), 1);
-            QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("无法打开台账文件")),
+            QVERIFY2(watcher.boxes()[0].text.contains(QStringLiteral("不是台账文件")),
                      qPrintable(watcher.boxes()[0].text));
         }
         QCOMPARE(number->text(), QStringLiteral("G-100"));

@@ -531,12 +531,13 @@ TEST_P(Certificates, ImportRefusesCertificatesItCannotKeep) {
             cell += c == '"' ? std::string("\"\"") : std::string(1, c);
         return cell + "\"";
     };
-    const std::string head = "id,diameter,pitch,grade,position,gauge,date,pitch_diameter,"
+    // Each row carries the readings the certificate was made from, which its results must match.
+    const std::string head = "id,diameter,pitch,grade,position,gauge,wire,date,m,"
                              "certificate_number,certificate,approved_by,approved_on\n";
     const auto row = [&](const std::string& date, const std::string& certificateNumber,
                          const std::string& certificate, const std::string& approval = ",") {
-        return "N-1,10,1.5,6,H,GO," + date + ",9.0400," + certificateNumber + "," +
-               quoted(certificate) + "," + approval + "\n";
+        return "N-1,10,1.5,6,H,GO,0.866," + date + ",10.3430;10.3425;10.3428," + certificateNumber +
+               "," + quoted(certificate) + "," + approval + "\n";
     };
     std::string other = content;
     other.replace(other.find(number), number.size(), "TC-1999-0001");
@@ -557,10 +558,12 @@ TEST_P(Certificates, ImportRefusesCertificatesItCannotKeep) {
          "第 2 行：列 certificate：证书内容无法读取："},
         {"number-not-the-content's", row("2026-12-21", "TC-1999-0002", other),
          "证书编号 TC-1999-0002 与证书内容中的编号 TC-1999-0001 不符"},
-        {"number-without-content", "N-1,10,1.5,6,H,GO,2026-12-21,9.0400,TC-1999-0001,,,\n",
+        {"number-without-content",
+         "N-1,10,1.5,6,H,GO,0.866,2026-12-21,10.3430;10.3425;10.3428,TC-1999-0001,,,\n",
          "列 certificate：有证书编号或批准时必须给出证书内容"},
         {"certificate-without-inspection",
-         "N-1,10,1.5,6,H,GO,,,TC-1999-0001," + quoted(other) + ",,\n", "列 certificate_number："},
+         "N-1,10,1.5,6,H,GO,0.866,,,TC-1999-0001," + quoted(other) + ",,\n",
+         "列 certificate_number："},
         {"approver-without-date", row("2026-12-21", "TC-1999-0001", other, "李四,"),
          "列 approved_on：批准人和批准日期须同时给出"},
         {"approval-before-calibration", row("2026-12-21", "TC-1999-0001", other, "李四,2026-12-20"),

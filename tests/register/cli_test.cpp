@@ -5,9 +5,11 @@
 
 #include "number_text/number_text.h"
 #include "register_fixture.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <pwd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -276,7 +278,7 @@ TEST_P(Cli, DatabaseFailuresAndBadLocations) {
         {"register-is-a-folder",
          {"register", "list", "--register", other.path()},
          4,
-         "无法打开台账文件",
+         other.path() + " 不是台账文件",
          "database"},
         // A read makes no register; the window tells this case by its code.
         {"missing-register",
@@ -840,23 +842,32 @@ TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
         const char* name;
         std::string path;    // the register's copy on the medium
         std::string unmount; // the mount point to release afterwards
+        std::string user;    // the user who reads it, when not this process's
     };
     std::vector<Medium> media;
     const bool root = geteuid() == 0;
-    if (!root) {
+    // The copy in a folder its owner may not write, read by its owner: this process, or as root
+    // (whom permissions do not stop) the user nobody.
+    const passwd* nobody = root ? getpwnam("nobody") : nullptr;
+    if (!root || (nobody && access("/usr/sbin/runuser", X_OK) == 0)) {
         const std::string locked = folder.path() + "/locked";
         std::filesystem::create_directory(locked);
         std::filesystem::copy_file(location.target, locked + "/reg.sqlite");
+        if (root) {
+            chmod(folder.path().c_str(), 0755);
+            EXPECT_EQ(chown(locked.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            EXPECT_EQ(chown((locked + "/reg.sqlite").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
         chmod((locked + "/reg.sqlite").c_str(), 0400);
         chmod(locked.c_str(), 0500);
-        media.push_back({"no-write-permission", locked + "/reg.sqlite", ""});
+        media.push_back({"no-write-permission", locked + "/reg.sqlite", "", root ? "nobody" : ""});
     }
     const std::string mountPoint = folder.path() + "/readonly";
     std::filesystem::create_directory(mountPoint);
     if (root && mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=4m") == 0) {
         std::filesystem::copy_file(location.target, mountPoint + "/reg.sqlite");
         if (mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0)
-            media.push_back({"read-only-file-system", mountPoint + "/reg.sqlite", mountPoint});
+            media.push_back({"read-only-file-system", mountPoint + "/reg.sqlite", mountPoint, ""});
         else
             umount(mountPoint.c_str());
     }
@@ -868,7 +879,11 @@ TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
     for (const Medium& medium : media) {
         const auto run = [&](std::vector<std::string> arguments) {
             arguments.insert(arguments.begin(), {"register", "--register", medium.path});
-            return runThreadSheet(arguments);
+            if (medium.user.empty())
+                return runThreadSheet(arguments);
+            arguments.insert(arguments.begin(), {"-u", medium.user, "--", THREAD_SHEET_PATH});
+            const auto result = testsupport::runChild("/usr/sbin/runuser", arguments);
+            return ProgramRun{result.exitStatus, result.signal, result.out, result.err};
         };
         for (const auto& read : reads) {
             const auto result = run(read);
@@ -881,11 +896,20 @@ TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
         EXPECT_EQ(written.status, 4) << medium.name << ": " << written.err;
         EXPECT_EQ(run({"history", "--id", "G-001"}).out.find("9.0300"), std::string::npos)
             << medium.name;
+        if (root && !medium.user.empty()) {
+            // While a station that may write has the register open, the reader sees its
+            // changes as they are committed.
+            auto writer = Register::open({Backend::Sqlite, medium.path});
+            inspectOn(*writer, "G-001", "2025-02-01", "9.0390");
+            const auto seen = run({"history", "--id", "G-001"});
+            EXPECT_EQ(seen.status, 0) << seen.err;
+            EXPECT_NE(seen.out.find("9.0390"), std::string::npos) << seen.out;
+        }
         if (!medium.unmount.empty()) {
             EXPECT_EQ(umount(medium.unmount.c_str()), 0) << medium.name;
         }
     }
-    if (!root)
+    if (!media.empty() && std::string(media[0].name) == "no-write-permission")
         chmod((folder.path() + "/locked").c_str(), 0700);
 }
 
@@ -1165,11 +1189,16 @@ TEST_P(Cli, CheckAndBackup) {
         EXPECT_EQ(run.status, 4) << breaking;
         EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
             << breaking;
-        // Nor does it take a change while the trigger is missing; reading goes on.
-        run = runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.04"});
-        EXPECT_EQ(run.status, 4) << breaking;
-        EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
-            << breaking;
+        // Nor does it take a change while the trigger is missing, nor say it is ready; reading
+        // goes on.
+        for (const std::vector<std::string>& change :
+             {std::vector<std::string>{"inspect", "--id", "G-001", "--pitch-diameter", "9.04"},
+              {"init"}}) {
+            run = runRegister(change);
+            EXPECT_EQ(run.status, 4) << breaking << " " << change[0];
+            EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
+                << breaking << " " << change[0];
+        }
         EXPECT_EQ(runRegister({"list"}).status, 0) << breaking;
     }
     EXPECT_TRUE(store->history("G-001").empty());

@@ -17,6 +17,7 @@
 #include <netinet/in.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -122,6 +123,60 @@ TEST_P(Faults, RetiredWhileImporting) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(store->allInspections().empty());
     EXPECT_FALSE(store->gauge("N-1"));
+}
+
+// A change made by another station while a write is under way waits for that write and is then
+// checked against it: the first command stops itself inside its writing transaction (after its
+// first batch of rows), the second starts meanwhile, and the first then goes on.
+TEST_P(Faults, ChangesDuringAWriteAreCheckedAgainstIt) {
+    addTestGauge(*store, "G-1");
+    const std::string path = folder.path() + "/records.csv";
+    std::ofstream(path) << "id,diameter,pitch,grade,position,gauge,wire,date,pitch_diameter\n"
+                           "G-1,10,1.5,6,H,GO,0.866,2025-01-01,9.0400\n"
+                           "G-1,10,1.5,6,H,GO,0.866,2025-09-01,9.0390\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> first;
+        std::vector<std::string> second;
+        int status; // of the second
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a retirement during an import of the gauge's records",
+         {"import", path},
+         {"retire", "--id", "G-1", "--reason", "丢失", "--date", "2025-06-01"},
+         2,
+         "停用日期 2025-06-01 早于检验日期 2025-09-01"},
+        {"the same number in another case",
+         {"add", "--id", "X1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
+         {"add", "--id", "x1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
+         1,
+         "编号 x1 已存在（X1）"},
+    };
+    for (const Case& c : cases) {
+        const int pid =
+            startThreadSheet(registerArguments(c.first), {"THREAD_CALC_STOP_IN_TRANSACTION=1"});
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid) << c.name;
+        if (!WIFSTOPPED(status)) {
+            ADD_FAILURE() << c.name << ": the first command ended without stopping in its write";
+            continue;
+        }
+        ProgramRun second;
+        std::thread other([&] { second = runRegister(c.second); });
+        std::this_thread::sleep_for(500ms);
+        kill(pid, SIGCONT);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid) << c.name;
+        other.join();
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        EXPECT_EQ(second.status, c.status) << c.name << ": " << second.err;
+        EXPECT_NE(second.err.find(c.message), std::string::npos) << c.name << ": " << second.err;
+    }
+    EXPECT_FALSE(store->gauge("G-1")->retirement);
+    EXPECT_EQ(store->history("G-1").size(), 2u);
+    EXPECT_TRUE(store->gauge("X1"));
+    EXPECT_FALSE(store->gauge("x1"));
 }
 
 TEST_P(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {
@@ -279,7 +334,7 @@ TEST_P(Faults, DamagedLockedOrReadOnlyFile) {
         {"cut-database-header", folder.path() + "/cut.sqlite",
          std::string("SQLite format 3\0", 16) + std::string(100, '\xff'),
          "：不是 SQLite 数据库文件（file is not a database）"},
-        {"a-folder", folder.path(), "", "：无法打开该文件（"},
+        {"a-folder", folder.path(), "", " 不是台账文件"},
         {"missing-folder", folder.path() + "/no/such/folder/r.sqlite", "", "：无法打开该文件（",
          " 不存在"},
     };
@@ -350,6 +405,32 @@ TEST_P(Faults, ForeignDatabasesAndLinks) {
     } else {
         // No table was added: creating one of the register's names again succeeds.
         EXPECT_NO_THROW(postgresExecute(foreign.target, "CREATE TABLE gauges (id TEXT)"));
+    }
+}
+
+// A path that names a folder or a pipe, itself or through a link, is no register: every command
+// says so, and nothing is made beside it.
+TEST_P(Faults, NoRegisterInAFolderOrAPipe) {
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "a path is a file's matter";
+    const std::string pipe = folder.path() + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string linked = folder.path() + "/link-to-pipe";
+    std::filesystem::create_symlink(pipe, linked);
+    for (const std::string& path : {folder.path(), pipe, linked}) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"list"},
+              {"add", "--id", "G-3", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"}}) {
+            std::vector<std::string> arguments{"register"};
+            arguments.insert(arguments.end(), command.begin(), command.end());
+            arguments.insert(arguments.end(), {"--register", path});
+            const auto run = runThreadSheet(arguments);
+            EXPECT_EQ(run.status, 4) << path << " " << command[0];
+            EXPECT_EQ(run.err, "thread-sheet register: " + path + " 不是台账文件\n")
+                << path << " " << command[0];
+        }
+        for (const char* journal : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(std::filesystem::exists(path + journal)) << path << journal;
     }
 }
 

@@ -343,6 +343,66 @@ TEST_P(List, StreamsInBlocksAndStopsWhenTheOutputFails) {
     }
 }
 
+// The lines of a text, each without its line end.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A table of more gauges than the command line holds at once is measured in a reading of its own:
+// its columns are as wide as the rows it lists make them, exactly as in a short table, and a gauge
+// that the filter leaves out widens nothing.
+TEST_P(List, LongTableIsLaidOutAsAShortOne) {
+    addTestGauge(*store, "S-10000");
+    addTestGauge(*store, "A-RETIRED-GAUGE-WITH-A-LONG-NUMBER");
+    store->retire("A-RETIRED-GAUGE-WITH-A-LONG-NUMBER", "2025-06-01", "丢失");
+    const std::vector<std::vector<std::string>> commands = {
+        {"due"}, {"list"}, {"list", "--status", "在用"}, {"list", "--sort", "due", "--descending"}};
+    std::vector<std::vector<std::string>> shortTables;
+    for (const auto& command : commands) {
+        const auto run = runRegister(command);
+        ASSERT_EQ(run.status, 0) << run.err;
+        shortTables.push_back(linesOf(run.out));
+    }
+    // Every gauge added is never inspected, due now, and laid out as S-10000 is.
+    constexpr int kAdded = 20000;
+    const std::string file = folder.path() + "/gauges.csv";
+    {
+        std::ofstream csv(file);
+        csv << "id,diameter,pitch,grade,position,gauge,wire,interval\n";
+        for (int i = 1; i <= kAdded; ++i)
+            csv << "S-" << 10000 + i << ",10,1.5,6,H,GO,0.866,12\n";
+    }
+    ASSERT_EQ(runRegister({"import", file}).status, 0);
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const auto run = runRegister(commands[c]);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto lines = linesOf(run.out);
+        const auto& before = shortTables[c];
+        ASSERT_EQ(lines.size(), before.size() + kAdded) << commands[c][0];
+        // The heading, and the rows of the short table where the long one has them.
+        EXPECT_EQ(lines.front(), before.front()) << commands[c][0];
+        for (const std::string& row : before)
+            EXPECT_TRUE(std::ranges::find(lines, row) != lines.end())
+                << commands[c][0] << ": " << row;
+        const std::string added = "  S-20000 ";
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.starts_with(added);
+        });
+        ASSERT_NE(found, lines.end()) << commands[c][0];
+        const auto model = std::find_if(before.begin(), before.end(), [](const std::string& line) {
+            return line.starts_with("  S-10000 ");
+        });
+        ASSERT_NE(model, before.end()) << commands[c][0];
+        EXPECT_EQ(found->substr(added.size()), model->substr(added.size())) << commands[c][0];
+    }
+}
+
 REGISTER_TEST_ON_BOTH_DATABASES(List);
 
 } // namespace

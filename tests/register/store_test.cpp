@@ -645,6 +645,12 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
          ErrorKind::BadInput, "pitch_diameter"},
         {"absurd-reading", [&] { inspectOn(*store, "G-2", "2025-02-01", "1e305"); },
          ErrorKind::BadInput, "pitch_diameter"},
+        // Its limits beyond what a reading may be: it could never be inspected.
+        {"diameter-beyond-readings",
+         [&] {
+             store->addGauge({"G-3", {"1e300", "1.5", "6", "H"}, "GO", "", "", ""});
+         },
+         ErrorKind::BadInput, "diameter"},
         {"no-tolerance-for-grade",
          [&] {
              store->addGauge({"G-3", {"10", "0.2", "8", "H"}, "GO", "", "", ""});
@@ -773,6 +779,14 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
         {"byte-order-mark", add("\ufeffG-SP"), ErrorKind::BadInput, "id", ""},
         {"bidi-override", add("G\u202eRTL"), ErrorKind::BadInput, "id", ""},
         {"c1-control", add("G\u0085SP"), ErrorKind::BadInput, "id", ""},
+        // A Chinese input method's space, or a no-break space, at an end is trimmed as a space
+        // is; inside a number it counts as a space.
+        {"ideographic-space-before", add("\u3000X1"), ErrorKind::Conflict, "id",
+         "量规编号 X1 已在台账中"},
+        {"no-break-space-after", add("X1\u00a0"), ErrorKind::Conflict, "id",
+         "量规编号 X1 已在台账中"},
+        {"thin-spaces-around", add("\u2009 X1 \u202f"), ErrorKind::Conflict, "id",
+         "量规编号 X1 已在台账中"},
         {"no-such-day", inspectAt("2027-02-30"), ErrorKind::BadInput, "date",
          "2027-02-30 不是有效日期"},
         {"before-1900", inspectAt("1899-12-31"), ErrorKind::BadInput, "date",
@@ -782,6 +796,8 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
         {"last-day-of-the-calendar", inspectAt("9999-12-31"), ErrorKind::BadInput, "date", ""},
         {"retired-tomorrow", [&] { store->retire("X1", tomorrow, "丢失"); }, ErrorKind::BadInput,
          "date", "日期不能晚于今天"},
+        {"retired-before-its-record", [&] { store->retire("X3", "2024-12-31", "丢失"); },
+         ErrorKind::BadInput, "date", "停用日期 2024-12-31 早于检验日期 2025-01-01"},
         {"not-a-date-form", inspectAt("2025-1-1"), ErrorKind::BadInput, "date",
          "日期应为 YYYY-MM-DD，例如 2026-12-24"},
     };
@@ -795,6 +811,26 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
     }
     EXPECT_EQ(store->allGauges().size(), 2u);
     EXPECT_EQ(store->allInspections().size(), 1u);
+    EXPECT_FALSE(store->gauge("X3")->retirement);
+    // The retirement of an import comes after the register's records of the gauge too.
+    const auto imported = importRows(*store,
+                                     {row(2, {{"id", "X3"},
+                                              {"diameter", "10"},
+                                              {"pitch", "1.5"},
+                                              {"grade", "6"},
+                                              {"position", "H"},
+                                              {"gauge", "GO"},
+                                              {"wire", "0.866"},
+                                              {"status", "retired"},
+                                              {"retired_date", "2024-12-31"},
+                                              {"retired_reason", "丢失"}})},
+                                     false);
+    ASSERT_EQ(imported.badRows.size(), 1u);
+    EXPECT_EQ(imported.badRows[0].field, "retired_date");
+    EXPECT_EQ(imported.badRows[0].message, "停用日期 2024-12-31 早于检验日期 2025-01-01");
+    EXPECT_FALSE(store->gauge("X3")->retirement);
+    // The same day is no earlier.
+    EXPECT_NO_THROW(store->retire("X3", "2025-01-01", "丢失"));
     // The kind in any case, or as its caption.
     int n = 0;
     for (const char* kind : {"go", "Not Go", "通规", "止规"}) {
