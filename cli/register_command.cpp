@@ -971,6 +971,8 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                     [&](const auto& each) { store->forEachGauge(neverInspected, each); });
             });
         } else if (initCommand->parsed()) {
+            // A register that refuses changes is not ready, whatever version it has.
+            store->refuseWithoutGuards();
             if (grantStation->count() > 0)
                 store->grantStation(stationRole);
             text = registerMessages::registerReady(

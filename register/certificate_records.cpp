@@ -23,10 +23,10 @@ std::string certificateNumberText(std::string_view prefix, int year, long long s
 }
 
 std::optional<std::string> overdueNotice(const StandardRecord& standard, const Date& on) {
-    const auto due = parseDate(standard.due);
-    if (!due || !(*due < on))
+    // Only a due date of the calendar counts (every stored one is one); such dates order as texts.
+    if (!parseDate(standard.due) || !threadreport::isStandardOverdue(standard.due, dateText(on)))
         return std::nullopt;
-    return messages::standardOverdue(standard.id, standard.due);
+    return threadreport::standardOverdueNote(standard.id, standard.due);
 }
 
 std::array<std::optional<std::string>, threadcalc::kSetupInputCount>

@@ -87,6 +87,12 @@ threadcalc::LimitTexts Judge::checkedLimits(const Thread& thread, Gauge kind,
     if (!limits)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kNoThreadParameters),
                             "grade");
+    // A gauge whose limits lie beyond what a reading may be could never be inspected, and a
+    // gauge once added stays in the register.
+    const auto largest = threadcalc::textToNumber(limits->pitchDiameter.max);
+    if (!largest || !threadcalc::withinReadingRange(*largest))
+        throw RegisterError(ErrorKind::BadInput, std::string(messages::kBeyondReadings),
+                            "diameter");
     return limits->pitchDiameter;
 }
 

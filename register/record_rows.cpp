@@ -191,6 +191,12 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
             if (given[i] != record.pitchDiameters[i])
                 refuse(kPitchDiameters,
                        messages::pitchDiameterDiffers(i + 1, record.pitchDiameters[i]));
+    } else if (std::ranges::equal(given, record.pitchDiameters) &&
+               carried[kMLimits[0]] == record.threeWireLimits.max &&
+               carried[kMLimits[1]] == record.threeWireLimits.min &&
+               carried[kMLimits[2]] == record.threeWireLimits.wear) {
+        // Over the nominal wire, as the record was judged just now.
+        against = record.threeWireLimits;
     } else {
         // Another wire or A2 moves every E alike: some one wire gives every E, and the M limits
         // over it; and no more than a wire within the certified wire's tolerance and the largest
@@ -206,6 +212,8 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
             refuse(kPitchDiameters, std::string(messages::kOffsetsDiffer));
         for (std::size_t i = 0; i < given.size(); ++i) {
             const long long offset = units[i] - unitsOf(record.pitchDiameters[i]).value_or(0);
+            if (offset == 0)
+                continue;
             const threadcalc::EShift shift =
                 judge.shiftOfE(gauge.thread, record.wire, M[i]).value_or(threadcalc::EShift{});
             // Each of the two texts of the difference is rounded, by up to half a unit.
@@ -230,10 +238,17 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
         }
     }
 
-    // The verdict is the core's for those readings against those limits under that rule.
-    const std::string readings = threadcalc::joinReadings(record.readings);
-    const auto follows = judge.verdictAgainst(
-        {gauge.thread, gauge.kind, record.as, readings, record.wire, {}, nullptr}, *rule, against);
+    // The verdict is the core's for those readings against those limits under that rule: where
+    // both are those the record was judged with just now, its verdict is that one.
+    std::optional<threadcalc::Verdict> follows;
+    if (*rule == record.rule && against == (fromM ? record.threeWireLimits : record.limits)) {
+        follows = record.verdict;
+    } else {
+        const std::string readings = threadcalc::joinReadings(record.readings);
+        follows = judge.verdictAgainst(
+            {gauge.thread, gauge.kind, record.as, readings, record.wire, {}, nullptr}, *rule,
+            against);
+    }
     if (!follows)
         refuse(kVerdict, std::string(messages::kNoVerdictFollows));
     if (*follows != *verdict)

@@ -25,7 +25,8 @@ constexpr std::array kCauses = {
     Cause{"database is locked", "台账正被其他程序写入，等待超时"},
     Cause{"database table is locked", "台账正被其他程序写入，等待超时"},
     Cause{"readonly database", "台账是只读的，不能写入"},
-    Cause{"unable to open database file", "无法打开该文件"},
+    // "unable to open database file", and a backup's "unable to open database: PATH".
+    Cause{"unable to open database", "无法打开该文件"},
     Cause{"database or disk is full", "磁盘已满"},
     Cause{"disk I/O error", "读写磁盘出错"},
     Cause{"lock timeout", "等待其他连接释放记录超时"},
@@ -48,6 +49,8 @@ constexpr std::array kCauses = {
     Cause{"FOREIGN KEY constraint failed", "记录所属的量规不在台账中"},
     Cause{"violates foreign key constraint", "记录所属的量规不在台账中"},
     Cause{"permission denied", "没有权限"},
+    // The server knows no such login role, or the role may not log in.
+    Cause{"FATAL: role \"", "台账服务器上没有该用户，或该用户不能登录"},
     Cause{"does not exist", "台账中缺少所需的内容，或数据库不存在"},
     Cause{"no such table", "台账中缺少所需的表"},
 };
@@ -273,10 +276,6 @@ std::string calibrationNotLater(std::string_view id, std::string_view latest) {
 
 std::string standardRetiredOn(std::string_view id, std::string_view date) {
     return joined({"测量标准 ", id, " 已于 ", date, " 停用"});
-}
-
-std::string standardOverdue(std::string_view id, std::string_view due) {
-    return joined({"测量标准 ", id, " 已于 ", due, " 到期"});
 }
 
 std::string overdueRefused(std::string_view notice) {

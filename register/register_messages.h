@@ -27,6 +27,7 @@ inline constexpr std::string_view kTemperatureRange = "温度应在 -10 到 50 �
 inline constexpr std::string_view kGaugeKind = "量规种类应为 GO、NOT GO、通规 或 止规";
 inline constexpr std::string_view kPositionHOrG = "公差位置应为 H 或 G";
 inline constexpr std::string_view kNoThreadParameters = "螺纹无参数";
+inline constexpr std::string_view kBeyondReadings = "公称直径过大，该量规的读数无法判定";
 inline constexpr std::string_view kWireForThreeWire = "由三针M值检验时请给出所用三针直径";
 inline constexpr std::string_view kNoWireForPitch = "没有适合该螺距的三针";
 inline constexpr std::string_view kEnterReason = "请给出停用原因";
@@ -200,7 +201,6 @@ std::string unknownStandard(std::string_view id); // 台账中没有测量标准
 // 测量标准 W-1 已有 2026-06-01 的校准记录，新的校准日期应晚于它
 std::string calibrationNotLater(std::string_view id, std::string_view latest);
 std::string standardRetiredOn(std::string_view id, std::string_view date); // …已于 D 停用
-std::string standardOverdue(std::string_view id, std::string_view due);    // …已于 D 到期
 // The save refused under the lab's setting: the notice and the setting that refuses it.
 std::string overdueRefused(std::string_view notice);
 inline constexpr std::string_view kOneStandardOfEachKind =

@@ -271,7 +271,7 @@ std::string ruleChecks(Backend backend) {
 // The checks of version 5, by table, each a named constraint.
 struct Constraint {
     std::string_view table;
-    std::string_view name;
+    std::string name;
     std::string condition;
 };
 
@@ -492,33 +492,44 @@ constexpr Guard kPostgresqlTruncateGuardsV6[] = {
 // kLastStoredDate; a standard's due date only from kFirstStoredDate on, since it lies ahead and
 // is typed as any date of the calendar. SQLite makes those tables anew with the checks, as
 // version 5 did.
-std::vector<Constraint> constraintsV7(Backend backend) {
-    return {
-        {"standards", "standards_calibrated", storedDate(backend, "calibrated")},
-        {"standards", "standards_due",
-         joined({dateShape(backend, "due"), " AND due >= ", quoted(kFirstStoredDate)})},
-        {"standard_retirements", "standard_retirements_date", storedDate(backend, "date")},
-        {"approvals", "approvals_date", storedDate(backend, "date")},
-    };
+struct DateCheck {
+    std::string_view table;
+    std::string_view column;
+    std::string_view key; // what names the row in the message of a date the upgrade cannot take
+    messages::UpgradeField field;
+};
+constexpr DateCheck kDateChecksV7[] = {
+    {"standards", "calibrated", "id", messages::UpgradeField::StandardCalibrated},
+    {"standards", "due", "id", messages::UpgradeField::StandardDue},
+    {"standard_retirements", "date", "id", messages::UpgradeField::StandardRetirementDate},
+    {"approvals", "date", "certificate_number", messages::UpgradeField::ApprovalDate},
+};
+
+// The check of a date of version 7, named after its table and column.
+Constraint constraintV7(Backend backend, const DateCheck& check) {
+    return {check.table, joined({check.table, "_", check.column}),
+            check.field == messages::UpgradeField::StandardDue
+                ? joined({dateShape(backend, check.column), " AND ", check.column,
+                          " >= ", quoted(kFirstStoredDate)})
+                : storedDate(backend, check.column)};
 }
 
+std::vector<Constraint> constraintsV7(Backend backend) {
+    std::vector<Constraint> constraints;
+    for (const DateCheck& check : kDateChecksV7)
+        constraints.push_back(constraintV7(backend, check));
+    return constraints;
+}
+
+// The first row of each table whose date the check would refuse: its key and the date.
 std::vector<Blocker> blockersV7(Backend backend) {
-    const auto first = [&](messages::UpgradeField field, std::string_view key,
-                           std::string_view column, std::string_view table,
-                           const std::string& condition) {
-        return Blocker{field, joined({"SELECT ", key, ", ", column, " FROM ", table, " WHERE NOT (",
-                                      condition, ") ORDER BY ", key, " LIMIT 1"})};
-    };
-    const std::vector<Constraint> checks = constraintsV7(backend);
-    return {
-        first(messages::UpgradeField::StandardCalibrated, "id", "calibrated", "standards",
-              checks[0].condition),
-        first(messages::UpgradeField::StandardDue, "id", "due", "standards", checks[1].condition),
-        first(messages::UpgradeField::StandardRetirementDate, "id", "date", "standard_retirements",
-              checks[2].condition),
-        first(messages::UpgradeField::ApprovalDate, "certificate_number", "date", "approvals",
-              checks[3].condition),
-    };
+    std::vector<Blocker> blockers;
+    for (const DateCheck& check : kDateChecksV7)
+        blockers.push_back(
+            {check.field, joined({"SELECT ", check.key, ", ", check.column, " FROM ", check.table,
+                                  " WHERE NOT (", constraintV7(backend, check).condition,
+                                  ") ORDER BY ", check.key, " LIMIT 1"})});
+    return blockers;
 }
 
 // The tables of version 6 that version 7 checks, by their place in kCertificatesV6.

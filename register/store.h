@@ -239,6 +239,10 @@ public:
     // grants fail, such as for a connection that does not own the register.
     void grantStation(const std::string& role);
 
+    // Throws RegisterError (Database) when a trigger of history is missing: a register that
+    // cannot guard its history takes no change, and is not ready.
+    void refuseWithoutGuards() const;
+
     // A consistent copy of a SQLite register as a new file (0600), made while others may work on
     // it. Throws RegisterError: BadInput (field "file") when the file exists or the register is
     // on PostgreSQL, whose copies pg_dump makes; Database when the copy fails.
@@ -293,9 +297,6 @@ private:
     void refuseWhenTakenMeanwhile(const RegisterError& error, const std::string& id);
     // The triggers of history that the database lacks, or that PostgreSQL has disabled.
     std::vector<std::string> missingGuards();
-    // Throws RegisterError (Database) when a trigger of history is missing: a register that
-    // cannot guard its history takes no change.
-    void refuseWithoutGuards() const;
     std::vector<InspectionRecord> readInspections(const std::string& where,
                                                   const std::string* gaugeId);
 

@@ -236,7 +236,9 @@ StandardRecord Register::addStandard(const NewStandard& input) {
                    threadcalc::setupProblemText(
                        *problem, threadcalc::InputNames{
                                      [](SetupInput) { return std::string("--diameter"); }, "--u"}));
-        if (standard.convention == "zero-force" && standard.force.empty())
+        if (threadcalc::conventionFromName(standard.convention) ==
+                threadcalc::WireConvention::ZeroForce &&
+            standard.force.empty())
             throw RegisterError(
                 ErrorKind::BadInput,
                 threadcalc::setupProblemText(

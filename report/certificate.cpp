@@ -354,6 +354,14 @@ std::optional<StandardKind> standardKindFromText(std::string_view text) {
     return std::nullopt;
 }
 
+bool isStandardOverdue(std::string_view due, std::string_view day) {
+    return !due.empty() && !day.empty() && due < day;
+}
+
+std::string standardOverdueNote(std::string_view id, std::string_view due) {
+    return fillIn(text::kStandardOverdue, {id, due});
+}
+
 std::string toJson(const CertificateContent& content) {
     Json standards = Json::array();
     for (const CertificateStandard& s : content.standards)
@@ -461,11 +469,9 @@ CertificateContent makeCertificateContent(const threadcalc::Inspection& inspecti
 
     content.standards = source.standards;
     for (CertificateStandard& standard : content.standards) {
-        // Both dates are YYYY-MM-DD, which order as texts.
-        standard.overdue = !standard.due.empty() && !content.calibrationDate.empty() &&
-                           standard.due < content.calibrationDate;
+        standard.overdue = isStandardOverdue(standard.due, content.calibrationDate);
         if (standard.overdue)
-            content.notes.push_back(fillIn(text::kStandardOverdue, {standard.id, standard.due}));
+            content.notes.push_back(standardOverdueNote(standard.id, standard.due));
     }
     for (const std::string& note : source.notes)
         content.notes.push_back(note);

@@ -185,6 +185,13 @@ struct CertificateSource {
     std::vector<std::string> notes;             // such as inputs that override a standard's
 };
 
+// A standard is overdue on a day after its due date, the last day it is valid. Both dates are
+// YYYY-MM-DD, which order as texts; without a due date or a day, none is overdue. The window's
+// notice, the register's refusal and the certificate's flag all follow this one rule.
+bool isStandardOverdue(std::string_view due, std::string_view day);
+// What is said of it: "测量标准 W-0866-01 已于 2026-01-01 到期".
+std::string standardOverdueNote(std::string_view id, std::string_view due);
+
 // The content of the certificate of that judged gauge. The window and the register both make it
 // here, so that they print the same.
 CertificateContent makeCertificateContent(const threadcalc::Inspection& inspection,

@@ -210,6 +210,25 @@ TEST(CertificateContent, PitchDiameterReadingsHaveNoWireOrCorrections) {
     EXPECT_TRUE(c.results.wireDiameter.empty());
 }
 
+// A standard is valid up to and including its due date; a date left out makes none overdue.
+TEST(CertificateContent, StandardIsOverdueFromTheDayAfterItsDueDate) {
+    const struct {
+        const char* name;
+        std::string_view due;
+        std::string_view day;
+        bool overdue;
+    } cases[] = {
+        {"the day before", "2026-11-30", "2026-11-29", false},
+        {"the due date itself", "2026-11-30", "2026-11-30", false},
+        {"the day after", "2026-11-30", "2026-12-01", true},
+        {"a year later", "2026-11-30", "2027-01-01", true},
+        {"no due date", "", "2026-12-01", false},
+        {"no day", "2026-11-30", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isStandardOverdue(c.due, c.day), c.overdue) << c.name;
+}
+
 CertificateContent everyFieldSet() {
     const Judged j = workedExample();
     CertificateContent c = makeCertificateContent(j.inspection, sourceOf(j));

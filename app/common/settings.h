@@ -16,8 +16,9 @@ inline QSettings programSettings() {
 }
 
 // Fills the box with the text the settings remember under `key`, and remembers each text typed
-// from then on; an emptied box is forgotten. For fields that stay the same from one record to
-// the next and from one day to the next: who inspects, with what, in which lab.
+// from then on; an emptied box is forgotten. The text is written when typing pauses, when the
+// box's editing ends, and at the latest when the box is destroyed. For fields that stay the same
+// from one record to the next and from one day to the next: who inspects, with what, in which lab.
 void rememberTyped(QLineEdit& box, const QString& key);
 
 } // namespace threadcalc::gui

@@ -5,6 +5,7 @@
 
 #include "app/common/fonts.h"
 #include "app/common/settings.h"
+#include "app/common/today.h"
 #include "app/inspection/record_certificate.h"
 #include "app/inspection/reference_standards.h"
 #include "app/inspection/uncertainty_panel.h"
@@ -23,7 +24,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -295,7 +295,7 @@ QWidget* InspectionWindow::buildRecordFields() {
     auto* form = new QGridLayout(box);
     m_inspector = inputBox(qtText(caption::kInspector));
     m_date = inputBox(qtText(caption::kDate));
-    m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    m_date->setText(todayText());
     m_temperature = inputBox(qtText(caption::kTemperature));
     m_instrument = inputBox(qtText(caption::kInstrument));
     m_uncertainty = inputBox(qtText(caption::kUncertainty));

@@ -2,6 +2,7 @@
 #include "app/common/qt_text.h"
 #include "app/common/settings.h"
 #include "app/common/window_captions.h"
+#include "calc/measurement_setup.h"
 #include "calc/uncertainty_messages.h"
 #include "report/uncertainty_text.h"
 
@@ -46,16 +47,19 @@ struct PanelInput {
 const std::array<PanelInput, kSetupInputCount> kPanelInputs = {{
     {SetupInput::Decision,
      {{caption::kDecisionByUncertainty, ""},
-      {caption::kSimpleDecision, "simple"},
-      {caption::kGuardedDecision, "guarded"},
-      {caption::kNonBinaryDecision, "non-binary"}}},
+      {caption::kSimpleDecision, decisionName(Decision::Simple)},
+      {caption::kGuardedDecision, decisionName(Decision::Guarded)},
+      {caption::kNonBinaryDecision, decisionName(Decision::NonBinary)}}},
     {SetupInput::WireDiameter, {}},
     {SetupInput::WireU, {}},
     {SetupInput::WireConvention,
-     {{caption::kFunctionalWire, ""}, {caption::kZeroForceWire, "zero-force"}}},
+     {{caption::kFunctionalWire, ""},
+      {caption::kZeroForceWire, conventionName(WireConvention::ZeroForce)}}},
     {SetupInput::Force, {}},
-    {SetupInput::WireMaterial, {{caption::kSteel, ""}, {caption::kCarbide, "carbide"}}},
-    {SetupInput::GaugeMaterial, {{caption::kSteel, ""}, {caption::kCarbide, "carbide"}}},
+    {SetupInput::WireMaterial,
+     {{caption::kSteel, ""}, {caption::kCarbide, constantsOf(Material::Carbide).name}}},
+    {SetupInput::GaugeMaterial,
+     {{caption::kSteel, ""}, {caption::kCarbide, constantsOf(Material::Carbide).name}}},
     {SetupInput::InstrumentU, {}},
     {SetupInput::InstrumentK, {}},
     {SetupInput::Resolution, {}},
@@ -97,17 +101,14 @@ UncertaintyPanel::UncertaintyPanel(QWidget* parent) : QWidget(parent) {
             input.box = new QLineEdit;
             input.box->setMaxLength(100);
             input.box->setFont(typedTextFont(QFont()));
-            connect(input.box, &QLineEdit::textChanged, this, [this, input] {
-                remember(input);
-                emit changed();
-            });
+            connect(input.box, &QLineEdit::textChanged, this, &UncertaintyPanel::changed);
             widget = input.box;
         } else {
             input.choices = new QComboBox;
             for (const Choice& choice : row.choices)
                 input.choices->addItem(qtText(choice.caption), qtText(choice.name));
             connect(input.choices, &QComboBox::currentIndexChanged, this, [this, input] {
-                remember(input);
+                rememberChoice(input);
                 emit changed();
             });
             widget = input.choices;
@@ -156,8 +157,8 @@ SetupEntry UncertaintyPanel::entry() const {
     return entry;
 }
 
-void UncertaintyPanel::remember(const Input& input) const {
-    const QString text = input.box ? input.box->text() : input.choices->currentData().toString();
+void UncertaintyPanel::rememberChoice(const Input& input) const {
+    const QString text = input.choices->currentData().toString();
     QSettings store = programSettings();
     if (text.isEmpty())
         store.remove(settingsKey(input.input));
@@ -166,12 +167,13 @@ void UncertaintyPanel::remember(const Input& input) const {
 }
 
 void UncertaintyPanel::restore(const Input& input) {
-    const QString text = programSettings().value(settingsKey(input.input)).toString();
     const QSignalBlocker quiet(input.box ? static_cast<QWidget*>(input.box) : input.choices);
+    // A typed input is remembered as the record's typed fields are.
     if (input.box) {
-        input.box->setText(text.left(input.box->maxLength()));
+        rememberTyped(*input.box, settingsKey(input.input));
         return;
     }
+    const QString text = programSettings().value(settingsKey(input.input)).toString();
     // A name that the list does not hold (a settings file written by hand) leaves the default.
     const int index = input.choices->findData(text);
     input.choices->setCurrentIndex(index < 0 ? 0 : index);

@@ -38,7 +38,8 @@ public:
     void setExpanded(bool expanded);
 
 signals:
-    // An input was typed or chosen; it is remembered already.
+    // An input was typed or chosen; a choice is remembered already, a typed text once the typing
+    // pauses.
     void changed();
 
 private:
@@ -49,7 +50,9 @@ private:
         QComboBox* choices = nullptr;
     };
 
-    void remember(const Input& input) const;
+    // A choice is remembered as it is made; a typed input as rememberTyped remembers it.
+    void rememberChoice(const Input& input) const;
+    // Shows the input of the last session, and from then on remembers it.
     void restore(const Input& input);
 
     QToolButton* m_toggle = nullptr;

@@ -1,6 +1,7 @@
 #include "app/register/certificate_actions.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/today.h"
 #include "app/common/window_captions.h"
 #include "app/print/certificate_document.h"
 #include "app/print/pdf_export.h"
@@ -8,7 +9,6 @@
 #include "app/register/register_call.h"
 
 #include <QAction>
-#include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -48,7 +48,7 @@ std::optional<ApprovalEntry> askForApproval(QWidget* parent, const QString& numb
     by->setObjectName(qtText(caption::kApprover));
     by->setAccessibleName(qtText(caption::kApprover));
     by->setMaxLength(200);
-    auto* date = new QLineEdit(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    auto* date = new QLineEdit(todayText());
     date->setObjectName(qtText(caption::kApprovalDate));
     date->setAccessibleName(qtText(caption::kApprovalDate));
     form->addRow(qtText(caption::kApprover), by);

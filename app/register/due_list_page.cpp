@@ -23,7 +23,7 @@ std::array<QString, 7> cellsOf(const GaugeRow& gauge) {
     const auto orDash = [](const QString& text) {
         return text.isEmpty() ? QStringLiteral("-") : text;
     };
-    return {gauge.id,
+    return {shownQtText(gauge.id.toStdString()),
             gauge.threadText,
             qtText(threadcalc::gaugeCaption(gauge.kind)),
             gauge.status,

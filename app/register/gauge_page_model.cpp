@@ -125,7 +125,8 @@ QVariant GaugePageModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (index.column()) {
     case 0:
-        return gauge->id;
+        // A number written by another tool may hold what no number of ours can.
+        return shownQtText(gauge->id.toStdString());
     case 1:
         return gauge->threadText;
     case 2:

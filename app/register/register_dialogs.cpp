@@ -1,10 +1,10 @@
 #include "app/register/register_dialogs.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/today.h"
 #include "app/common/window_captions.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -67,8 +67,7 @@ std::optional<RetireAnswer> askRetirement(QWidget* parent, const QString& id) {
     dialog.setObjectName(QStringLiteral("retireDialog"));
     dialog.setWindowTitle(qtText(caption::kRetireTitle).arg(id));
     auto* form = new QFormLayout(&dialog);
-    QLineEdit* date = addLine(dialog, *form, caption::kRetireDate,
-                              QDate::currentDate().toString(Qt::ISODate), "retireDate");
+    QLineEdit* date = addLine(dialog, *form, caption::kRetireDate, todayText(), "retireDate");
     QLineEdit* reason = addLine(dialog, *form, caption::kRetireReason, QString(), "retireReason");
     addButtons(dialog, *form);
     reason->setFocus();

@@ -2,6 +2,7 @@
 #include "app/register/certificate_actions.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/today.h"
 #include "app/common/window_captions.h"
 #include "app/print/print_server.h"
 #include "app/register/due_list_page.h"
@@ -316,9 +317,7 @@ void RegisterWindow::checkRegister() {
 
 void RegisterWindow::backUpRegister() {
     const QString suggested =
-        QDir(defaultSaveFolder())
-            .filePath(
-                qtText(caption::kBackupFileName).arg(QDate::currentDate().toString(Qt::ISODate)));
+        QDir(defaultSaveFolder()).filePath(qtText(caption::kBackupFileName).arg(todayText()));
     const QString path =
         m_chooseBackupFile ? m_chooseBackupFile(this, suggested)
                            : QFileDialog::getSaveFileName(this, qtText(caption::kBackUpTitle),
@@ -371,9 +370,7 @@ void RegisterWindow::addGauge() {
 
 void RegisterWindow::exportCsv() {
     const QString suggested =
-        QDir(defaultSaveFolder())
-            .filePath(
-                qtText(caption::kExportFileName).arg(QDate::currentDate().toString(Qt::ISODate)));
+        QDir(defaultSaveFolder()).filePath(qtText(caption::kExportFileName).arg(todayText()));
     const QString path = m_chooseExportFile
                              ? m_chooseExportFile(this, suggested)
                              : QFileDialog::getSaveFileName(this, qtText(caption::kExportTitle),
@@ -638,7 +635,7 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
     const auto joined = [](const std::vector<std::string>& texts) {
         QString all;
         for (const auto& text : texts)
-            all += (all.isEmpty() ? QString() : QStringLiteral("; ")) + qtText(text);
+            all += (all.isEmpty() ? QString() : QStringLiteral("; ")) + shownQtText(text);
         return all;
     };
     const QStringList certificates = certificateNumbersOf(reply.answer);
@@ -653,18 +650,18 @@ void RegisterWindow::showHistory(const QString& id, const RegisterReply& reply) 
         const bool fromM = record.as == threadregister::MeasuredAs::ThreeWire;
         const QString cells[] = {
             QString::number(record.number),
-            qtText(record.date),
+            shownQtText(record.date),
             qtText(fromM ? caption::kThreeWire : caption::kMeasuredE),
             joined(record.readings),
             joined(record.pitchDiameters),
             qtText(verdictText(record.verdict)),
             qtText(decisionRuleText(record.rule)),
-            qtText(record.inspector),
+            shownQtText(record.inspector),
             record.temperature.empty()
                 ? QString()
-                : qtText(caption::kValueInDegreesCelsius).arg(qtText(record.temperature)),
-            qtText(record.instrument),
-            qtText(record.note),
+                : qtText(caption::kValueInDegreesCelsius).arg(shownQtText(record.temperature)),
+            shownQtText(record.instrument),
+            shownQtText(record.note),
             correction};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);

@@ -1507,9 +1507,9 @@ void InspectionWindowTest::remembersWhoInspectsAndWithWhat() {
     // What belongs to one gauge or one day starts empty.
     for (const QString name : {"温度", "通规编号", "备注"})
         QCOMPARE(lineEdit(*window, name)->text(), QString());
-    // A field emptied is forgotten.
+    // A field emptied is forgotten, once the typing pauses.
     lineEdit(*window, "检验员")->clear();
-    QVERIFY(!settings().contains("inspection/inspector"));
+    QTRY_VERIFY(!settings().contains("inspection/inspector"));
 }
 
 // 委托单位 and 核验员 stay from one session to the next; the item's own fields start empty.

@@ -81,17 +81,30 @@ class EventLoopProbe {
 public:
     EventLoopProbe() {
         m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 wait = m_since.restart();
+            if (wait > 200)
+                m_story << QStringLiteral("%1 ms to %2 ms").arg(wait).arg(m_start.elapsed());
+            m_longest = std::max(m_longest, wait);
+        });
+        m_start.start();
         m_since.start();
         m_timer.start();
     }
     qint64 longestWait() const { return std::max(m_longest, m_since.elapsed()); }
+    // Marks a step of the test, so that a long wait can be placed among them.
+    void mark(const QString& step) {
+        m_story << QStringLiteral("%1 at %2 ms").arg(step).arg(m_start.elapsed());
+    }
+    // The long waits and the marks in order, for the message of a failure.
+    QString story() const { return m_story.join(QStringLiteral("; ")); }
 
 private:
     QTimer m_timer;
+    QElapsedTimer m_start;
     QElapsedTimer m_since;
     qint64 m_longest = 0;
+    QStringList m_story;
 };
 
 } // namespace
@@ -254,6 +267,7 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
         QVERIFY(test::makeActive(*m_main));
         probe.emplace();
         QTest::keyClick(m_main.get(), Qt::Key_R, Qt::ControlModifier);
+        probe->mark(QStringLiteral("key handled"));
         waiting = m_main->findChild<RegisterWindow*>();
     } else {
         byAccessibleName<QPlainTextEdit>(*m_inspection, QStringLiteral("通规实测值"))
@@ -263,6 +277,7 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
         auto* button = m_inspection->findChild<QPushButton*>(QStringLiteral("saveToRegister"));
         probe.emplace();
         QTest::mouseClick(button, Qt::LeftButton);
+        probe->mark(QStringLiteral("click handled"));
         QVERIFY(m_inspection->isSavingToRegister());
         // A second click while it waits saves nothing more.
         QVERIFY(!button->isEnabled());
@@ -273,14 +288,17 @@ void RegisterCallTest::silentServerLeavesTheWindowAnswering() {
     auto* wait = waiting->findChild<QWidget*>(QStringLiteral("registerWait"));
     QVERIFY(wait);
     QTRY_VERIFY_WITH_TIMEOUT(wait->isVisible(), 2000);
+    probe->mark(QStringLiteral("wait shown"));
     QCOMPARE(wait->findChild<QLabel*>(QStringLiteral("registerWaitText"))->text(), waitText);
     // The program has connected, and waits for the server's answer; the window answers.
     QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingConnections(), 5000);
     QTcpSocket* connection = listener.nextPendingConnection();
+    probe->mark(QStringLiteral("connected"));
     QTest::qWait(1500);
     QVERIFY2(probe->longestWait() < 500,
-             qPrintable(
-                 QStringLiteral("the window did not answer for %1 ms").arg(probe->longestWait())));
+             qPrintable(QStringLiteral("the window did not answer for %1 ms (%2)")
+                            .arg(probe->longestWait())
+                            .arg(probe->story())));
 
     // 取消 ends the program, and with it its connection.
     auto* cancel = wait->findChild<QPushButton*>(QStringLiteral("cancelRegisterCall"));

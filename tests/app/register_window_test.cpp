@@ -467,6 +467,11 @@ private slots:
         m.instrument = "测长仪 Y-0123";
         m.note = "复检，更正前次读数";
         m_store->addInspection(m);
+        // Text that reorders or drives what shows around it is shown as the terminal shows it.
+        m.inspector = "\u202e三张";
+        m.instrument = "仪\x1b]0;title\x07器";
+        m.note = "行一\n行二";
+        m_store->addInspection(m);
         RegisterWindow window(QString::fromStdString(m_location.target));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -474,7 +479,10 @@ private slots:
         QVERIFY(window.showGauge(QStringLiteral("FINE")));
         QVERIFY(read(window));
         auto* history = window.findChild<QTableWidget*>(QStringLiteral("historyTable"));
-        QCOMPARE(history->rowCount(), 2);
+        QCOMPARE(history->rowCount(), 3);
+        QCOMPARE(history->item(2, 7)->text(), QStringLiteral("\ufffd三张"));
+        QCOMPARE(history->item(2, 9)->text(), QStringLiteral("仪\ufffd]0;title\ufffd器"));
+        QCOMPARE(history->item(2, 10)->text(), QStringLiteral("行一\ufffd行二"));
         QStringList headers;
         for (int c = 0; c < history->columnCount(); ++c)
             headers << history->horizontalHeaderItem(c)->text();
@@ -490,6 +498,17 @@ private slots:
         // The inspector's name shows whole.
         QAbstractItemView* view = history;
         QVERIFY(history->horizontalHeader()->sectionSize(7) >= view->sizeHintForColumn(7));
+        if (onPostgresql()) {
+            // A gauge that another program wrote, with a number no command of ours takes.
+            postgresExecute(m_location.target,
+                            "INSERT INTO gauges (id, diameter, pitch, grade, position, kind, wire,"
+                            " interval_months, note, recorded_at) VALUES (E'R\\u202e1', '10',"
+                            " '1.5', '6', 'H', 'GO', '', 12, '', '2026-12-01T00:00:00Z')");
+            window.refresh();
+            QVERIFY(read(window));
+            QVERIFY2(column(gaugeTable(window), 0).contains(QStringLiteral("R\ufffd1")),
+                     qPrintable(column(gaugeTable(window), 0).join(QLatin1Char(' '))));
+        }
     }
 
     // The chart of a gauge that wears: the trend runs to the day the register predicts, the time

@@ -1189,11 +1189,16 @@ TEST_P(Cli, CheckAndBackup) {
         EXPECT_EQ(run.status, 4) << breaking;
         EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
             << breaking;
-        // Nor does it take a change while the trigger is missing; reading goes on.
-        run = runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.04"});
-        EXPECT_EQ(run.status, 4) << breaking;
-        EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
-            << breaking;
+        // Nor does it take a change while the trigger is missing, nor say it is ready; reading
+        // goes on.
+        for (const std::vector<std::string>& change :
+             {std::vector<std::string>{"inspect", "--id", "G-001", "--pitch-diameter", "9.04"},
+              {"init"}}) {
+            run = runRegister(change);
+            EXPECT_EQ(run.status, 4) << breaking << " " << change[0];
+            EXPECT_EQ(run.err, "thread-sheet register: 台账的保护触发器缺失：inspections_kept\n")
+                << breaking << " " << change[0];
+        }
         EXPECT_EQ(runRegister({"list"}).status, 0) << breaking;
     }
     EXPECT_TRUE(store->history("G-001").empty());

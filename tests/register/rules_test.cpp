@@ -6,6 +6,7 @@
 #include "register/dates.h"
 #include "register/error.h"
 #include "register/judge.h"
+#include "register/register_messages.h"
 #include "register/store.h"
 #include "register/trend.h"
 
@@ -155,6 +156,26 @@ TEST(Trend, LineReachesTheWearLimit) {
     wild.back().y = std::numeric_limits<double>::infinity();
     EXPECT_FALSE(predictedWearDate(wild, 9.0205));
     EXPECT_FALSE(predictedWearDate(falling, std::numeric_limits<double>::quiet_NaN()));
+}
+
+// A database's failure is named in Chinese by what the engine says, with the engine's words kept.
+TEST(Messages, DatabaseCausesInChinese) {
+    const std::string socket = "connection to server on socket \"/tmp/s/.s.PGSQL.5432\" failed: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"database disk image is malformed", "台账文件已损坏"},
+        {socket + "FATAL: role \"station_9\" does not exist",
+         "台账服务器上没有该用户，或该用户不能登录"},
+        {socket + "FATAL: role \"station_9\" is not permitted to log in",
+         "台账服务器上没有该用户，或该用户不能登录"},
+        {socket + "FATAL: database \"rooms\" does not exist",
+         "台账中缺少所需的内容，或数据库不存在"},
+        {socket + "FATAL: password authentication failed for user \"station_9\"", "口令错误"},
+        {"canceling statement due to lock timeout", "等待其他连接释放记录超时"},
+        {"unable to open database: /no/such/folder/copy.sqlite", "无法打开该文件"},
+        {"something new", "数据库出错"},
+    };
+    for (const auto& [engine, cause] : cases)
+        EXPECT_EQ(messages::databaseCause(engine), cause + "（" + engine + "）") << engine;
 }
 
 TEST(Location, UrisAndPaths) {

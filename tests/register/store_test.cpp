@@ -645,6 +645,12 @@ TEST_P(Store, RefusalsNameWhatIsWrong) {
          ErrorKind::BadInput, "pitch_diameter"},
         {"absurd-reading", [&] { inspectOn(*store, "G-2", "2025-02-01", "1e305"); },
          ErrorKind::BadInput, "pitch_diameter"},
+        // Its limits beyond what a reading may be: it could never be inspected.
+        {"diameter-beyond-readings",
+         [&] {
+             store->addGauge({"G-3", {"1e300", "1.5", "6", "H"}, "GO", "", "", ""});
+         },
+         ErrorKind::BadInput, "diameter"},
         {"no-tolerance-for-grade",
          [&] {
              store->addGauge({"G-3", {"10", "0.2", "8", "H"}, "GO", "", "", ""});
