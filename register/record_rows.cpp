@@ -136,6 +136,10 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
     constexpr std::array<std::size_t, 3> kMLimits = {derived("m_limit_max"), derived("m_limit_min"),
                                                      derived("m_limit_wear")};
     const bool fromM = record.as == MeasuredAs::ThreeWire;
+    // Registers before M limits were stored kept a record by M with E and its E limits alone; its
+    // verdict was E's against the E limits.
+    const bool withoutMLimits =
+        fromM && std::ranges::all_of(kMLimits, [&](std::size_t c) { return carried[c].empty(); });
 
     // The verdict by its code, or by today's caption.
     auto verdict = threadcalc::verdictFromCode(carried[kVerdict]);
@@ -147,7 +151,7 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
         if (carried[column].empty())
             refuse(column, std::string(messages::kCarriedColumnNeeded));
     for (std::size_t column : kMLimits) {
-        if (fromM && carried[column].empty())
+        if (fromM && !withoutMLimits && carried[column].empty())
             refuse(column, std::string(messages::kCarriedColumnNeeded));
         if (!fromM && !carried[column].empty())
             refuse(column, std::string(messages::kNoMLimitsForPitchDiameter));
@@ -191,7 +195,7 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
             if (given[i] != record.pitchDiameters[i])
                 refuse(kPitchDiameters,
                        messages::pitchDiameterDiffers(i + 1, record.pitchDiameters[i]));
-    } else if (std::ranges::equal(given, record.pitchDiameters) &&
+    } else if (!withoutMLimits && std::ranges::equal(given, record.pitchDiameters) &&
                carried[kMLimits[0]] == record.threeWireLimits.max &&
                carried[kMLimits[1]] == record.threeWireLimits.min &&
                carried[kMLimits[2]] == record.threeWireLimits.wear) {
@@ -223,12 +227,14 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
                        messages::offsetBeyondSetup(fourDecimals(offsetMm), fourDecimals(shift.low),
                                                    fourDecimals(shift.high)));
         }
+        if (withoutMLimits)
+            against = {};
         const std::array<const std::string*, 3> low = {&range->low.max, &range->low.min,
                                                        &range->low.wear};
         const std::array<const std::string*, 3> high = {&range->high.max, &range->high.min,
                                                         &range->high.wear};
         const std::array<std::string*, 3> kept = {&against.max, &against.min, &against.wear};
-        for (std::size_t i = 0; i < kMLimits.size(); ++i) {
+        for (std::size_t i = 0; i < kMLimits.size() && !withoutMLimits; ++i) {
             const std::string_view cell = carried[kMLimits[i]];
             const auto value = unitsOf(cell);
             if (!value || *value < unitsOf(*low[i]).value_or(0) ||
@@ -241,7 +247,17 @@ void keepCarriedJudgement(InspectionRecord& record, const CarriedJudgement& carr
     // The verdict is the core's for those readings against those limits under that rule: where
     // both are those the record was judged with just now, its verdict is that one.
     std::optional<threadcalc::Verdict> follows;
-    if (*rule == record.rule && against == (fromM ? record.threeWireLimits : record.limits)) {
+    if (withoutMLimits) {
+        follows = judge.verdictAgainst({gauge.thread,
+                                        gauge.kind,
+                                        MeasuredAs::PitchDiameter,
+                                        std::string(carried[kPitchDiameters]),
+                                        {},
+                                        {},
+                                        nullptr},
+                                       *rule, record.limits);
+    } else if (*rule == record.rule &&
+               against == (fromM ? record.threeWireLimits : record.limits)) {
         follows = record.verdict;
     } else {
         const std::string readings = threadcalc::joinReadings(record.readings);

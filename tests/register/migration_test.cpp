@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 
 namespace threadregister::test {
 namespace {
@@ -232,6 +234,86 @@ TEST_P(OldRegisters, DateOutOfRangeStopsTheUpgradeToSevenWithNothingChanged) {
         EXPECT_EQ(upgraded.status, 0) << upgraded.out << upgraded.err;
         EXPECT_EQ(queryOutside(location, "SELECT MAX(version) FROM schema_version"),
                   std::to_string(kSchemaVersion));
+    }
+}
+
+// A history's records with the register's numbers replaced by their place in it, a correction
+// naming the place of the record it corrects: what must come back when the history is imported
+// into a register that numbers them anew.
+Json numberedByPlace(Json history) {
+    std::map<long long, std::size_t> place;
+    for (std::size_t i = 0; i < history["inspections"].size(); ++i)
+        place[history["inspections"][i]["number"].get<long long>()] = i;
+    for (Json& record : history["inspections"]) {
+        record["number"] = place.at(record["number"].get<long long>());
+        if (!record["supersedes"].is_null())
+            record["supersedes"] = place.at(record["supersedes"].get<long long>());
+    }
+    return history;
+}
+
+// What an old register exports comes back whole: its CSV imports into an empty register with
+// nothing refused and exports again byte for byte; each gauge's history in CSV, with captions in
+// place of codes, imports and shows the same records; and so does the list's CSV, whose state
+// cells the register works out again.
+TEST_P(OldRegisters, ExportsImportBackAsTheyWere) {
+    for (const int version : {1, 2, 3, 4, 6}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        const Location location = restored(version);
+        const auto exported = run(location, {"export", "--format", "csv"});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const auto importInto = [&](const Location& other, const std::string& name,
+                                    const std::string& content) {
+            const std::string file = folder.path() + "/" + name;
+            std::ofstream(file, std::ios::binary) << content;
+            const auto imported = run(other, {"import", file});
+            EXPECT_EQ(imported.status, 0) << name << ": " << imported.err;
+        };
+        {
+            const TemporaryFolder otherFolder;
+            const Location other = freshRegister(otherFolder, backend());
+            importInto(other, "export.csv", exported.out);
+            EXPECT_EQ(run(other, {"export", "--format", "csv"}).out, exported.out);
+        }
+
+        const Json list = shown(location, {"list"});
+        for (const Json& gauge : list) {
+            const std::string id = gauge["id"];
+            const TemporaryFolder otherFolder;
+            const Location other = freshRegister(otherFolder, backend());
+            importInto(other, "history.csv",
+                       run(location, {"history", "--id", id, "--format", "csv"}).out);
+            const Json was = numberedByPlace(shown(location, {"history", "--id", id}));
+            const Json is = numberedByPlace(shown(other, {"history", "--id", id}));
+            ASSERT_EQ(is["inspections"].size(), was["inspections"].size()) << id;
+            for (const auto& [key, value] : was.items()) {
+                if (key == "inspections")
+                    continue;
+                EXPECT_EQ(is[key], value) << id << ", " << key;
+            }
+            // The history's CSV carries no certificate: the export does.
+            const std::set<std::string> certificate = {
+                "certificate_number", "customer", "maker",   "serial",
+                "condition",          "humidity", "checker", "standards"};
+            for (std::size_t n = 0; n < was["inspections"].size(); ++n)
+                for (const auto& [key, value] : was["inspections"][n].items()) {
+                    if (certificate.contains(key))
+                        continue;
+                    EXPECT_EQ(is["inspections"][n][key], value)
+                        << id << ", record " << n << ", " << key;
+                }
+        }
+
+        const TemporaryFolder otherFolder;
+        const Location other = freshRegister(otherFolder, backend());
+        importInto(other, "list.csv", run(location, {"list", "--format", "csv"}).out);
+        const Json listed = shown(other, {"list"});
+        ASSERT_EQ(listed.size(), list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (const char* key : {"id", "diameter", "pitch", "grade", "position", "gauge", "wire",
+                                    "interval_months", "note", "retired_date", "retired_reason"})
+                EXPECT_EQ(listed[i].value(key, Json()), list[i].value(key, Json()))
+                    << list[i]["id"] << ", " << key;
     }
 }
 

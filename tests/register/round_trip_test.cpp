@@ -185,6 +185,16 @@ TEST_P(RoundTrip, ImportRefusesAJudgementTheReadingsDoNotGive) {
          "列 limit_max：按该量规的螺纹，界限应为 9.0435"},
         {"m-limit-changed", ",10.3446,10.3336,", ",10.3456,10.3336,",
          "列 m_limit_max：M值界限相对名义三针的偏移与中径的偏移不一致"},
+        // A record by M without M limits, as registers before them kept one: its E are checked
+        // as any, and its verdict is theirs against the E limits.
+        {"no-m-limits-verdict-changed", m,
+         ",new,guarded,0.0039,9.0419;9.0414;9.0417,9.0435,9.0325,9.0205,,,,",
+         "列 verdict：按读数、界限和判定规则，结论应为“未能证实合格（接近上限）”"},
+        {"no-m-limits-offset-beyond-any-setup", m,
+         ",new,guarded,0.0039,9.0919;9.0914;9.0917,9.0435,9.0325,9.0205,,,,",
+         "列 pitch_diameters：中径相对按名义三针计算的值偏移 0.0497 毫米"},
+        {"one-m-limit-missing", ",10.3446,10.3336,10.3216,", ",10.3446,,10.3216,",
+         "列 m_limit_min：有判定结果（verdict）的行须给出此列"},
         {"m-limits-on-pitch-diameters", e, e.substr(0, e.size() - 4) + ",1,,,",
          "列 m_limit_max：由中径检验的记录没有M值界限"},
         {"verdict-without-pitch-diameters", "0.0039,9.0419;9.0414;9.0417,", "0.0039,,",
