@@ -508,7 +508,8 @@ TEST_P(Store, ImportRefusesRowsThatDisagree) {
 }
 
 // An export names a status by its code; files written before name it by its caption. The import
-// takes both, and nothing else.
+// takes both, and nothing else. The list's 不合格 is a gauge in service that its latest record
+// rejects, a state worked out again from the records: such a gauge comes in as in service.
 TEST_P(Store, ImportTakesStatusCodesAndCaptions) {
     struct Case {
         const char* name;
@@ -522,8 +523,9 @@ TEST_P(Store, ImportTakesStatusCodesAndCaptions) {
         {"no-status", "", false, true},
         {"code-retired", "retired", true, true},
         {"caption-retired", "停用", true, true},
-        {"rejected-is-no-status", "rejected", false, false},
-        {"rejected-caption", "不合格", false, false},
+        {"rejected-is-in-service", "rejected", false, true},
+        {"rejected-caption", "不合格", false, true},
+        {"rejected-and-retired", "不合格", true, false},
         {"code-in-capitals", "RETIRED", true, false},
     };
     for (const Case& c : cases) {
