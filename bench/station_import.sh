@@ -26,21 +26,7 @@ baseline=${BASELINE:+$(realpath "$BASELINE")}
 seed=${SEED:-0}
 cpu=${CPU:-}
 
-if [ ! -x "$program" ]; then
-  echo "no $program; build it first: cmake --build $build_dir --target thread-sheet" >&2
-  exit 2
-fi
-
-work=$(mktemp -d)
-chmod 755 "$work"
-pg_dir=$work/postgres
-cleanup() {
-  if [ -d "$pg_dir" ]; then
-    tests/register/postgres_server.sh stop "$pg_dir" || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/work_folder.sh
 
 # Every gauge M10x1.5-6H GO with its inspections a year apart, E falling 0.0005 mm a year.
 awk -v gauges="$gauges" -v per="$per_gauge" '
