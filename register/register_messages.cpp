@@ -185,6 +185,10 @@ std::string missingTrigger(std::string_view name) {
     return joined({"台账的保护触发器缺失：", name});
 }
 
+std::string changedTrigger(std::string_view name) {
+    return joined({missingTrigger(name), "（已被改动）"});
+}
+
 std::string wrongVersion(long long version, long long ours) {
     return joined({"台账的格式版本为 ", std::to_string(version), "，应为 ", std::to_string(ours)});
 }

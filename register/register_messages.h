@@ -164,6 +164,9 @@ inline constexpr std::string_view kCut = "…";
 
 // register check and register backup.
 std::string missingTrigger(std::string_view name); // 台账的保护触发器缺失：inspections_kept
+// 台账的保护触发器缺失：inspections_kept（已被改动） for a guard whose definition is not the one
+// the register made: a hollowed guard is as good as none.
+std::string changedTrigger(std::string_view name);
 std::string wrongVersion(long long version, long long ours);
 inline constexpr std::string_view kCheckFailed = "检查台账失败";
 inline constexpr std::string_view kBackupFailed = "备份台账失败";
@@ -185,6 +188,8 @@ inline constexpr std::string_view kGaugeKept = "量规的登记不能修改，�
 inline constexpr std::string_view kCounterNotLowered = "检验记录的编号只能增加";
 inline constexpr std::string_view kStateFromRecords = "量规的状态须与其检验记录一致";
 inline constexpr std::string_view kStateNotDeleted = "量规的状态不能删除";
+inline constexpr std::string_view kRetiredBeforeRecords =
+    "停用日期不能早于该量规在用检验记录的检验日期";
 
 // The lab, its reference standards and its certificates.
 inline constexpr std::string_view kEnterLabName = "请给出实验室名称";

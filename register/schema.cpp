@@ -543,22 +543,50 @@ constexpr std::size_t kCheckedV7[] = {1, 2, 4}; // standards, standard_retiremen
 // it can slip a table of their own under its names; it is made there as the tables' owner, and
 // only the owner and the stations granted by register init --grant-station may run it (the
 // stations granted before this version get it here, found by their right to add records).
-constexpr std::string_view kAnalyzeFunctionV7 =
-    "DO $$ DECLARE owner_name name; station name; BEGIN"
-    " SELECT pg_get_userbyid(relowner) INTO owner_name FROM pg_class"
-    " WHERE oid = 'inspections'::regclass;"
-    " EXECUTE format('CREATE FUNCTION analyze_register() RETURNS void LANGUAGE plpgsql"
-    " SECURITY DEFINER SET search_path = %I, pg_temp AS %L', current_schema(),"
-    " 'BEGIN ANALYZE gauges, inspections, gauge_states, certificates; END');"
-    " EXECUTE format('ALTER FUNCTION analyze_register() OWNER TO %I', owner_name);"
-    " REVOKE ALL ON FUNCTION analyze_register() FROM PUBLIC;"
-    " FOR station IN SELECT DISTINCT pg_get_userbyid(a.grantee) FROM pg_class c,"
-    " aclexplode(c.relacl) a WHERE c.oid = 'inspections'::regclass"
-    " AND a.privilege_type = 'INSERT' AND a.grantee <> 0 AND a.grantee <> c.relowner LOOP"
-    " EXECUTE format('GRANT EXECUTE ON FUNCTION analyze_register() TO %I', station);"
-    " END LOOP; END $$";
+constexpr std::string_view kAnalyzeBodyV7 =
+    "BEGIN ANALYZE gauges, inspections, gauge_states, certificates; END";
+std::string analyzeFunctionV7() {
+    return joined(
+        {"DO $$ DECLARE owner_name name; station name; BEGIN"
+         " SELECT pg_get_userbyid(relowner) INTO owner_name FROM pg_class"
+         " WHERE oid = 'inspections'::regclass;"
+         " EXECUTE format('CREATE FUNCTION analyze_register() RETURNS void LANGUAGE plpgsql"
+         " SECURITY DEFINER SET search_path = %I, pg_temp AS %L', current_schema(), '",
+         kAnalyzeBodyV7,
+         "');"
+         " EXECUTE format('ALTER FUNCTION analyze_register() OWNER TO %I', owner_name);"
+         " REVOKE ALL ON FUNCTION analyze_register() FROM PUBLIC;"
+         " FOR station IN SELECT DISTINCT pg_get_userbyid(a.grantee) FROM pg_class c,"
+         " aclexplode(c.relacl) a WHERE c.oid = 'inspections'::regclass"
+         " AND a.privilege_type = 'INSERT' AND a.grantee <> 0 AND a.grantee <> c.relowner LOOP"
+         " EXECUTE format('GRANT EXECUTE ON FUNCTION analyze_register() TO %I', station);"
+         " END LOOP; END $$"});
+}
 
 constexpr std::string_view kCreateTable = "CREATE TABLE ";
+
+// Version 7 also refuses a gauge's retirement dated before any of its records in force, as the
+// register's retire and import do, for whatever else writes to the database.
+constexpr const char* kRetirementGuardV7 = "retirements_after_records";
+constexpr std::string_view kRetiredBeforeRecordsV7 =
+    "EXISTS (SELECT 1 FROM inspections i WHERE i.gauge_id = NEW.gauge_id AND i.date > NEW.date"
+    " AND NOT EXISTS (SELECT 1 FROM inspections s WHERE s.supersedes = i.number))";
+
+std::vector<std::string> retirementGuardV7(Backend backend) {
+    if (backend == Backend::Sqlite)
+        return {
+            joined({"CREATE TRIGGER ", kRetirementGuardV7, " BEFORE INSERT ON retirements WHEN ",
+                    kRetiredBeforeRecordsV7, " BEGIN SELECT RAISE(ABORT, '",
+                    messages::kRetiredBeforeRecords, "'); END"})};
+    return {joined({"CREATE FUNCTION retirement_after_records() RETURNS trigger LANGUAGE plpgsql"
+                    " AS $$ BEGIN IF ",
+                    kRetiredBeforeRecordsV7,
+                    " THEN RAISE EXCEPTION '%', TG_ARGV[0]; END IF; RETURN NEW; END $$"}),
+            joined({"CREATE TRIGGER ", kRetirementGuardV7,
+                    " BEFORE INSERT ON retirements FOR EACH ROW"
+                    " EXECUTE FUNCTION retirement_after_records('",
+                    messages::kRetiredBeforeRecords, "')"})};
+}
 
 Migration seventh(Backend backend) {
     Migration migration{7, {}, blockersV7(backend)};
@@ -568,7 +596,9 @@ Migration seventh(Backend backend) {
         for (const Constraint& constraint : checks)
             statements.push_back(joined({"ALTER TABLE ", constraint.table, " ADD CONSTRAINT ",
                                          constraint.name, " CHECK (", constraint.condition, ")"}));
-        statements.emplace_back(kAnalyzeFunctionV7);
+        statements.push_back(analyzeFunctionV7());
+        for (std::string& statement : retirementGuardV7(backend))
+            statements.push_back(std::move(statement));
         return migration;
     }
     // Each table made anew under another name with the same columns and the checks, its rows
@@ -589,34 +619,12 @@ Migration seventh(Backend backend) {
             if (guard.table == table)
                 statements.push_back(sqliteTrigger(guard));
     }
+    for (std::string& statement : retirementGuardV7(backend))
+        statements.push_back(std::move(statement));
     return migration;
 }
 
 } // namespace
-
-std::vector<std::string> guardTriggers(Backend backend) {
-    std::vector<std::string> names;
-    for (const Guard& guard : kGuardsV1)
-        names.emplace_back(guard.name);
-    for (const Guard& guard : kGuardsV4)
-        names.emplace_back(guard.name);
-    names.emplace_back(kCounterGuardV4);
-    if (backend == Backend::Sqlite) {
-        names.emplace_back(kStateGuardV4);
-        names.emplace_back(std::string(kStateGuardV4) + "_on_insert");
-    } else {
-        names.emplace_back(kStateGuardV4);
-    }
-    for (const Guard& guard : kGuardsV6)
-        names.emplace_back(guard.name);
-    if (backend == Backend::Postgresql) {
-        for (const Guard& guard : kPostgresqlTruncateGuardsV1)
-            names.emplace_back(guard.name);
-        for (const Guard& guard : kPostgresqlTruncateGuardsV6)
-            names.emplace_back(guard.name);
-    }
-    return names;
-}
 
 namespace {
 
@@ -703,12 +711,6 @@ Migration fifth(Backend backend) {
 
 } // namespace
 
-std::vector<std::string> guardFunctions(Backend backend) {
-    if (backend == Backend::Sqlite)
-        return {};
-    return {"analyze_register"};
-}
-
 std::vector<std::string> stationGrants(std::string_view role, std::string_view schema) {
     const std::string to = joined({" TO ", role});
     return {
@@ -779,6 +781,53 @@ std::vector<Migration> migrations(Backend backend) {
             sixth.statements.push_back(postgresqlTrigger(guard));
     }
     return {first, second, third, fourth, fifth(backend), sixth, seventh(backend)};
+}
+
+namespace {
+
+constexpr std::string_view kCreateTrigger = "CREATE TRIGGER ";
+constexpr std::string_view kCreateFunction = "CREATE FUNCTION ";
+
+} // namespace
+
+std::vector<GuardTrigger> guardTriggers(Backend backend) {
+    // A later migration that makes a trigger again (after a table was made anew) makes it as it
+    // stands today: the last statement of each name is the one a register holds.
+    std::vector<GuardTrigger> triggers;
+    for (const Migration& migration : migrations(backend)) {
+        for (const std::string& statement : migration.statements) {
+            if (!statement.starts_with(kCreateTrigger))
+                continue;
+            const std::size_t end = statement.find(' ', kCreateTrigger.size());
+            std::string name = statement.substr(kCreateTrigger.size(), end - kCreateTrigger.size());
+            const auto known = std::ranges::find(triggers, name, &GuardTrigger::name);
+            if (known == triggers.end())
+                triggers.push_back({std::move(name), statement});
+            else
+                known->definition = statement;
+        }
+    }
+    return triggers;
+}
+
+std::vector<GuardFunction> guardFunctions(Backend backend) {
+    std::vector<GuardFunction> functions;
+    if (backend == Backend::Sqlite)
+        return functions;
+    // The triggers' functions, each made once with its body between dollar quotes.
+    for (const Migration& migration : migrations(backend)) {
+        for (const std::string& statement : migration.statements) {
+            if (!statement.starts_with(kCreateFunction))
+                continue;
+            const std::size_t open = statement.find("$$");
+            const std::size_t close = statement.rfind("$$");
+            functions.push_back({statement.substr(kCreateFunction.size(),
+                                                  statement.find('(') - kCreateFunction.size()),
+                                 statement.substr(open + 2, close - open - 2), false});
+        }
+    }
+    functions.push_back({"analyze_register", std::string(kAnalyzeBodyV7), true});
+    return functions;
 }
 
 } // namespace threadregister

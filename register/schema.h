@@ -35,12 +35,25 @@ struct Migration {
 // The migrations in order, for the given database.
 std::vector<Migration> migrations(Backend backend);
 
-// The triggers that keep the register's history, by name, as the migrations make them.
-std::vector<std::string> guardTriggers(Backend backend);
+// A trigger that keeps the register's history, as the migrations make it: its name and its whole
+// CREATE TRIGGER statement, which SQLite keeps as it was given and PostgreSQL gives back the same
+// from pg_get_triggerdef. Whatever version a register started at, each trigger is made last by
+// the same statement of today's migrations.
+struct GuardTrigger {
+    std::string name;
+    std::string definition;
+};
+std::vector<GuardTrigger> guardTriggers(Backend backend);
 
-// The functions that PostgreSQL registers need beside the triggers' own: each runs as the
-// register's owner (SECURITY DEFINER), by name.
-std::vector<std::string> guardFunctions(Backend backend);
+// A function of a PostgreSQL register that its guards rely on: the triggers' functions, and
+// those that run as the register's owner (SECURITY DEFINER), with the body the migrations give it
+// (pg_proc.prosrc). SQLite has none.
+struct GuardFunction {
+    std::string name;
+    std::string body;
+    bool securityDefiner;
+};
+std::vector<GuardFunction> guardFunctions(Backend backend);
 
 // Refreshes the statistics of the tables an import grows on a PostgreSQL register, for whoever
 // may write to it: a station's role, which owns no table, may not ANALYZE them itself.

@@ -36,6 +36,8 @@ inline constexpr long long kSchemaVersion = 7;
 struct Location {
     Backend backend = Backend::Sqlite;
     std::string target; // the path or the URI
+    // The default file, whose folder is made (0700) when the register itself is made.
+    bool defaultFolder = false;
 };
 
 // The location named by --register or THREAD_CALC_REGISTER. A URI that carries a password is
@@ -48,7 +50,7 @@ Location parseLocation(std::string_view text);
 std::string defaultRegisterPath();
 
 // The register to use: the given location (--register), else THREAD_CALC_REGISTER, else the
-// default file, whose folder is made (0700) on first use. Throws RegisterError.
+// default file. Throws RegisterError. Nothing is made here: a reader leaves no trace.
 Location configuredLocation(const std::optional<std::string>& given);
 
 struct OpenOptions {
@@ -295,14 +297,15 @@ private:
     RegisterError taken(const std::string& id);
     // After a failed write: throws the conflict when another station took the number meanwhile.
     void refuseWhenTakenMeanwhile(const RegisterError& error, const std::string& id);
-    // The triggers of history that the database lacks, or that PostgreSQL has disabled.
+    // What is wrong with the guards of history, as messages: a trigger or function the database
+    // lacks, one PostgreSQL has disabled, or one whose definition is not the migrations' own.
     std::vector<std::string> missingGuards();
     std::vector<InspectionRecord> readInspections(const std::string& where,
                                                   const std::string* gaugeId);
 
     Backend m_backend;
     std::unique_ptr<soci::session> m_session;
-    std::vector<std::string> m_missingGuards; // found when the register was opened
+    std::vector<std::string> m_missingGuards; // the messages, found when the register was opened
     // Opened only to read: on PostgreSQL its lists then come through a cursor of their own, in a
     // read-only transaction of their own, which a session that writes may not open.
     bool m_readsOnly = false;

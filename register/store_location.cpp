@@ -172,16 +172,7 @@ Location configuredLocation(const std::optional<std::string>& given) {
     if (const char* fromEnvironment = std::getenv("THREAD_CALC_REGISTER");
         fromEnvironment && *fromEnvironment)
         return parseLocation(fromEnvironment);
-    const std::filesystem::path path = defaultRegisterPath();
-    std::error_code error;
-    // Inspector names and notes are no other local user's business.
-    const mode_t before = umask(077);
-    std::filesystem::create_directories(path.parent_path(), error);
-    umask(before);
-    if (error)
-        throw RegisterError(ErrorKind::Database, messages::cannotMakeFolder(
-                                                     path.parent_path().string(), error.message()));
-    return {Backend::Sqlite, path.string()};
+    return {Backend::Sqlite, defaultRegisterPath(), true};
 }
 
 namespace {
@@ -240,6 +231,18 @@ std::unique_ptr<Register> Register::open(const Location& location, const OpenOpt
             throw RegisterError(ErrorKind::Database, messages::danglingLink(location.target));
         if (!present && !options.create)
             throw RegisterError(ErrorKind::Missing, messages::noRegister(location.target));
+        if (!present && location.defaultFolder) {
+            const std::filesystem::path folder =
+                std::filesystem::path(location.target).parent_path();
+            std::error_code error;
+            // Inspector names and notes are no other local user's business.
+            const mode_t before = umask(077);
+            std::filesystem::create_directories(folder, error);
+            umask(before);
+            if (error)
+                throw RegisterError(ErrorKind::Database,
+                                    messages::cannotMakeFolder(folder.string(), error.message()));
+        }
         // A folder, a device or a pipe is no register, and SQLite would make its journal
         // beside it (in /dev for /dev/null).
         if (present && !S_ISREG(file.st_mode))

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 namespace threadregister {
@@ -106,34 +107,52 @@ void Register::migrateInTransaction() {
 }
 
 std::vector<std::string> Register::missingGuards() {
-    std::vector<std::string> present;
-    soci::rowset<soci::row> triggers =
-        (m_session->prepare << (m_backend == Backend::Sqlite
-                                    ? "SELECT name FROM sqlite_master WHERE type = 'trigger'"
-                                    : "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"
-                                      " AND tgenabled <> 'D'"));
-    for (const soci::row& row : triggers)
-        present.push_back(stringAt(row, 0));
-    std::vector<std::string> missing;
-    for (const std::string& name : guardTriggers(m_backend)) {
-        if (std::ranges::find(present, name) == present.end())
-            missing.push_back(name);
+    // One query gives every trigger on the register's tables with its definition and whether it
+    // fires, and on PostgreSQL every function of the register's schema that takes no argument,
+    // with its body and whether it runs as its owner.
+    struct Found {
+        std::string definition;
+        bool flag; // a trigger in force; a function that runs as its owner
+    };
+    std::map<std::string, Found> triggers;
+    std::map<std::string, Found> functions;
+    soci::rowset<soci::row> rows =
+        (m_session->prepare
+         << (m_backend == Backend::Sqlite
+                 ? "SELECT 'trigger', name, sql, 'y' FROM sqlite_master WHERE type = 'trigger'"
+                 : "SELECT 'trigger'::text, t.tgname::text, pg_get_triggerdef(t.oid, true),"
+                   " CASE WHEN t.tgenabled IN ('O', 'A') THEN 'y' ELSE 'n' END"
+                   " FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid"
+                   " WHERE NOT t.tgisinternal AND c.relnamespace = current_schema()::regnamespace"
+                   " UNION ALL SELECT 'function', p.proname::text, p.prosrc,"
+                   " CASE WHEN p.prosecdef THEN 'y' ELSE 'n' END FROM pg_proc p"
+                   " WHERE p.pronamespace = current_schema()::regnamespace AND p.pronargs = 0"));
+    for (const soci::row& row : rows)
+        (stringAt(row, 0) == "trigger" ? triggers : functions)[stringAt(row, 1)] = {
+            stringAt(row, 2), stringAt(row, 3) == "y"};
+
+    std::vector<std::string> problems;
+    for (const GuardTrigger& guard : guardTriggers(m_backend)) {
+        const auto found = triggers.find(guard.name);
+        if (found == triggers.end() || !found->second.flag)
+            problems.push_back(messages::missingTrigger(guard.name));
+        else if (found->second.definition != guard.definition)
+            problems.push_back(messages::changedTrigger(guard.name));
     }
-    // The functions that run as the owner, in the register's own schema.
-    for (const std::string& name : guardFunctions(m_backend)) {
-        long long found = 0;
-        *m_session << "SELECT COUNT(*) FROM pg_proc WHERE proname = :name AND prosecdef"
-                      " AND pronamespace = current_schema()::regnamespace",
-            soci::use(name), soci::into(found);
-        if (found == 0)
-            missing.push_back(name + "()");
+    for (const GuardFunction& guard : guardFunctions(m_backend)) {
+        const std::string name = guard.name + "()";
+        const auto found = functions.find(guard.name);
+        if (found == functions.end() || (guard.securityDefiner && !found->second.flag))
+            problems.push_back(messages::missingTrigger(name));
+        else if (found->second.definition != guard.body)
+            problems.push_back(messages::changedTrigger(name));
     }
-    return missing;
+    return problems;
 }
 
 void Register::refuseWithoutGuards() const {
     if (!m_missingGuards.empty())
-        throw RegisterError(ErrorKind::Database, messages::missingTrigger(m_missingGuards.front()));
+        throw RegisterError(ErrorKind::Database, m_missingGuards.front());
 }
 
 std::vector<std::string> Register::check() {
@@ -151,8 +170,8 @@ std::vector<std::string> Register::check() {
         *m_session << "SELECT MAX(version) FROM schema_version", soci::into(version);
         if (version != kSchemaVersion)
             problems.push_back(messages::wrongVersion(version, kSchemaVersion));
-        for (const std::string& name : missingGuards())
-            problems.push_back(messages::missingTrigger(name));
+        for (std::string& problem : missingGuards())
+            problems.push_back(std::move(problem));
         return problems;
     });
 }

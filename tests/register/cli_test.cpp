@@ -1204,6 +1204,83 @@ TEST_P(Cli, CheckAndBackup) {
     EXPECT_TRUE(store->history("G-001").empty());
 }
 
+// A guard that is there under its name but does not guard as the register made it is a missing
+// guard: hollowed, on another table or event, disabled, or running a function whose body was
+// replaced. The register then takes no change and check reports it; reading goes on.
+TEST_P(Cli, HollowGuardsAreMissingGuards) {
+    struct Case {
+        const char* name;
+        std::string breaking;
+        std::string message;
+    };
+    const std::string changed = "台账的保护触发器缺失：inspections_kept（已被改动）";
+    const std::string kept = "'检验记录只能追加，不能修改'";
+    std::vector<Case> cases;
+    if (backend() == Backend::Sqlite) {
+        const std::string drop = "DROP TRIGGER inspections_kept; CREATE TRIGGER inspections_kept";
+        cases = {
+            {"hollowed", drop + " BEFORE UPDATE ON inspections BEGIN SELECT 1; END", changed},
+            {"on another table",
+             drop + " BEFORE UPDATE ON counters BEGIN SELECT RAISE(ABORT, " + kept + "); END",
+             changed},
+            {"on another event",
+             drop + " BEFORE INSERT ON inspections BEGIN SELECT RAISE(ABORT, " + kept + "); END",
+             changed},
+            {"with a condition that never holds",
+             drop + " BEFORE UPDATE ON inspections WHEN 0 BEGIN SELECT RAISE(ABORT, " + kept +
+                 "); END",
+             changed},
+            {"a retirement dated before the records let through",
+             "DROP TRIGGER retirements_after_records; CREATE TRIGGER retirements_after_records"
+             " BEFORE INSERT ON retirements WHEN 0 BEGIN SELECT 1; END",
+             "台账的保护触发器缺失：retirements_after_records（已被改动）"},
+        };
+    } else {
+        const std::string drop =
+            "DROP TRIGGER inspections_kept ON inspections; CREATE TRIGGER inspections_kept";
+        const std::string refuse = " EXECUTE FUNCTION refuse_change(" + kept + ")";
+        cases = {
+            {"with a condition that never holds",
+             drop + " BEFORE UPDATE ON inspections FOR EACH ROW WHEN (false)" + refuse, changed},
+            {"on another table", drop + " BEFORE UPDATE ON counters FOR EACH ROW" + refuse,
+             changed},
+            {"on another event", drop + " BEFORE INSERT ON inspections FOR EACH ROW" + refuse,
+             changed},
+            {"once a statement, after it",
+             drop + " AFTER UPDATE ON inspections FOR EACH STATEMENT" + refuse, changed},
+            {"firing only for replication",
+             "ALTER TABLE inspections ENABLE REPLICA TRIGGER inspections_kept",
+             "台账的保护触发器缺失：inspections_kept"},
+            {"its function's body replaced",
+             "CREATE OR REPLACE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS"
+             " $$ BEGIN RETURN NEW; END $$",
+             "台账的保护触发器缺失：refuse_change()（已被改动）"},
+            {"the state's function replaced",
+             "CREATE OR REPLACE FUNCTION gauge_state_true() RETURNS trigger LANGUAGE plpgsql AS"
+             " $$ BEGIN RETURN NEW; END $$",
+             "台账的保护触发器缺失：gauge_state_true()（已被改动）"},
+            {"the statistics' function replaced",
+             "CREATE OR REPLACE FUNCTION analyze_register() RETURNS void LANGUAGE plpgsql"
+             " SECURITY DEFINER AS $$ BEGIN END $$",
+             "台账的保护触发器缺失：analyze_register()（已被改动）"},
+        };
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder own;
+        location = freshRegister(own, backend());
+        addGo("G-001");
+        executeOutside(location, c.breaking);
+        auto run = runRegister({"check"});
+        EXPECT_EQ(run.status, 4);
+        EXPECT_EQ(run.err, "thread-sheet register: " + c.message + "\n");
+        run = runRegister({"inspect", "--id", "G-001", "--pitch-diameter", "9.04"});
+        EXPECT_EQ(run.status, 4);
+        EXPECT_EQ(run.err, "thread-sheet register: " + c.message + "\n");
+        EXPECT_EQ(runRegister({"list"}).status, 0);
+    }
+}
+
 // What list, due and history show in CSV is guarded from a spreadsheet's formulas as the batch
 // guards its cells; the export, which is for import, keeps every byte. Text read back from the
 // database reaches a terminal without its controls, whoever wrote it there.
@@ -1439,6 +1516,8 @@ TEST_P(Cli, StationImportRefreshesTheStatistics) {
     // A station granted before version 7, when the register had no such function.
     executeOutside(roles.asServer,
                    "DROP FUNCTION analyze_register();"
+                   " DROP TRIGGER retirements_after_records ON retirements;"
+                   " DROP FUNCTION retirement_after_records();"
                    " ALTER TABLE standards DROP CONSTRAINT standards_calibrated,"
                    " DROP CONSTRAINT standards_due;"
                    " ALTER TABLE standard_retirements DROP CONSTRAINT standard_retirements_date;"
@@ -1567,12 +1646,26 @@ TEST_P(Cli, DefaultRegisterIsMadeInTheDataFolder) {
     const TemporaryFolder data;
     setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     unsetenv("THREAD_CALC_REGISTER");
+    // Before there is one, a command that only reads finds none and makes nothing, not even the
+    // folder.
+    namespace fs = std::filesystem;
+    const std::string made = data.path() + "/thread-calc/register.sqlite";
+    for (const std::vector<std::string>& reading :
+         {std::vector<std::string>{"register", "list"},
+          {"register", "due"},
+          {"register", "history", "--id", "G-1"},
+          {"register", "check"},
+          {"register", "export"},
+          {"register", "inspect", "--id", "G-1", "--pitch-diameter", "9.04"}}) {
+        const auto refused = runThreadSheet(reading);
+        EXPECT_EQ(refused.status, 4) << reading[1];
+        EXPECT_EQ(refused.err, "thread-sheet register: 台账 " + made + " 不存在\n") << reading[1];
+        EXPECT_FALSE(fs::exists(data.path() + "/thread-calc")) << reading[1];
+    }
     const auto run = runThreadSheet(
         {"register", "add", "--id", "G-1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"});
     EXPECT_EQ(run.status, 0) << run.err;
     // For its owner alone: the file 0600 in a folder 0700.
-    namespace fs = std::filesystem;
-    const std::string made = data.path() + "/thread-calc/register.sqlite";
     EXPECT_EQ(fs::status(made).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(data.path() + "/thread-calc").permissions() & fs::perms::all,

@@ -3,6 +3,7 @@
 
 #include "register/error.h"
 #include "register/import.h"
+#include "register/register_messages.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +334,46 @@ TEST_P(Store, TriggersRefuseToRewriteHistory) {
     EXPECT_EQ(history[0].note, "");
     EXPECT_EQ(store->allGauges().size(), 2u);
     EXPECT_EQ(store->gauge("G-2")->retirement, (Retirement{"2025-02-01", "丢失"}));
+}
+
+// A retirement written by hand is held to the rule of retire and import: it may not be dated
+// before any of the gauge's records in force, and a record that a correction superseded counts
+// no more.
+TEST_P(Store, RetirementBeforeARecordInForceRefusedByHand) {
+    addTestGauge(*store, "G-1");
+    inspectOn(*store, "G-1", "2025-03-01", "9.0400");
+    addTestGauge(*store, "G-2");
+    const InspectionRecord typo = inspectOn(*store, "G-2", "2025-05-01", "9.0400");
+    inspectOn(*store, "G-2", "2025-02-01", "9.0400", typo.number);
+    addTestGauge(*store, "G-3");
+    struct Case {
+        const char* name;
+        const char* gauge;
+        const char* date;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a day before the record", "G-1", "2025-02-28", true},
+        {"on the day of the record", "G-1", "2025-03-01", false},
+        {"after the correction, before the record it superseded", "G-2", "2025-03-01", false},
+        {"a gauge without records", "G-3", "2020-01-01", false},
+    };
+    for (const Case& c : cases) {
+        std::string refusal;
+        try {
+            executeOutside(location, std::string("INSERT INTO retirements (gauge_id, date, reason,"
+                                                 " recorded_at) VALUES ('") +
+                                         c.gauge + "', '" + c.date + "', 'x', '2025-06-01')");
+        } catch (const std::runtime_error& error) {
+            refusal = error.what();
+        }
+        if (c.refused)
+            EXPECT_NE(refusal.find(messages::kRetiredBeforeRecords), std::string::npos)
+                << c.name << ": " << refusal;
+        else
+            EXPECT_EQ(refusal, "") << c.name;
+    }
+    EXPECT_EQ(openRegister()->gauge("G-1")->retirement, (Retirement{"2025-03-01", "x"}));
 }
 
 // What another program writes is held to the codes and to dates of the form YYYY-MM-DD in a
@@ -1007,24 +1048,31 @@ TEST_P(Store, MigratesFromEveryEarlierVersion) {
             all.insert(all.end(), list.begin(), list.end());
         return all;
     };
-    // Version 6 had no checks of the dates of its own tables (SQLite's are copied without them,
-    // and their triggers go with them), and no function to refresh the statistics.
-    std::vector<std::string> withoutDateChecks;
+    // Version 6 had no guard of a retirement dated before the records, no checks of the dates of
+    // its own tables (SQLite's are copied without them, and their triggers go with them), and no
+    // function to refresh the statistics.
+    const std::vector<std::string> withoutRetirementGuard =
+        backend() == Backend::Sqlite
+            ? std::vector<std::string>{"DROP TRIGGER retirements_after_records"}
+            : std::vector<std::string>{"DROP TRIGGER retirements_after_records ON retirements",
+                                       "DROP FUNCTION retirement_after_records"};
+    std::vector<std::string> withoutDateChecks = withoutRetirementGuard;
     if (backend() == Backend::Sqlite) {
         for (const char* table : {"standards", "standard_retirements", "approvals"})
             withoutDateChecks.push_back(std::string("CREATE TABLE old AS SELECT * FROM ") + table +
                                         "; DROP TABLE " + table + "; ALTER TABLE old RENAME TO " +
                                         table);
     } else {
-        withoutDateChecks = {"ALTER TABLE standards DROP CONSTRAINT standards_calibrated",
-                             "ALTER TABLE standards DROP CONSTRAINT standards_due",
-                             "ALTER TABLE standard_retirements"
-                             " DROP CONSTRAINT standard_retirements_date",
-                             "ALTER TABLE approvals DROP CONSTRAINT approvals_date",
-                             "DROP FUNCTION analyze_register"};
+        for (const char* statement : {"ALTER TABLE standards DROP CONSTRAINT standards_calibrated",
+                                      "ALTER TABLE standards DROP CONSTRAINT standards_due",
+                                      "ALTER TABLE standard_retirements"
+                                      " DROP CONSTRAINT standard_retirements_date",
+                                      "ALTER TABLE approvals DROP CONSTRAINT approvals_date",
+                                      "DROP FUNCTION analyze_register"})
+            withoutDateChecks.emplace_back(statement);
     }
     // Version 5 had no lab, standards or certificates; their triggers go with their tables.
-    std::vector<std::string> withoutCertificates;
+    std::vector<std::string> withoutCertificates = withoutRetirementGuard;
     if (backend() == Backend::Postgresql)
         withoutCertificates.emplace_back("DROP FUNCTION analyze_register");
     for (const char* table :
