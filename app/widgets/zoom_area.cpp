@@ -384,7 +384,8 @@ void ZoomArea::fitToFrame() {
     // a busy window manager takes to place it, and for a few seconds after it was shown.
     const bool opening =
         !m_settled || m_frameChecks > 0 || (m_shown.isValid() && m_shown.elapsed() < kSettlingMs);
-    if (!margins.isNull() || --m_frameChecks <= 0) {
+    // Asked until the frame is known and, once known, seen whole, a few times at the most.
+    if ((!margins.isNull() && m_settled) || --m_frameChecks <= 0) {
         m_frameCheck->stop();
         m_frameChecks = 0;
     }
