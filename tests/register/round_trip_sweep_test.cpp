@@ -78,11 +78,14 @@ protected:
         return readings;
     }
 
+    // Gauges and their inspections, retirements and approvals, from the seed.
+    void fill();
+
     static constexpr const char* kForces[] = {"0.5", "1.5", "3", "10", "50"};
     std::set<std::string> m_standards;
 };
 
-TEST_P(RoundTripSweep, WhatTheRegisterStoredExportsAndImportsBackByteForByte) {
+void RoundTripSweep::fill() {
     store->addStandard({"LMM-01", "instrument", "", "", "0.0006", "", "0.0001", "", "", "C-9",
                         "2025-12-01", "2027-12-01", ""});
     // Past its date for the inspections from March on.
@@ -216,13 +219,16 @@ TEST_P(RoundTripSweep, WhatTheRegisterStoredExportsAndImportsBackByteForByte) {
     }
     for (std::size_t i = 0; i < certificates.size(); i += 2)
         store->approve(certificates[i], "王五", "2026-12-28");
-    store.reset();
 
     // The sweep reaches every verdict, and certificates.
     for (const threadcalc::Verdict verdict : threadcalc::kVerdicts)
         EXPECT_TRUE(verdicts.contains(threadcalc::verdictCode(verdict)))
             << threadcalc::verdictCode(verdict);
     EXPECT_FALSE(certificates.empty());
+}
+
+TEST_P(RoundTripSweep, WhatTheRegisterStoredExportsAndImportsBackByteForByte) {
+    fill();
 
     for (const bool bom : {false, true}) {
         SCOPED_TRACE(bom ? "with --bom" : "without --bom");
@@ -244,6 +250,78 @@ TEST_P(RoundTripSweep, WhatTheRegisterStoredExportsAndImportsBackByteForByte) {
         arguments.insert(arguments.end(), {"--register", other.target});
         const ProgramRun again = runThreadSheet(arguments);
         EXPECT_EQ(again.out, exported.out);
+    }
+}
+
+// What a record keeps but its certificate, with the register's numbers replaced by the record's
+// place in its gauge's history: what a history's CSV, which carries no certificate, brings back.
+struct Kept {
+    std::size_t place;
+    std::optional<std::size_t> supersedes;
+    std::string date;
+    MeasuredAs as;
+    std::vector<std::string> readings;
+    std::string wire;
+    std::vector<std::string> pitchDiameters;
+    std::string_view verdict;
+    threadcalc::DecisionRule rule;
+    std::string uncertainty;
+    threadcalc::LimitTexts limits;
+    threadcalc::LimitTexts threeWireLimits;
+    std::string inspector, temperature, instrument, note;
+    bool operator==(const Kept&) const = default;
+};
+
+std::vector<Kept> keptOf(const std::vector<InspectionRecord>& history) {
+    const auto placeOf = [&](long long number) {
+        for (std::size_t i = 0; i < history.size(); ++i)
+            if (history[i].number == number)
+                return i;
+        return history.size();
+    };
+    std::vector<Kept> kept;
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        const InspectionRecord& r = history[i];
+        kept.push_back({i, r.supersedes ? std::optional(placeOf(*r.supersedes)) : std::nullopt,
+                        r.date, r.as, r.readings, r.wire, r.pitchDiameters,
+                        threadcalc::verdictCode(r.verdict), r.rule, r.uncertainty, r.limits,
+                        r.threeWireLimits, r.inspector, r.temperature, r.instrument, r.note});
+    }
+    return kept;
+}
+
+// Each gauge's history in CSV, with captions in place of codes, imports into an empty register
+// with nothing refused and keeps every record's judgement.
+TEST_P(RoundTripSweep, HistoriesInCsvImportBackWithTheirJudgements) {
+    fill();
+    std::string histories;
+    const std::vector<GaugeRecord> gauges = store->allGauges();
+    for (const GaugeRecord& gauge : gauges) {
+        const ProgramRun history = runRegister({"history", "--id", gauge.id, "--format", "csv"});
+        ASSERT_EQ(history.status, 0) << history.err;
+        histories +=
+            histories.empty() ? history.out : history.out.substr(history.out.find('\n') + 1);
+    }
+    const std::string file = folder.path() + "/histories.csv";
+    std::ofstream(file, std::ios::binary) << histories;
+    const TemporaryFolder otherFolder;
+    const Location other = freshRegister(otherFolder, backend());
+    const ProgramRun imported =
+        runThreadSheet({"register", "import", file, "--register", other.target});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+
+    const auto again = Register::open(other);
+    for (const GaugeRecord& gauge : gauges) {
+        const auto back = again->gauge(gauge.id);
+        ASSERT_TRUE(back) << gauge.id;
+        EXPECT_EQ(back->retirement, gauge.retirement) << gauge.id;
+        const std::vector<Kept> was = keptOf(store->history(gauge.id));
+        const std::vector<Kept> is = keptOf(again->history(gauge.id));
+        ASSERT_EQ(is.size(), was.size()) << gauge.id;
+        for (std::size_t i = 0; i < was.size(); ++i)
+            EXPECT_TRUE(is[i] == was[i])
+                << gauge.id << ", record " << i << " (" << was[i].date << ", " << was[i].verdict
+                << " came back as " << is[i].verdict << ")";
     }
 }
 
