@@ -41,21 +41,7 @@ import_sizes=${IMPORT_SIZES-"1000 10000 100000"}
 import_runs=${IMPORT_RUNS:-3}
 baseline=${BASELINE:+$(realpath "$BASELINE")}
 
-if [ ! -x "$program" ]; then
-  echo "no $program; build it first: cmake --build $build_dir --target thread-sheet" >&2
-  exit 2
-fi
-
-work=$(mktemp -d)
-chmod 755 "$work"
-pg_dir=$work/postgres
-cleanup() {
-  if [ -d "$pg_dir" ]; then
-    tests/register/postgres_server.sh stop "$pg_dir" || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/work_folder.sh
 
 # The full register: every gauge M10x1.5-6H GO with 20 inspections a year apart, E falling
 # 0.0005 mm a year from 9.0430; every other gauge was last inspected in 2025, so that about half

@@ -861,14 +861,11 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
             const GaugeSource measure = [&](const auto& each) {
                 store->forEachGauge(anyOrder, each);
             };
-            const auto measureIfLong = [&](long long rows) {
-                return outputFormat == OutputFormat::Text && rows > kHeldTableRows ? &measure
-                                                                                   : nullptr;
-            };
             return streamed(out, err, [&](OutputBuffer& buffer) {
                 if (!listQuery.limit) {
-                    writeGauges(buffer, outputFormat, gauges,
-                                measureIfLong(store->countGauges({}).total));
+                    const bool longList = outputFormat == OutputFormat::Text &&
+                                          store->countGauges({}).total > kHeldTableRows;
+                    writeGauges(buffer, outputFormat, gauges, longList ? &measure : nullptr);
                     return;
                 }
                 GaugePage page;
@@ -885,7 +882,12 @@ static int runCommand(const std::vector<std::string>& arguments, std::FILE* out,
                 page.counts = store->countGauges(listQuery);
                 page.offset = listQuery.offset;
                 page.threads = store->threads();
-                writeGaugePage(buffer, outputFormat, page, gauges);
+                // A long page is measured on its own rows: in another order the same limit
+                // would take others.
+                const bool longPage =
+                    outputFormat == OutputFormat::Text &&
+                    std::min(page.counts.matching, *listQuery.limit) > kHeldTableRows;
+                writeGaugePage(buffer, outputFormat, page, gauges, longPage ? &gauges : nullptr);
             });
         } else if (labSet->parsed()) {
             appendLab(text, outputFormat, store->setLab(newLab));

@@ -17,7 +17,7 @@ class OutputBuffer;
 enum class OutputFormat;
 
 // The rows of a streamed list, handed on one by one by the register as it reads them. A source
-// may be read twice: an aligned table is measured first and written after.
+// may be read twice: a long aligned table is measured first and written after.
 using GaugeSource =
     std::function<void(const std::function<void(const threadregister::GaugeSummary&)>&)>;
 using RecordSource =

@@ -617,10 +617,15 @@ Importer::PlacedGauge Importer::placedGauge(const Cells& cells) {
         m_judge.checkedLimits(gauge.thread, gauge.kind, gauge.wire);
     }
     checkRetirement(gauge, placed.retirement, placed.retiredBefore);
-    // A new retirement of a gauge the register holds comes after its records there.
-    if (placed.retirement && !placed.retiredBefore && placed.known && placed.known->inRegister &&
-        !m_retirements.contains(gauge.id))
+    // A new retirement of a gauge the register holds, or that earlier rows of the file brought,
+    // comes after its records: those of the earlier rows are written first, so that they count.
+    // An export gives the retirement on the gauge's first row, where nothing needs writing.
+    if (placed.retirement && !placed.retiredBefore && placed.known &&
+        !m_retirements.contains(gauge.id)) {
+        if (placed.known->line != 0)
+            flush();
         refuseRetirementBeforeRecords(m_session, gauge.id, placed.retirement->date, "retired_date");
+    }
     return placed;
 }
 

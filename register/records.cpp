@@ -139,7 +139,9 @@ std::string_view gaugeKindText(Gauge kind) {
     return kind == Gauge::Go ? "GO" : "NOT GO";
 }
 
-std::optional<Gauge> gaugeKindFromText(std::string_view text) {
+std::optional<Gauge> gaugeKindFromText(std::string_view given) {
+    // Without the blanks around it, as a number is read.
+    const std::string_view text = threadcalc::trimBlanks(given);
     std::string upper(text);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z')

@@ -125,6 +125,10 @@ std::string ofItem(std::size_t item) {
     return joined({"第 ", std::to_string(item), " 组："});
 }
 
+std::string correctedByItem(long long number, std::size_t item) {
+    return joined({"记录 ", std::to_string(number), " 已由第 ", std::to_string(item), " 组更正"});
+}
+
 std::string unknownColumn(std::string_view name) {
     return joined({"未知的列 ", name});
 }

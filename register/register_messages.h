@@ -45,6 +45,8 @@ std::string recordOfAnotherGauge(long long number,
 std::string alreadyCorrected(long long number, long long later); // 记录 7 已由记录 9 更正…
 // Before the refusal of one of several inspections saved together: "第 2 组：".
 std::string ofItem(std::size_t item);
+// A record that an earlier inspection of the same save corrects: "记录 7 已由第 1 组更正".
+std::string correctedByItem(long long number, std::size_t item);
 
 // The import's rows and header.
 std::string unknownColumn(std::string_view name);

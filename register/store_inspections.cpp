@@ -20,6 +20,7 @@
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <map>
 
 namespace threadregister {
 
@@ -172,9 +173,18 @@ Register::addInspections(const std::vector<InspectionRequest>& requests) {
     // leaves neither a record nor a gauge behind.
     std::vector<Checked> checked;
     Judge judge;
+    std::map<long long, std::size_t> corrections; // the record corrected, by the first item
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const NewInspection& input = requests[i].inspection;
         try {
+            if (input.supersedes) {
+                const auto [earlier, first] = corrections.emplace(*input.supersedes, i);
+                if (!first)
+                    throw RegisterError(
+                        ErrorKind::Conflict,
+                        messages::correctedByItem(*input.supersedes, earlier->second + 1),
+                        "supersedes");
+            }
             if (const auto& newGauge = requests[i].newGauge) {
                 GaugeRecord gauge = checkedGauge(*newGauge);
                 const Date date = checkedInspectionFields(input);

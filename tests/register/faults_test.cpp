@@ -134,12 +134,16 @@ TEST_P(Faults, ChangesDuringAWriteAreCheckedAgainstIt) {
     std::ofstream(path) << "id,diameter,pitch,grade,position,gauge,wire,date,pitch_diameter\n"
                            "G-1,10,1.5,6,H,GO,0.866,2025-01-01,9.0400\n"
                            "G-1,10,1.5,6,H,GO,0.866,2025-09-01,9.0390\n";
+    const std::string twice = folder.path() + "/twice.csv";
+    std::ofstream(twice) << "id,diameter,pitch,grade,position,gauge,wire,date,pitch_diameter\n"
+                            "D-1,10,1.5,6,H,GO,0.866,2025-01-01,9.0400\n"
+                            "D-1,10,1.5,6,H,GO,0.866,2025-09-01,9.0390\n";
     struct Case {
         const char* name;
         std::vector<std::string> first;
         std::vector<std::string> second;
-        int status; // of the second
-        std::string message;
+        int status;          // of the second
+        std::string message; // of the second
     };
     const Case cases[] = {
         {"a retirement during an import of the gauge's records",
@@ -147,6 +151,11 @@ TEST_P(Faults, ChangesDuringAWriteAreCheckedAgainstIt) {
          {"retire", "--id", "G-1", "--reason", "丢失", "--date", "2025-06-01"},
          2,
          "停用日期 2025-06-01 早于检验日期 2025-09-01"},
+        {"the same file imported twice at once",
+         {"import", twice},
+         {"import", twice},
+         0,
+         "2 条检验记录已在台账中，未重复导入"},
         {"the same number in another case",
          {"add", "--id", "X1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
          {"add", "--id", "x1", "--diameter", "10", "--pitch", "1.5", "--gauge", "GO"},
@@ -171,12 +180,15 @@ TEST_P(Faults, ChangesDuringAWriteAreCheckedAgainstIt) {
         ASSERT_TRUE(WIFEXITED(status)) << c.name;
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
         EXPECT_EQ(second.status, c.status) << c.name << ": " << second.err;
-        EXPECT_NE(second.err.find(c.message), std::string::npos) << c.name << ": " << second.err;
+        // A refusal on standard error, a summary on standard output.
+        EXPECT_NE((second.err + second.out).find(c.message), std::string::npos)
+            << c.name << ": " << second.err;
     }
     EXPECT_FALSE(store->gauge("G-1")->retirement);
     EXPECT_EQ(store->history("G-1").size(), 2u);
     EXPECT_TRUE(store->gauge("X1"));
     EXPECT_FALSE(store->gauge("x1"));
+    EXPECT_EQ(store->history("D-1").size(), 2u);
 }
 
 TEST_P(Faults, KillDuringInspectionsKeepsEveryCommittedRecord) {

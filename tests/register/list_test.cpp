@@ -356,16 +356,31 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // A table of more gauges than the command line holds at once is measured in a reading of its own:
 // its columns are as wide as the rows it lists make them, exactly as in a short table, and a gauge
-// that the filter leaves out widens nothing.
+// that the filter or the page leaves out widens nothing.
 TEST_P(List, LongTableIsLaidOutAsAShortOne) {
     addTestGauge(*store, "S-10000");
     addTestGauge(*store, "A-RETIRED-GAUGE-WITH-A-LONG-NUMBER");
     store->retire("A-RETIRED-GAUGE-WITH-A-LONG-NUMBER", "2025-06-01", "丢失");
-    const std::vector<std::vector<std::string>> commands = {
-        {"due"}, {"list"}, {"list", "--status", "在用"}, {"list", "--sort", "due", "--descending"}};
+    using Command = std::vector<std::string>;
+    const struct Case {
+        const char* name;
+        Command command;
+        Command reference; // the command whose short table the long one is laid out as
+    } cases[] = {
+        {"due", {"due"}, {"due"}},
+        {"list", {"list"}, {"list"}},
+        {"filtered", {"list", "--status", "在用"}, {"list", "--status", "在用"}},
+        {"sorted",
+         {"list", "--sort", "due", "--descending"},
+         {"list", "--sort", "due", "--descending"}},
+        // The retired gauge comes last and is left off the page, though it has the first number.
+        {"long page",
+         {"list", "--sort", "due", "--descending", "--limit", "20001"},
+         {"list", "--status", "在用"}},
+    };
     std::vector<std::vector<std::string>> shortTables;
-    for (const auto& command : commands) {
-        const auto run = runRegister(command);
+    for (const Case& c : cases) {
+        const auto run = runRegister(c.reference);
         ASSERT_EQ(run.status, 0) << run.err;
         shortTables.push_back(linesOf(run.out));
     }
@@ -379,27 +394,25 @@ TEST_P(List, LongTableIsLaidOutAsAShortOne) {
             csv << "S-" << 10000 + i << ",10,1.5,6,H,GO,0.866,12\n";
     }
     ASSERT_EQ(runRegister({"import", file}).status, 0);
-    for (std::size_t c = 0; c < commands.size(); ++c) {
-        const auto run = runRegister(commands[c]);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto run = runRegister(cases[i].command);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto lines = linesOf(run.out);
-        const auto& before = shortTables[c];
-        ASSERT_EQ(lines.size(), before.size() + kAdded) << commands[c][0];
+        const auto& before = shortTables[i];
+        ASSERT_EQ(lines.size(), before.size() + kAdded);
         // The heading, and the rows of the short table where the long one has them.
-        EXPECT_EQ(lines.front(), before.front()) << commands[c][0];
+        EXPECT_EQ(lines.front(), before.front());
         for (const std::string& row : before)
-            EXPECT_TRUE(std::ranges::find(lines, row) != lines.end())
-                << commands[c][0] << ": " << row;
+            EXPECT_TRUE(std::ranges::find(lines, row) != lines.end()) << row;
         const std::string added = "  S-20000 ";
-        const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.starts_with(added);
-        });
-        ASSERT_NE(found, lines.end()) << commands[c][0];
-        const auto model = std::find_if(before.begin(), before.end(), [](const std::string& line) {
-            return line.starts_with("  S-10000 ");
-        });
-        ASSERT_NE(model, before.end()) << commands[c][0];
-        EXPECT_EQ(found->substr(added.size()), model->substr(added.size())) << commands[c][0];
+        const auto found = std::ranges::find_if(
+            lines, [&](const std::string& line) { return line.starts_with(added); });
+        ASSERT_NE(found, lines.end());
+        const auto model = std::ranges::find_if(
+            before, [](const std::string& line) { return line.starts_with("  S-10000 "); });
+        ASSERT_NE(model, before.end());
+        EXPECT_EQ(found->substr(added.size()), model->substr(added.size()));
     }
 }
 

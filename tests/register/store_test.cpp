@@ -508,7 +508,8 @@ TEST_P(Store, ImportRefusesRowsThatDisagree) {
 }
 
 // An export names a status by its code; files written before name it by its caption. The import
-// takes both, and nothing else.
+// takes both, and nothing else. The list's 不合格 is a gauge in service that its latest record
+// rejects, a state worked out again from the records: such a gauge comes in as in service.
 TEST_P(Store, ImportTakesStatusCodesAndCaptions) {
     struct Case {
         const char* name;
@@ -522,8 +523,9 @@ TEST_P(Store, ImportTakesStatusCodesAndCaptions) {
         {"no-status", "", false, true},
         {"code-retired", "retired", true, true},
         {"caption-retired", "停用", true, true},
-        {"rejected-is-no-status", "rejected", false, false},
-        {"rejected-caption", "不合格", false, false},
+        {"rejected-is-in-service", "rejected", false, true},
+        {"rejected-caption", "不合格", false, true},
+        {"rejected-and-retired", "不合格", true, false},
         {"code-in-capitals", "RETIRED", true, false},
     };
     for (const Case& c : cases) {
@@ -751,6 +753,22 @@ TEST_P(Store, SeveralInspectionsTogetherOrNotAtAll) {
         ASSERT_TRUE(summary) << id;
         EXPECT_EQ(summary->lastInspection, std::optional<std::string>("2025-02-01")) << id;
     }
+    // Two corrections of one record in one save: the second names the first, not a record
+    // number that the refused save never kept.
+    const auto correcting = [&](std::string reading) {
+        InspectionRequest request{inspection("G-1", std::move(reading)), std::nullopt};
+        request.inspection.supersedes = saved[0].record.number;
+        return request;
+    };
+    const auto corrected = errorOf([&] {
+        store->addInspections({correcting("9.0390"), correcting("9.0380")});
+    });
+    EXPECT_EQ(corrected.kind(), ErrorKind::Conflict) << corrected.what();
+    EXPECT_EQ(corrected.field(), "supersedes");
+    EXPECT_EQ(corrected.item(), 2u);
+    EXPECT_EQ(std::string(corrected.what()),
+              "记录 " + std::to_string(saved[0].record.number) + " 已由第 1 组更正");
+    EXPECT_EQ(store->history("G-1").size(), 1u);
 }
 
 // Numbers, dates and kinds go through one check for add, inspect, retire and import.
@@ -829,11 +847,31 @@ TEST_P(Store, NumbersDatesAndKindsCheckedAlike) {
     EXPECT_EQ(imported.badRows[0].field, "retired_date");
     EXPECT_EQ(imported.badRows[0].message, "停用日期 2024-12-31 早于检验日期 2025-01-01");
     EXPECT_FALSE(store->gauge("X3")->retirement);
+    // And after the records of the file's earlier rows of a gauge.
+    const auto ofNew = [](const std::string& date, const std::string& e,
+                          const std::string& retired) {
+        NamedCells cells{{"id", "N1"},      {"diameter", "10"}, {"pitch", "1.5"},
+                         {"grade", "6"},    {"position", "H"},  {"gauge", "GO"},
+                         {"wire", "0.866"}, {"date", date},     {"pitch_diameter", e}};
+        if (!retired.empty()) {
+            cells.push_back({"status", "retired"});
+            cells.push_back({"retired_date", retired});
+            cells.push_back({"retired_reason", "丢失"});
+        }
+        return cells;
+    };
+    const auto late = importRows(
+        *store, {row(2, ofNew("2025-05-01", "9.0400", "")), row(3, ofNew("", "", "2025-01-01"))},
+        false);
+    ASSERT_EQ(late.badRows.size(), 1u);
+    EXPECT_EQ(late.badRows[0].line, 3);
+    EXPECT_EQ(late.badRows[0].message, "停用日期 2025-01-01 早于检验日期 2025-05-01");
+    EXPECT_FALSE(store->gauge("N1"));
     // The same day is no earlier.
     EXPECT_NO_THROW(store->retire("X3", "2025-01-01", "丢失"));
     // The kind in any case, or as its caption.
     int n = 0;
-    for (const char* kind : {"go", "Not Go", "通规", "止规"}) {
+    for (const char* kind : {"go", "Not Go", "通规", "止规", " GO ", "\tnot go"}) {
         const auto gauge = store->addGauge(
             {"K" + std::to_string(n++), {"10", "1.5", "6", "H"}, kind, "0.866", "", ""});
         EXPECT_EQ(gauge.kind, n % 2 == 1 ? Gauge::Go : Gauge::NotGo) << kind;
