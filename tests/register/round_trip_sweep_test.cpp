@@ -41,7 +41,8 @@ double numberOf(const std::string& text) {
 
 class RoundTripSweep : public RegisterTest {
 protected:
-    std::mt19937 random{20270103};
+    std::mt19937 random{static_cast<unsigned>(
+        std::atoi(std::getenv("SWEEP_SEED") ? std::getenv("SWEEP_SEED") : "20270103"))};
 
     template <typename T, std::size_t N> const T& pick(const T (&list)[N]) {
         return list[random() % N];
@@ -99,6 +100,7 @@ void RoundTripSweep::fill() {
     const char* const materials[] = {"steel", "carbide"};
     // Steps from a limit, mm: on it, a digit either side, and further.
     const double steps[] = {0.0, 1e-4, -1e-4, 6e-4, -6e-4, 0.003, -0.003, 0.02, -0.02};
+    const double near[] = {1e-4, -1e-4, 3e-4, -3e-4};
 
     std::set<std::string_view> verdicts;
     std::vector<std::string> certificates;
@@ -142,7 +144,9 @@ void RoundTripSweep::fill() {
                               "-1" + std::to_string(random() % 10);
             const bool byM = !gauge.wire.empty() && chance(70);
             inspection.as = byM ? MeasuredAs::ThreeWire : MeasuredAs::PitchDiameter;
-            const double E = limits[random() % 3] + pick(steps);
+            const unsigned given = random() % 7;
+            // Under the user's U, within it of a limit, where the verdicts of an uncertainty lie.
+            const double E = limits[random() % 3] + (given == 1 ? pick(near) : pick(steps));
             if (byM && chance(15)) {
                 // Another wire than the gauge's, or one that cannot measure this thread.
                 inspection.wire = chance(50) ? "auto" : "0.5";
@@ -151,7 +155,7 @@ void RoundTripSweep::fill() {
             auto setup = [&](SetupInput input, std::string text) {
                 inspection.setup[static_cast<std::size_t>(input)] = std::move(text);
             };
-            switch (random() % 7) {
+            switch (given) {
             case 0: // as the register judges by itself
                 break;
             case 1: // the user's U under a rule
@@ -188,6 +192,8 @@ void RoundTripSweep::fill() {
                 break;
             }
             }
+            if (chance(20)) // the user's U beside whatever else was given
+                inspection.uncertainty = pick({"0.0004", "0.0013"});
             if (chance(15) && kept.size() > 1) {
                 // A correction of a record in force, on its date.
                 const InspectionRecord& corrected = kept[random() % kept.size()];
