@@ -41,8 +41,7 @@ double numberOf(const std::string& text) {
 
 class RoundTripSweep : public RegisterTest {
 protected:
-    std::mt19937 random{static_cast<unsigned>(
-        std::atoi(std::getenv("SWEEP_SEED") ? std::getenv("SWEEP_SEED") : "20270103"))};
+    std::mt19937 random{20270103};
 
     template <typename T, std::size_t N> const T& pick(const T (&list)[N]) {
         return list[random() % N];
