@@ -53,7 +53,8 @@ protected:
     std::string wireStandard(const std::string& nominal, bool zeroForce) {
         const std::string id = "W-" + nominal + (zeroForce ? "-Z" : "-F");
         if (m_standards.insert(id).second) {
-            const double offset = static_cast<double>(static_cast<int>(random() % 9) - 4) * 1e-4;
+            // Certified up to the tolerance from the nominal size.
+            const double offset = pick({-0.01, -0.0004, 0.0, 0.0003, 0.01});
             store->addStandard({id, "wire", nominal, fourDecimals(numberOf(nominal) + offset),
                                 "0.0005", "", "", zeroForce ? "zero-force" : "functional",
                                 zeroForce ? pick(kForces) : "", "C-" + id, "2025-06-01",
