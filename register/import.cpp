@@ -492,8 +492,8 @@ std::optional<Retirement> Importer::retirementOf(const Cells& cells) const {
                                 "retired_reason");
         return retirement;
     }
-    // The list's CSV shows 不合格 for a gauge in service that its latest record rejects: a state the
-    // register works out again from the records.
+    // The list's CSV shows 不合格 for a gauge in service that its latest record rejects: a state
+    // the register works out again from the records.
     if (!statusCell.empty() && status != Status::InService && status != Status::Rejected)
         throw RegisterError(ErrorKind::BadInput, std::string(messages::kStatusInServiceOrRetired),
                             "status");
