@@ -380,21 +380,26 @@ void ZoomArea::fitToFrame() {
     if (handle == nullptr)
         return;
     const QMargins margins = handle->frameMargins();
+    // A window is still opening until its frame has been seen whole on the screen, however long
+    // a busy window manager takes to place it, and for a few seconds after it was shown.
     const bool opening =
-        m_frameChecks > 0 || (m_shown.isValid() && m_shown.elapsed() < kSettlingMs);
-    if (!margins.isNull() || --m_frameChecks <= 0) {
+        !m_settled || m_frameChecks > 0 || (m_shown.isValid() && m_shown.elapsed() < kSettlingMs);
+    // Asked until the frame is known and, once known, seen whole, a few times at the most.
+    if ((!margins.isNull() && m_settled) || --m_frameChecks <= 0) {
         m_frameCheck->stop();
         m_frameChecks = 0;
     }
     if (margins == m_margins) {
         // A window manager may put a new window where its frame runs under the panel or off
-        // the screen, when the frame's size was already counted: it is moved in once.
+        // the screen, when the frame's size was already counted: it is moved in.
         if (opening && !margins.isNull()) {
-            if (const QScreen* screen = openingScreen();
-                screen != nullptr &&
-                !screen->availableGeometry().contains(m_window.frameGeometry()))
-                placeFrame(m_window.frameGeometry().size(), screen->availableGeometry(),
-                           std::nullopt);
+            if (const QScreen* screen = openingScreen(); screen != nullptr) {
+                if (screen->availableGeometry().contains(m_window.frameGeometry()))
+                    m_settled = true;
+                else
+                    placeFrame(m_window.frameGeometry().size(), screen->availableGeometry(),
+                               std::nullopt);
+            }
         }
         return;
     }
@@ -431,6 +436,7 @@ bool ZoomArea::eventFilter(QObject* watched, QEvent* event) {
             m_frameChecks = kFrameChecks;
             m_frameCheck->start();
             m_shown.start();
+            m_settled = false;
             break;
         case QEvent::Move:
         case QEvent::Resize:

@@ -137,7 +137,8 @@ private:
     // puts under the panel or off the screen is moved back in.
     QElapsedTimer m_shown;
     static constexpr qint64 kSettlingMs = 5000;
-    int m_wheelAngle = 0; // eighths of a degree not yet turned into a step
+    bool m_settled = false; // its frame has been seen whole on the screen since it was shown
+    int m_wheelAngle = 0;   // eighths of a degree not yet turned into a step
     QAction* m_zoomIn = nullptr;
     QAction* m_zoomOut = nullptr;
     QAction* m_reset = nullptr;
