@@ -114,8 +114,9 @@ std::vector<std::string> Register::missingGuards() {
         std::string definition;
         bool flag; // a trigger in force; a function that runs as its owner
     };
-    std::map<std::string, Found> triggers;
-    std::map<std::string, Found> functions;
+    // PostgreSQL names a trigger per table: the same name may stand on several tables.
+    std::map<std::string, std::vector<Found>> triggers;
+    std::map<std::string, std::vector<Found>> functions;
     soci::rowset<soci::row> rows =
         (m_session->prepare
          << (m_backend == Backend::Sqlite
@@ -128,24 +129,30 @@ std::vector<std::string> Register::missingGuards() {
                    " CASE WHEN p.prosecdef THEN 'y' ELSE 'n' END FROM pg_proc p"
                    " WHERE p.pronamespace = current_schema()::regnamespace AND p.pronargs = 0"));
     for (const soci::row& row : rows)
-        (stringAt(row, 0) == "trigger" ? triggers : functions)[stringAt(row, 1)] = {
-            stringAt(row, 2), stringAt(row, 3) == "y"};
+        (stringAt(row, 0) == "trigger" ? triggers : functions)[stringAt(row, 1)].push_back(
+            {stringAt(row, 2), stringAt(row, 3) == "y"});
 
+    // A guard holds when one of that name is in force as the register made it; one in force
+    // otherwise has been changed, and none in force is missing.
     std::vector<std::string> problems;
-    for (const GuardTrigger& guard : guardTriggers(m_backend)) {
-        const auto found = triggers.find(guard.name);
-        if (found == triggers.end() || !found->second.flag)
-            problems.push_back(messages::missingTrigger(guard.name));
-        else if (found->second.definition != guard.definition)
-            problems.push_back(messages::changedTrigger(guard.name));
-    }
-    for (const GuardFunction& guard : guardFunctions(m_backend)) {
-        const std::string name = guard.name + "()";
-        const auto found = functions.find(guard.name);
-        if (found == functions.end() || (guard.securityDefiner && !found->second.flag))
-            problems.push_back(messages::missingTrigger(name));
-        else if (found->second.definition != guard.body)
-            problems.push_back(messages::changedTrigger(name));
+    const auto judge = [&](const std::vector<Found>& found, const std::string& name,
+                           const std::string& expected) {
+        if (std::ranges::any_of(found,
+                                [&](const Found& f) { return f.flag && f.definition == expected; }))
+            return;
+        problems.push_back(std::ranges::any_of(found, &Found::flag)
+                               ? messages::changedTrigger(name)
+                               : messages::missingTrigger(name));
+    };
+    for (const GuardTrigger& guard : guardTriggers(m_backend))
+        judge(triggers[guard.name], guard.name, guard.definition);
+    for (GuardFunction& guard : guardFunctions(m_backend)) {
+        // A function need not run as its owner unless it is one that must.
+        std::vector<Found>& found = functions[guard.name];
+        if (!guard.securityDefiner)
+            for (Found& f : found)
+                f.flag = true;
+        judge(found, guard.name + "()", guard.body);
     }
     return problems;
 }
