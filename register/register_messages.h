@@ -90,7 +90,7 @@ inline constexpr std::string_view kMLimitOffsetDiffers =
     "M值界限相对名义三针的偏移与中径的偏移不一致";
 // 中径相对按名义三针计算的值偏移 0.0350 毫米，超出所用三针和测力可能造成的 -0.0301 至 0.0312 毫米
 std::string offsetBeyondSetup(std::string_view offset, std::string_view low, std::string_view high);
-// 按读数、界限和判定规则，结论应为“新品”
+// 按读数、界限和判定规则，结论应为“新规合格”
 std::string verdictDoesNotFollow(std::string_view expected);
 inline constexpr std::string_view kNoVerdictFollows = "按读数、界限和判定规则得不出结论";
 // 证书与检验记录不符：结论
