@@ -849,7 +849,13 @@ TEST_P(Cli, ReadCommandsOnAReadOnlyRegister) {
     // The copy in a folder its owner may not write, read by its owner: this process, or as root
     // (whom permissions do not stop) the user nobody.
     const passwd* nobody = root ? getpwnam("nobody") : nullptr;
-    if (!root || (nobody && access("/usr/sbin/runuser", X_OK) == 0)) {
+    // The program must be there for nobody: a build below a folder only root may enter is not.
+    const bool nobodyRuns =
+        nobody && access("/usr/sbin/runuser", X_OK) == 0 &&
+        testsupport::runChild("/usr/sbin/runuser",
+                              {"-u", "nobody", "--", THREAD_SHEET_PATH, "--version"})
+                .exitStatus == 0;
+    if (!root || nobodyRuns) {
         const std::string locked = folder.path() + "/locked";
         std::filesystem::create_directory(locked);
         std::filesystem::copy_file(location.target, locked + "/reg.sqlite");
