@@ -1,6 +1,8 @@
 #include "app/common/settings.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -9,6 +11,50 @@
 namespace threadcalc::gui {
 
 namespace {
+
+// What writes the settings: an object of a thread of its own, made with the first write and ended
+// with the application once every write given to it is done; nothing once it has ended.
+QObject*& writerPlace() {
+    static QObject* writer = nullptr;
+    return writer;
+}
+
+bool& writerEnded() {
+    static bool ended = false;
+    return ended;
+}
+
+QObject* settingsWriter() {
+    QObject*& writer = writerPlace();
+    if (writer == nullptr && !writerEnded() && QCoreApplication::instance() != nullptr) {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("settings"));
+        writer = new QObject;
+        writer->moveToThread(thread);
+        thread->start(QThread::LowPriority);
+        qAddPostRoutine([] {
+            QObject*& ending = writerPlace();
+            QThread* itsThread = ending->thread();
+            // The writes are events of its loop, done in order: the last one waits for the rest.
+            QMetaObject::invokeMethod(
+                ending, [ending] { delete ending; }, Qt::BlockingQueuedConnection);
+            ending = nullptr;
+            writerEnded() = true;
+            itsThread->quit();
+            itsThread->wait();
+            delete itsThread;
+        });
+    }
+    return writer;
+}
+
+void writeNow(const QString& key, const QVariant& value) {
+    QSettings settings = programSettings();
+    if (value.isNull())
+        settings.remove(key);
+    else
+        settings.setValue(key, value);
+}
 
 // How long typing may pause before its text is written: one write for a word typed, not one for
 // each keystroke.
@@ -38,11 +84,7 @@ private:
         m_pause.stop();
         if (!m_typed)
             return;
-        QSettings settings = programSettings();
-        if (m_typed->isEmpty())
-            settings.remove(m_key);
-        else
-            settings.setValue(m_key, *m_typed);
+        writeSetting(m_key, m_typed->isEmpty() ? QVariant() : QVariant(*m_typed));
         m_typed.reset();
     }
 
@@ -52,6 +94,21 @@ private:
 };
 
 } // namespace
+
+void writeSetting(const QString& key, const QVariant& value) {
+    // Without an application, or after it, the write is made here and now.
+    if (QObject* writer = settingsWriter())
+        QMetaObject::invokeMethod(
+            writer, [key, value] { writeNow(key, value); }, Qt::QueuedConnection);
+    else
+        writeNow(key, value);
+}
+
+void waitForSettingsWrites() {
+    if (QObject* writer = settingsWriter())
+        QMetaObject::invokeMethod(
+            writer, [] {}, Qt::BlockingQueuedConnection);
+}
 
 void rememberTyped(QLineEdit& box, const QString& key) {
     box.setText(programSettings().value(key).toString().left(box.maxLength()));

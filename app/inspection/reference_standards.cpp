@@ -150,13 +150,12 @@ void ReferenceStandards::fill() {
 }
 
 void ReferenceStandards::remember() const {
-    QSettings store = programSettings();
     for (const StandardKind kind : {StandardKind::Wire, StandardKind::Instrument}) {
         const QComboBox* box = kind == StandardKind::Wire ? m_wireChoice : m_instrumentChoice;
         // Only a choice made among offered standards replaces the remembered one: a run of
         // another wire offers no wire set, and keeps the last one for the next run of its wire.
         if (box->count() > 1)
-            store.setValue(settingsKey(kind), box->currentData().toString());
+            writeSetting(settingsKey(kind), box->currentData().toString());
     }
 }
 

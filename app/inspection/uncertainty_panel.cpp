@@ -159,11 +159,7 @@ SetupEntry UncertaintyPanel::entry() const {
 
 void UncertaintyPanel::rememberChoice(const Input& input) const {
     const QString text = input.choices->currentData().toString();
-    QSettings store = programSettings();
-    if (text.isEmpty())
-        store.remove(settingsKey(input.input));
-    else
-        store.setValue(settingsKey(input.input), text);
+    writeSetting(settingsKey(input.input), text.isEmpty() ? QVariant() : QVariant(text));
 }
 
 void UncertaintyPanel::restore(const Input& input) {

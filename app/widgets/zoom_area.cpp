@@ -158,7 +158,7 @@ double ZoomArea::rememberedZoom(const QString& name) {
 
 void ZoomArea::setZoom(double zoom) {
     zoom = clampedZoom(zoom);
-    programSettings().setValue(key("zoom"), zoom);
+    writeSetting(key("zoom"), zoom);
     m_zoomChosen = true;
     if (zoom == m_zoom)
         return;
@@ -414,10 +414,9 @@ void ZoomArea::rememberPlace() {
     m_remember->stop();
     if (!m_fitted || m_window.windowState() != Qt::WindowNoState)
         return;
-    QSettings settings = programSettings();
-    settings.setValue(key("position"), m_window.pos());
+    writeSetting(key("position"), m_window.pos());
     if (m_kind == Page::Flowing)
-        settings.setValue(key("size"), m_window.size());
+        writeSetting(key("size"), m_window.size());
 }
 
 bool ZoomArea::eventFilter(QObject* watched, QEvent* event) {

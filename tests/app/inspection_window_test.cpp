@@ -3,6 +3,7 @@
 
 #include "window_driver.h"
 
+#include "app/common/settings.h"
 #include "app/inspection/inspection_window.h"
 #include "app/inspection/reference_standards.h"
 #include "app/inspection/zone_painter.h"
@@ -144,8 +145,10 @@ QString budgetCell(QWidget& window, const QString& caption) {
     return "<no row " + caption + ">";
 }
 
+// The program's own settings file, with every write the windows have made.
 QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc");
+    waitForSettingsWrites();
+    return programSettings();
 }
 
 QLineEdit* lineEdit(QWidget& window, const QString& name) {

@@ -6,6 +6,7 @@
 
 #include "window_driver.h"
 
+#include "app/common/settings.h"
 #include "app/inspection/inspection_window.h"
 #include "app/inspection/record_certificate.h"
 #include "app/inspection/reference_standards.h"
@@ -1078,8 +1079,8 @@ private slots:
     // window judges with the standards' values as the register does, and flags an overdue one in
     // the register's words. The record's certificate is then approved from 台账's history, once.
     void savesTheCertificateAndApprovesItFromTheHistory() {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc")
-            .remove("inspection");
+        waitForSettingsWrites();
+        programSettings().remove("inspection");
         m_store->setLab({"计量室", "某市某路 1 号", "TC", false});
         const auto standard = [this](const char* id, const char* kind, const char* nominal,
                                      const char* due) {

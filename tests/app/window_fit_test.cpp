@@ -36,8 +36,9 @@ using namespace threadcalc::test;
 
 namespace {
 
-// The program's own settings file.
+// The program's own settings file, with every write the windows have made.
 QSettings settings() {
+    waitForSettingsWrites();
     return programSettings();
 }
 
@@ -233,7 +234,7 @@ void WindowFitTest::keysStepEachWindowsOwnZoom() {
     // The font follows the zoom; the other windows keep theirs.
     QCOMPARE(window->font().pointSizeF(), fullSize * 0.9);
     QCOMPARE(m_main->zoom(), mainZoom);
-    QCOMPARE(settings().value(key).toDouble(), 0.9);
+    QTRY_COMPARE(settings().value(key).toDouble(), 0.9);
     QVERIFY(!settings().contains("zoom"));
     // At any zoom the frame stays on the screen.
     zoomAfter(Qt::CTRL | Qt::Key_Equal);

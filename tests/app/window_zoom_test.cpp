@@ -8,6 +8,7 @@
 #include "window_driver.h"
 
 #include "app/common/qt_text.h"
+#include "app/common/settings.h"
 #include "app/sheet/gauge_sketch.h"
 #include "app/sheet/main_window.h"
 #include "app/sheet/window_layout.h"
@@ -33,8 +34,10 @@ using namespace threadcalc::test;
 
 namespace {
 
+// The program's own settings file, with every write the windows have made.
 QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "thread-calc", "thread-calc");
+    waitForSettingsWrites();
+    return programSettings();
 }
 
 // The design's controls that are not frames: what a user must be able to see and reach.
